@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QLabel>
+
+#include "platform/dataroot.h"
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QString root = DataRoot::resolve(app.arguments());
+    DataRoot::use(root);
+    QLabel label(QStringLiteral("Data root: %1").arg(root));
+    label.show();
+    return app.exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// pdv.ini under the data root: what used to be fixed in code or in the operating system
+// (ports, peer allow-list, master-password hashes, scrambler key, printout font, outside commands).
+// Each area names its own keys next to the code that uses them.
+#include <QString>
+#include <QVariant>
+
+class IniSettings {
+public:
+    // The stored value, or fallback when the key is not set.
+    static QVariant value(const QString &key, const QVariant &fallback = {});
+    static bool contains(const QString &key);
+    // Writes at once; the file is kept readable by its owner only, since it may hold hashes.
+    static void setValue(const QString &key, const QVariant &value);
+    static QString filePath();
+};

@@ -1,0 +1,48 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/dataroot.h"
+#include "platform/inisettings.h"
+#include "support/temp_root.h"
+
+namespace {
+struct EnvGuard {
+    QByteArray name, old;
+    bool had;
+    EnvGuard(const char *n, const QByteArray &v) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
+        if (v.isNull()) qunsetenv(n); else qputenv(n, v);
+    }
+    ~EnvGuard() { if (had) qputenv(name.constData(), old); else qunsetenv(name.constData()); }
+};
+}  // namespace
+
+TEST(DataRoot, ResolvesHomeEnvThenOptionThenXdg) {
+    EnvGuard xdg("XDG_DATA_HOME", "/x/share");
+    {
+        EnvGuard home("PDV_HOME", "/from/env");
+        EXPECT_EQ(DataRoot::resolve({"pdv", "--home", "/from/arg"}), "/from/env");
+    }
+    EnvGuard home("PDV_HOME", QByteArray());
+    EXPECT_EQ(DataRoot::resolve({"pdv", "--home", "/from/arg"}), "/from/arg");
+    EXPECT_EQ(DataRoot::resolve({"pdv"}), "/x/share/zod 2.0");
+}
+
+TEST(DataRoot, CreatesMissingRoot) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/a/zod 2.0";
+    ASSERT_TRUE(DataRoot::use(dir));
+    EXPECT_TRUE(QFileInfo(dir).isDir());
+    EXPECT_EQ(DataRoot::file("logdiario.txt"), dir + "/logdiario.txt");
+}
+
+class IniSettingsTest : public TempRootTest {};
+
+TEST_F(IniSettingsTest, WritesOwnerOnlyFile) {
+    EXPECT_EQ(IniSettings::value("tcp/port1", 100).toInt(), 100);
+    IniSettings::setValue("tcp/port1", 1100);
+    EXPECT_EQ(IniSettings::value("tcp/port1", 100).toInt(), 1100);
+    EXPECT_EQ(QFileInfo(IniSettings::filePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+}
