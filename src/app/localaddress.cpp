@@ -1,9 +1,9 @@
 #include "app/localaddress.h"
 
+#include <unistd.h>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <cerrno>
-#include <unistd.h>
 
 namespace {
 QString usableIPv4(const QHostAddress &address) {
@@ -30,7 +30,8 @@ QString hostNameErrorMessage(int errorCode) {
 }
 
 QString hostLookupErrorMessage() {
-    return QStringLiteral("Windows Sockets não esta respondendo. ") + QStringLiteral("não é possivel obter nome do Host");
+    return QStringLiteral("Windows Sockets não esta respondendo. ") +
+           QStringLiteral("não é possivel obter nome do Host");
 }
 
 QString pickLocalIPv4(const QList<QHostAddress> &byName, const QList<QHostAddress> &byInterface) {

@@ -36,11 +36,16 @@ QString cannotStart(const QString &program, const QString &why) {
 }
 }  // namespace
 
-OutsideProgram::OutsideProgram(const QString &settingsKey, QObject *parent) : QObject(parent), m_key(settingsKey) {}
+OutsideProgram::OutsideProgram(const QString &settingsKey, QObject *parent)
+    : QObject(parent), m_key(settingsKey) {}
 
-OutsideProgram::~OutsideProgram() { stop(); }
+OutsideProgram::~OutsideProgram() {
+    stop();
+}
 
-QStringList OutsideProgram::command() const { return commandFor(m_key); }
+QStringList OutsideProgram::command() const {
+    return commandFor(m_key);
+}
 
 bool OutsideProgram::start() {
     m_error.clear();
@@ -78,9 +83,13 @@ void OutsideProgram::stop() {
     qCInfo(lcPrograms) << "stopped" << m_process->program();
 }
 
-bool OutsideProgram::isRunning() const { return m_process && m_process->state() != QProcess::NotRunning; }
+bool OutsideProgram::isRunning() const {
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
 
-qint64 OutsideProgram::processId() const { return isRunning() ? m_process->processId() : 0; }
+qint64 OutsideProgram::processId() const {
+    return isRunning() ? m_process->processId() : 0;
+}
 
 bool OutsideProgram::startDetached(const QString &settingsKey, QString *error) {
     const QStringList cmd = commandFor(settingsKey);

@@ -10,9 +10,9 @@ class QProcess;
 
 class OutsideProgram : public QObject {
     Q_OBJECT
-public:
+  public:
     // pdv.ini keys and their defaults.
-    static const char *syncKey() { return "programs/sync"; }  // default: empty, not configured
+    static const char *syncKey() { return "programs/sync"; }              // default: empty, not configured
     static const char *calculatorKey() { return "programs/calculator"; }  // default: gnome-calculator
 
     explicit OutsideProgram(const QString &settingsKey, QObject *parent = nullptr);
@@ -35,7 +35,7 @@ public:
     // Starts the program on its own, not tied to this program's life (nothing stops it later).
     static bool startDetached(const QString &settingsKey, QString *error = nullptr);
 
-private:
+  private:
     QString m_key;
     QProcess *m_process = nullptr;
     QString m_error;

@@ -105,7 +105,8 @@ void PortSocket::takePendingConnections() {
         const QString address = plainAddress(s->peerAddress());
         if (m_state == Connected) {
             // Came in before the listener closed: one peer at a time.
-            qCWarning(lcTcp).noquote() << "port" << port << "refused" << address << "- a peer is already connected";
+            qCWarning(lcTcp).noquote()
+                << "port" << port << "refused" << address << "- a peer is already connected";
             s->abort();
             s->deleteLater();
             continue;

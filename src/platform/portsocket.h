@@ -19,7 +19,7 @@ class QTcpSocket;
 
 class PortSocket : public QObject {
     Q_OBJECT
-public:
+  public:
     // The socket control's state numbers, which the supervision compares with.
     enum State {
         Closed = 0,
@@ -52,13 +52,13 @@ public:
     static QByteArray toWindows1252(const QString &text);
     static QString fromWindows1252(const QByteArray &bytes);
 
-signals:
+  signals:
     // A peer was accepted; the port no longer listens.
     void connected();
     // Everything that arrived at one read, as one message.
     void dataArrival(const QString &message);
 
-private:
+  private:
     void takePendingConnections();
     void readPeer();
     void peerGone(State next);

@@ -58,9 +58,13 @@ QHostAddress comparable(const QHostAddress &address) {
 }
 }  // namespace
 
-int defaultServicePort(TcpService service) { return info(service).port; }
+int defaultServicePort(TcpService service) {
+    return info(service).port;
+}
 
-QString servicePortKey(TcpService service) { return QString::fromLatin1(info(service).key); }
+QString servicePortKey(TcpService service) {
+    return QString::fromLatin1(info(service).key);
+}
 
 int servicePort(TcpService service) {
     const ServiceInfo &s = info(service);
@@ -76,8 +80,9 @@ int servicePort(TcpService service) {
 }
 
 int terminalPort(int terminal) {
-    static constexpr TcpService terminals[] = {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3,
-                                               TcpService::Terminal4, TcpService::KitchenDisplay};
+    static constexpr TcpService terminals[] = {TcpService::Terminal1, TcpService::Terminal2,
+                                               TcpService::Terminal3, TcpService::Terminal4,
+                                               TcpService::KitchenDisplay};
     if (terminal < 1 || terminal > 5) return -1;
     return servicePort(terminals[terminal - 1]);
 }
@@ -116,7 +121,8 @@ PeerAllowList PeerAllowList::fromSettings() {
     QStringList rejected;
     PeerAllowList list = parse(text, &rejected);
     if (!rejected.isEmpty())
-        qCWarning(lcTcp) << settingsKey() << "in pdv.ini: entries ignored, not an address or network:" << rejected;
+        qCWarning(lcTcp) << settingsKey()
+                         << "in pdv.ini: entries ignored, not an address or network:" << rejected;
     return list;
 }
 

@@ -33,7 +33,7 @@ int terminalPort(int terminal);
 // networks ("192.168.0.0/16, ::1"). An IPv4 peer seen through an IPv6 socket (::ffff:a.b.c.d)
 // is judged by its IPv4 address.
 class PeerAllowList {
-public:
+  public:
     static const char *settingsKey() { return "tcp/allow"; }
     // Loopback and the private LAN ranges.
     static QString defaultText();
@@ -45,7 +45,7 @@ public:
     bool allows(const QHostAddress &peer) const;
     bool isEmpty() const { return m_networks.isEmpty(); }
 
-private:
+  private:
     QList<QPair<QHostAddress, int>> m_networks;
 };
 

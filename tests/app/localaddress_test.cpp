@@ -1,5 +1,5 @@
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "app/localaddress.h"
 
@@ -21,8 +21,10 @@ TEST(LocalAddress, PicksFirstNonLoopbackIPv4) {
 }
 
 TEST(LocalAddress, FailureMessagesKeepTheirWording) {
-    EXPECT_EQ(hostNameErrorMessage(22), "Ocorre um erro de Socket :  22 , não é possivel obter nome do Host.");
-    EXPECT_EQ(hostLookupErrorMessage(), "Windows Sockets não esta respondendo. não é possivel obter nome do Host");
+    EXPECT_EQ(hostNameErrorMessage(22),
+              "Ocorre um erro de Socket :  22 , não é possivel obter nome do Host.");
+    EXPECT_EQ(hostLookupErrorMessage(),
+              "Windows Sockets não esta respondendo. não é possivel obter nome do Host");
 }
 
 TEST(LocalAddress, ThisHostGivesDottedIPv4OrEmpty) {
@@ -30,7 +32,8 @@ TEST(LocalAddress, ThisHostGivesDottedIPv4OrEmpty) {
     const QString ip = ObtemIPLocal(&message);
     if (ip.isEmpty()) return;  // a host without a network address
     EXPECT_TRUE(message.isEmpty());
-    static const QRegularExpression dotted("^(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(\\.(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)){3}$");
+    static const QRegularExpression dotted(
+        "^(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(\\.(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)){3}$");
     EXPECT_TRUE(dotted.match(ip).hasMatch()) << ip.toStdString();
     EXPECT_FALSE(ip.startsWith("127.")) << ip.toStdString();
 }

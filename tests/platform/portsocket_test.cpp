@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/inisettings.h"
 #include "platform/portsocket.h"
@@ -44,7 +44,7 @@ struct Peer {
 }  // namespace
 
 class PortSocketTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         QObject::connect(&port, &PortSocket::dataArrival, [this](const QString &m) { messages << m; });
@@ -56,7 +56,9 @@ protected:
         ASSERT_GT(port.localPort(), 0);
         number = port.localPort();
     }
-    bool waitState(PortSocket::State s) { return waitUntil([&] { return port.state() == s; }); }
+    bool waitState(PortSocket::State s) {
+        return waitUntil([&] { return port.state() == s; });
+    }
 
     PortSocket port;
     int number = 0;
@@ -170,7 +172,7 @@ TEST_F(PortSocketTest, TextTravelsAsWindows1252) {
     const QString text = messages.join(QString());
     ASSERT_EQ(text.size(), 128);
     const std::pair<int, char16_t> cases[] = {
-        {0x80, u'€'}, {0x81, 0x0081}, {0x8A, u'Š'}, {0x93, u'“'}, {0x94, u'”'}, {0x96, u'–'},
+        {0x80, u'€'}, {0x81, 0x0081}, {0x8A, u'Š'},   {0x93, u'“'}, {0x94, u'”'}, {0x96, u'–'},
         {0x99, u'™'}, {0x9F, u'Ÿ'},   {0xA0, 0x00A0}, {0xC7, u'Ç'}, {0xE3, u'ã'}, {0xFF, u'ÿ'},
     };
     for (const auto &[byte, expected] : cases)

@@ -9,12 +9,16 @@ struct OffsetGuard {
     QByteArray old = qgetenv("PDV_PORT_OFFSET");
     bool had = qEnvironmentVariableIsSet("PDV_PORT_OFFSET");
     explicit OffsetGuard(const QByteArray &v) {
-        if (v.isNull()) qunsetenv("PDV_PORT_OFFSET");
-        else qputenv("PDV_PORT_OFFSET", v);
+        if (v.isNull())
+            qunsetenv("PDV_PORT_OFFSET");
+        else
+            qputenv("PDV_PORT_OFFSET", v);
     }
     ~OffsetGuard() {
-        if (had) qputenv("PDV_PORT_OFFSET", old);
-        else qunsetenv("PDV_PORT_OFFSET");
+        if (had)
+            qputenv("PDV_PORT_OFFSET", old);
+        else
+            qunsetenv("PDV_PORT_OFFSET");
     }
 };
 }  // namespace
@@ -24,9 +28,9 @@ class TcpPortsTest : public TempRootTest {};
 TEST_F(TcpPortsTest, DefaultsAreTheSystemPorts) {
     OffsetGuard none{QByteArray()};
     const std::pair<TcpService, int> expected[] = {
-        {TcpService::Terminal1, 100},      {TcpService::Terminal2, 200},   {TcpService::Terminal3, 300},
-        {TcpService::Terminal4, 400},      {TcpService::KitchenDisplay, 500}, {TcpService::Validator, 600},
-        {TcpService::SocketReset, 9091},   {TcpService::PassengerCount, 19091},
+        {TcpService::Terminal1, 100},    {TcpService::Terminal2, 200},        {TcpService::Terminal3, 300},
+        {TcpService::Terminal4, 400},    {TcpService::KitchenDisplay, 500},   {TcpService::Validator, 600},
+        {TcpService::SocketReset, 9091}, {TcpService::PassengerCount, 19091},
     };
     for (const auto &[service, port] : expected) {
         EXPECT_EQ(servicePort(service), port) << servicePortKey(service).toStdString();
@@ -59,12 +63,12 @@ TEST_F(TcpPortsTest, PortOutOfRangeOrGarbageIsInvalid) {
 TEST(PeerAllowList, DefaultAcceptsLoopbackAndLanOnly) {
     const PeerAllowList list = PeerAllowList::parse(PeerAllowList::defaultText());
     const std::pair<const char *, bool> cases[] = {
-        {"127.0.0.1", true},          {"127.5.6.7", true},         {"::1", true},
-        {"10.1.2.3", true},           {"172.16.0.1", true},        {"172.31.255.255", true},
-        {"172.32.0.1", false},        {"172.15.255.255", false},   {"192.168.1.50", true},
-        {"192.169.0.1", false},       {"8.8.8.8", false},          {"203.0.113.9", false},
-        {"::ffff:192.168.0.7", true}, {"::ffff:8.8.8.8", false},   {"::ffff:127.0.0.1", true},
-        {"2001:db8::1", false},       {"fe80::1", false},          {"::", false},
+        {"127.0.0.1", true},          {"127.5.6.7", true},       {"::1", true},
+        {"10.1.2.3", true},           {"172.16.0.1", true},      {"172.31.255.255", true},
+        {"172.32.0.1", false},        {"172.15.255.255", false}, {"192.168.1.50", true},
+        {"192.169.0.1", false},       {"8.8.8.8", false},        {"203.0.113.9", false},
+        {"::ffff:192.168.0.7", true}, {"::ffff:8.8.8.8", false}, {"::ffff:127.0.0.1", true},
+        {"2001:db8::1", false},       {"fe80::1", false},        {"::", false},
     };
     for (const auto &[address, allowed] : cases)
         EXPECT_EQ(list.allows(QHostAddress(QString::fromLatin1(address))), allowed) << address;
@@ -72,8 +76,8 @@ TEST(PeerAllowList, DefaultAcceptsLoopbackAndLanOnly) {
 
 TEST(PeerAllowList, ParsesSingleAddressesAndReportsBadEntries) {
     QStringList rejected;
-    const PeerAllowList list =
-        PeerAllowList::parse("192.168.0.20; 2001:db8::/32 ,bogus 10.0.0.0/99 ::ffff:172.20.0.0/112", &rejected);
+    const PeerAllowList list = PeerAllowList::parse(
+        "192.168.0.20; 2001:db8::/32 ,bogus 10.0.0.0/99 ::ffff:172.20.0.0/112", &rejected);
     EXPECT_EQ(rejected, QStringList({"bogus", "10.0.0.0/99"}));
     EXPECT_TRUE(list.allows(QHostAddress("192.168.0.20")));
     EXPECT_FALSE(list.allows(QHostAddress("192.168.0.21")));
