@@ -65,7 +65,7 @@ bool PortSocket::listen(int port) {
     m_error.clear();
     if (port < 0 || port > 65535) {
         m_error = tr("Porta %1 inválida").arg(port);
-        qCWarning(lcTcp).noquote() << m_error;
+        reportListenFailure();
         return false;
     }
     m_allow = PeerAllowList::fromSettings();
@@ -73,11 +73,12 @@ bool PortSocket::listen(int port) {
     connect(m_server, &QTcpServer::newConnection, this, &PortSocket::takePendingConnections);
     if (!m_server->listen(QHostAddress::Any, static_cast<quint16>(port))) {
         m_error = tr("Porta %1 não pode ser aberta: %2").arg(port).arg(m_server->errorString());
-        qCWarning(lcTcp).noquote() << m_error;
+        reportListenFailure();
         dropServer();
         return false;
     }
     m_state = Listening;
+    m_loggedFailure.clear();
     qCDebug(lcTcp) << "listening on port" << m_server->serverPort();
     return true;
 }
@@ -134,6 +135,13 @@ void PortSocket::takePendingConnections() {
     emit connected();
     // Bytes the peer sent before we were told of it.
     if (m_peer && m_peer->bytesAvailable() > 0) readPeer();
+}
+
+void PortSocket::reportListenFailure() {
+    // The supervision retries every few seconds: log a failure once, not at every retry.
+    if (m_error == m_loggedFailure) return;
+    m_loggedFailure = m_error;
+    qCWarning(lcTcp).noquote() << m_error;
 }
 
 void PortSocket::readPeer() {

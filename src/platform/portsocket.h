@@ -61,6 +61,7 @@ class PortSocket : public QObject {
   private:
     void takePendingConnections();
     void readPeer();
+    void reportListenFailure();
     void peerGone(State next);
     void dropServer();
     void dropPeer();
@@ -70,4 +71,5 @@ class PortSocket : public QObject {
     QTcpSocket *m_peer = nullptr;
     PeerAllowList m_allow;
     QString m_error;
+    QString m_loggedFailure;
 };

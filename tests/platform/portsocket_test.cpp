@@ -188,9 +188,18 @@ TEST_F(PortSocketTest, ReportsPortThatCannotBeBound) {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
     const int busy = holder.serverPort();
-    EXPECT_FALSE(port.listen(busy));
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    const bool first = port.listen(busy);
+    const bool retry = port.listen(busy);  // the supervision's next try
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(retry);
     EXPECT_EQ(port.state(), PortSocket::Closed);
     EXPECT_TRUE(port.errorString().contains(QString::number(busy))) << port.errorString().toStdString();
+    EXPECT_EQ(warnings, QStringList{port.errorString()});  // logged once, not at every retry
 
     EXPECT_FALSE(port.listen(-1));  // an offset that leaves the port range
     EXPECT_FALSE(port.errorString().isEmpty());
