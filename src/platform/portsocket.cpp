@@ -3,46 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "platform/cp1252.h"
+
 Q_LOGGING_CATEGORY(lcTcp, "pdv.tcp")
-
-namespace {
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes it leaves undefined
-// map to the C1 controls of the same value, as Windows does, so every byte survives a round trip.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char encodeChar(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (cp1252High[i] == c) return static_cast<char>(0x80 + i);
-    return '?';
-}
-}  // namespace
-
-QByteArray PortSocket::toWindows1252(const QString &text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A character outside the BMP is one '?' on the wire, not two.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-        bytes.append(encodeChar(c.unicode()));
-    }
-    return bytes;
-}
-
-QString PortSocket::fromWindows1252(const QByteArray &bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text.append(QChar(u >= 0x80 && u < 0xA0 ? cp1252High[u - 0x80] : char16_t(u)));
-    }
-    return text;
-}
 
 PortSocket::PortSocket(QObject *parent) : QObject(parent) {}
 
@@ -94,7 +57,7 @@ bool PortSocket::send(const QString &text) {
         m_error = tr("Nenhuma conexão aberta na porta");
         return false;
     }
-    m_peer->write(toWindows1252(text));
+    m_peer->write(Cp1252::encode(text));
     return true;
 }
 
@@ -147,7 +110,7 @@ void PortSocket::reportListenFailure() {
 void PortSocket::readPeer() {
     if (!m_peer || m_state != Connected) return;
     const QByteArray bytes = m_peer->readAll();
-    if (!bytes.isEmpty()) emit dataArrival(fromWindows1252(bytes));
+    if (!bytes.isEmpty()) emit dataArrival(Cp1252::decode(bytes));
 }
 
 void PortSocket::peerGone(State next) {

@@ -49,9 +49,6 @@ class PortSocket : public QObject {
     // Sends text as Windows-1252 bytes; false when no peer is connected.
     bool send(const QString &text);
 
-    static QByteArray toWindows1252(const QString &text);
-    static QString fromWindows1252(const QByteArray &bytes);
-
   signals:
     // A peer was accepted; the port no longer listens.
     void connected();
