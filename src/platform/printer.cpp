@@ -29,13 +29,15 @@ const QPaintDevice *twipsDevice() {
 }
 
 bool isSansName(const QString &name) {
-    static const QStringList names = {"arial", "ms sans serif", "microsoft sans serif", "helvetica",
-                                      "tahoma", "verdana"};
+    static const QStringList names = {"arial",     "ms sans serif", "microsoft sans serif",
+                                      "helvetica", "tahoma",        "verdana"};
     return names.contains(name.trimmed().toLower());
 }
 }  // namespace
 
-Printer::Printer() { setDriver(std::make_unique<RecordingPrinters>()); }
+Printer::Printer() {
+    setDriver(std::make_unique<RecordingPrinters>());
+}
 
 Printer::~Printer() = default;
 
@@ -54,7 +56,9 @@ QStringList Printer::printerNames() const {
     return names;
 }
 
-int Printer::currentIndex() const { return int(printerNames().indexOf(m_deviceName)); }
+int Printer::currentIndex() const {
+    return int(printerNames().indexOf(m_deviceName));
+}
 
 bool Printer::select(int index) {
     const QStringList names = printerNames();
@@ -72,7 +76,8 @@ bool Printer::selectByName(const QString &deviceName) {
 }
 
 void Printer::resetFont() {
-    m_faceSetting = IniSettings::value(QString::fromLatin1(fontKey), QString::fromLatin1(defaultFace)).toString();
+    m_faceSetting =
+        IniSettings::value(QString::fromLatin1(fontKey), QString::fromLatin1(defaultFace)).toString();
     m_fontName.clear();
     m_fontSize = 10;
     m_bold = false;
@@ -86,15 +91,21 @@ void Printer::resetPosition() {
     m_page = 1;
 }
 
-void Printer::setFontName(const QString &name) { m_fontName = name; }
+void Printer::setFontName(const QString &name) {
+    m_fontName = name;
+}
 
 void Printer::setFontSize(double points) {
     if (points > 0) m_fontSize = points;
 }
 
-void Printer::setFontBold(bool on) { m_bold = on; }
+void Printer::setFontBold(bool on) {
+    m_bold = on;
+}
 
-void Printer::setFontUnderline(bool on) { m_underline = on; }
+void Printer::setFontUnderline(bool on) {
+    m_underline = on;
+}
 
 QFont Printer::font() const {
     QFont f;
@@ -128,9 +139,13 @@ double Printer::textWidth(const QString &text) const {
     return QFontMetricsF(font(), twipsDevice()).horizontalAdvance(text);
 }
 
-double Printer::textHeight() const { return QFontMetricsF(font(), twipsDevice()).height(); }
+double Printer::textHeight() const {
+    return QFontMetricsF(font(), twipsDevice()).height();
+}
 
-void Printer::print(const QString &text) { writeText(text); }
+void Printer::print(const QString &text) {
+    writeText(text);
+}
 
 void Printer::printLine(const QString &text) {
     writeText(text);
@@ -267,8 +282,9 @@ bool Printer::endDoc() {
     if (m_doc) {
         QString error;
         if (!m_doc->end(&error)) {
-            setError(error.isEmpty() ? QStringLiteral("printer \"%1\" did not take the document").arg(m_deviceName)
-                                     : error);
+            setError(error.isEmpty()
+                         ? QStringLiteral("printer \"%1\" did not take the document").arg(m_deviceName)
+                         : error);
             ok = false;
         }
         m_doc.reset();

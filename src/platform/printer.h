@@ -37,7 +37,7 @@ struct PrintItem {
 
 // One open document on one printer.
 class PrintBackend {
-public:
+  public:
     virtual ~PrintBackend() = default;
     virtual bool begin(QString *error) = 0;
     virtual QSizeF pageSize() const = 0;  // printable area in twips
@@ -48,7 +48,7 @@ public:
 
 // The printers the program can print on.
 class PrinterDriver {
-public:
+  public:
     virtual ~PrinterDriver() = default;
     // The system's printers in a stable order, without the built-in "PDF" printer.
     virtual QStringList systemPrinters() const = 0;
@@ -60,7 +60,7 @@ public:
 };
 
 class Printer {
-public:
+  public:
     static const QString pdfPrinterName;  // "PDF"
     static constexpr double twipsPerPixel = 15;
 
@@ -120,7 +120,7 @@ public:
     bool endDoc();
     QString errorString() const { return m_error; }
 
-private:
+  private:
     void resetFont();
     void resetPosition();
     bool ensureDocument();
@@ -144,9 +144,9 @@ private:
     bool m_underline = false;
 
     double m_x = 0, m_y = 0;
-    bool m_xSet = false;        // CurrentX was set since the last item
-    bool m_lineUsed = false;    // something was printed on the current line
-    double m_lineHeight = 0;    // tallest font printed on the current line
+    bool m_xSet = false;      // CurrentX was set since the last item
+    bool m_lineUsed = false;  // something was printed on the current line
+    double m_lineHeight = 0;  // tallest font printed on the current line
     int m_page = 1;
 };
 

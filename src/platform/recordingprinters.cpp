@@ -4,7 +4,7 @@
 #include <algorithm>
 
 class RecordingBackend : public PrintBackend {
-public:
+  public:
     RecordingBackend(RecordingPrinters *owner, const QString &name) : m_owner(owner), m_name(name) {}
 
     bool begin(QString *error) override {
@@ -24,7 +24,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // The list may have been cleared by a test while the document was open.
     RecordedDocument &doc() {
         if (m_index >= m_owner->m_documents.size()) {
@@ -42,7 +42,8 @@ private:
 RecordingPrinters::RecordingPrinters(const QStringList &systemPrinters, const QString &defaultPrinter)
     : m_printers(systemPrinters), m_default(defaultPrinter) {}
 
-RecordingPrinters *RecordingPrinters::install(const QStringList &systemPrinters, const QString &defaultPrinter) {
+RecordingPrinters *RecordingPrinters::install(const QStringList &systemPrinters,
+                                              const QString &defaultPrinter) {
     auto list = std::make_unique<RecordingPrinters>(systemPrinters, defaultPrinter);
     RecordingPrinters *raw = list.get();
     printer().setDriver(std::move(list));

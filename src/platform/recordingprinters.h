@@ -25,7 +25,7 @@ struct RecordedDocument {
 };
 
 class RecordingPrinters : public PrinterDriver {
-public:
+  public:
     explicit RecordingPrinters(const QStringList &systemPrinters = {}, const QString &defaultPrinter = {});
 
     // Installs a fresh recording list as the application's printer list and returns it; it lives
@@ -44,7 +44,7 @@ public:
     void setFailure(const QString &message) { m_failure = message; }
     void setPageSize(const QSizeF &twips) { m_pageSize = twips; }
 
-private:
+  private:
     friend class RecordingBackend;
     QStringList m_printers;
     QString m_default;

@@ -6,7 +6,7 @@
 #include "support/temp_root.h"
 
 class RecordingPrinterTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         printers = RecordingPrinters::install();

@@ -1,7 +1,7 @@
 // Test entry point for plain code: a gui application without windows gives sockets and timers their
 // event loop, and fonts their metrics (printouts measure text); it runs on Qt's offscreen platform.
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
