@@ -43,7 +43,7 @@ Printer::~Printer() = default;
 
 void Printer::setDriver(std::unique_ptr<PrinterDriver> driver) {
     if (m_doc || m_docFailed) endDoc();  // the open document belongs to the old list
-    m_driver = std::move(driver);
+    m_driver = driver ? std::move(driver) : std::make_unique<RecordingPrinters>();
     const QString def = m_driver->defaultPrinter();
     m_deviceName = !def.isEmpty() && printerNames().contains(def) ? def : pdfPrinterName;
     resetFont();

@@ -67,7 +67,8 @@ class Printer {
     Printer();
     ~Printer();
 
-    // Replaces the printer list; the current printer becomes the system default, else "PDF".
+    // Replaces the printer list (null: an empty recording list); the current printer becomes the
+    // system default, else "PDF".
     void setDriver(std::unique_ptr<PrinterDriver> driver);
     PrinterDriver *driver() const { return m_driver.get(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data root and a fresh recording printer list for one test: the system printers are none,
-// so the current printer is "PDF"; a test that needs named printers installs its own list.
+// so the current printer is "PDF". A test that needs named printers installs its own list:
+//   printers = RecordingPrinters::install({"Bar", "Cozinha"}, "Bar");
 #include "platform/printer.h"
 #include "platform/recordingprinters.h"
 #include "support/temp_root.h"
