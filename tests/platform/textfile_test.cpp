@@ -155,8 +155,8 @@ TEST(Cp1252, MapsTheWindowsRange) {
         EXPECT_EQ(Cp1252::toCode(QChar(c.unicode)), c.code) << int(c.unicode);
         EXPECT_EQ(Cp1252::toChar(c.code), QChar(c.unicode)) << int(c.code);
     }
-    // Characters the code page lacks become "?", one per UTF-16 unit.
+    // Characters the code page lacks become "?", one per character, also outside the BMP.
     EXPECT_EQ(Cp1252::encode(QString::fromUtf8("a→b")), "a?b");
-    EXPECT_EQ(Cp1252::encode(QString::fromUtf8("😀")), "??");
+    EXPECT_EQ(Cp1252::encode(QString::fromUtf8("😀")), "?");
     EXPECT_EQ(Cp1252::toCode(QChar(0x80)), '?');
 }
