@@ -10,7 +10,7 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcDb, "pdv.db")
+Q_LOGGING_CATEGORY(lcDb, "pdv.db", QtInfoMsg)
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
