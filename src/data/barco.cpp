@@ -4,11 +4,14 @@
 #include "platform/database.h"
 
 namespace {
-const Table &barco() { return *Schema::table(QStringLiteral("barco")); }
+const Table &barco() {
+    return *Schema::table(QStringLiteral("barco"));
+}
 
 // Row n is the n-th row in key order, whatever keys the table holds.
 QString rowKeySql() {
-    return QStringLiteral("(SELECT %1 FROM barco ORDER BY %1 LIMIT 1 OFFSET ?)").arg(Schema::quote(barco().keyColumn()));
+    return QStringLiteral("(SELECT %1 FROM barco ORDER BY %1 LIMIT 1 OFFSET ?)")
+        .arg(Schema::quote(barco().keyColumn()));
 }
 }  // namespace
 
@@ -34,8 +37,9 @@ bool Barco::setFields(const Database &db, int row, const QMap<int, QVariant> &va
         if (it.key() < 1 || it.key() >= kFields) return false;  // the key is never written
         sets.append(Schema::quote(columnName(it.key())) + QStringLiteral(" = ?"));
     }
-    SqlQuery q(db, QStringLiteral("UPDATE barco SET %1 WHERE %2 = %3")
-                       .arg(sets.join(QStringLiteral(", ")), Schema::quote(barco().keyColumn()), rowKeySql()));
+    SqlQuery q(db,
+               QStringLiteral("UPDATE barco SET %1 WHERE %2 = %3")
+                   .arg(sets.join(QStringLiteral(", ")), Schema::quote(barco().keyColumn()), rowKeySql()));
     for (const QVariant &v : values) q.bind(v);
     q.bind(row - 1);
     return q.exec() && q.rowsAffected() == 1;
@@ -56,7 +60,11 @@ int Barco::rowCount(const Database &db) {
 QVariantList Barco::neutralRow(int row) {
     // Rows 10 to 13 keep switches and percentages in their text fields; row 1 field 6 is the opening cash.
     const bool switchTexts = row >= 10;
-    return {QString(), 0, 0, 0, switchTexts ? QStringLiteral("0") : QString(),
+    return {QString(),
+            0,
+            0,
+            0,
+            switchTexts ? QStringLiteral("0") : QString(),
             switchTexts || row == 1 ? QStringLiteral("0") : QString()};
 }
 
@@ -65,8 +73,8 @@ int Barco::addMissingRows(const Database &db) {
     if (have < 0) return -1;
     QStringList cols;
     for (int f = 1; f < kFields; ++f) cols.append(Schema::quote(columnName(f)));
-    const QString sql =
-        QStringLiteral("INSERT INTO barco (%1) VALUES (?, ?, ?, ?, ?, ?)").arg(cols.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("INSERT INTO barco (%1) VALUES (?, ?, ?, ?, ?, ?)")
+                            .arg(cols.join(QStringLiteral(", ")));
     Transaction t(db);
     if (!t.isActive()) return -1;
     for (int row = have + 1; row <= kRows; ++row)

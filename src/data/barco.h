@@ -10,7 +10,7 @@
 class Database;
 
 class Barco {
-public:
+  public:
     static constexpr int kRows = 13;
     static constexpr int kFields = 7;
 

@@ -9,9 +9,9 @@
 
 namespace {
 int tableCount(const Database &db) {
-    const QVariant n = db.scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                       "ESCAPE '\\'"));
+    const QVariant n = db.scalar(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\'"));
     return n.isValid() ? n.toInt() : -1;
 }
 
@@ -57,7 +57,8 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
     const int tables = tableCount(db);
     if (tables < 0) return failed(db, path, isNewFile, {});
     if (tables == 0) {
-        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion)) return failed(db, path, isNewFile, {});
+        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion))
+            return failed(db, path, isNewFile, {});
         out.kind = OpenOutcome::Kind::Created;
     } else if (version < Schema::kVersion) {
         if (!upgrade(db, upgrades())) return failed(db, path, false, {});
@@ -78,9 +79,13 @@ Database &PdvDb::live() {
     return *db;
 }
 
-OpenOutcome PdvDb::openLive() { return open(live(), DataRoot::file(QStringLiteral("pdv.db"))); }
+OpenOutcome PdvDb::openLive() {
+    return open(live(), DataRoot::file(QStringLiteral("pdv.db")));
+}
 
-void PdvDb::closeLive() { live().close(); }
+void PdvDb::closeLive() {
+    live().close();
+}
 
 const QList<SchemaUpgrade> &PdvDb::upgrades() {
     static const QList<SchemaUpgrade> steps{
@@ -114,4 +119,6 @@ bool PdvDb::emptyDayTables(const Database &db) {
     return t.commit();
 }
 
-bool PdvDb::emptyReservas(const Database &db) { return emptyTable(db, QStringLiteral("reservas")); }
+bool PdvDb::emptyReservas(const Database &db) {
+    return emptyTable(db, QStringLiteral("reservas"));
+}

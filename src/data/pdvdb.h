@@ -30,7 +30,7 @@ struct SchemaUpgrade {
 };
 
 class PdvDb {
-public:
+  public:
     // Opens the file at path on db's connection: a missing or empty file gets every table and the 13
     // settings rows in one transaction; an older schema is upgraded and missing settings rows are added,
     // in one transaction that either completes or changes nothing. A newer schema is refused.

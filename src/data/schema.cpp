@@ -8,9 +8,10 @@ constexpr T Spare = T::Text;
 
 QList<Column> consumoHead() {
     return {
-        {"codigo", T::Key},      {"ticketpas", T::Integer}, {"ticketconsumo", T::Text}, {"produto", T::Text},
-        {"quantidade", T::Numeric}, {"valor", T::Currency}, {"data", T::Date},          {"bac1", T::Integer},
-        {"bac2", Spare},         {"vendedor", T::Time},     {"local", T::Text},         {"bac3", T::Text},
+        {"codigo", T::Key},    {"ticketpas", T::Integer},  {"ticketconsumo", T::Text},
+        {"produto", T::Text},  {"quantidade", T::Numeric}, {"valor", T::Currency},
+        {"data", T::Date},     {"bac1", T::Integer},       {"bac2", Spare},
+        {"vendedor", T::Time}, {"local", T::Text},         {"bac3", T::Text},
         {"bac4", T::Text},
     };
 }
@@ -51,10 +52,10 @@ Table movement(const QString &name) {
 
 QList<Column> partnerColumns() {
     return {
-        {"CódigoCliente", T::Key}, {"Nome", T::Text},     {"Endereço", T::Text}, {"Cidade", T::Text},
-        {"Estado", T::Text},       {"CEP", T::Text},      {"cpf", T::Text},      {"cnpj", T::Text},
-        {"Telefone", T::Text},     {"Ramal", T::Text},    {"celular", T::Text},  {"Email", T::Text},
-        {"Observações", T::Text},  {"datacadastro", T::Date}, {"bairro", T::Text}, {"comissao", T::Numeric},
+        {"CódigoCliente", T::Key}, {"Nome", T::Text},         {"Endereço", T::Text}, {"Cidade", T::Text},
+        {"Estado", T::Text},       {"CEP", T::Text},          {"cpf", T::Text},      {"cnpj", T::Text},
+        {"Telefone", T::Text},     {"Ramal", T::Text},        {"celular", T::Text},  {"Email", T::Text},
+        {"Observações", T::Text},  {"datacadastro", T::Date}, {"bairro", T::Text},   {"comissao", T::Numeric},
     };
 }
 
@@ -235,14 +236,21 @@ QList<Table> buildTables() {
 QString Column::definition() const {
     const QString q = Schema::quote(name);
     switch (type) {
-        case ColumnType::Key: return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-        case ColumnType::Text: return q + QStringLiteral(" TEXT COLLATE PTBR");
-        case ColumnType::Integer: return q + QStringLiteral(" INTEGER");
-        case ColumnType::Numeric: return q + QStringLiteral(" NUMERIC");
-        case ColumnType::Currency: return q + QStringLiteral(" REAL");
+        case ColumnType::Key:
+            return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        case ColumnType::Text:
+            return q + QStringLiteral(" TEXT COLLATE PTBR");
+        case ColumnType::Integer:
+            return q + QStringLiteral(" INTEGER");
+        case ColumnType::Numeric:
+            return q + QStringLiteral(" NUMERIC");
+        case ColumnType::Currency:
+            return q + QStringLiteral(" REAL");
         case ColumnType::Date:
-        case ColumnType::Time: return q + QStringLiteral(" TEXT");
-        case ColumnType::Boolean: return q + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+        case ColumnType::Time:
+            return q + QStringLiteral(" TEXT");
+        case ColumnType::Boolean:
+            return q + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
     }
     return q;
 }
@@ -295,8 +303,8 @@ const Table *Schema::table(const QString &name) {
 }
 
 const QStringList &Schema::dayTables() {
-    static const QStringList order{QStringLiteral("caixa"),    QStringLiteral("consumo"),
-                                   QStringLiteral("credito"),  QStringLiteral("debito"),
+    static const QStringList order{QStringLiteral("caixa"),     QStringLiteral("consumo"),
+                                   QStringLiteral("credito"),   QStringLiteral("debito"),
                                    QStringLiteral("passagens"), QStringLiteral("pedidos")};
     return order;
 }

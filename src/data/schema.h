@@ -39,7 +39,7 @@ struct Table {
 };
 
 class Schema {
-public:
+  public:
     // PRAGMA user_version of a database built by this code.
     static constexpr int kVersion = 1;
 

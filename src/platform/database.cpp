@@ -10,6 +10,9 @@
 #include <QTemporaryFile>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcDb, "pdv.db", QtInfoMsg)
 
 namespace {
@@ -21,14 +24,17 @@ QString foldForCompare(QStringView s) {
     out.reserve(d.size());
     for (const QChar c : d) {
         const QChar::Category cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
+            cat == QChar::Mark_Enclosing)
             continue;
         out.append(c);
     }
     return out.toCaseFolded();
 }
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // Most names are plain ASCII: compare them without building folded copies. Gives the same answer as
 // the folded comparison, and hands over (decided = false) as soon as a non-ASCII character matters.
@@ -81,10 +87,20 @@ bool isSecretName(QString name) {
     return name.startsWith(QLatin1String("senha"), Qt::CaseInsensitive);
 }
 
-QString sqliteError(sqlite3 *h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection"); }
+QString sqliteError(sqlite3 *h) {
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection");
+}
 
 void removeSidecars(const QString &path) {
     for (const char *suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+QString syncFile(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QStringLiteral("cannot open the copy to sync it");
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok ? QString() : QStringLiteral("cannot sync the copy");
 }
 
 // A raw connection, closed when it goes out of scope.
@@ -97,15 +113,24 @@ struct RawConnection {
 QString backupInto(const QString &source, const QString &target, const Database::Progress &progress,
                    int pagesPerStep) {
     RawConnection src, dst;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src.h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src.h, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         return sqliteError(src.h);
     sqlite3_busy_timeout(src.h, kBusyTimeoutMs);
+    // Reading through a memory map spares a system call per page.
+    sqlite3_exec(src.h, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
     // One read transaction for the whole copy: every step sees the same committed state, and writers
     // on other connections are neither blocked nor make the copy start over.
-    if (sqlite3_exec(src.h, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(src.h, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
         return sqliteError(src.h);
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &dst.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &dst.h,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return sqliteError(dst.h);
+    // The copy is a new file under a temporary name: no journal needed while it is written, it is
+    // synced once at the end, before it takes the destination's name.
+    if (sqlite3_exec(dst.h, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=64;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
         return sqliteError(dst.h);
     sqlite3_backup *b = sqlite3_backup_init(dst.h, "main", src.h, "main");
     if (!b) return sqliteError(dst.h);
@@ -129,7 +154,7 @@ QString backupInto(const QString &source, const QString &target, const Database:
         return sqliteError(dst.h);
     if (sqlite3_close(dst.h) != SQLITE_OK) return QStringLiteral("cannot close the copy");
     dst.h = nullptr;
-    return {};
+    return syncFile(target);
 }
 }  // namespace
 
@@ -142,7 +167,9 @@ int comparePtbr(QStringView a, QStringView b) {
 
 // ---------------------------------------------------------------------------------------------- Database
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 bool Database::open(const QString &path, const QString &connectionName, Access access) {
     close();
@@ -170,12 +197,13 @@ bool Database::open(const QString &path, const QString &connectionName, Access a
             return false;
         }
         const QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) handle_ = *static_cast<sqlite3 *const *>(h.constData());
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            handle_ = *static_cast<sqlite3 *const *>(h.constData());
     }
     name_ = connectionName;
     path_ = path;
-    if (!handle_ || sqlite3_create_collation_v2(handle_, "PTBR", SQLITE_UTF8, nullptr, ptbrCollation, nullptr) !=
-                        SQLITE_OK) {
+    if (!handle_ || sqlite3_create_collation_v2(handle_, "PTBR", SQLITE_UTF8, nullptr, ptbrCollation,
+                                                nullptr) != SQLITE_OK) {
         lastError_ = QStringLiteral("cannot register the PTBR collation: %1").arg(sqliteError(handle_));
         qCWarning(lcDb) << lastError_;
         close();
@@ -183,8 +211,9 @@ bool Database::open(const QString &path, const QString &connectionName, Access a
     }
     if (access == Access::ReadWrite) {
         // A settled comanda must survive a power cut: WAL with a full sync at each commit.
-        if (scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString().compare(QLatin1String("wal"),
-                                                                                  Qt::CaseInsensitive) != 0 ||
+        if (scalar(QStringLiteral("PRAGMA journal_mode=WAL"))
+                    .toString()
+                    .compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 ||
             !exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
             const QString why = lastError_;
             close();
@@ -208,9 +237,13 @@ void Database::close() {
     handle_ = nullptr;
 }
 
-bool Database::isOpen() const { return !name_.isEmpty() && connection().isOpen(); }
+bool Database::isOpen() const {
+    return !name_.isEmpty() && connection().isOpen();
+}
 
-QSqlDatabase Database::connection() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase Database::connection() const {
+    return QSqlDatabase::database(name_, false);
+}
 
 bool Database::exec(const QString &sql, const QVariantList &values) const {
     SqlQuery q(*this, sql);
@@ -240,7 +273,9 @@ bool Database::setUserVersion(int version) const {
     return exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-bool Database::inTransaction() const { return handle_ && sqlite3_get_autocommit(handle_) == 0; }
+bool Database::inTransaction() const {
+    return handle_ && sqlite3_get_autocommit(handle_) == 0;
+}
 
 bool Database::copyTo(const QString &destination, const Progress &progress, int pagesPerStep) const {
     if (!isOpen()) return false;
@@ -307,7 +342,9 @@ bool SqlQuery::exec() {
     return ok;
 }
 
-QString SqlQuery::lastError() const { return query_.lastError().text(); }
+QString SqlQuery::lastError() const {
+    return query_.lastError().text();
+}
 
 QString SqlQuery::trace() const {
     if (bound_.isEmpty()) return sql_;

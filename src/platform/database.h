@@ -19,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDb)
 int comparePtbr(QStringView a, QStringView b);
 
 class Database {
-public:
+  public:
     enum class Access { ReadWrite, ReadOnly };
     // Called between backup steps with pages copied so far and pages in all.
     using Progress = std::function<void(int done, int total)>;
@@ -62,7 +62,7 @@ public:
     static bool copyFile(const QString &source, const QString &destination, const Progress &progress = {},
                          int pagesPerStep = 256);
 
-private:
+  private:
     QString name_;
     QString path_;
     sqlite3 *handle_ = nullptr;
@@ -72,7 +72,7 @@ private:
 // A prepared statement with bound values. Every failure is logged with the statement and its values,
 // values of columns named senha* masked.
 class SqlQuery {
-public:
+  public:
     SqlQuery(const Database &db, const QString &sql);
 
     // Binds the next positional "?" placeholder.
@@ -90,7 +90,7 @@ public:
     QString lastError() const;
     QSqlQuery &raw() { return query_; }
 
-private:
+  private:
     QString trace() const;
 
     QSqlQuery query_;
@@ -102,7 +102,7 @@ private:
 // Scoped transaction: commit() ends it; leaving the scope without commit rolls it back.
 // Inside an open transaction it becomes a savepoint, so guarded steps can be combined.
 class Transaction {
-public:
+  public:
     explicit Transaction(const Database &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -112,7 +112,7 @@ public:
     bool isActive() const { return active_; }
     bool commit();
 
-private:
+  private:
     const Database &db_;
     bool nested_ = false;
     bool active_ = false;

@@ -1,8 +1,8 @@
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "data/barco.h"
 #include "data/pdvdb.h"
@@ -11,7 +11,7 @@
 
 namespace {
 class PdvDbTest : public TempRootTest {
-protected:
+  protected:
     QString dbPath() const { return root() + "/pdv.db"; }
     OpenOutcome openDb() { return PdvDb::open(db, dbPath(), "pdvdb_test"); }
     int count(const QString &table) {
@@ -22,7 +22,8 @@ protected:
         sqlite3 *h = nullptr;
         ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &h), SQLITE_OK);
         for (const QString &s : statements)
-            ASSERT_EQ(sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << qPrintable(s);
+            ASSERT_EQ(sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << qPrintable(s);
         sqlite3_close(h);
     }
     Database db;
@@ -55,7 +56,8 @@ TEST_F(PdvDbTest, MissingFileIsCreatedWithNeutralSettingsRows) {
 TEST_F(PdvDbTest, ShortBarcoGetsItsMissingRowsAndKeepsTheOthers) {
     ASSERT_TRUE(openDb().ok());
     ASSERT_TRUE(Barco::setFields(db, 8, {{1, "Escuna Azul"}}));
-    ASSERT_TRUE(db.exec("DELETE FROM barco WHERE codigo > (SELECT codigo FROM barco ORDER BY codigo LIMIT 1 OFFSET 7)"));
+    ASSERT_TRUE(db.exec(
+        "DELETE FROM barco WHERE codigo > (SELECT codigo FROM barco ORDER BY codigo LIMIT 1 OFFSET 7)"));
     ASSERT_EQ(Barco::rowCount(db), 8);
     db.close();
 
@@ -69,10 +71,12 @@ TEST_F(PdvDbTest, ShortBarcoGetsItsMissingRowsAndKeepsTheOthers) {
 
 TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
     // A file from before the version mark: only barco, three rows.
-    writeRawFile({"CREATE TABLE barco (codigo INTEGER PRIMARY KEY AUTOINCREMENT, \"nome do barco\" TEXT, ativo "
-                  "INTEGER, passagem NUMERIC, couvert NUMERIC, bac1 TEXT, bac2 TEXT)",
-                  "INSERT INTO barco (\"nome do barco\", passagem) VALUES ('Ana', 80)",
-                  "INSERT INTO barco (\"nome do barco\") VALUES ('x')", "INSERT INTO barco (\"nome do barco\") VALUES ('y')"});
+    writeRawFile(
+        {"CREATE TABLE barco (codigo INTEGER PRIMARY KEY AUTOINCREMENT, \"nome do barco\" TEXT, ativo "
+         "INTEGER, passagem NUMERIC, couvert NUMERIC, bac1 TEXT, bac2 TEXT)",
+         "INSERT INTO barco (\"nome do barco\", passagem) VALUES ('Ana', 80)",
+         "INSERT INTO barco (\"nome do barco\") VALUES ('x')",
+         "INSERT INTO barco (\"nome do barco\") VALUES ('y')"});
     const OpenOutcome out = openDb();
     ASSERT_EQ(out.kind, OpenOutcome::Kind::RowsAdded) << qPrintable(out.error);
     EXPECT_EQ(out.upgradedFrom, 0);
@@ -101,8 +105,10 @@ TEST_F(PdvDbTest, NewerSchemaIsRefusedAndLeftAsItIs) {
 TEST_F(PdvDbTest, FailedUpgradeChangesNothing) {
     ASSERT_TRUE(openDb().ok());
     const QList<SchemaUpgrade> steps{
-        {Schema::kVersion + 1, [](const Database &d) { return d.exec("ALTER TABLE caixa ADD COLUMN troco REAL"); }},
-        {Schema::kVersion + 2, [](const Database &d) { return d.exec("ALTER TABLE nada ADD COLUMN x TEXT"); }},
+        {Schema::kVersion + 1,
+         [](const Database &d) { return d.exec("ALTER TABLE caixa ADD COLUMN troco REAL"); }},
+        {Schema::kVersion + 2,
+         [](const Database &d) { return d.exec("ALTER TABLE nada ADD COLUMN x TEXT"); }},
     };
     EXPECT_FALSE(PdvDb::upgrade(db, steps));
     EXPECT_EQ(db.userVersion(), Schema::kVersion);
@@ -226,9 +232,10 @@ TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
     QStringList order;
     while (q.next()) order.append(q.value(0).toString());
     EXPECT_EQ(order, QStringList({"caixa", "consumo", "credito", "debito", "passagens", "pedidos"}));
-    for (const char *t : {"passagens", "consumo", "caixa", "credito", "debito", "pedidos"}) EXPECT_EQ(count(t), 0) << t;
-    for (const char *t : {"cortesia", "retirado", "devolvido", "excluido", "entradas", "saida", "despesas", "produtos",
-                          "clientes", "usuarios", "reservas", "temp"})
+    for (const char *t : {"passagens", "consumo", "caixa", "credito", "debito", "pedidos"})
+        EXPECT_EQ(count(t), 0) << t;
+    for (const char *t : {"cortesia", "retirado", "devolvido", "excluido", "entradas", "saida", "despesas",
+                          "produtos", "clientes", "usuarios", "reservas", "temp"})
         EXPECT_EQ(count(t), 1) << t;
     EXPECT_EQ(Barco::rowCount(db), 14);
 
@@ -240,7 +247,8 @@ TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
     ASSERT_TRUE(openDb().ok());
     ASSERT_TRUE(db.exec("INSERT INTO caixa (comanda) VALUES (1)"));
     ASSERT_TRUE(db.exec("INSERT INTO pedidos (comanda) VALUES (1)"));
-    ASSERT_TRUE(db.exec("CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    ASSERT_TRUE(db.exec(
+        "CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
     EXPECT_FALSE(PdvDb::emptyDayTables(db));
     EXPECT_EQ(count("caixa"), 1);
     EXPECT_EQ(count("pedidos"), 1);

@@ -1,8 +1,8 @@
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
 #include <QSet>
 #include <QSqlRecord>
-#include <gtest/gtest.h>
 
 #include "data/pdvdb.h"
 #include "data/schema.h"
@@ -14,15 +14,18 @@ namespace {
 const QString kConsumoHead =
     "codigo K|ticketpas I|ticketconsumo T|produto T|quantidade N|valor R|data D|bac1 I|bac2 T|vendedor D|"
     "local T|bac3 T|bac4 T";
-const QString kLedger = "codigo K|ticketpas I|ticketbar I|agente T|nome T|data D|valor R|comissao N|motivo T|comanda I|bac2 T";
+const QString kLedger =
+    "codigo K|ticketpas I|ticketbar I|agente T|nome T|data D|valor R|comissao N|motivo T|comanda I|bac2 T";
 const QString kMovement = "codigo K|artigo T|quantidade N|data D|valor R|admin T|bak T|bak2 T|bak3 T";
 const QString kPartner =
-    "CódigoCliente K|Nome T|Endereço T|Cidade T|Estado T|CEP T|cpf T|cnpj T|Telefone T|Ramal T|celular T|Email T|"
+    "CódigoCliente K|Nome T|Endereço T|Cidade T|Estado T|CEP T|cpf T|cnpj T|Telefone T|Ramal T|celular "
+    "T|Email T|"
     "Observações T|datacadastro D|bairro T|comissao N";
 
 const QList<QPair<QString, QString>> kExpected{
     {"passagens",
-     "codigo K|numerodoticket I|agente T|DataDoticket T|Preço R|passageiros I|crianças I|nome T|pago T|meia I|"
+     "codigo K|numerodoticket I|agente T|DataDoticket T|Preço R|passageiros I|crianças I|nome T|pago T|meia "
+     "I|"
      "data D|cortesia I|cartao B|comanda I|back1 N|back2 N|Passagens T"},
     {"consumo", kConsumoHead + "|pedido I|temp I|alm I|sabor T|obs T"},
     {"caixa",
@@ -41,7 +44,8 @@ const QList<QPair<QString, QString>> kExpected{
      "CódigoDaDespesa K|fornecedor T|TipoDeDespesa T|QuantiaGasta R|Descrição T|DataDaCompra D|situação T|"
      "bak2 T|bak3 T|bak4 T"},
     {"produtos",
-     "codigo K|produto T|valor venda R|grupo T|observ T|restbar I|imprimi I|bac1 I|recibo I|disponivel I|bac2 N|"
+     "codigo K|produto T|valor venda R|grupo T|observ T|restbar I|imprimi I|bac1 I|recibo I|disponivel "
+     "I|bac2 N|"
      "imagem T|bac3 I|opcao I"},
     {"grupo", "codigo K|grupo T"},
     {"sabor", "produto T|lista T"},
@@ -53,7 +57,8 @@ const QList<QPair<QString, QString>> kExpected{
     {"usuarios", "codigo K|usuario T|senhavenda T|nivel I|senhaadmin T"},
     {"locais", "codigo K|local T"},
     {"barco", "codigo K|nome do barco T|ativo I|passagem N|couvert N|bac1 T|bac2 T"},
-    {"reservas", "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
+    {"reservas",
+     "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
     {"temp", "codigo K|quantidade N|produto T|sabor T|setor T|bak T|valor R"},
 };
 
@@ -61,8 +66,8 @@ const QList<QPair<QString, QString>> kExpected{
 QString columnCode(sqlite3 *h, const QString &table, const QString &column) {
     const char *type = nullptr, *coll = nullptr;
     int notNull = 0, pk = 0, autoinc = 0;
-    if (sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(), &type,
-                                      &coll, &notNull, &pk, &autoinc) != SQLITE_OK)
+    if (sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &type, &coll, &notNull, &pk, &autoinc) != SQLITE_OK)
         return QStringLiteral("?");
     const QString t = QString::fromUtf8(type).toUpper();
     const QString c = QString::fromUtf8(coll);
@@ -75,7 +80,7 @@ QString columnCode(sqlite3 *h, const QString &table, const QString &column) {
 }
 
 class SchemaTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::open(db, root() + "/pdv.db", "schema_test").ok());
@@ -92,7 +97,9 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
         q.bind(table);
         ASSERT_TRUE(q.exec());
         QStringList actual;
-        while (q.next()) actual.append(q.value(0).toString() + " " + columnCode(db.handle(), table, q.value(0).toString()));
+        while (q.next())
+            actual.append(q.value(0).toString() + " " +
+                          columnCode(db.handle(), table, q.value(0).toString()));
         EXPECT_EQ(actual.join('|').toStdString(), columns.toStdString()) << qPrintable(table);
     }
     SqlQuery all(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
@@ -104,7 +111,8 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
 }
 
 TEST_F(SchemaTest, DayTablesInResetOrder) {
-    EXPECT_EQ(Schema::dayTables(), QStringList({"caixa", "consumo", "credito", "debito", "passagens", "pedidos"}));
+    EXPECT_EQ(Schema::dayTables(),
+              QStringList({"caixa", "consumo", "credito", "debito", "passagens", "pedidos"}));
 }
 
 TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
@@ -114,9 +122,11 @@ TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
         if (t.name == "barco") continue;  // has its rows already
         const bool hasKey = t.indexOf(key) >= 0;
         // Without a key column the rowid orders the rows; the first column shows which row came back.
-        const QString insert = hasKey ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(Schema::quote(t.name), Schema::quote(key))
-                                      : QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, ?)")
-                                            .arg(Schema::quote(t.name), Schema::quote(t.columns.first().name));
+        const QString insert = hasKey
+                                   ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                         .arg(Schema::quote(t.name), Schema::quote(key))
+                                   : QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, ?)")
+                                         .arg(Schema::quote(t.name), Schema::quote(t.columns.first().name));
         for (int k : {5, 2, 9})
             ASSERT_TRUE(db.exec(insert, hasKey ? QVariantList{k} : QVariantList{k, k})) << qPrintable(t.name);
         SqlQuery q(db, t.selectOrderedSql());
