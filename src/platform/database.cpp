@@ -117,7 +117,8 @@ QString backupInto(const QString &source, const QString &target, const Database:
         SQLITE_OK)
         return sqliteError(src.h);
     sqlite3_busy_timeout(src.h, kBusyTimeoutMs);
-    // Reading through a memory map spares a system call per page.
+    // Reading through a memory map spares a system call per page. Safe here: the file never shrinks
+    // under the map, since nothing vacuums it and auto-vacuum is off.
     sqlite3_exec(src.h, "PRAGMA mmap_size=1073741824;", nullptr, nullptr, nullptr);
     // One read transaction for the whole copy: every step sees the same committed state, and writers
     // on other connections are neither blocked nor make the copy start over.
@@ -368,7 +369,8 @@ Transaction::Transaction(const Database &db) : db_(db) {
 }
 
 Transaction::~Transaction() {
-    if (!active_) return;
+    // A closed connection has already rolled back whatever was open.
+    if (!active_ || !db_.isOpen()) return;
     if (nested_) {
         db_.exec(QStringLiteral("ROLLBACK TO pdv_nested"));
         db_.exec(QStringLiteral("RELEASE pdv_nested"));
