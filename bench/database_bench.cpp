@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,11 +87,3 @@ void BM_PlainFileCopySynced50MB(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainFileCopySynced50MB)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

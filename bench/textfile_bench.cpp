@@ -55,4 +55,3 @@ void appendByFullRewrite(benchmark::State &state) {
 
 BENCHMARK(appendInPlace)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(appendByFullRewrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
