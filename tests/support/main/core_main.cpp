@@ -1,9 +1,11 @@
-// Test entry point for plain code: a core application gives sockets and timers their event loop.
-#include <QCoreApplication>
+// Test entry point for plain code: a gui application without windows gives sockets and timers their
+// event loop, and fonts their metrics (printouts measure text); it runs on Qt's offscreen platform.
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,124 @@
+#include "data/pdvdb.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/barco.h"
+#include "data/schema.h"
+#include "platform/dataroot.h"
+
+namespace {
+int tableCount(const Database &db) {
+    const QVariant n = db.scalar(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\'"));
+    return n.isValid() ? n.toInt() : -1;
+}
+
+bool createTables(const Database &db, bool onlyMissing) {
+    for (const Table &t : Schema::tables()) {
+        if (!db.exec(t.createSql(onlyMissing))) return false;
+    }
+    return true;
+}
+
+bool emptyTable(const Database &db, const QString &name) {
+    return db.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)));
+}
+
+OpenOutcome failed(Database &db, const QString &path, bool removeFile, const QString &why) {
+    OpenOutcome out;
+    out.error = why.isEmpty() ? db.lastError() : why;
+    qCWarning(lcDb) << "cannot open" << path << out.error;
+    db.close();
+    if (removeFile) {
+        QFile::remove(path);
+        for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    }
+    return out;
+}
+}  // namespace
+
+OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connectionName) {
+    const QFileInfo info(path);
+    const bool isNewFile = !info.exists() || info.size() == 0;
+    if (!db.open(path, connectionName)) return failed(db, path, false, {});
+
+    const int version = db.userVersion();
+    if (version < 0) return failed(db, path, false, {});
+    if (version > Schema::kVersion)
+        return failed(db, path, false,
+                      QStringLiteral("the database was made by a newer version of the program (schema %1)")
+                          .arg(version));
+
+    OpenOutcome out;
+    Transaction t(db);
+    if (!t.isActive()) return failed(db, path, isNewFile, {});
+    const int tables = tableCount(db);
+    if (tables < 0) return failed(db, path, isNewFile, {});
+    if (tables == 0) {
+        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion))
+            return failed(db, path, isNewFile, {});
+        out.kind = OpenOutcome::Kind::Created;
+    } else if (version < Schema::kVersion) {
+        if (!upgrade(db, upgrades())) return failed(db, path, false, {});
+        out.upgradedFrom = version;
+    }
+    const int added = Barco::addMissingRows(db);
+    if (added < 0 || !t.commit()) return failed(db, path, isNewFile, {});
+    if (out.kind != OpenOutcome::Kind::Created) {
+        out.kind = added > 0 ? OpenOutcome::Kind::RowsAdded : OpenOutcome::Kind::Opened;
+        out.barcoRowsAdded = added;
+    }
+    return out;
+}
+
+Database &PdvDb::live() {
+    // Never destroyed: closeLive() ends the connection while Qt is still up.
+    static Database *db = new Database;
+    return *db;
+}
+
+OpenOutcome PdvDb::openLive() {
+    return open(live(), DataRoot::file(QStringLiteral("pdv.db")));
+}
+
+void PdvDb::closeLive() {
+    live().close();
+}
+
+const QList<SchemaUpgrade> &PdvDb::upgrades() {
+    static const QList<SchemaUpgrade> steps{
+        // Files from before the version mark: add whatever tables they lack.
+        {1, [](const Database &db) { return createTables(db, true); }},
+    };
+    return steps;
+}
+
+bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {
+    int version = db.userVersion();
+    if (version < 0) return false;
+    Transaction t(db);
+    if (!t.isActive()) return false;
+    for (const SchemaUpgrade &step : steps) {
+        if (step.toVersion <= version) continue;
+        if (!step.apply(db) || !db.setUserVersion(step.toVersion)) {
+            qCWarning(lcDb) << "schema upgrade to version" << step.toVersion << "failed; nothing changed";
+            return false;
+        }
+        version = step.toVersion;
+    }
+    return t.commit();
+}
+
+bool PdvDb::emptyDayTables(const Database &db) {
+    Transaction t(db);
+    if (!t.isActive()) return false;
+    for (const QString &name : Schema::dayTables())
+        if (!emptyTable(db, name)) return false;
+    return t.commit();
+}
+
+bool PdvDb::emptyReservas(const Database &db) {
+    return emptyTable(db, QStringLiteral("reservas"));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// pdv.db itself: opening the live file (creating or completing it), schema upgrades, the day reset's
+// emptying of tables.
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "platform/database.h"
+
+// What opening pdv.db did, so that the caller can tell the operator.
+struct OpenOutcome {
+    enum class Kind {
+        Failed,     // nothing usable; error says why
+        Created,    // a new database with every table and the settings rows
+        RowsAdded,  // an existing database lacked settings rows of barco; barcoRowsAdded were added
+        Opened,     // an existing, complete database
+    };
+    Kind kind = Kind::Failed;
+    int barcoRowsAdded = 0;
+    int upgradedFrom = -1;  // the older schema version that was upgraded; -1 when none
+    QString error;
+
+    bool ok() const { return kind != Kind::Failed; }
+};
+
+// One schema upgrade: brings a database of the previous version to toVersion.
+struct SchemaUpgrade {
+    int toVersion;
+    std::function<bool(const Database &)> apply;
+};
+
+class PdvDb {
+  public:
+    // Opens the file at path on db's connection: a missing or empty file gets every table and the 13
+    // settings rows in one transaction; an older schema is upgraded and missing settings rows are added,
+    // in one transaction that either completes or changes nothing. A newer schema is refused.
+    static OpenOutcome open(Database &db, const QString &path,
+                            const QString &connectionName = QLatin1String(Database::kLiveConnection));
+
+    // The application's live database, opened on DataRoot::file("pdv.db").
+    static Database &live();
+    static OpenOutcome openLive();
+    static void closeLive();
+
+    // The upgrades that open() applies, in order.
+    static const QList<SchemaUpgrade> &upgrades();
+    // Applies the steps beyond db's version in one transaction (a savepoint inside the caller's) and sets
+    // the version of the last step. False, with nothing changed, when a step fails.
+    static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
+
+    // The day tables in their reset order, in one transaction.
+    static bool emptyDayTables(const Database &db);
+    static bool emptyReservas(const Database &db);
+};

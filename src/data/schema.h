@@ -1,0 +1,54 @@
+#pragma once
+// The tables of pdv.db with their columns in the system's order. This is the only list of tables
+// and columns in the code: creation, the day reset, copies and the export walk it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class ColumnType {
+    Key,       // INTEGER PRIMARY KEY AUTOINCREMENT
+    Text,      // TEXT COLLATE PTBR
+    Integer,   // counts, codes, 0/1 flags
+    Numeric,   // numbers that carry decimals (quantities, percentages, amounts typed as numbers)
+    Currency,  // REAL, read into Money
+    Date,      // TEXT yyyy-MM-dd
+    Time,      // TEXT HH:mm:ss
+    Boolean,   // INTEGER NOT NULL DEFAULT 0: false on a new row
+};
+
+struct Column {
+    QString name;
+    ColumnType type;
+
+    // The column's declaration in CREATE TABLE, name quoted.
+    QString definition() const;
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+
+    QStringList columnNames() const;
+    // Position of a column, matched without regard to case; -1 when absent.
+    int indexOf(const QString &column) const;
+    // The key column; "rowid" for the tables the system gives no key (sabor, reservas).
+    QString keyColumn() const;
+    QString createSql(bool ifNotExists = false) const;
+    // SELECT of every column in table order (ORDER BY the key), for walks and copies.
+    QString selectOrderedSql() const;
+};
+
+class Schema {
+  public:
+    // PRAGMA user_version of a database built by this code.
+    static constexpr int kVersion = 1;
+
+    // The 25 tables.
+    static const QList<Table> &tables();
+    // A table by name, matched without regard to case; nullptr when unknown.
+    static const Table *table(const QString &name);
+    // The day tables in the order the reset empties them.
+    static const QStringList &dayTables();
+    // An identifier in double quotes, inner quotes doubled.
+    static QString quote(const QString &identifier);
+};

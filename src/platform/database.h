@@ -1,0 +1,119 @@
+#pragma once
+// SQLite connections through Qt Sql: one wrapper per connection that sets the pragmas, registers the
+// PTBR collation, and runs bound statements whose failures are logged in "pdv.db" with an SQL trace.
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <functional>
+
+struct sqlite3;
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+// Names compare as the system's database compared them: without regard to case or accents
+// ("JOÃO" == "joao"), otherwise character by character, so "10" sorts before "9".
+// Independent of the machine's locale. Negative, zero or positive as for strcmp.
+int comparePtbr(QStringView a, QStringView b);
+
+class Database {
+  public:
+    enum class Access { ReadWrite, ReadOnly };
+    // Called between backup steps with pages copied so far and pages in all.
+    using Progress = std::function<void(int done, int total)>;
+
+    // The application's connection to the live pdv.db.
+    static constexpr const char *kLiveConnection = "pdv";
+
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens path on a connection of that name (which must not be in use): WAL, a busy timeout,
+    // synchronous=FULL and the PTBR collation. ReadWrite creates a missing file; ReadOnly opens with
+    // QSQLITE_OPEN_READONLY and fails on a missing file.
+    bool open(const QString &path, const QString &connectionName, Access access = Access::ReadWrite);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase connection() const;
+    QString connectionName() const { return name_; }
+    QString path() const { return path_; }
+    sqlite3 *handle() const { return handle_; }
+    QString lastError() const { return lastError_; }
+
+    // One statement with its positional values bound in order. False when prepare or exec fails.
+    bool exec(const QString &sql, const QVariantList &values = {}) const;
+    // First column of the first row; an invalid QVariant when there is no row or the statement fails.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+
+    // PRAGMA user_version; -1 when it cannot be read.
+    int userVersion() const;
+    bool setUserVersion(int version) const;
+    bool inTransaction() const;
+
+    // Consistent copy of the committed state of this database through SQLite's online backup.
+    bool copyTo(const QString &destination, const Progress &progress = {}, int pagesPerStep = 256) const;
+    // The same for any database file. The copy is written under a temporary name in the destination's
+    // folder and renamed over the destination, so a failure leaves no partial file. The copy is a
+    // single self-contained file (rollback journal mode), ready to be moved or opened read-only.
+    static bool copyFile(const QString &source, const QString &destination, const Progress &progress = {},
+                         int pagesPerStep = 256);
+
+  private:
+    QString name_;
+    QString path_;
+    sqlite3 *handle_ = nullptr;
+    mutable QString lastError_;
+};
+
+// A prepared statement with bound values. Every failure is logged with the statement and its values,
+// values of columns named senha* masked.
+class SqlQuery {
+  public:
+    SqlQuery(const Database &db, const QString &sql);
+
+    // Binds the next positional "?" placeholder.
+    SqlQuery &bind(const QVariant &value);
+    // Binds a named placeholder (":name"). Name placeholders after their columns so secrets are masked.
+    SqlQuery &bind(const QString &placeholder, const QVariant &value);
+
+    bool exec();
+    bool next() { return query_.next(); }
+    QVariant value(int index) const { return query_.value(index); }
+    QVariant value(const QString &column) const { return query_.value(column); }
+    bool isPrepared() const { return prepared_; }
+    int rowsAffected() const { return query_.numRowsAffected(); }
+    QVariant lastInsertId() const { return query_.lastInsertId(); }
+    QString lastError() const;
+    QSqlQuery &raw() { return query_; }
+
+  private:
+    QString trace() const;
+
+    QSqlQuery query_;
+    QString sql_;
+    bool prepared_ = false;
+    QList<QPair<QString, QVariant>> bound_;
+};
+
+// Scoped transaction: commit() ends it; leaving the scope without commit rolls it back.
+// Inside an open transaction it becomes a savepoint, so guarded steps can be combined.
+class Transaction {
+  public:
+    explicit Transaction(const Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // False when the transaction could not begin (for example the database stayed locked).
+    bool isActive() const { return active_; }
+    bool commit();
+
+  private:
+    const Database &db_;
+    bool nested_ = false;
+    bool active_ = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// Amounts of money as the Access currency type holds them: a signed 64-bit count of
+// ten-thousandths of a real. Arithmetic between amounts is exact; every step that can leave
+// more than four decimals rounds explicitly.
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+
+enum class Rounding {
+    HalfAwayFromZero,  // what the display formats do: 0,125 -> 0,13; -0,125 -> -0,13
+    HalfEven,          // what storing a computed value into a currency field does: 0,125 -> 0,12
+};
+
+class Money {
+  public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 tenThousandths) { return Money(tenThousandths); }
+    static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
+    static constexpr Money fromReais(qint64 reais) { return Money(reais * Scale); }
+    // The decimal value the double stands for (its shortest round-trip text), rounded to four
+    // decimals; so 0.1 + 0.2 gives 0,3000 and 1.00005 gives 1,0000 (HalfEven) or 1,0001.
+    static Money fromDouble(double value, Rounding rounding = Rounding::HalfEven);
+    // A database value: NULL and empty text read as 0; integers as whole reais; REAL through
+    // fromDouble; text in the C locale ("12.5") as stored by SQLite.
+    static Money fromVariant(const QVariant &value);
+
+    constexpr qint64 units() const { return m_units; }
+    double toDouble() const { return static_cast<double>(m_units) / Scale; }
+    // For binding into a REAL column.
+    QVariant toVariant() const { return QVariant(toDouble()); }
+
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr bool isNegative() const { return m_units < 0; }
+    constexpr Money abs() const { return Money(m_units < 0 ? -m_units : m_units); }
+
+    // This amount times a decimal factor (a quantity, 1.1, 0.1 ...), the factor taken as the decimal
+    // its double stands for, the exact product rounded to four decimals.
+    Money times(double factor, Rounding rounding) const;
+    // p percent of this amount, rounded to four decimals: percent(10) of 25,00 is 2,50.
+    Money percent(double p, Rounding rounding) const;
+    // Rounded to `decimals` places (0..4), still as an amount.
+    Money rounded(int decimals, Rounding rounding) const;
+
+    constexpr Money operator-() const { return Money(-m_units); }
+    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
+    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
+    constexpr Money operator*(qint64 n) const { return Money(m_units * n); }
+    constexpr Money &operator+=(Money o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Money &operator-=(Money o) {
+        m_units -= o.m_units;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money &) const = default;
+
+  private:
+    constexpr explicit Money(qint64 units) : m_units(units) {}
+    qint64 m_units = 0;
+};
+
+constexpr Money operator*(qint64 n, Money m) {
+    return m * n;
+}
+
+// A double rounded to a whole number with the given rule (Format "00" rounds half away from zero,
+// reading a count back into an integer goes to the even neighbour).
+qint64 roundToInteger(double value, Rounding rounding);

@@ -1,0 +1,72 @@
+#pragma once
+// One TCP port serving one peer at a time, the way the terminal and validator links expect:
+// it listens; the first allowed peer is accepted on the socket itself and the listener closes,
+// so further peers are refused until the owner closes the connection and listens again.
+// Every read hands over all bytes available at that moment as one message; text travels as
+// Windows-1252.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QString>
+
+#include "platform/tcpports.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcTcp)
+
+class QTcpServer;
+class QTcpSocket;
+
+class PortSocket : public QObject {
+    Q_OBJECT
+  public:
+    // The socket control's state numbers, which the supervision compares with.
+    enum State {
+        Closed = 0,
+        Listening = 2,
+        Connected = 7,
+        Closing = 8,  // the peer hung up; stays so until close()
+        Error = 9,    // the connection failed; stays so until close()
+    };
+    Q_ENUM(State)
+
+    explicit PortSocket(QObject *parent = nullptr);
+    ~PortSocket() override;
+
+    State state() const { return m_state; }
+    // The port listened on or connected on (after listen(0), the port the system chose); 0 when closed.
+    int localPort() const;
+    // The connected peer, IPv4 written plainly; empty when no peer is connected.
+    QString peerAddress() const;
+    // The last failure, worded for the operator (status label, console); empty when none.
+    QString errorString() const { return m_error; }
+
+    // Drops whatever the socket holds and listens on port (0 = any free port). The peer list
+    // is read from pdv.ini at each call. False when the port cannot be bound; errorString() says why.
+    bool listen(int port);
+    // Drops the connection (queued replies are still written) or stops listening.
+    void close();
+    // Sends text as Windows-1252 bytes; false when no peer is connected.
+    bool send(const QString &text);
+
+  signals:
+    // A peer was accepted; the port no longer listens.
+    void connected();
+    // Everything that arrived at one read, as one message.
+    void dataArrival(const QString &message);
+
+  private:
+    void takePendingConnections();
+    void readPeer();
+    void reportListenFailure();
+    void peerGone(State next);
+    void dropServer();
+    void dropPeer();
+
+    State m_state = Closed;
+    QTcpServer *m_server = nullptr;
+    QTcpSocket *m_peer = nullptr;
+    PeerAllowList m_allow;
+    QString m_error;
+    QString m_loggedFailure;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// The application-wide current printer, modelled on the printer object the printouts were written for:
+// a printer chosen from the system's list, a font (name, size, bold, underline), a print position in
+// twips (1440 to the inch) from the top left of the printable area, and text printed line by line.
+// A document starts with the first thing drawn and ends with endDoc(), one document per printout.
+//
+// The model measures text and keeps the position itself; a backend only puts items on paper. The
+// backends are a QPrinter painter (installed by the window library, see platform/ui/systemprinters.h)
+// and the recording backend of platform/recordingprinters.h, which is in place until then.
+#include <QFont>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrinting)
+
+// How a text item came to its x: it follows what was printed before it, the caller set CurrentX,
+// or a tab character moved it to the next tab stop.
+enum class PrintPlacement { Flow, CurrentX, Tab };
+
+// One thing put on paper. Coordinates in twips from the top left of the printable area.
+struct PrintItem {
+    enum Kind { Text, Line, Box, FilledBox, Picture };
+    Kind kind = Text;
+    int page = 1;
+    QPointF at;  // text or picture top left, line start, box corner
+    QPointF to;  // line end, opposite box corner, picture bottom right
+    QString text;
+    QFont font;
+    PrintPlacement placement = PrintPlacement::Flow;
+    QImage picture;
+};
+
+// One open document on one printer.
+class PrintBackend {
+  public:
+    virtual ~PrintBackend() = default;
+    virtual bool begin(QString *error) = 0;
+    virtual QSizeF pageSize() const = 0;  // printable area in twips
+    virtual void draw(const PrintItem &item) = 0;
+    virtual void newPage() = 0;
+    virtual bool end(QString *error) = 0;
+};
+
+// The printers the program can print on.
+class PrinterDriver {
+  public:
+    virtual ~PrinterDriver() = default;
+    // The system's printers in a stable order, without the built-in "PDF" printer.
+    virtual QStringList systemPrinters() const = 0;
+    // The system's default printer; empty when there is none.
+    virtual QString defaultPrinter() const = 0;
+    // A backend for a document on the named printer ("PDF" included); null with *error set when the
+    // printer cannot be used.
+    virtual std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) = 0;
+};
+
+class Printer {
+  public:
+    static const QString pdfPrinterName;  // "PDF"
+    static constexpr double twipsPerPixel = 15;
+
+    Printer();
+    ~Printer();
+
+    // Replaces the printer list (null: an empty recording list); the current printer becomes the
+    // system default, else "PDF".
+    void setDriver(std::unique_ptr<PrinterDriver> driver);
+    PrinterDriver *driver() const { return m_driver.get(); }
+
+    // The printer list: the system's printers, then "PDF".
+    QStringList printerNames() const;
+    QString deviceName() const { return m_deviceName; }
+    int currentIndex() const;  // position of the current printer in printerNames(); -1 when it is gone
+    // Makes a printer of the list current. An unknown index or name keeps the current printer and
+    // gives false. A selection ends a document still open and starts from the default font.
+    bool select(int index);
+    bool selectByName(const QString &deviceName);  // exact name, case counts
+
+    // The face name as set; empty means the printout font. The printouts' names map to the printout
+    // font, the sans-serif names ("Arial", "MS Sans Serif" ...) to the desktop's sans face.
+    QString fontName() const { return m_fontName; }
+    void setFontName(const QString &name);
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double points);
+    bool fontBold() const { return m_bold; }
+    void setFontBold(bool on);
+    bool fontUnderline() const { return m_underline; }
+    void setFontUnderline(bool on);
+    QFont font() const;  // the face the current settings print in
+
+    double currentX() const { return m_x; }
+    void setCurrentX(double twips);
+    double currentY() const { return m_y; }
+    void setCurrentY(double twips);
+    double textWidth(const QString &text) const;  // in twips, current font
+    double textHeight() const;                    // one line of the current font, in twips
+
+    // Prints text from the current position and stays on the line, after the text.
+    void print(const QString &text);
+    // Prints text and ends the line: the position goes to the left edge of the next line.
+    // Line breaks inside the text end lines; a tab moves to the next tab stop (every 8 character
+    // cells of the current font). A line that would pass the bottom of the page starts a new page.
+    void printLine(const QString &text = {});
+
+    // The picture at (x, y) scaled to width x height twips; 0 keeps the picture's own size
+    // (15 twips a pixel). A null picture draws nothing.
+    void paintPicture(const QImage &picture, double x, double y, double width = 0, double height = 0);
+    // A line, and a box (outline or filled), in the foreground colour. Both leave the position at
+    // their second point.
+    void line(double x1, double y1, double x2, double y2);
+    void box(double x1, double y1, double x2, double y2, bool filled = false);
+
+    void newPage();
+    // Ends the document and hands it to the printer. False, with errorString(), when the printer
+    // could not take it (the whole document, from its first item, counts). Nothing drawn: true.
+    bool endDoc();
+    QString errorString() const { return m_error; }
+
+  private:
+    void resetFont();
+    void resetPosition();
+    bool ensureDocument();
+    void writeText(const QString &text);
+    void drawPiece(const QString &piece, PrintPlacement placement);
+    void endLine();
+    void breakPageIfFull(double height);
+    void drawShape(PrintItem item);
+    void setError(const QString &message);
+
+    std::unique_ptr<PrinterDriver> m_driver;
+    std::unique_ptr<PrintBackend> m_doc;
+    bool m_docFailed = false;
+    QString m_error;
+    QString m_deviceName;
+    QString m_faceSetting;  // the printout font of pdv.ini, read when the font is reset
+
+    QString m_fontName;
+    double m_fontSize = 10;
+    bool m_bold = false;
+    bool m_underline = false;
+
+    double m_x = 0, m_y = 0;
+    bool m_xSet = false;      // CurrentX was set since the last item
+    bool m_lineUsed = false;  // something was printed on the current line
+    double m_lineHeight = 0;  // tallest font printed on the current line
+    int m_page = 1;
+};
+
+// The one printer of the application.
+Printer &printer();

@@ -1,0 +1,54 @@
+#pragma once
+// A printer list whose documents are kept in memory: every item with its position and font, and a
+// plain-text rendering of each document, so that tests compare printouts line by line. It is the
+// list the program starts with until the system's printers are installed.
+//
+// The rendering: one string per printed line, in order of page, then y; the items of a line in
+// order of x, joined without separators. An item that the caller placed by setting CurrentX is
+// preceded by its x in brackets ("[3380]R$ 8,50"), an item that a tab moved is preceded by "\t";
+// an empty line is "" and a new page is a line holding only "\f". Shapes and pictures do not appear
+// in the text; they are in items().
+#include <QList>
+#include <QSizeF>
+#include <QStringList>
+
+#include "platform/printer.h"
+
+struct RecordedDocument {
+    QString printerName;
+    QList<PrintItem> items;
+    int pages = 1;
+    bool ended = false;
+
+    QStringList lines() const;
+    QList<PrintItem> texts() const;  // the text items only
+};
+
+class RecordingPrinters : public PrinterDriver {
+  public:
+    explicit RecordingPrinters(const QStringList &systemPrinters = {}, const QString &defaultPrinter = {});
+
+    // Installs a fresh recording list as the application's printer list and returns it; it lives
+    // until the next setDriver().
+    static RecordingPrinters *install(const QStringList &systemPrinters = {},
+                                      const QString &defaultPrinter = {});
+
+    QStringList systemPrinters() const override { return m_printers; }
+    QString defaultPrinter() const override { return m_default; }
+    std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) override;
+
+    // Every document begun, oldest first, the open one included.
+    const QList<RecordedDocument> &documents() const { return m_documents; }
+    void clear() { m_documents.clear(); }
+    // While set, every document fails to begin with this message (a printer that is off line).
+    void setFailure(const QString &message) { m_failure = message; }
+    void setPageSize(const QSizeF &twips) { m_pageSize = twips; }
+
+  private:
+    friend class RecordingBackend;
+    QStringList m_printers;
+    QString m_default;
+    QString m_failure;
+    QSizeF m_pageSize{11906, 16838};  // A4
+    QList<RecordedDocument> m_documents;
+};

@@ -1,0 +1,85 @@
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/cp1252.h"
+
+namespace {
+const QByteArray CrLf("\r\n");
+
+QByteArray encode(const QString &text, TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 ? text.toUtf8() : Cp1252::encode(text);
+}
+
+QStringList splitLines(const QByteArray &data, TextEncoding encoding) {
+    if (data.isEmpty()) return {};
+    const QString text = encoding == TextEncoding::Utf8 ? QString::fromUtf8(data) : Cp1252::decode(data);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return lines;
+}
+
+bool replaceWith(const QString &path, const QByteArray &bytes, bool ownerOnly) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (ownerOnly && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// The slow road, taken when leading empty lines must go: the rule applied literally.
+bool rewriteDroppingLeadingEmpty(const QString &path, const QByteArray &payload) {
+    QStringList lines = TextFile::readLines(path);
+    while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
+    return replaceWith(path, lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf + payload, false);
+}
+
+bool writeAt(QFile &f, qint64 pos, const QByteArray &bytes) {
+    return f.seek(pos) && f.write(bytes) == bytes.size() && f.flush();
+}
+}  // namespace
+
+QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return splitLines(f.readAll(), encoding);
+}
+
+bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {
+    return appendLines(path, QStringList{line}, rule);
+}
+
+bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
+    if (lines.isEmpty()) return true;
+    const QByteArray payload = lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) return false;  // creates a missing file
+    const qint64 size = f.size();
+    if (size == 0) return writeAt(f, 0, CrLf + payload);
+    if (rule == LeadingEmptyLines::Drop) {
+        const QByteArray head = f.read(2);
+        if (head.startsWith('\n') || head == CrLf || head == "\r") {
+            f.close();
+            return rewriteDroppingLeadingEmpty(path, payload);
+        }
+    }
+    if (!f.seek(size >= 2 ? size - 2 : 0)) return false;
+    const QByteArray tail = f.read(2);
+    if (tail.endsWith(CrLf)) return writeAt(f, size, payload);
+    if (tail.endsWith('\n')) return writeAt(f, size - 1, CrLf + payload);  // the last line end becomes CR LF
+    if (tail.endsWith('\r')) return writeAt(f, size, "\n" + payload);
+    return writeAt(f, size, CrLf + payload);  // the last line had no line end
+}
+
+bool TextFile::writeLines(const QString &path, const QStringList &lines, TextEncoding encoding,
+                          bool ownerOnly) {
+    QByteArray bytes;
+    for (const QString &l : lines) bytes += encode(l, encoding) + CrLf;
+    return replaceWith(path, bytes, ownerOnly);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The system's text files (day log, terminal logs, printout copies, receipt, settings lines):
+// lines ended by CR LF, UTF-8 unless a peer needs Windows-1252. A missing file reads as no lines.
+//
+// Appending follows the system's rule "read every line, then write the file again whole: the old
+// lines joined by CR LF, CR LF, the new lines joined by CR LF, CR LF", but writes in place, so its
+// cost does not grow with the file. Resulting bytes, for the new line N:
+//   missing file, empty file, or only empty lines (Drop) -> CR LF N CR LF   (an empty first line)
+//   "A" CR LF                                             -> "A" CR LF N CR LF
+//   "A" (no final line break)                             -> "A" CR LF N CR LF
+//   "A" LF                                                -> "A" CR LF N CR LF
+//   CR LF "A" CR LF (Drop)                                -> "A" CR LF N CR LF   (rewritten whole)
+//   CR LF "A" CR LF (Keep)                                -> CR LF "A" CR LF N CR LF
+// Lines inside the file are not touched: a bare LF there stays a bare LF (it still reads as a
+// line end), where a full rewrite would have turned it into CR LF.
+#include <QString>
+#include <QStringList>
+
+enum class TextEncoding { Utf8, Windows1252 };
+
+// What the rewrite does with the empty lines before the first non-empty one. The log channel, the
+// terminal logs and the printout copies drop them; the start-up and day-values lines keep them.
+enum class LeadingEmptyLines { Drop, Keep };
+
+class TextFile {
+  public:
+    // Every line, without its line end (LF or CR LF); a last line without a line end counts.
+    static QStringList readLines(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // Appends one line (the file is created when missing). False when the file cannot be written.
+    static bool appendLine(const QString &path, const QString &line,
+                           LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    // Appends several lines at once, as one rewrite would; an empty list changes nothing.
+    static bool appendLines(const QString &path, const QStringList &lines,
+                            LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    // Replaces the whole file with the lines, each ended by CR LF, through a temporary file that is
+    // renamed over it, so a crash leaves the old file or the new one. `ownerOnly` gives mode 0600.
+    static bool writeLines(const QString &path, const QStringList &lines,
+                           TextEncoding encoding = TextEncoding::Utf8, bool ownerOnly = false);
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The system's printers (CUPS, through QPrinterInfo) and the built-in "PDF" printer, which writes each
+// document as <root>/impressoes/<date>-<time>[-n].pdf. Both print with a QPainter on a QPrinter.
+#include "platform/printer.h"
+
+class SystemPrinters : public PrinterDriver {
+  public:
+    // By name, so that the order does not depend on how CUPS lists them today. A CUPS queue named
+    // "PDF" is left out: that name belongs to the built-in printer.
+    QStringList systemPrinters() const override;
+    QString defaultPrinter() const override;
+    std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) override;
+};
+
+// Makes the system's printers the application's printer list (the current printer becomes the
+// system default, else "PDF"), and sends a document left open when the application quits.
+void installSystemPrinters();

@@ -1,0 +1,264 @@
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/barco.h"
+#include "data/pdvdb.h"
+#include "data/schema.h"
+#include "support/temp_root.h"
+
+namespace {
+class PdvDbTest : public TempRootTest {
+  protected:
+    QString dbPath() const { return root() + "/pdv.db"; }
+    OpenOutcome openDb() { return PdvDb::open(db, dbPath(), "pdvdb_test"); }
+    int count(const QString &table) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(table))).toInt();
+    }
+    // A file written by plain SQLite, without our schema code.
+    void writeRawFile(const QStringList &statements) {
+        sqlite3 *h = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &h), SQLITE_OK);
+        for (const QString &s : statements)
+            ASSERT_EQ(sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << qPrintable(s);
+        sqlite3_close(h);
+    }
+    Database db;
+};
+}  // namespace
+
+TEST_F(PdvDbTest, MissingFileIsCreatedWithNeutralSettingsRows) {
+    const OpenOutcome out = openDb();
+    ASSERT_EQ(out.kind, OpenOutcome::Kind::Created) << qPrintable(out.error);
+    EXPECT_EQ(db.userVersion(), Schema::kVersion);
+    ASSERT_EQ(Barco::rowCount(db), 13);
+    for (int row : {2, 3, 4, 5, 6}) {  // printer roles: off, no device, no index
+        EXPECT_EQ(Barco::field(db, row, 2).toInt(), 0);
+        EXPECT_EQ(Barco::field(db, row, 5).toString(), "");
+        EXPECT_EQ(Barco::field(db, row, 6).toString(), "");
+    }
+    EXPECT_EQ(Barco::field(db, 1, 3).toDouble(), 0.0);   // passage price
+    EXPECT_EQ(Barco::field(db, 1, 4).toDouble(), 0.0);   // cover charge
+    EXPECT_EQ(Barco::field(db, 10, 3).toDouble(), 0.0);  // tourist fee
+    EXPECT_EQ(Barco::field(db, 10, 6).toString(), "0");  // exit-stub switch, kept as text
+    EXPECT_EQ(Barco::field(db, 13, 5).toString(), "0");
+
+    db.close();
+    const OpenOutcome again = openDb();
+    EXPECT_EQ(again.kind, OpenOutcome::Kind::Opened);
+    EXPECT_EQ(again.barcoRowsAdded, 0);
+    EXPECT_EQ(Barco::rowCount(db), 13);
+}
+
+TEST_F(PdvDbTest, ShortBarcoGetsItsMissingRowsAndKeepsTheOthers) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(Barco::setFields(db, 8, {{1, "Escuna Azul"}}));
+    ASSERT_TRUE(db.exec(
+        "DELETE FROM barco WHERE codigo > (SELECT codigo FROM barco ORDER BY codigo LIMIT 1 OFFSET 7)"));
+    ASSERT_EQ(Barco::rowCount(db), 8);
+    db.close();
+
+    const OpenOutcome out = openDb();
+    EXPECT_EQ(out.kind, OpenOutcome::Kind::RowsAdded);
+    EXPECT_EQ(out.barcoRowsAdded, 5);
+    EXPECT_EQ(Barco::rowCount(db), 13);
+    EXPECT_EQ(Barco::field(db, 8, 1).toString(), "Escuna Azul");
+    EXPECT_EQ(Barco::field(db, 13, 6).toString(), "0");
+}
+
+TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
+    // A file from before the version mark: only barco, three rows.
+    writeRawFile(
+        {"CREATE TABLE barco (codigo INTEGER PRIMARY KEY AUTOINCREMENT, \"nome do barco\" TEXT, ativo "
+         "INTEGER, passagem NUMERIC, couvert NUMERIC, bac1 TEXT, bac2 TEXT)",
+         "INSERT INTO barco (\"nome do barco\", passagem) VALUES ('Ana', 80)",
+         "INSERT INTO barco (\"nome do barco\") VALUES ('x')",
+         "INSERT INTO barco (\"nome do barco\") VALUES ('y')"});
+    const OpenOutcome out = openDb();
+    ASSERT_EQ(out.kind, OpenOutcome::Kind::RowsAdded) << qPrintable(out.error);
+    EXPECT_EQ(out.upgradedFrom, 0);
+    EXPECT_EQ(out.barcoRowsAdded, 10);
+    EXPECT_EQ(db.userVersion(), Schema::kVersion);
+    EXPECT_EQ(Barco::field(db, 1, 3).toInt(), 80);
+    for (const Table &t : Schema::tables()) EXPECT_GE(count(t.name), 0) << qPrintable(t.name);
+    EXPECT_EQ(count("passagens"), 0);
+}
+
+TEST_F(PdvDbTest, NewerSchemaIsRefusedAndLeftAsItIs) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(db.exec("DELETE FROM barco WHERE codigo > 10"));
+    ASSERT_TRUE(db.setUserVersion(Schema::kVersion + 1));
+    db.close();
+
+    const OpenOutcome out = openDb();
+    EXPECT_EQ(out.kind, OpenOutcome::Kind::Failed);
+    EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_FALSE(db.isOpen());
+    ASSERT_TRUE(db.open(dbPath(), "check"));
+    EXPECT_EQ(db.userVersion(), Schema::kVersion + 1);
+    EXPECT_EQ(Barco::rowCount(db), 10);
+}
+
+TEST_F(PdvDbTest, FailedUpgradeChangesNothing) {
+    ASSERT_TRUE(openDb().ok());
+    const QList<SchemaUpgrade> steps{
+        {Schema::kVersion + 1,
+         [](const Database &d) { return d.exec("ALTER TABLE caixa ADD COLUMN troco REAL"); }},
+        {Schema::kVersion + 2,
+         [](const Database &d) { return d.exec("ALTER TABLE nada ADD COLUMN x TEXT"); }},
+    };
+    EXPECT_FALSE(PdvDb::upgrade(db, steps));
+    EXPECT_EQ(db.userVersion(), Schema::kVersion);
+    EXPECT_FALSE(db.exec("SELECT troco FROM caixa"));
+
+    EXPECT_TRUE(PdvDb::upgrade(db, {steps.first()}));
+    EXPECT_EQ(db.userVersion(), Schema::kVersion + 1);
+    EXPECT_TRUE(db.exec("SELECT troco FROM caixa"));
+}
+
+TEST_F(PdvDbTest, FileInMissingFolderFailsWithoutLeavingAFile) {
+    const QString path = root() + "/nada/pdv.db";
+    const OpenOutcome out = PdvDb::open(db, path, "pdvdb_test");
+    EXPECT_EQ(out.kind, OpenOutcome::Kind::Failed);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PdvDbTest, NewTicketReadsOpen) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(db.exec("INSERT INTO passagens (numerodoticket, comanda) VALUES (?, ?)", {1, 7}));
+    const QVariant cartao = db.scalar("SELECT cartao FROM passagens WHERE comanda = ?", {7});
+    ASSERT_FALSE(cartao.isNull());
+    EXPECT_FALSE(cartao.toBool());
+}
+
+TEST_F(PdvDbTest, ComandaTextSortsAsText) {
+    ASSERT_TRUE(openDb().ok());
+    for (int comanda : {9, 100, 10})  // bound as numbers: the column keeps them as text
+        ASSERT_TRUE(db.exec("INSERT INTO consumo (ticketconsumo) VALUES (?)", {comanda}));
+    SqlQuery q(db, "SELECT ticketconsumo FROM consumo ORDER BY ticketconsumo");
+    ASSERT_TRUE(q.exec());
+    QStringList order;
+    while (q.next()) order.append(q.value(0).toString());
+    EXPECT_EQ(order, QStringList({"10", "100", "9"}));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM consumo WHERE ticketconsumo = ?", {"10"}).toInt(), 1);
+}
+
+TEST_F(PdvDbTest, TableNamesIgnoreCase) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(db.exec("INSERT INTO Clientes (NOME) VALUES (?)", {"Pousada do Sol"}));
+    EXPECT_EQ(db.scalar("SELECT Nome FROM clientes").toString(), "Pousada do Sol");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM CLIENTES").toInt(), 1);
+}
+
+TEST_F(PdvDbTest, QuotesInANameRoundTripThroughAKeyedQuery) {
+    ASSERT_TRUE(openDb().ok());
+    const QString name = R"(Pousada "D'Ajuda"; DROP TABLE clientes; --)";
+    ASSERT_TRUE(db.exec("INSERT INTO clientes (Nome) VALUES (?)", {name}));
+    ASSERT_TRUE(db.exec("INSERT INTO clientes (Nome) VALUES (?)", {"Outra"}));
+    SqlQuery q(db, "SELECT Nome FROM clientes WHERE Nome = ?");
+    q.bind(name);
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), name);
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(PdvDbTest, NamesCompareWithoutCaseOrAccents) {
+    ASSERT_TRUE(openDb().ok());
+    for (const char *n : {"Úrsula", "bruno", "Álvaro", "ana", "Carla", "Ângela", "JOÃO"})
+        ASSERT_TRUE(db.exec("INSERT INTO clientes (Nome) VALUES (?)", {QString::fromUtf8(n)}));
+    EXPECT_EQ(db.scalar("SELECT Nome FROM clientes WHERE Nome = ?", {"joao"}).toString(), "JOÃO");
+    SqlQuery q(db, "SELECT Nome FROM clientes ORDER BY nome");
+    ASSERT_TRUE(q.exec());
+    QStringList order;
+    while (q.next()) order.append(q.value(0).toString());
+    EXPECT_EQ(order, QStringList({"Álvaro", "ana", "Ângela", "bruno", "Carla", "JOÃO", "Úrsula"}));
+}
+
+TEST_F(PdvDbTest, BarcoRowsAndFieldsByPosition) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(Barco::setFields(db, 4, {{2, 1}, {5, "Epson TM"}, {6, "3"}}));
+    SqlQuery raw(db, "SELECT ativo, bac1, bac2 FROM barco ORDER BY codigo LIMIT 1 OFFSET 3");
+    ASSERT_TRUE(raw.exec() && raw.next());
+    EXPECT_EQ(raw.value(0).toInt(), 1);
+    EXPECT_EQ(raw.value(1).toString(), "Epson TM");
+    EXPECT_EQ(raw.value(2).toString(), "3");
+    EXPECT_EQ(Barco::field(db, 3, 5).toString(), "");  // its neighbours are untouched
+    EXPECT_EQ(Barco::field(db, 5, 5).toString(), "");
+
+    // Rows count in key order, whatever the keys are: drop the first row and add one at the end.
+    ASSERT_TRUE(Barco::setFields(db, 2, {{1, "segunda"}}));
+    ASSERT_TRUE(db.exec("DELETE FROM barco WHERE codigo = (SELECT min(codigo) FROM barco)"));
+    ASSERT_EQ(Barco::addMissingRows(db), 1);
+    EXPECT_EQ(Barco::field(db, 1, 1).toString(), "segunda");
+    EXPECT_EQ(Barco::field(db, 3, 5).toString(), "Epson TM");
+
+    EXPECT_FALSE(Barco::field(db, 14, 1).isValid());
+    EXPECT_FALSE(Barco::field(db, 1, 7).isValid());
+    EXPECT_FALSE(Barco::setFields(db, 14, {{1, "x"}}));
+    EXPECT_FALSE(Barco::setFields(db, 1, {{0, 99}}));  // the key is never written
+    EXPECT_EQ(Barco::columnName(1), "nome do barco");
+}
+
+TEST_F(PdvDbTest, LoginWritesUserAndDateTimeIntoRowOne) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(Barco::setFields(db, 1, {{3, 80}, {6, "150,00"}}));
+    ASSERT_TRUE(Barco::writeLogin(db, "Maria", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
+    EXPECT_EQ(Barco::field(db, 1, 1).toString(), "Maria");
+    EXPECT_EQ(Barco::field(db, 1, 5).toString(), "05/03/2024 14:07:09");
+    EXPECT_EQ(Barco::field(db, 1, 3).toInt(), 80);
+    EXPECT_EQ(Barco::field(db, 1, 6).toString(), "150,00");
+    ASSERT_TRUE(Barco::writeLogin(db, "Jose", QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
+    EXPECT_EQ(Barco::field(db, 1, 5).toString(), "06/03/2024");
+}
+
+TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
+    ASSERT_TRUE(openDb().ok());
+    for (const Table &t : Schema::tables())
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t.name))));
+    // Record the order of the deletions.
+    ASSERT_TRUE(db.exec("CREATE TEMP TABLE apagadas (n INTEGER PRIMARY KEY, tabela TEXT)"));
+    for (const char *t : {"passagens", "consumo", "caixa", "credito", "debito", "pedidos"})
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TEMP TRIGGER log_%1 AFTER DELETE ON main.%1 "
+                                           "BEGIN INSERT INTO apagadas (tabela) VALUES ('%1'); END")
+                                .arg(t)));
+
+    ASSERT_TRUE(PdvDb::emptyDayTables(db));
+    SqlQuery q(db, "SELECT tabela FROM apagadas ORDER BY n");
+    ASSERT_TRUE(q.exec());
+    QStringList order;
+    while (q.next()) order.append(q.value(0).toString());
+    EXPECT_EQ(order, QStringList({"caixa", "consumo", "credito", "debito", "passagens", "pedidos"}));
+    for (const char *t : {"passagens", "consumo", "caixa", "credito", "debito", "pedidos"})
+        EXPECT_EQ(count(t), 0) << t;
+    for (const char *t : {"cortesia", "retirado", "devolvido", "excluido", "entradas", "saida", "despesas",
+                          "produtos", "clientes", "usuarios", "reservas", "temp"})
+        EXPECT_EQ(count(t), 1) << t;
+    EXPECT_EQ(Barco::rowCount(db), 14);
+
+    ASSERT_TRUE(PdvDb::emptyReservas(db));
+    EXPECT_EQ(count("reservas"), 0);
+}
+
+TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(db.exec("INSERT INTO caixa (comanda) VALUES (1)"));
+    ASSERT_TRUE(db.exec("INSERT INTO pedidos (comanda) VALUES (1)"));
+    ASSERT_TRUE(db.exec(
+        "CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    EXPECT_FALSE(PdvDb::emptyDayTables(db));
+    EXPECT_EQ(count("caixa"), 1);
+    EXPECT_EQ(count("pedidos"), 1);
+}
+
+TEST_F(PdvDbTest, LiveDatabaseLivesUnderTheDataRoot) {
+    const OpenOutcome out = PdvDb::openLive();
+    ASSERT_EQ(out.kind, OpenOutcome::Kind::Created) << qPrintable(out.error);
+    EXPECT_EQ(PdvDb::live().path(), DataRoot::file("pdv.db"));
+    EXPECT_TRUE(QFileInfo::exists(root() + "/pdv.db"));
+    PdvDb::closeLive();
+    EXPECT_FALSE(PdvDb::live().isOpen());
+}

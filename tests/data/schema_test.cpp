@@ -1,0 +1,148 @@
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+#include <QSet>
+#include <QSqlRecord>
+
+#include "data/pdvdb.h"
+#include "data/schema.h"
+#include "support/temp_root.h"
+
+namespace {
+// Each table's columns in order as "name CODE": K key, T text (PTBR), D date/time text, I integer,
+// N numeric, R currency (REAL), B boolean.
+const QString kConsumoHead =
+    "codigo K|ticketpas I|ticketconsumo T|produto T|quantidade N|valor R|data D|bac1 I|bac2 T|vendedor D|"
+    "local T|bac3 T|bac4 T";
+const QString kLedger =
+    "codigo K|ticketpas I|ticketbar I|agente T|nome T|data D|valor R|comissao N|motivo T|comanda I|bac2 T";
+const QString kMovement = "codigo K|artigo T|quantidade N|data D|valor R|admin T|bak T|bak2 T|bak3 T";
+const QString kPartner =
+    "CódigoCliente K|Nome T|Endereço T|Cidade T|Estado T|CEP T|cpf T|cnpj T|Telefone T|Ramal T|celular "
+    "T|Email T|"
+    "Observações T|datacadastro D|bairro T|comissao N";
+
+const QList<QPair<QString, QString>> kExpected{
+    {"passagens",
+     "codigo K|numerodoticket I|agente T|DataDoticket T|Preço R|passageiros I|crianças I|nome T|pago T|meia "
+     "I|"
+     "data D|cortesia I|cartao B|comanda I|back1 N|back2 N|Passagens T"},
+    {"consumo", kConsumoHead + "|pedido I|temp I|alm I|sabor T|obs T"},
+    {"caixa",
+     "codigo K|passagem R|consumo R|taxaserv R|courver R|total R|dinheiro R|cartao R|comanda I|data D|bak1 R|"
+     "bak2 R|bak3 T|cedito R|pix R|vale R|valor R|credito R"},
+    {"credito", kLedger},
+    {"debito", kLedger},
+    {"pedidos", "Código K|pedido_numero I|comanda I|vendedor T|data D|hora D|bac I|bac2 T|bac3 T"},
+    {"cortesia", kConsumoHead + "|motivo T"},
+    {"retirado", kConsumoHead + "|motivo T"},
+    {"devolvido", kConsumoHead + "|motivo T"},
+    {"excluido", kConsumoHead + "|motivo T"},
+    {"entradas", kMovement},
+    {"saida", kMovement},
+    {"despesas",
+     "CódigoDaDespesa K|fornecedor T|TipoDeDespesa T|QuantiaGasta R|Descrição T|DataDaCompra D|situação T|"
+     "bak2 T|bak3 T|bak4 T"},
+    {"produtos",
+     "codigo K|produto T|valor venda R|grupo T|observ T|restbar I|imprimi I|bac1 I|recibo I|disponivel "
+     "I|bac2 N|"
+     "imagem T|bac3 I|opcao I"},
+    {"grupo", "codigo K|grupo T"},
+    {"sabor", "produto T|lista T"},
+    {"receita", "codigodarecita K|produto T|artigo T|quantidade T|bac1 T|bac2 T|bac3 T"},
+    {"estoque",
+     "codigodoproduto K|artigo T|UINIDADE T|quantidade N|obs T|minimo N|bac T|SETOR T|BAC2 T|BAC3 T"},
+    {"clientes", kPartner + "|paga B"},
+    {"fornecedores", kPartner},
+    {"usuarios", "codigo K|usuario T|senhavenda T|nivel I|senhaadmin T"},
+    {"locais", "codigo K|local T"},
+    {"barco", "codigo K|nome do barco T|ativo I|passagem N|couvert N|bac1 T|bac2 T"},
+    {"reservas",
+     "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
+    {"temp", "codigo K|quantidade N|produto T|sabor T|setor T|bak T|valor R"},
+};
+
+// The code of one column as the created database declares it.
+QString columnCode(sqlite3 *h, const QString &table, const QString &column) {
+    const char *type = nullptr, *coll = nullptr;
+    int notNull = 0, pk = 0, autoinc = 0;
+    if (sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &type, &coll, &notNull, &pk, &autoinc) != SQLITE_OK)
+        return QStringLiteral("?");
+    const QString t = QString::fromUtf8(type).toUpper();
+    const QString c = QString::fromUtf8(coll);
+    if (pk && autoinc && t == "INTEGER") return "K";
+    if (t == "TEXT") return c == "PTBR" ? "T" : c == "BINARY" ? "D" : "?" + c;
+    if (t == "INTEGER") return notNull ? "B" : "I";
+    if (t == "NUMERIC") return "N";
+    if (t == "REAL") return "R";
+    return "?" + t;
+}
+
+class SchemaTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(PdvDb::open(db, root() + "/pdv.db", "schema_test").ok());
+    }
+    Database db;
+};
+}  // namespace
+
+TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
+    QSet<QString> expectedNames;
+    for (const auto &[table, columns] : kExpected) {
+        expectedNames.insert(table);
+        SqlQuery q(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+        q.bind(table);
+        ASSERT_TRUE(q.exec());
+        QStringList actual;
+        while (q.next())
+            actual.append(q.value(0).toString() + " " +
+                          columnCode(db.handle(), table, q.value(0).toString()));
+        EXPECT_EQ(actual.join('|').toStdString(), columns.toStdString()) << qPrintable(table);
+    }
+    SqlQuery all(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+    ASSERT_TRUE(all.exec());
+    QSet<QString> actualNames;
+    while (all.next()) actualNames.insert(all.value(0).toString());
+    EXPECT_EQ(actualNames, expectedNames);
+    EXPECT_EQ(actualNames.size(), 25);
+}
+
+TEST_F(SchemaTest, DayTablesInResetOrder) {
+    EXPECT_EQ(Schema::dayTables(),
+              QStringList({"caixa", "consumo", "credito", "debito", "passagens", "pedidos"}));
+}
+
+TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
+    // Insert out of key order, then walk: rows come back by key (rowid for the tables without one).
+    for (const Table &t : Schema::tables()) {
+        const QString key = t.keyColumn();
+        if (t.name == "barco") continue;  // has its rows already
+        const bool hasKey = t.indexOf(key) >= 0;
+        // Without a key column the rowid orders the rows; the first column shows which row came back.
+        const QString insert = hasKey
+                                   ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                         .arg(Schema::quote(t.name), Schema::quote(key))
+                                   : QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, ?)")
+                                         .arg(Schema::quote(t.name), Schema::quote(t.columns.first().name));
+        for (int k : {5, 2, 9})
+            ASSERT_TRUE(db.exec(insert, hasKey ? QVariantList{k} : QVariantList{k, k})) << qPrintable(t.name);
+        SqlQuery q(db, t.selectOrderedSql());
+        ASSERT_TRUE(q.exec()) << qPrintable(t.name);
+        QList<qlonglong> keys;
+        while (q.next()) {
+            EXPECT_EQ(q.raw().record().count(), t.columns.size());
+            keys.append(q.value(hasKey ? t.indexOf(key) : 0).toLongLong());
+        }
+        EXPECT_EQ(keys, QList<qlonglong>({2, 5, 9})) << qPrintable(t.name);
+    }
+}
+
+TEST_F(SchemaTest, LookupByNameIgnoresCase) {
+    ASSERT_NE(Schema::table("CLIENTES"), nullptr);
+    EXPECT_EQ(Schema::table("CLIENTES")->name, "clientes");
+    EXPECT_EQ(Schema::table("Clientes")->indexOf("nome"), 1);
+    EXPECT_EQ(Schema::table("perda"), nullptr);
+}

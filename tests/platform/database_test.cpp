@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "platform/database.h"
+#include "support/temp_root.h"
+
+namespace {
+class DatabaseTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(db.open(path, "database_test")) << qPrintable(db.lastError());
+        ASSERT_TRUE(db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT COLLATE PTBR, dados BLOB)"));
+    }
+    int rows(const Database &d) { return d.scalar("SELECT count(*) FROM t").toInt(); }
+    void fill(int n) {
+        Transaction tx(db);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(db.exec("INSERT INTO t (nome, dados) VALUES (?, ?)",
+                                {QString::number(i), QByteArray(4000, 'x')}));
+        ASSERT_TRUE(tx.commit());
+    }
+    QString path = root() + "/pdv.db";
+    Database db;
+};
+
+// Collects what the "pdv.db" category logs while alive.
+struct LogCapture {
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    LogCapture() {
+        lines.clear();
+        QLoggingCategory::setFilterRules("pdv.db.debug=true");
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &m) { lines.append(m); });
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules({});
+    }
+};
+}  // namespace
+
+TEST(ComparePtbr, IgnoresCaseAndAccentsOnly) {
+    struct Case {
+        const char *a, *b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"JOÃO", "joao", 0}, {"Ávila", "AVILA", 0}, {"ação", "ACAO", 0}, {"e\u0301", "é", 0},
+        {"", "", 0},         {"10", "9", -1},       {"abc", "abd", -1},  {"ana", "Álvaro", 1},
+        {"Zé", "zeca", -1},  {"", "a", -1},         {"a", "a b", -1},    {"Ângela", "bruno", -1},
+    };
+    for (const Case &c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(comparePtbr(a, b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(comparePtbr(b, a), -c.expected) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(DatabaseTest, CollationWorksInsideSql) {
+    for (const char *n : {"Úrsula", "bruno", "Álvaro", "ana"})
+        ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES (?)", {QString::fromUtf8(n)}));
+    EXPECT_EQ(db.scalar("SELECT nome FROM t WHERE nome = ?", {"URSULA"}).toString(), "Úrsula");
+    EXPECT_EQ(db.scalar("SELECT group_concat(nome, ',') FROM (SELECT nome FROM t ORDER BY nome)").toString(),
+              "Álvaro,ana,bruno,Úrsula");
+}
+
+TEST_F(DatabaseTest, ConnectionIsWalWithFullSync) {
+    EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(db.scalar("PRAGMA synchronous").toInt(), 2);
+    EXPECT_GT(db.scalar("PRAGMA busy_timeout").toInt(), 0);
+}
+
+TEST_F(DatabaseTest, ConnectionNameInUseIsRefused) {
+    Database other;
+    EXPECT_FALSE(other.open(path, "database_test"));
+    EXPECT_TRUE(db.isOpen());
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    }
+    EXPECT_EQ(rows(db), 0);
+    {
+        Transaction outer(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('kept')"));
+        {
+            Transaction inner(db);
+            ASSERT_TRUE(inner.isActive());
+            ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('dropped')"));
+        }
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(nome) FROM t").toString(), "kept");
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DatabaseTest, UserVersionRoundTrips) {
+    EXPECT_EQ(db.userVersion(), 0);
+    ASSERT_TRUE(db.setUserVersion(3));
+    EXPECT_EQ(db.userVersion(), 3);
+}
+
+TEST_F(DatabaseTest, FailuresAreLoggedWithPasswordsMasked) {
+    ASSERT_TRUE(db.exec(
+        "CREATE TABLE u (usuario TEXT, senhaadmin TEXT, senhavenda TEXT CHECK (length(senhavenda) = 3))"));
+    LogCapture log;
+    SqlQuery named(
+        db, "INSERT INTO u (usuario, senhaadmin, senhavenda) VALUES (:usuario, :senhaadmin, :senhavenda)");
+    named.bind(":usuario", "ana").bind(":senhaadmin", "segredo1").bind(":senhavenda", "segredo2");
+    EXPECT_FALSE(named.exec());
+    EXPECT_FALSE(db.exec("INSERT INTO u (usuario, senhavenda) VALUES (?, ?)", {"ana", "segredo3"}));
+    ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES (?)", {"visivel"}));
+    const QString all = LogCapture::lines.join('\n');
+    EXPECT_TRUE(all.contains("CHECK constraint failed")) << qPrintable(all);
+    EXPECT_TRUE(all.contains("'ana'")) << qPrintable(all);
+    EXPECT_TRUE(all.contains("'visivel'")) << qPrintable(all);
+    EXPECT_TRUE(all.contains("***")) << qPrintable(all);
+    EXPECT_FALSE(all.contains("segredo")) << qPrintable(all);
+}
+
+TEST_F(DatabaseTest, ReadOnlyConnectionReadsButCannotWrite) {
+    ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    Database ro;
+    ASSERT_TRUE(ro.open(path, "day_copy", Database::Access::ReadOnly)) << qPrintable(ro.lastError());
+    EXPECT_EQ(rows(ro), 1);
+    EXPECT_FALSE(ro.exec("INSERT INTO t (nome) VALUES ('b')"));
+    EXPECT_EQ(rows(db), 1);
+    Database missing;
+    EXPECT_FALSE(missing.open(root() + "/nada.db", "missing", Database::Access::ReadOnly));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/nada.db"));
+}
+
+TEST_F(DatabaseTest, CopyShowsCommittedStateWhileAnotherConnectionWrites) {
+    fill(300);  // about 300 pages, so the copy takes many steps
+    Database writer;
+    ASSERT_TRUE(writer.open(path, "writer"));
+    Transaction pending(writer);
+    ASSERT_TRUE(pending.isActive());
+    ASSERT_TRUE(writer.exec("INSERT INTO t (nome) VALUES ('uncommitted')"));
+
+    const QString dest = root() + "/uio/copia.db";
+    QDir().mkpath(root() + "/uio");
+    QList<int> done;
+    int total = 0;
+    bool committedMidway = false;
+    const bool ok = db.copyTo(
+        dest,
+        [&](int d, int t) {
+            done.append(d);
+            total = t;
+            // The writer commits while the copy runs: the copy keeps the state it started from.
+            if (!committedMidway) committedMidway = pending.commit();
+        },
+        16);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(committedMidway);
+    EXPECT_EQ(rows(db), 301);
+    EXPECT_GT(done.size(), 5);
+    EXPECT_EQ(done.last(), total);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+
+    EXPECT_FALSE(QFileInfo::exists(dest + "-wal"));
+    Database copy;
+    ASSERT_TRUE(copy.open(dest, "copy", Database::Access::ReadOnly));
+    EXPECT_EQ(rows(copy), 300);
+    EXPECT_EQ(copy.scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(copy.scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(copy.scalar("SELECT count(*) FROM t WHERE nome = ?", {"uncommitted"}).toInt(), 0);
+    EXPECT_EQ(copy.scalar("SELECT count(*) FROM t WHERE nome = 'Á'").toInt(), 0);  // collation available
+}
+
+TEST_F(DatabaseTest, CopyReplacesAnExistingDestination) {
+    fill(3);
+    const QString dest = root() + "/copia.db";
+    {
+        QFile f(dest);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+    }
+    ASSERT_TRUE(db.copyTo(dest));
+    Database copy;
+    ASSERT_TRUE(copy.open(dest, "copy", Database::Access::ReadOnly));
+    EXPECT_EQ(rows(copy), 3);
+}
+
+TEST_F(DatabaseTest, FailedCopyReportsFailureAndLeavesNoFile) {
+    fill(3);
+    EXPECT_FALSE(db.copyTo(root() + "/nada/copia.db"));
+    EXPECT_FALSE(QFileInfo::exists(root() + "/nada"));
+
+    // The rename cannot replace a folder: the copy is made and then fails at the last step.
+    const QString folder = root() + "/backup";
+    ASSERT_TRUE(QDir().mkpath(folder + "/copia.db"));
+    EXPECT_FALSE(db.copyTo(folder + "/copia.db"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"copia.db"}));
+    EXPECT_TRUE(QFileInfo(folder + "/copia.db").isDir());
+
+    EXPECT_FALSE(db.copyTo(path));  // onto itself
+    EXPECT_EQ(rows(db), 3);
+}

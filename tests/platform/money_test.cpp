@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <QVariant>
+
+#include "platform/money.h"
+
+namespace {
+Money u(qint64 units) {
+    return Money::fromUnits(units);
+}
+}  // namespace
+
+TEST(Money, FromDoubleReadsTheDecimalTheDoubleStandsFor) {
+    struct Case {
+        double v;
+        Rounding r;
+        qint64 units;
+    } cases[] = {
+        {0.1 + 0.2, Rounding::HalfEven, 3000},    // 0.30000000000000004
+        {1234.56, Rounding::HalfEven, 12345600},  // 1234.5599999999999 in binary
+        {1.00005, Rounding::HalfEven, 10000},     // a true half: to the even neighbour
+        {1.00015, Rounding::HalfEven, 10002},
+        {1.00005, Rounding::HalfAwayFromZero, 10001},
+        {-1.00005, Rounding::HalfAwayFromZero, -10001},
+        {-2.5, Rounding::HalfEven, -25000},
+        {0.00004, Rounding::HalfEven, 0},
+        {0.0, Rounding::HalfEven, 0},
+        {1e-300, Rounding::HalfEven, 0},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Money::fromDouble(c.v, c.r).units(), c.units) << c.v;
+}
+
+TEST(Money, SumsExactlyWhereDoublesDrift) {
+    Money sum;
+    double dsum = 0;
+    for (int i = 0; i < 1000; ++i) {
+        sum += Money::fromDouble(0.1);
+        dsum += 0.1;
+    }
+    EXPECT_EQ(sum, Money::fromReais(100));
+    EXPECT_NE(dsum, 100.0);
+    EXPECT_EQ(Money::fromCents(250) * 3 - Money::fromReais(7), Money::fromCents(50));
+    EXPECT_EQ(-Money::fromCents(5), Money::fromUnits(-500));
+    EXPECT_LT(Money::fromCents(-1), Money());
+    EXPECT_EQ(Money::fromCents(-150).abs(), Money::fromCents(150));
+}
+
+TEST(Money, DecimalFactorAndPercentRoundExplicitly) {
+    EXPECT_EQ(Money::fromReais(25).times(1.1, Rounding::HalfEven), Money::fromCents(2750));
+    EXPECT_EQ(Money::fromReais(10).times(2.5, Rounding::HalfEven), Money::fromReais(25));
+    EXPECT_EQ(Money::fromReais(25).percent(10, Rounding::HalfEven), Money::fromCents(250));
+    EXPECT_EQ(Money::fromReais(100).percent(12.5, Rounding::HalfEven), Money::fromCents(1250));
+    // 0,0025 x 10 % = 0,00025: a tie at the fifth decimal
+    EXPECT_EQ(u(25).percent(10, Rounding::HalfEven), u(2));
+    EXPECT_EQ(u(25).percent(10, Rounding::HalfAwayFromZero), u(3));
+    EXPECT_EQ(u(-25).percent(10, Rounding::HalfAwayFromZero), u(-3));
+    EXPECT_EQ(u(35).percent(10, Rounding::HalfEven), u(4));
+    EXPECT_EQ(Money::fromReais(3).times(1.0 / 3.0, Rounding::HalfEven), Money::fromReais(1));
+    EXPECT_EQ(Money::fromReais(5).times(0, Rounding::HalfEven), Money());
+}
+
+TEST(Money, RoundsToFewerDecimals) {
+    struct Case {
+        qint64 units;
+        int decimals;
+        Rounding r;
+        qint64 expected;
+    } cases[] = {
+        {1250, 2, Rounding::HalfAwayFromZero, 1300}, {1250, 2, Rounding::HalfEven, 1200},
+        {1350, 2, Rounding::HalfEven, 1400},         {-1250, 2, Rounding::HalfAwayFromZero, -1300},
+        {-1250, 2, Rounding::HalfEven, -1200},       {1249, 2, Rounding::HalfAwayFromZero, 1200},
+        {25000, 0, Rounding::HalfEven, 20000},       {25000, 0, Rounding::HalfAwayFromZero, 30000},
+        {12345, 4, Rounding::HalfEven, 12345},
+    };
+    for (const auto &c : cases) EXPECT_EQ(u(c.units).rounded(c.decimals, c.r).units(), c.expected) << c.units;
+}
+
+TEST(Money, RoundsDoublesToIntegers) {
+    EXPECT_EQ(roundToInteger(2.5, Rounding::HalfEven), 2);
+    EXPECT_EQ(roundToInteger(3.5, Rounding::HalfEven), 4);
+    EXPECT_EQ(roundToInteger(2.5, Rounding::HalfAwayFromZero), 3);
+    EXPECT_EQ(roundToInteger(-2.5, Rounding::HalfAwayFromZero), -3);
+    EXPECT_EQ(roundToInteger(2.4999, Rounding::HalfAwayFromZero), 2);
+}
+
+TEST(Money, VariantsForDatabaseValues) {
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+    EXPECT_EQ(Money::fromVariant(QVariant(12.5)), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(25))), Money::fromReais(25));
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("12.5"))), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromVariant(QVariant(QString())), Money());
+    const Money m = Money::fromUnits(123456789);
+    EXPECT_EQ(Money::fromVariant(m.toVariant()), m);
+}

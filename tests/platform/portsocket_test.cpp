@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+
+#include "platform/inisettings.h"
+#include "platform/portsocket.h"
+#include "support/temp_root.h"
+
+namespace {
+bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Keeps the warnings of the TCP category while a test runs.
+QStringList *capturedWarnings = nullptr;
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (capturedWarnings && type == QtWarningMsg && QByteArray(context.category) == "pdv.tcp")
+        capturedWarnings->append(text);
+}
+
+struct Peer {
+    QTcpSocket socket;
+    QByteArray received;
+    explicit Peer(int port) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+    }
+    bool waitConnected() {
+        return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    bool waitDropped() {
+        return waitUntil([this] { return socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+};
+}  // namespace
+
+class PortSocketTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        QObject::connect(&port, &PortSocket::dataArrival, [this](const QString &m) { messages << m; });
+        QObject::connect(&port, &PortSocket::connected, [this] { ++connections; });
+    }
+    void listen() {
+        ASSERT_TRUE(port.listen(0)) << port.errorString().toStdString();
+        ASSERT_EQ(port.state(), PortSocket::Listening);
+        ASSERT_GT(port.localPort(), 0);
+        number = port.localPort();
+    }
+    bool waitState(PortSocket::State s) {
+        return waitUntil([&] { return port.state() == s; });
+    }
+
+    PortSocket port;
+    int number = 0;
+    QStringList messages;
+    int connections = 0;
+};
+
+TEST_F(PortSocketTest, AcceptsPeerAndExchangesMessages) {
+    listen();
+    Peer terminal(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    EXPECT_EQ(connections, 1);
+    EXPECT_EQ(port.peerAddress(), "127.0.0.1");
+
+    ASSERT_TRUE(terminal.waitConnected());
+    terminal.socket.write("conecta");
+    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{"conecta"});
+
+    ASSERT_TRUE(port.send("conectado"));
+    ASSERT_TRUE(waitUntil([&] { return terminal.received == "conectado"; }));
+}
+
+TEST_F(PortSocketTest, RefusesSecondPeerWhileOneIsConnected) {
+    listen();
+    Peer first(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    ASSERT_TRUE(first.waitConnected());
+
+    Peer second(number);
+    ASSERT_TRUE(second.waitDropped());
+    EXPECT_EQ(second.socket.error(), QAbstractSocket::ConnectionRefusedError);
+    EXPECT_EQ(connections, 1);
+
+    // The first peer is still served.
+    first.socket.write("oi");
+    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages.first(), "oi");
+    EXPECT_EQ(port.state(), PortSocket::Connected);
+}
+
+TEST_F(PortSocketTest, CloseDropsPeerAndListenServesANewOne) {
+    listen();
+    Peer first(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    ASSERT_TRUE(first.waitConnected());
+
+    // A reply sent just before the close still reaches the peer ("resetado", then close).
+    ASSERT_TRUE(port.send("resetado"));
+    port.close();
+    EXPECT_EQ(port.state(), PortSocket::Closed);
+    EXPECT_FALSE(port.send("late"));
+    ASSERT_TRUE(first.waitDropped());
+    EXPECT_EQ(first.received, "resetado");
+
+    ASSERT_TRUE(port.listen(number)) << port.errorString().toStdString();
+    Peer second(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    EXPECT_EQ(connections, 2);
+}
+
+TEST_F(PortSocketTest, PeerHangingUpLeavesTheSocketNotConnected) {
+    listen();
+    {
+        Peer terminal(number);
+        ASSERT_TRUE(waitState(PortSocket::Connected));
+        ASSERT_TRUE(terminal.waitConnected());
+        terminal.socket.write("tchau");
+        terminal.socket.flush();
+        terminal.socket.disconnectFromHost();
+        ASSERT_TRUE(waitState(PortSocket::Closing));
+    }
+    EXPECT_EQ(messages, QStringList{"tchau"});
+    EXPECT_TRUE(port.peerAddress().isEmpty());
+    // Nothing listens until the owner listens again.
+    Peer late(number);
+    ASSERT_TRUE(late.waitDropped());
+    ASSERT_TRUE(port.listen(number));
+    EXPECT_EQ(port.state(), PortSocket::Listening);
+}
+
+TEST_F(PortSocketTest, RefusesPeerOutsideAllowListAndLogsIt) {
+    IniSettings::setValue(PeerAllowList::settingsKey(), "10.0.0.0/8");
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    listen();
+    Peer stranger(number);
+    const bool dropped = stranger.waitDropped();
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(stranger.received.isEmpty());
+    EXPECT_EQ(connections, 0);
+    EXPECT_EQ(port.state(), PortSocket::Listening);  // still waiting for an allowed peer
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains("127.0.0.1")) << warnings.first().toStdString();
+}
+
+TEST_F(PortSocketTest, TextTravelsAsWindows1252) {
+    listen();
+    Peer terminal(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    ASSERT_TRUE(terminal.waitConnected());
+
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b) high.append(static_cast<char>(b));
+    terminal.socket.write(high);
+    ASSERT_TRUE(waitUntil([&] { return messages.join(QString()).size() >= 128; }));
+    const QString text = messages.join(QString());
+    ASSERT_EQ(text.size(), 128);
+    const std::pair<int, char16_t> cases[] = {
+        {0x80, u'€'}, {0x81, 0x0081}, {0x8A, u'Š'},   {0x93, u'“'}, {0x94, u'”'}, {0x96, u'–'},
+        {0x99, u'™'}, {0x9F, u'Ÿ'},   {0xA0, 0x00A0}, {0xC7, u'Ç'}, {0xE3, u'ã'}, {0xFF, u'ÿ'},
+    };
+    for (const auto &[byte, expected] : cases)
+        EXPECT_EQ(text.at(byte - 0x80).unicode(), expected) << std::hex << byte;
+
+    ASSERT_TRUE(port.send(QStringLiteral("Ação € “ok” ™ 中 😀")));
+    const QByteArray wire("A\xE7\xE3o \x80 \x93ok\x94 \x99 ? ?");
+    ASSERT_TRUE(waitUntil([&] { return terminal.received.size() >= wire.size(); }));
+    EXPECT_EQ(terminal.received, wire);
+}
+
+TEST_F(PortSocketTest, ReportsPortThatCannotBeBound) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
+    const int busy = holder.serverPort();
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    const bool first = port.listen(busy);
+    const bool retry = port.listen(busy);  // the supervision's next try
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(retry);
+    EXPECT_EQ(port.state(), PortSocket::Closed);
+    EXPECT_TRUE(port.errorString().contains(QString::number(busy))) << port.errorString().toStdString();
+    EXPECT_EQ(warnings, QStringList{port.errorString()});  // logged once, not at every retry
+
+    EXPECT_FALSE(port.listen(-1));  // an offset that leaves the port range
+    EXPECT_FALSE(port.errorString().isEmpty());
+
+    // Once the port is free the same socket listens.
+    holder.close();
+    EXPECT_TRUE(port.listen(busy)) << port.errorString().toStdString();
+    EXPECT_TRUE(port.errorString().isEmpty());
+}
