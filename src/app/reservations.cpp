@@ -1,0 +1,150 @@
+#include "app/reservations.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+
+#include "app/consolestate.h"
+#include "data/pdvdb.h"
+#include "data/schema.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcBoard, "pdv.board")
+
+const char *const kColumns[] = {"tic_cod", "nome", "adulto", "meia", "free", "cod_age", "telefone", "status"};
+}  // namespace
+
+const QStringList &ReservationsBoard::headers() {
+    static const QStringList h{QString(),         QStringLiteral("Ticket"),   QStringLiteral("Nome"),
+                               QStringLiteral("Ad"), QStringLiteral("Me"),     QStringLiteral("Fr"),
+                               QStringLiteral("Agente"), QStringLiteral("Telefone"), QStringLiteral("Status")};
+    return h;
+}
+
+const QList<int> &ReservationsBoard::grid1Widths() {
+    static const QList<int> w{300, 1100, 2100, 250, 250, 250, 1800, 800, 900};
+    return w;
+}
+
+const QList<int> &ReservationsBoard::grid2Widths() {
+    static const QList<int> w{300, 1300, 2400, 300, 300, 300, 2000, 900, 900};
+    return w;
+}
+
+ReservationsBoard::ReservationsBoard(QObject *parent)
+    : QObject(parent), m_sync(QString::fromLatin1(OutsideProgram::syncKey())) {
+    reservas.setInterval(100);
+    Timer2.setInterval(5000);
+    connect(&reservas, &QTimer::timeout, this, &ReservationsBoard::reservas_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &ReservationsBoard::Timer2_Timer);
+}
+
+void ReservationsBoard::setInternet(bool ticked) {
+    if (ticked == m_internet) return;
+    m_internet = ticked;
+    Check2_Click();
+    Q_EMIT changed();
+}
+
+void ReservationsBoard::Check2_Click() {
+    if (m_internet) {
+        if (!m_sync.start()) {
+            // The switch reads off when the program cannot run; the board has nothing to wait for.
+            qCWarning(lcBoard) << "synchronisation not started:" << m_sync.errorString();
+            m_internet = false;
+            reservas.stop();
+            return;
+        }
+        reservas.setInterval(1);
+        reservas.start();
+    } else {
+        m_sync.stop();
+        reservas.stop();
+    }
+}
+
+void ReservationsBoard::reservas_Timer() {
+    reservas.setInterval(15000);
+    const int count = Label50.toInt();
+    if (count < 5) {
+        Label50 = QString::number(count + 1);
+        Q_EMIT changed();
+        return;
+    }
+    Timer2.stop();
+    label33Green = true;
+    atualizagrid_Click();
+    label34Black = true;
+    Timer2.start();
+    Label50 = QStringLiteral("0");
+    Q_EMIT changed();
+}
+
+bool ReservationsBoard::atualizagrid_Click() {
+    Timer2.stop();
+    label33Green = true;
+
+    // The board is emptied first, so that reservations gone from the table leave it.
+    m_rows.clear();
+    bool ok = false;
+    int found = 0;
+    SqlQuery q(PdvDb::live(), Schema::table(QStringLiteral("reservas"))->selectOrderedSql());
+    if (q.exec()) {
+        ok = true;
+        while (q.next()) {
+            QStringList row{QString()};
+            for (const char *column : kColumns) row.append(q.value(QString::fromLatin1(column)).toString());
+            m_rows.append(row);
+            ++found;
+        }
+        // A read that breaks off half way is a failure too; the rows read so far stay.
+        ok = q.raw().lastError().type() == QSqlError::NoError;
+    }
+
+    if (!ok) {
+        Q_EMIT changed();
+        msgBox(QStringLiteral("Verifique a conexao com a internet !!"), MsgButtons::OK);
+        setInternet(false);
+        reservas.stop();
+        label34Black = true;
+        Timer2.start();
+        Q_EMIT changed();
+        return false;
+    }
+
+    Label41 = QString::number(found);
+    Label42.clear();
+    Label43.clear();
+    Label44.clear();
+    label34Black = true;
+    Timer2.start();
+    Label33 = QString::number(Label33.toInt() + 1);
+    Label60 = Format::longTime(Clock::time());
+    Q_EMIT changed();
+    return true;
+}
+
+void ReservationsBoard::Timer2_Timer() {
+    if (!m_internet) return;
+    bool isNumber = false;
+    int cursor = console().Text3.trimmed().toInt(&isNumber);
+    // A cursor that holds no number yet (the design text) starts from the first entry.
+    if (!isNumber) cursor = -1;
+    if (cursor < console().List1.size() - 1) {
+        ++cursor;
+        console().Text3 = QString::number(cursor);
+        Q_EMIT dayLogSelected(cursor);
+    }
+    Q_EMIT validatorCheck();
+}
+
+void ReservationsBoard::consoleActivated() {
+    setInternet(false);
+}
+
+void ReservationsBoard::consoleDeactivated() {
+    reservas.stop();
+    Timer2.stop();
+}

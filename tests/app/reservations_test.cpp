@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "app/consolestate.h"
+#include "app/reservations.h"
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/inisettings.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_root.h"
+
+namespace {
+class BoardTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(PdvDb::openLive().ok());
+        IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"sleep", "30"});
+        console().reset();
+    }
+    void TearDown() override {
+        PdvDb::closeLive();
+        console().reset();
+    }
+    void addReservation(int code, const QString &name) {
+        ASSERT_TRUE(PdvDb::live().exec(
+            "INSERT INTO reservas (tic_cod, nome, adulto, meia, free, cod_age, telefone, status) "
+            "VALUES (?, ?, 2, 1, 0, 'AG1', '555', 'S')",
+            {code, name}));
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) board.reservas_Timer();
+    }
+    QStringList names() const {
+        QStringList out;
+        for (const QStringList &row : board.rows()) out << row.at(2);
+        return out;
+    }
+
+    FixedClock clock{QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7))};
+    ReservationsBoard board;
+};
+}  // namespace
+
+TEST_F(BoardTest, SwitchStartsSynchronisationAndRefreshesOnEverySixthTick) {
+    addReservation(7, "ANA");
+    addReservation(12, "BRUNO");
+
+    board.setInternet(true);
+    EXPECT_TRUE(board.synchronising());
+    EXPECT_TRUE(board.reservas.isActive());
+    EXPECT_EQ(board.reservas.interval(), 1);
+
+    ticks(5);
+    EXPECT_EQ(board.reservas.interval(), 15000);
+    EXPECT_EQ(board.Label50, "5");
+    EXPECT_TRUE(board.rows().isEmpty());
+    EXPECT_EQ(board.Label33, "0");
+    EXPECT_FALSE(board.label33Green);
+    EXPECT_FALSE(board.Timer2.isActive());
+
+    ticks(1);
+    EXPECT_EQ(board.Label50, "0");
+    EXPECT_EQ(board.Label33, "1");
+    EXPECT_EQ(board.Label41, "2");
+    EXPECT_EQ(board.Label60, "14:05:07");
+    EXPECT_EQ(board.Label42, "");
+    EXPECT_TRUE(board.label33Green);
+    EXPECT_TRUE(board.label34Black);
+    EXPECT_TRUE(board.Timer2.isActive());
+    ASSERT_EQ(board.rows().size(), 2);
+    EXPECT_EQ(board.rows().at(0), (QStringList{"", "7", "ANA", "2", "1", "0", "AG1", "555", "S"}));
+    EXPECT_EQ(names(), (QStringList{"ANA", "BRUNO"}));
+
+    // The table shrinks: the board shows exactly what is left, then nothing.
+    ASSERT_TRUE(PdvDb::live().exec("DELETE FROM reservas WHERE tic_cod = 7"));
+    clock.advance(90);
+    ticks(5);
+    EXPECT_EQ(board.rows().size(), 2);
+    ticks(1);
+    EXPECT_EQ(names(), QStringList{"BRUNO"});
+    EXPECT_EQ(board.Label33, "2");
+    EXPECT_EQ(board.Label60, "14:06:37");
+
+    ASSERT_TRUE(PdvDb::live().exec("DELETE FROM reservas"));
+    ticks(6);
+    EXPECT_TRUE(board.rows().isEmpty());
+    EXPECT_EQ(board.Label41, "0");
+    EXPECT_EQ(board.Label33, "3");
+}
+
+TEST_F(BoardTest, SwitchingOffStopsProgramAndTimerAndKeepsTheCounter) {
+    board.setInternet(true);
+    ticks(2);
+    board.setInternet(false);
+    EXPECT_FALSE(board.synchronising());
+    EXPECT_FALSE(board.reservas.isActive());
+    EXPECT_EQ(board.Label50, "2");
+
+    board.setInternet(true);
+    EXPECT_TRUE(board.synchronising());
+    ticks(3);
+    EXPECT_EQ(board.Label33, "0");
+    ticks(1);
+    EXPECT_EQ(board.Label33, "1");
+}
+
+TEST_F(BoardTest, DeactivationStopsTimersActivationUnticks) {
+    board.setInternet(true);
+    ticks(6);
+    ASSERT_TRUE(board.Timer2.isActive());
+
+    board.consoleDeactivated();
+    EXPECT_FALSE(board.reservas.isActive());
+    EXPECT_FALSE(board.Timer2.isActive());
+    EXPECT_TRUE(board.internet());
+    EXPECT_TRUE(board.synchronising());
+
+    board.consoleActivated();
+    EXPECT_FALSE(board.internet());
+    EXPECT_FALSE(board.synchronising());
+}
+
+TEST_F(BoardTest, FailedRefreshSaysSoAndSwitchesOff) {
+    addReservation(7, "ANA");
+    board.setInternet(true);
+    ticks(6);
+    ASSERT_EQ(board.rows().size(), 1);
+
+    ASSERT_TRUE(PdvDb::live().exec("DROP TABLE reservas"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Verifique a conexao com a internet !!", MsgResult::OK);
+    board.label34Black = false;
+    ticks(6);
+    dialogs.verifyDone();
+
+    EXPECT_FALSE(board.internet());
+    EXPECT_FALSE(board.synchronising());
+    EXPECT_FALSE(board.reservas.isActive());
+    EXPECT_TRUE(board.Timer2.isActive());
+    EXPECT_TRUE(board.label34Black);
+    EXPECT_EQ(board.Label33, "1");
+    EXPECT_EQ(board.Label50, "0");
+}
+
+TEST_F(BoardTest, SwitchReadsOffWhenTheProgramCannotStart) {
+    IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"/nonexistent/sincronizador"});
+    board.setInternet(true);
+    EXPECT_FALSE(board.internet());
+    EXPECT_FALSE(board.reservas.isActive());
+}
+
+TEST_F(BoardTest, FiveSecondTickStepsTheDayLogAndChecksTheValidatorOnlyWhileOn) {
+    for (int i = 0; i < 19; ++i) console().List1 << QString::number(i);
+    console().Text3 = "16";
+    QList<int> selected;
+    int checks = 0;
+    QObject::connect(&board, &ReservationsBoard::dayLogSelected, [&](int row) { selected << row; });
+    QObject::connect(&board, &ReservationsBoard::validatorCheck, [&] { ++checks; });
+
+    board.Timer2_Timer();  // switch off: nothing
+    EXPECT_EQ(console().Text3, "16");
+    EXPECT_EQ(checks, 0);
+
+    board.setInternet(true);
+    for (int i = 0; i < 3; ++i) board.Timer2_Timer();
+    EXPECT_EQ(console().Text3, "18");
+    EXPECT_EQ(selected, (QList<int>{17, 18}));
+    EXPECT_EQ(checks, 3);
+
+    // The design text is no number: the walk starts at the first entry.
+    console().Text3 = "Text3";
+    board.Timer2_Timer();
+    EXPECT_EQ(console().Text3, "0");
+    EXPECT_EQ(selected.last(), 0);
+}
