@@ -1,0 +1,496 @@
+#include "app/ui/start.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/consolestate.h"
+#include "app/daylogprint.h"
+#include "app/session.h"
+#include "data/pdvdb.h"
+#include "data/schema.h"
+#include "platform/clock.h"
+#include "platform/formats.h"
+#include "platform/ui/forms.h"
+
+::start &Forms::start() {
+    return form<::start>();
+}
+
+ConsoleHooks &consoleHooks() {
+    static ConsoleHooks hooks;
+    return hooks;
+}
+
+QHash<QString, WindowOpener> &consoleOpeners() {
+    // One line per window once it exists: {"backup", [] { return as(forms().backup()); }},
+    static QHash<QString, WindowOpener> openers;
+    return openers;
+}
+
+namespace {
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+void setTextColor(QLabel *label, const QColor &color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+
+void setBackColor(QLabel *label, const QColor &color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, color);
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+}
+
+// Brings a list box in line with its lines, appending when only lines were added.
+void syncList(QListWidget *list, const QStringList &lines) {
+    int shown = list->count();
+    bool prefix = shown <= lines.size();
+    for (int i = 0; prefix && i < shown; ++i) prefix = list->item(i)->text() == lines.at(i);
+    if (!prefix) {
+        list->clear();
+        shown = 0;
+    }
+    for (qsizetype i = shown; i < lines.size(); ++i) list->addItem(lines.at(i));
+}
+
+QLabel *caption(const QString &text) {
+    auto *l = new QLabel(text);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+int keyCodeOf(int qtKey) {
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+    return -1;
+}
+}  // namespace
+
+start::start() {
+    setObjectName(QStringLiteral("start"));
+    setWindowTitle(QStringLiteral("PDV"));
+    buildFace();
+    buildToolbar();
+
+    connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
+    connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
+        if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
+    });
+    connect(&board_, &ReservationsBoard::validatorCheck, &validator_, &ValidatorLink::Command2_Click);
+    connect(&validator_, &ValidatorLink::changed, this, &start::showValidator);
+    connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { board_.setInternet(ticked); });
+    connect(Command1, &QPushButton::clicked, this, &start::Command1_Click);
+    connect(&forms(), &Forms::activated, this, [this](QWidget *window) {
+        if (window == this) {
+            active_ = true;
+            Form_Activate();
+        } else if (active_) {
+            active_ = false;
+            Form_Deactivate();
+        }
+    });
+
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &start::showClock);
+    clock_->start();
+
+    // Form_Load: a fresh day log on screen, the validator listening, the order list read.
+    console().List1.clear();
+    console().notify();
+    validator_.listen();
+    numpedido_Refresh();
+    setupGrid(Grid1, ReservationsBoard::grid1Widths());
+    setupGrid(grid2, ReservationsBoard::grid2Widths());
+    applyRoutes();
+    showConsoleState();
+    showBoard();
+    showValidator();
+    showClock();
+    Command3->setFocus();
+}
+
+start::~start() {
+    // A console created later starts from the design values.
+    console().reset();
+}
+
+void start::buildFace() {
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *columns = new QHBoxLayout(central);
+
+    // Day log.
+    auto *logFrame = new QGroupBox(QStringLiteral("IMPRESSORA LOG"));
+    auto *logLayout = new QVBoxLayout(logFrame);
+    List1 = new QListWidget;
+    List1->setObjectName(QStringLiteral("List1"));
+    Command1 = new QPushButton(QStringLiteral("Imprimi Log"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    logLayout->addWidget(List1);
+    logLayout->addWidget(Command1);
+    columns->addWidget(logFrame, 3);
+
+    // Orders and the printout echoes.
+    auto *ordersColumn = new QVBoxLayout;
+    ordersColumn->addWidget(caption(QStringLiteral("Sequencia de Pedidos")));
+    listapedido = new QTableWidget(0, 9);
+    listapedido->setObjectName(QStringLiteral("listapedido"));
+    listapedido->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Pedido"),
+                                            QStringLiteral("Comanda"), QStringLiteral("Vendedor"),
+                                            QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("Alm"),
+                                            QStringLiteral("bac2"), QStringLiteral("bac3")});
+    listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listapedido->verticalHeader()->hide();
+    ordersColumn->addWidget(listapedido, 2);
+    auto *echoes = new QHBoxLayout;
+    auto *kitchen = new QVBoxLayout;
+    kitchen->addWidget(caption(QStringLiteral("IMPRES. COZ")));
+    List3 = new QListWidget;
+    List3->setObjectName(QStringLiteral("List3"));
+    kitchen->addWidget(List3);
+    auto *bar = new QVBoxLayout;
+    bar->addWidget(caption(QStringLiteral("IMPRES. BAR")));
+    List2 = new QListWidget;
+    List2->setObjectName(QStringLiteral("List2"));
+    bar->addWidget(List2);
+    echoes->addLayout(kitchen);
+    echoes->addLayout(bar);
+    ordersColumn->addLayout(echoes, 3);
+    columns->addLayout(ordersColumn, 4);
+
+    // Connection states and the reservations board.
+    auto *right = new QVBoxLayout;
+    auto *states = new QGridLayout;
+    auto stateLabel = [&](const QString &name, const QString &title, int row) {
+        auto *l = new QLabel;
+        l->setObjectName(name);
+        states->addWidget(caption(title), row, 0);
+        states->addWidget(l, row, 1);
+        l->installEventFilter(this);
+        return l;
+    };
+    Label1 = stateLabel(QStringLiteral("Label1"), QStringLiteral("TERMINAL 1"), 0);
+    Label2 = stateLabel(QStringLiteral("Label2"), QStringLiteral("TERMINAL 2"), 1);
+    Label3 = stateLabel(QStringLiteral("Label3"), QStringLiteral("TERMINAL 3"), 2);
+    Label4 = stateLabel(QStringLiteral("Label4"), QStringLiteral("TERMINAL 4"), 3);
+    Label52 = stateLabel(QStringLiteral("Label52"), QStringLiteral("TERMINAL 5"), 4);
+    Label55 = new QLabel;
+    Label55->setObjectName(QStringLiteral("Label55"));
+    states->addWidget(caption(QStringLiteral("VALIDADOR")), 5, 0);
+    states->addWidget(Label55, 5, 1);
+    right->addLayout(states);
+
+    auto newLabel = [](const QString &name, const QString &text) {
+        auto *l = new QLabel(text);
+        l->setObjectName(name);
+        return l;
+    };
+    Grid1 = new QTableWidget(0, ReservationsBoard::columnCount);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    grid2 = new QTableWidget(0, ReservationsBoard::columnCount);
+    grid2->setObjectName(QStringLiteral("grid2"));
+    grid2->setMaximumHeight(twipsToPixels(600));
+    Check2 = new QCheckBox(QStringLiteral(" Internet"));
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Label33 = newLabel(QStringLiteral("Label33"), QStringLiteral("0"));
+    Label34 = newLabel(QStringLiteral("Label34"), QStringLiteral("Tickets"));
+    Label41 = newLabel(QStringLiteral("Label41"), QString());
+    Label42 = newLabel(QStringLiteral("Label42"), QStringLiteral("0"));
+    Label43 = newLabel(QStringLiteral("Label43"), QStringLiteral("0"));
+    Label44 = newLabel(QStringLiteral("Label44"), QStringLiteral("0"));
+    Label50 = newLabel(QStringLiteral("Label50"), QStringLiteral("0"));
+    Label60 = newLabel(QStringLiteral("Label60"), QString());
+    auto *boardLine = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(Check2), static_cast<QWidget *>(Label34),
+                       static_cast<QWidget *>(Label41), static_cast<QWidget *>(Label42),
+                       static_cast<QWidget *>(Label43), static_cast<QWidget *>(Label44),
+                       static_cast<QWidget *>(Label33), static_cast<QWidget *>(Label50),
+                       static_cast<QWidget *>(Label60)})
+        boardLine->addWidget(w);
+    right->addLayout(boardLine);
+    right->addWidget(Grid1, 1);
+    right->addWidget(grid2);
+    columns->addLayout(right, 5);
+
+    // The key button takes the focus and catches the function keys; it lies outside the face.
+    Command3 = new QPushButton(QStringLiteral("Command3"), central);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(-200, -200, 20, 20);
+
+    sb1 = new QStatusBar;
+    sb1->setObjectName(QStringLiteral("sb1"));
+    setStatusBar(sb1);
+    for (int i = 1; i <= 8; ++i) {
+        auto *panel = new QLabel;
+        panel->setObjectName(QStringLiteral("panel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panels_.append(panel);
+        sb1->addPermanentWidget(panel, i == 6 || i == 7 ? 1 : 0);
+    }
+}
+
+void start::buildToolbar() {
+    Toolbar1 = new QToolBar;
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    for (int position = 1; position <= consoleroutes::toolbarPositions; ++position) {
+        const ConsoleRoute *route = consoleroutes::toolbar(position);
+        if (route->text.isEmpty()) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("Toolbar1_%1").arg(position));
+        button->setText(route->text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const QList<ConsoleRoute> entries = consoleroutes::menuOf(position);
+        if (!entries.isEmpty()) {
+            auto *menu = new QMenu(button);
+            for (const ConsoleRoute &entry : entries) {
+                QAction *action = menu->addAction(entry.text);
+                action->setObjectName(entry.key);
+                const QString key = entry.key;
+                connect(action, &QAction::triggered, this, [this, key] { ButtonMenuClick(key); });
+                entries_.insert(entry.key, action);
+            }
+            button->setMenu(menu);
+            button->setPopupMode(route->action == RouteAction::Nothing ? QToolButton::InstantPopup
+                                                                       : QToolButton::MenuButtonPopup);
+        }
+        connect(button, &QToolButton::clicked, this, [this, position] { Toolbar1_ButtonClick(position); });
+        Toolbar1->addWidget(button);
+        buttons_.insert(position, button);
+    }
+}
+
+QToolButton *start::toolbarButton(int position) const {
+    return buttons_.value(position);
+}
+
+QAction *start::menuEntry(const QString &key) const {
+    return entries_.value(key);
+}
+
+QString start::panelText(int panel) const {
+    return panel >= 1 && panel <= panels_.size() ? panels_.at(panel - 1)->text() : QString();
+}
+
+bool start::routeAvailable(const ConsoleRoute &route) const {
+    switch (route.action) {
+        case RouteAction::Nothing:
+            return true;
+        case RouteAction::Modal:
+        case RouteAction::Disabling:
+        case RouteAction::DisablingModal:
+        case RouteAction::EndOfDay:
+            return consoleOpeners().contains(route.window);
+        case RouteAction::Report:
+            return bool(consoleHooks().runReport);
+        case RouteAction::FinalReports:
+            return consoleHooks().runReport && consoleHooks().impcozinha;
+        case RouteAction::ExitSequence:
+            return bool(consoleHooks().exitSequence);
+    }
+    return false;
+}
+
+void start::applyRoutes() {
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
+        // A button that carries a menu stays usable for its menu.
+        it.value()->setEnabled(it.value()->menu() || routeAvailable(*consoleroutes::toolbar(it.key())));
+    }
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
+        const ConsoleRoute *route = consoleroutes::menuEntry(it.key());
+        it.value()->setVisible(!route->masterOnly || session().loginmestre);
+        it.value()->setEnabled(routeAvailable(*route));
+    }
+}
+
+void start::run(const ConsoleRoute &route) {
+    if (!routeAvailable(route)) return;
+    switch (route.action) {
+        case RouteAction::Nothing:
+            return;
+        case RouteAction::Modal:
+            showModal(consoleOpeners().value(route.window)());
+            return;
+        case RouteAction::Disabling:
+            showFromMenu(this, consoleOpeners().value(route.window)(), Modality::Modeless);
+            return;
+        case RouteAction::DisablingModal:
+            showFromMenu(this, consoleOpeners().value(route.window)(), Modality::Modal);
+            return;
+        case RouteAction::Report:
+            consoleHooks().runReport(route.report, 0);
+            return;
+        case RouteAction::FinalReports:
+            for (const QString &file : consoleroutes::finalReportFiles(consoleHooks().impcozinha()))
+                consoleHooks().runReport(file, 1);
+            return;
+        case RouteAction::ExitSequence:
+            consoleHooks().exitSequence();
+            return;
+        case RouteAction::EndOfDay:
+            showModal(consoleOpeners().value(route.window)());
+            console().Text16.clear();
+            console().notify();
+            Command3->setFocus();
+            return;
+    }
+}
+
+void start::Toolbar1_ButtonClick(int position) {
+    if (const ConsoleRoute *route = consoleroutes::toolbar(position)) run(*route);
+}
+
+void start::ButtonMenuClick(const QString &key) {
+    if (const ConsoleRoute *route = consoleroutes::menuEntry(key)) {
+        // An entry the login keeps hidden cannot be chosen.
+        if (route->masterOnly && !session().loginmestre) return;
+        run(*route);
+    }
+}
+
+bool start::Command3_KeyDown(int keyCode) {
+    const ConsoleRoute *route = consoleroutes::functionKey(keyCode);
+    if (!route) return false;
+    run(*route);
+    return true;
+}
+
+void start::keyPressEvent(QKeyEvent *event) {
+    // Keys that no control of the console consumed reach here, Command3's among them.
+    if (Command3_KeyDown(keyCodeOf(event->key()))) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool start::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const QList<QLabel *> terminals{Label1, Label2, Label3, Label4, Label52};
+        const int index = int(terminals.indexOf(qobject_cast<QLabel *>(watched)));
+        if (index >= 0) {
+            Q_EMIT terminalResetRequested(index + 1);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void start::Form_Activate() {
+    console().operatorPanel = console().Text16;
+    setupGrid(Grid1, ReservationsBoard::grid1Widths());
+    setupGrid(grid2, ReservationsBoard::grid2Widths());
+    board_.consoleActivated();
+    setTextColor(Label34, Qt::black);
+    applyRoutes();
+    showConsoleState();
+}
+
+void start::Form_Deactivate() {
+    board_.consoleDeactivated();
+}
+
+void start::Command1_Click() {
+    // The system shows nothing either way; the printer layer logs a failure.
+    printDayLog();
+}
+
+void start::numpedido_Refresh() {
+    listapedido->setRowCount(0);
+    const Table *pedidos = Schema::table(QStringLiteral("pedidos"));
+    SqlQuery q(PdvDb::live(), pedidos->selectOrderedSql());
+    if (!q.exec()) return;
+    const int columns = int(pedidos->columns.size());
+    while (q.next()) {
+        const int row = listapedido->rowCount();
+        listapedido->insertRow(row);
+        for (int c = 0; c < columns && c < listapedido->columnCount(); ++c)
+            listapedido->setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
+    }
+}
+
+void start::setTerminalState(int terminal, bool connected) {
+    const QList<QLabel *> terminals{Label1, Label2, Label3, Label4, Label52};
+    if (terminal < 1 || terminal > terminals.size()) return;
+    QLabel *label = terminals.at(terminal - 1);
+    label->setText(connected ? QStringLiteral("Conectado") : QStringLiteral("desconectado"));
+    setTextColor(label, connected ? kGreen : kRed);
+}
+
+void start::setupGrid(QTableWidget *grid, const QList<int> &widths) {
+    grid->setColumnCount(ReservationsBoard::columnCount);
+    grid->setHorizontalHeaderLabels(ReservationsBoard::headers());
+    for (int c = 0; c < widths.size(); ++c) grid->setColumnWidth(c, twipsToPixels(widths.at(c)));
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void start::showConsoleState() {
+    const ConsoleState &s = console();
+    panels_.at(4)->setText(s.operatorPanel);
+    panels_.at(5)->setText(s.pointOfSale);
+    panels_.at(6)->setText(s.versionText);
+    panels_.at(7)->setText(s.localAddress);
+    syncList(List1, s.List1);
+    syncList(List2, s.List2);
+    syncList(List3, s.List3);
+}
+
+void start::showBoard() {
+    const QList<QStringList> &rows = board_.rows();
+    Grid1->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size() && c < Grid1->columnCount(); ++c)
+            Grid1->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    {
+        const QSignalBlocker block(Check2);
+        Check2->setChecked(board_.internet());
+    }
+    Label33->setText(board_.Label33);
+    Label41->setText(board_.Label41);
+    Label42->setText(board_.Label42);
+    Label43->setText(board_.Label43);
+    Label44->setText(board_.Label44);
+    Label50->setText(board_.Label50);
+    Label60->setText(board_.Label60);
+    if (board_.label33Green) setBackColor(Label33, kGreen);
+    if (board_.label34Black) setBackColor(Label34, Qt::black);
+}
+
+void start::showValidator() {
+    Label55->setText(validator_.Label55);
+    if (validator_.Label55Color.isValid()) setTextColor(Label55, validator_.Label55Color);
+    Label55->setToolTip(validator_.listenError);
+}
+
+void start::showClock() {
+    panels_.at(0)->setText(Format::shortDate(Clock::today()));
+    panels_.at(1)->setText(Format::longTime(Clock::time()));
+}
