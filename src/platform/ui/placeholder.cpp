@@ -1,1 +1,0 @@
-// placeholder so the window library has a source until the first window lands
