@@ -11,7 +11,7 @@ namespace {
 // dialog's done()) or destroyed. A minimised window is hidden by the window system only
 // (spontaneously) and is still open, so that does not count.
 class GoneWatcher : public QObject {
-public:
+  public:
     GoneWatcher(QWidget *window, std::function<void()> onGone, QObject *parent = nullptr,
                 bool deleteWhenFired = false)
         : QObject(parent), window_(window), onGone_(std::move(onGone)), deleteWhenFired_(deleteWhenFired) {
@@ -19,13 +19,13 @@ public:
         connect(window, &QObject::destroyed, this, [this] { fire(); });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous()) fire();
         return false;
     }
 
-private:
+  private:
     void fire() {
         if (fired_) return;
         fired_ = true;

@@ -17,7 +17,7 @@
 
 class Forms : public QObject {
     Q_OBJECT
-public:
+  public:
     // The single instance of W, created (parentless, so a top-level window) when not loaded.
     template <class W>
     W &form() {
@@ -44,15 +44,15 @@ public:
 
     // Named accessors (one line per window).
 
-signals:
+  signals:
     // One of our windows became the active one among our windows. Coming back from another program
     // to the same window, or from a box or window outside the registry, is not an activation.
     void activated(QWidget *window);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     QWidget *find(std::type_index type) const;
     void add(std::type_index type, QWidget *window);
     void unload(std::type_index type);
@@ -75,7 +75,9 @@ enum class Modality { Modeless, Modal };
 void showFromMenu(QWidget *console, QWidget *window, Modality modality = Modality::Modeless);
 
 // Window geometry comes in twips: 15 twips to a pixel.
-constexpr int twipsToPixels(int twips) { return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15); }
+constexpr int twipsToPixels(int twips) {
+    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
+}
 inline QSize twipsToPixels(int widthTwips, int heightTwips) {
     return {twipsToPixels(widthTwips), twipsToPixels(heightTwips)};
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -50,33 +51,41 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
 
 WidgetDialogResponder responder;
 
-// A box belongs to the active window, unless that window is disabled (the console while a menu
-// window is open): a child of a disabled window would be disabled too and could never be answered.
+// A box belongs to the window that is active when it is asked.
 QWidget *owner() {
-    QWidget *active = QApplication::activeWindow();
-    return active && active->isEnabled() ? active : nullptr;
+    return QApplication::activeWindow();
 }
 
 }  // namespace
 
+// Boxes live on the heap: events keep running while a box waits, and a handler may destroy the
+// window that owns the box; the box then goes with it and counts as dismissed.
 MsgResult WidgetDialogResponder::msgBox(const MsgBoxRequest &request) {
-    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner());
+    QPointer<QMessageBox> box =
+        new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner());
     const QList<ButtonCode> codes = buttonsOf(request.buttons);
-    for (const ButtonCode &code : codes) box.addButton(code.button);
-    box.setDefaultButton(codes.first().button);
-    const int clicked = box.exec();
+    for (const ButtonCode &code : codes) box->addButton(code.button);
+    box->setDefaultButton(codes.first().button);
+    const int clicked = box->exec();
+    if (!box) return dismissedResult(request.buttons);
+    delete box;
     for (const ButtonCode &code : codes)
         if (code.button == clicked) return code.result;
     return dismissedResult(request.buttons);
 }
 
 QString WidgetDialogResponder::inputBox(const InputBoxRequest &request) {
-    QInputDialog dialog(owner());
-    dialog.setWindowTitle(request.title);
-    dialog.setLabelText(request.prompt);
-    dialog.setTextValue(request.defaultText);
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.textValue();
+    QPointer<QInputDialog> dialog = new QInputDialog(owner());
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.prompt);
+    dialog->setTextValue(request.defaultText);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return QString();
+    const QString typed = dialog->textValue();
+    delete dialog;
+    return accepted ? typed : QString();
 }
 
-void installWidgetDialogs() { setDialogResponder(&responder); }
+void installWidgetDialogs() {
+    setDialogResponder(&responder);
+}

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 
 class WidgetDialogResponder : public DialogResponder {
-public:
+  public:
     MsgResult msgBox(const MsgBoxRequest &request) override;
     QString inputBox(const InputBoxRequest &request) override;
 };

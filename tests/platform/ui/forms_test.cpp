@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -6,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/ui/forms.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // A window with one box holding its initial value.
 class Sample : public QWidget {
-public:
+  public:
     Sample() : box(new QLineEdit(QStringLiteral("inicial"), this)) { ++created; }
     QLineEdit *box;
     static inline int created = 0;
@@ -24,13 +24,15 @@ class Other : public QWidget {};
 
 // The console: one box that holds the focus.
 class Console : public QWidget {
-public:
+  public:
     Console() : field(new QLineEdit(this)), button(new QPushButton(this)) { field->setFocus(); }
     QLineEdit *field;
     QPushButton *button;
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 bool activate(QWidget *window) {
     window->show();
@@ -39,7 +41,7 @@ bool activate(QWidget *window) {
 }
 
 class FormsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Sample::created = 0; }
     void TearDown() override {
         forms().unloadAll();
@@ -125,7 +127,7 @@ TEST_F(FormsTest, MenuWindowEnablesTheConsoleAgainHoweverItGoes) {
 TEST_F(FormsTest, MenuWindowThatRefusesToCloseKeepsTheConsoleDisabled) {
     // A window whose close is refused is still open.
     class Stubborn : public QWidget {
-    protected:
+      protected:
         void closeEvent(QCloseEvent *event) override { event->ignore(); }
     };
     Console console;
@@ -211,7 +213,8 @@ TEST_F(FormsTest, ActivationCountsOnlyOurWindowsBecomingActive) {
 }
 
 TEST(Twips, FifteenToAPixelRounded) {
-    const std::pair<int, int> cases[] = {{0, 0}, {15, 1}, {7, 0}, {8, 1}, {7260, 484}, {3015, 201}, {-15, -1}};
+    const std::pair<int, int> cases[] = {{0, 0},      {15, 1},     {7, 0},   {8, 1},
+                                         {7260, 484}, {3015, 201}, {-15, -1}};
     for (const auto &[twips, pixels] : cases) EXPECT_EQ(twipsToPixels(twips), pixels) << twips;
     EXPECT_EQ(twipsToPixels(7260, 3015), QSize(484, 201));
 }
