@@ -37,7 +37,8 @@ QList<ConsoleRoute> build() {
         button(12, {}, {}, A::Nothing),
         button(13, QStringLiteral("&Sair <F7>"), {}, A::ExitSequence),
 
-        entry(kTickets, QStringLiteral("cais"), QStringLiteral("cais"), QStringLiteral("venda1"), A::Disabling),
+        entry(kTickets, QStringLiteral("cais"), QStringLiteral("cais"), QStringLiteral("venda1"),
+              A::Disabling),
         entry(kTickets, QStringLiteral("bar"), QStringLiteral("bar"), {}, A::Nothing),
 
         // "baixa" and "Entrega" have no window of their own.
@@ -53,22 +54,24 @@ QList<ConsoleRoute> build() {
               QStringLiteral("comissao.rpt")),
         entry(kRelatorios, QStringLiteral("Caixa Detalhado"), QStringLiteral("caixa"), {}, A::Report,
               QStringLiteral("caixaf.rpt")),
-        entry(kRelatorios, QStringLiteral("passageiros resumido"), QStringLiteral("passresumido"), {}, A::Report,
-              QStringLiteral("rela-pass-simples.rpt")),
+        entry(kRelatorios, QStringLiteral("passageiros resumido"), QStringLiteral("passresumido"), {},
+              A::Report, QStringLiteral("rela-pass-simples.rpt")),
         entry(kRelatorios, QStringLiteral("Final"), QStringLiteral("final"), {}, A::FinalReports),
 
-        entry(kManutencao, QStringLiteral("Backup"), QStringLiteral("Backup"), QStringLiteral("backup"), A::Disabling),
+        entry(kManutencao, QStringLiteral("Backup"), QStringLiteral("Backup"), QStringLiteral("backup"),
+              A::Disabling),
         entry(kManutencao, QStringLiteral("Status dos Terminais"), QStringLiteral("conecta"),
               QStringLiteral("servidor"), A::Disabling),
-        entry(kManutencao, QStringLiteral("Estoque"), QStringLiteral("est"), QStringLiteral("artigo"), A::Disabling),
+        entry(kManutencao, QStringLiteral("Estoque"), QStringLiteral("est"), QStringLiteral("artigo"),
+              A::Disabling),
         entry(kManutencao, QStringLiteral("Cardapio"), QStringLiteral("produto"), QStringLiteral("produto"),
               A::Disabling),
         entry(kManutencao, QStringLiteral("Entrada de Mercadoria"), QStringLiteral("entrada"),
               QStringLiteral("ENTRADAS"), A::Disabling),
-        entry(kManutencao, QStringLiteral("Receitas"), QStringLiteral("rece"), QStringLiteral("receitaaltera"),
-              A::Disabling),
-        entry(kManutencao, QStringLiteral("Saida de mercadorias"), QStringLiteral("saida"), QStringLiteral("saidas"),
-              A::Disabling),
+        entry(kManutencao, QStringLiteral("Receitas"), QStringLiteral("rece"),
+              QStringLiteral("receitaaltera"), A::Disabling),
+        entry(kManutencao, QStringLiteral("Saida de mercadorias"), QStringLiteral("saida"),
+              QStringLiteral("saidas"), A::Disabling),
         entry(kManutencao, QStringLiteral("Configuração do Sistema"), QStringLiteral("conf"),
               QStringLiteral("Configuraçao"), A::Disabling),
         entry(kManutencao, QStringLiteral("Pagamentos diversos"), QStringLiteral("pagamento"),
@@ -78,16 +81,18 @@ QList<ConsoleRoute> build() {
         entry(kManutencao, QStringLiteral("Sabores"), QStringLiteral("sabores"), QStringLiteral("sabores"),
               A::Disabling, {}, true),
         // No window has been settled for ordering the menu.
-        entry(kManutencao, QStringLiteral("Ordenar Cardapio"), QStringLiteral("orde"), {}, A::Nothing, {}, true),
+        entry(kManutencao, QStringLiteral("Ordenar Cardapio"), QStringLiteral("orde"), {}, A::Nothing, {},
+              true),
         entry(kManutencao, QStringLiteral("Textos"), QStringLiteral("textos"), QStringLiteral("Textos"),
               A::DisablingModal, {}, true),
-        entry(kManutencao, QStringLiteral("Acerto Valores"), QStringLiteral("valores"), QStringLiteral("acerto"),
-              A::DisablingModal),
-        entry(kManutencao, QStringLiteral("Usuarios"), QStringLiteral("usuarios"), QStringLiteral("senhasusuarios"),
+        entry(kManutencao, QStringLiteral("Acerto Valores"), QStringLiteral("valores"),
+              QStringLiteral("acerto"), A::DisablingModal),
+        entry(kManutencao, QStringLiteral("Usuarios"), QStringLiteral("usuarios"),
+              QStringLiteral("senhasusuarios"), A::Disabling),
+        entry(kManutencao, QStringLiteral("Antigos"), QStringLiteral("anti"), QStringLiteral("importa"),
               A::Disabling),
-        entry(kManutencao, QStringLiteral("Antigos"), QStringLiteral("anti"), QStringLiteral("importa"), A::Disabling),
-        entry(kManutencao, QStringLiteral("Acerto de datas"), QStringLiteral("acert"), QStringLiteral("acerto_data"),
-              A::Disabling),
+        entry(kManutencao, QStringLiteral("Acerto de datas"), QStringLiteral("acert"),
+              QStringLiteral("acerto_data"), A::Disabling),
         entry(kManutencao, QStringLiteral("Exportar"), QStringLiteral("export"), {}, A::Nothing),
 
         fkey(112, QStringLiteral("F1"), QStringLiteral("venda1"), A::Modal),
@@ -114,7 +119,8 @@ const QList<ConsoleRoute> &all() {
 }
 
 const ConsoleRoute *toolbar(int position) {
-    return find([&](const ConsoleRoute &r) { return r.origin == RouteOrigin::Toolbar && r.position == position; });
+    return find(
+        [&](const ConsoleRoute &r) { return r.origin == RouteOrigin::Toolbar && r.position == position; });
 }
 
 const ConsoleRoute *menuEntry(const QString &key) {
@@ -122,7 +128,8 @@ const ConsoleRoute *menuEntry(const QString &key) {
 }
 
 const ConsoleRoute *functionKey(int keyCode) {
-    return find([&](const ConsoleRoute &r) { return r.origin == RouteOrigin::FunctionKey && r.position == keyCode; });
+    return find(
+        [&](const ConsoleRoute &r) { return r.origin == RouteOrigin::FunctionKey && r.position == keyCode; });
 }
 
 QList<ConsoleRoute> menuOf(int position) {
@@ -136,8 +143,9 @@ QList<ConsoleRoute> menuOf(int position) {
 
 QStringList finalReportFiles(const QString &impcozinha) {
     if (impcozinha == QLatin1String("vox"))
-        return {QStringLiteral("caixaf.rpt"), QStringLiteral("passagensf.rpt"), QStringLiteral("consumof.rpt"),
-                QStringLiteral("creditof.rpt"), QStringLiteral("debitof.rpt")};
+        return {QStringLiteral("caixaf.rpt"), QStringLiteral("passagensf.rpt"),
+                QStringLiteral("consumof.rpt"), QStringLiteral("creditof.rpt"),
+                QStringLiteral("debitof.rpt")};
     if (impcozinha == QLatin1String("bema"))
         return {QStringLiteral("caixafbema.rpt"), QStringLiteral("passagensfbema.rpt"),
                 QStringLiteral("consumofbema.rpt"), QStringLiteral("creditofbema.rpt"),

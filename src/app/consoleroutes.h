@@ -27,7 +27,7 @@ struct ConsoleRoute {
     QString key;     // menu entries: the key that decides the action
     QString window;  // the system's name of the window opened, empty when none
     RouteAction action;
-    QString report;  // Report: the report file
+    QString report;           // Report: the report file
     bool masterOnly = false;  // shown only after a login with the master password
 };
 

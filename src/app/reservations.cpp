@@ -17,9 +17,15 @@ const char *const kColumns[] = {"tic_cod", "nome", "adulto", "meia", "free", "co
 }  // namespace
 
 const QStringList &ReservationsBoard::headers() {
-    static const QStringList h{QString(),         QStringLiteral("Ticket"),   QStringLiteral("Nome"),
-                               QStringLiteral("Ad"), QStringLiteral("Me"),     QStringLiteral("Fr"),
-                               QStringLiteral("Agente"), QStringLiteral("Telefone"), QStringLiteral("Status")};
+    static const QStringList h{QString(),
+                               QStringLiteral("Ticket"),
+                               QStringLiteral("Nome"),
+                               QStringLiteral("Ad"),
+                               QStringLiteral("Me"),
+                               QStringLiteral("Fr"),
+                               QStringLiteral("Agente"),
+                               QStringLiteral("Telefone"),
+                               QStringLiteral("Status")};
     return h;
 }
 

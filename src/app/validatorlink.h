@@ -18,9 +18,9 @@ class ValidatorLink : public QObject {
 
     PortSocket &socket() { return Winsock10; }
 
-    QString Label55;        // "Conectado" / "desconectado"
-    QColor Label55Color;    // invalid until the first check
-    QString listenError;    // why the port could not be opened; empty when it listens
+    QString Label55;      // "Conectado" / "desconectado"
+    QColor Label55Color;  // invalid until the first check
+    QString listenError;  // why the port could not be opened; empty when it listens
 
     // The console's load: listen on the validator port. A failure does not stop the console; the
     // next check tries again.

@@ -157,10 +157,10 @@ void start::buildFace() {
     ordersColumn->addWidget(caption(QStringLiteral("Sequencia de Pedidos")));
     listapedido = new QTableWidget(0, 9);
     listapedido->setObjectName(QStringLiteral("listapedido"));
-    listapedido->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Pedido"),
-                                            QStringLiteral("Comanda"), QStringLiteral("Vendedor"),
-                                            QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("Alm"),
-                                            QStringLiteral("bac2"), QStringLiteral("bac3")});
+    listapedido->setHorizontalHeaderLabels(
+        {QStringLiteral("Código"), QStringLiteral("Pedido"), QStringLiteral("Comanda"),
+         QStringLiteral("Vendedor"), QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("Alm"),
+         QStringLiteral("bac2"), QStringLiteral("bac3")});
     listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
     listapedido->verticalHeader()->hide();
@@ -224,11 +224,10 @@ void start::buildFace() {
     Label50 = newLabel(QStringLiteral("Label50"), QStringLiteral("0"));
     Label60 = newLabel(QStringLiteral("Label60"), QString());
     auto *boardLine = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(Check2), static_cast<QWidget *>(Label34),
-                       static_cast<QWidget *>(Label41), static_cast<QWidget *>(Label42),
-                       static_cast<QWidget *>(Label43), static_cast<QWidget *>(Label44),
-                       static_cast<QWidget *>(Label33), static_cast<QWidget *>(Label50),
-                       static_cast<QWidget *>(Label60)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Check2), static_cast<QWidget *>(Label34), static_cast<QWidget *>(Label41),
+          static_cast<QWidget *>(Label42), static_cast<QWidget *>(Label43), static_cast<QWidget *>(Label44),
+          static_cast<QWidget *>(Label33), static_cast<QWidget *>(Label50), static_cast<QWidget *>(Label60)})
         boardLine->addWidget(w);
     right->addLayout(boardLine);
     right->addWidget(Grid1, 1);

@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <typeinfo>
 
+class start;
+
 class Forms : public QObject {
     Q_OBJECT
   public:
@@ -43,6 +45,7 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::start &start();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

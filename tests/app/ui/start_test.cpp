@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/consolestate.h"
+#include "app/session.h"
+#include "app/ui/start.h"
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/inisettings.h"
+#include "platform/tcpports.h"
+#include "platform/ui/forms.h"
+#include "support/temp_root.h"
+
+namespace {
+// Stands in for whatever window a route opens.
+class Probe : public QWidget {};
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool activate(QWidget *window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+enum class How { Nothing, Modal, Disabling, DisablingModal };
+enum class Close { Button, Hide, Unload };
+
+struct Seen {
+    bool shown = false;
+    bool modal = false;
+    bool consoleEnabled = false;
+};
+
+class StartTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(PdvDb::openLive().ok());
+        qunsetenv("PDV_PORT_OFFSET");
+        IniSettings::setValue(servicePortKey(TcpService::Validator), 0);
+        IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"sleep", "30"});
+        session().loginmestre = false;
+        console().reset();
+        win = &forms().start();
+    }
+    void TearDown() override {
+        consoleOpeners().clear();
+        consoleHooks() = {};
+        forms().unloadAll();
+        flushDeletes();
+        session().loginmestre = false;
+        PdvDb::closeLive();
+    }
+
+    // Every window name of the routing table opens the probe and is recorded.
+    void openAllWithProbe() {
+        for (const ConsoleRoute &r : consoleroutes::all())
+            if (!r.window.isEmpty())
+                consoleOpeners().insert(r.window, [this, name = r.window] {
+                    opened << name;
+                    return static_cast<QWidget *>(&forms().form<Probe>());
+                });
+    }
+
+    // Once the probe is up, notes how it was shown and makes it go the given way.
+    void closeProbeWhenShown(Close how) {
+        seen = {};
+        QTimer::singleShot(0, [this, how] {
+            if (!forms().isLoaded<Probe>()) return;
+            Probe &p = forms().form<Probe>();
+            seen = {p.isVisible(), p.windowModality() == Qt::ApplicationModal, win->isEnabled()};
+            switch (how) {
+                case Close::Button:
+                    p.close();
+                    break;
+                case Close::Hide:
+                    p.hide();
+                    break;
+                case Close::Unload:
+                    forms().unload<Probe>();
+                    break;
+            }
+        });
+    }
+
+    void settle() {
+        QTest::qWait(20);
+        flushDeletes();
+    }
+
+    start *win = nullptr;
+    QStringList opened;
+    Seen seen;
+};
+}  // namespace
+
+TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBack) {
+    session().loginmestre = true;
+    openAllWithProbe();
+    win->applyRoutes();
+    ASSERT_TRUE(activate(win));
+
+    struct Case {
+        RouteOrigin origin;
+        QString key;  // toolbar position, menu key, or key name
+        QString window;
+        How how;
+    };
+    using O = RouteOrigin;
+    const QList<Case> cases{
+        {O::Toolbar, "1", "venda1", How::Modal},
+        {O::Toolbar, "3", "pdv2", How::Modal},
+        {O::Toolbar, "5", "venda", How::Modal},
+        {O::Toolbar, "7", "fechamentonovo", How::Modal},
+        {O::Toolbar, "9", "relatorio", How::Modal},
+        {O::Toolbar, "11", "", How::Nothing},
+        {O::Menu, "cais", "venda1", How::Disabling},
+        {O::Menu, "bar", "", How::Nothing},
+        {O::Menu, "baixa", "", How::Nothing},
+        {O::Menu, "cheque", "", How::Nothing},
+        {O::Menu, "entregabaixa", "", How::Nothing},
+        {O::Menu, "Backup", "backup", How::Disabling},
+        {O::Menu, "conecta", "servidor", How::Disabling},
+        {O::Menu, "est", "artigo", How::Disabling},
+        {O::Menu, "produto", "produto", How::Disabling},
+        {O::Menu, "entrada", "ENTRADAS", How::Disabling},
+        {O::Menu, "rece", "receitaaltera", How::Disabling},
+        {O::Menu, "saida", "saidas", How::Disabling},
+        {O::Menu, "conf", "Configuraçao", How::Disabling},
+        {O::Menu, "pagamento", "despesas", How::Disabling},
+        {O::Menu, "clientes", "cliente", How::Disabling},
+        {O::Menu, "sabores", "sabores", How::Disabling},
+        {O::Menu, "orde", "", How::Nothing},
+        {O::Menu, "textos", "Textos", How::DisablingModal},
+        {O::Menu, "valores", "acerto", How::DisablingModal},
+        {O::Menu, "usuarios", "senhasusuarios", How::Disabling},
+        {O::Menu, "anti", "importa", How::Disabling},
+        {O::Menu, "acert", "acerto_data", How::Disabling},
+        {O::Menu, "export", "", How::Nothing},
+        {O::FunctionKey, "F1", "venda1", How::Modal},
+        {O::FunctionKey, "F2", "pdv2", How::Modal},
+        {O::FunctionKey, "F3", "venda", How::Modal},
+        {O::FunctionKey, "F4", "fechamentonovo", How::Modal},
+        {O::FunctionKey, "F5", "relatorio", How::Modal},
+        {O::FunctionKey, "F6", "", How::Nothing},
+    };
+    for (int position : {2, 4, 6, 8, 10, 12}) EXPECT_EQ(win->toolbarButton(position), nullptr);
+
+    int i = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        opened.clear();
+        const Close closing = Close(i++ % 3);
+        closeProbeWhenShown(closing);
+        switch (c.origin) {
+            case O::Toolbar:
+                // Position 11 only drops its menu down when clicked.
+                if (c.key == "11")
+                    win->Toolbar1_ButtonClick(11);
+                else
+                    win->toolbarButton(c.key.toInt())->click();
+                break;
+            case O::Menu:
+                ASSERT_NE(win->menuEntry(c.key), nullptr);
+                ASSERT_TRUE(win->menuEntry(c.key)->isVisible());
+                win->menuEntry(c.key)->trigger();
+                break;
+            case O::FunctionKey:
+                QTest::keyClick(win->Command3, Qt::Key(Qt::Key_F1 + c.key.mid(1).toInt() - 1));
+                break;
+        }
+        settle();
+        if (c.how == How::Nothing) {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_FALSE(seen.shown);
+        } else {
+            EXPECT_EQ(opened, QStringList{c.window});
+            EXPECT_TRUE(seen.shown);
+            EXPECT_EQ(seen.modal, c.how == How::Modal || c.how == How::DisablingModal);
+            EXPECT_EQ(seen.consoleEnabled, c.how == How::Modal);
+        }
+        EXPECT_TRUE(win->isEnabled());
+        if (forms().isLoaded<Probe>()) forms().unload<Probe>();
+        flushDeletes();
+    }
+}
+
+TEST_F(StartTest, RoutesWithoutTheirWindowOrHookAreDisabledAndDoNothing) {
+    win->applyRoutes();
+    EXPECT_FALSE(win->toolbarButton(3)->isEnabled());
+    EXPECT_FALSE(win->toolbarButton(13)->isEnabled());
+    EXPECT_TRUE(win->toolbarButton(1)->isEnabled());  // still carries its menu
+    EXPECT_FALSE(win->menuEntry("cais")->isEnabled());
+    EXPECT_FALSE(win->menuEntry("relapass")->isEnabled());
+    EXPECT_FALSE(win->menuEntry("final")->isEnabled());
+    EXPECT_TRUE(win->menuEntry("bar")->isEnabled());
+    EXPECT_TRUE(win->menuEntry("export")->isEnabled());
+
+    win->Toolbar1_ButtonClick(1);
+    EXPECT_FALSE(win->Command3_KeyDown(119));  // F8 is none of the console's keys
+    EXPECT_TRUE(win->Command3_KeyDown(112));
+    EXPECT_TRUE(win->isEnabled());
+
+    // Wiring a window or a hook is all it takes.
+    int exits = 0;
+    consoleHooks().exitSequence = [&] { ++exits; };
+    consoleOpeners().insert("pdv2", [] { return static_cast<QWidget *>(&forms().form<Probe>()); });
+    win->applyRoutes();
+    EXPECT_TRUE(win->toolbarButton(3)->isEnabled());
+    win->toolbarButton(13)->click();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(StartTest, ReportEntriesRunTheirFilesToScreenAndFinalPrintsTheChosenSet) {
+    QStringList runs;
+    consoleHooks().runReport = [&](const QString &file, int destination) {
+        runs << QStringLiteral("%1:%2").arg(file).arg(destination);
+    };
+    QString text = "bema";
+    consoleHooks().impcozinha = [&] { return text; };
+    win->applyRoutes();
+
+    win->menuEntry("relapass")->trigger();
+    win->menuEntry("passresumido")->trigger();
+    EXPECT_EQ(runs, (QStringList{"passagens.rpt:0", "rela-pass-simples.rpt:0"}));
+
+    runs.clear();
+    win->menuEntry("final")->trigger();
+    EXPECT_EQ(runs, (QStringList{"caixafbema.rpt:1", "passagensfbema.rpt:1", "consumofbema.rpt:1",
+                                 "creditofbema.rpt:1", "debitofbema.rpt:1"}));
+    runs.clear();
+    text = "outra";
+    win->menuEntry("final")->trigger();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_TRUE(win->isEnabled());
+}
+
+TEST_F(StartTest, MasterLoginShowsTheThreeMaintenanceEntriesOthersDoNot) {
+    const QStringList extra{"sabores", "orde", "textos"};
+    openAllWithProbe();
+    win->Form_Activate();
+    for (const QString &key : extra) EXPECT_FALSE(win->menuEntry(key)->isVisible()) << key.toStdString();
+    EXPECT_TRUE(win->menuEntry("valores")->isVisible());
+    win->ButtonMenuClick("sabores");  // hidden: cannot be chosen
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(win->isEnabled());
+
+    session().loginmestre = true;
+    win->Form_Activate();
+    for (const QString &key : extra) EXPECT_TRUE(win->menuEntry(key)->isVisible()) << key.toStdString();
+}
+
+TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
+    openAllWithProbe();
+    win->applyRoutes();
+    console().Text16 = "MARIA";
+    ASSERT_TRUE(activate(win));
+    EXPECT_EQ(win->panelText(5), "MARIA");
+
+    closeProbeWhenShown(Close::Button);
+    QTest::keyClick(win->Command3, Qt::Key_F7);
+    settle();
+    EXPECT_EQ(opened, QStringList{"finaliza"});
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.consoleEnabled);
+    EXPECT_EQ(console().Text16, "");
+    EXPECT_EQ(win->focusWidget(), win->Command3);
+
+    win->Form_Activate();
+    EXPECT_EQ(win->panelText(5), "");
+}
+
+TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOff) {
+    openAllWithProbe();
+    win->applyRoutes();
+    ASSERT_TRUE(activate(win));
+    win->Check2->click();
+    ASSERT_TRUE(win->board().internet());
+    ASSERT_TRUE(win->board().synchronising());
+    ASSERT_TRUE(win->board().reservas.isActive());
+
+    win->menuEntry("est")->trigger();
+    Probe &probe = forms().form<Probe>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&probe));
+    EXPECT_FALSE(win->board().reservas.isActive());  // deactivated: timers off, switch kept
+    EXPECT_TRUE(win->board().internet());
+
+    probe.close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    EXPECT_TRUE(win->isEnabled());
+    EXPECT_FALSE(win->Check2->isChecked());
+    EXPECT_FALSE(win->board().synchronising());
+}
+
+TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 0)));
+    console().Text16 = "JOAO";
+    console().pointOfSale = "Escuna Azul";
+    console().versionText = "                         22.10";
+    console().localAddress = "192.168.0.10";
+    console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    console().List3 << "1 x PEIXE";
+    console().notify();
+    win->Form_Activate();
+    QTest::qWait(1100);  // the clock panels
+    EXPECT_EQ(win->panelText(1), "09/03/2024");
+    EXPECT_EQ(win->panelText(2), "08:15:00");
+    EXPECT_EQ(win->panelText(5), "JOAO");
+    EXPECT_EQ(win->panelText(6), "Escuna Azul");
+    EXPECT_EQ(win->panelText(7), "                         22.10");
+    EXPECT_EQ(win->panelText(8), "192.168.0.10");
+    ASSERT_EQ(win->List1->count(), 1);
+    EXPECT_EQ(win->List1->item(0)->text(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(win->List3->count(), 1);
+
+    ASSERT_TRUE(PdvDb::live().exec("INSERT INTO reservas (tic_cod, nome, adulto) VALUES (7, 'ANA', 2)"));
+    win->board().atualizagrid_Click();
+    ASSERT_EQ(win->Grid1->rowCount(), 1);
+    EXPECT_EQ(win->Grid1->item(0, 1)->text(), "7");
+    EXPECT_EQ(win->Grid1->item(0, 2)->text(), "ANA");
+    EXPECT_EQ(win->Grid1->horizontalHeaderItem(2)->text(), "Nome");
+    EXPECT_EQ(win->grid2->rowCount(), 0);
+    EXPECT_EQ(win->Label41->text(), "1");
+    EXPECT_EQ(win->Label33->text(), "1");
+
+    ASSERT_TRUE(PdvDb::live().exec(
+        "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (1, 12, 'ANA', "
+        "'2024-03-09', '08:20:00', 0)"));
+    win->numpedido_Refresh();
+    ASSERT_EQ(win->listapedido->rowCount(), 1);
+    EXPECT_EQ(win->listapedido->item(0, 1)->text(), "1");
+    EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
+}
+
+TEST_F(StartTest, DoubleClickOnATerminalStateAsksForItsReset) {
+    QSignalSpy resets(win, &start::terminalResetRequested);
+    QTest::mouseDClick(win->Label3, Qt::LeftButton);
+    QTest::mouseDClick(win->Label52, Qt::LeftButton);
+    ASSERT_EQ(resets.count(), 2);
+    EXPECT_EQ(resets.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(resets.at(1).at(0).toInt(), 5);
+}
+
+TEST_F(StartTest, UnloadingGivesTheDesignValuesBack) {
+    console().Text3 = "16";
+    console().addDayLogLine("x");
+    forms().unload<start>();
+    flushDeletes();
+    EXPECT_EQ(console().Text3, "Text3");
+    EXPECT_TRUE(console().List1.isEmpty());
+}
