@@ -34,8 +34,8 @@ QString DayReset::copyPath(const QDateTime &when) {
 }
 
 QString DayReset::restartLine(const QDateTime &when, bool longForm) {
-    QString line = Format::shortTime(when.time()) + QStringLiteral(" - ") + QStringLiteral("Inicio do log  :") +
-                   Format::shortDate(when.date());
+    QString line = Format::shortTime(when.time()) + QStringLiteral(" - ") +
+                   QStringLiteral("Inicio do log  :") + Format::shortDate(when.date());
     if (longForm) line += QStringLiteral(" - ");
     return line;
 }

@@ -7,7 +7,7 @@
 #include <functional>
 
 class DayReset {
-public:
+  public:
     enum class Outcome {
         NoReset,   // open comanda, first question not confirmed, or the copy failed
         Done,      // "Caixa zerado"

@@ -23,8 +23,10 @@ PasswordCheck checkAdminPassword(const Database &db, const QString &typed, passw
             return out;
         }
     }
-    if (out.master) out.result = PasswordCheck::Result::Match;
-    else if (!any) out.result = PasswordCheck::Result::NoUsers;
+    if (out.master)
+        out.result = PasswordCheck::Result::Match;
+    else if (!any)
+        out.result = PasswordCheck::Result::NoUsers;
     return out;
 }
 

@@ -46,13 +46,13 @@ QString StartupSequence::openingStatus(bool reset) {
 }
 
 QString StartupSequence::openingLogLine(const QDateTime &when, bool reset) {
-    return Format::shortTime(when.time()) + QStringLiteral(" Sistema Aberto-") + Format::shortDate(when.date()) +
-           QLatin1Char('-') + openingStatus(reset);
+    return Format::shortTime(when.time()) + QStringLiteral(" Sistema Aberto-") +
+           Format::shortDate(when.date()) + QLatin1Char('-') + openingStatus(reset);
 }
 
 QString StartupSequence::openingPrintLine(const QDateTime &when, bool reset) {
-    return Format::shortTime(when.time()) + QStringLiteral("-Sistema Aberto-") + Format::shortDate(when.date()) +
-           QLatin1Char('-') + openingStatus(reset);
+    return Format::shortTime(when.time()) + QStringLiteral("-Sistema Aberto-") +
+           Format::shortDate(when.date()) + QLatin1Char('-') + openingStatus(reset);
 }
 
 bool StartupSequence::hasOpenComanda(const Database &db) {
@@ -80,7 +80,8 @@ void StartupSequence::readSettingsLine() {
     for (int i = 0; i < 4 && i < fields.size(); ++i) *boxes[i] = fields.at(i);
 }
 
-StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool openComanda, const Hooks &hooks) {
+StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool openComanda,
+                                             const Hooks &hooks) {
     Database &db = PdvDb::live();
     ConsoleState &c = console();
 
@@ -101,13 +102,13 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     bool reset = false;
     if (isNewDay(db, Clock::today())) {
         switch (DayReset::run(openComanda, hooks.reset)) {
-        case DayReset::Outcome::Declined:
-            return Result::Declined;
-        case DayReset::Outcome::Done:
-            reset = true;
-            break;
-        case DayReset::Outcome::NoReset:
-            break;
+            case DayReset::Outcome::Declined:
+                return Result::Declined;
+            case DayReset::Outcome::Done:
+                reset = true;
+                break;
+            case DayReset::Outcome::NoReset:
+                break;
         }
     }
 

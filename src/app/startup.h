@@ -11,19 +11,19 @@
 class Database;
 
 class StartupSequence {
-public:
+  public:
     enum class Result {
-        Opened,    // the console is shown
-        LoginLeft, // "Sair" at the login: the program ends
-        Declined,  // No to the second reset question: the start-up window is shown again
+        Opened,     // the console is shown
+        LoginLeft,  // "Sair" at the login: the program ends
+        Declined,   // No to the second reset question: the start-up window is shown again
     };
 
     struct Hooks {
-        std::function<void()> closeInicio;     // the start-up window closes before the login
-        std::function<bool()> login;           // modal login; false when the operator left with "Sair"
-        std::function<void()> processEvents;   // let pending window events run once
+        std::function<void()> closeInicio;    // the start-up window closes before the login
+        std::function<bool()> login;          // modal login; false when the operator left with "Sair"
+        std::function<void()> processEvents;  // let pending window events run once
         DayReset::Hooks reset;
-        std::function<void()> finish;          // show the console, show and hide the server window
+        std::function<void()> finish;  // show the console, show and hide the server window
     };
 
     // Runs the sequence for the business date chosen in the start-up window. openComanda is the

@@ -8,7 +8,7 @@
 
 class ServerLists : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTerminals = 5;
     static ServerLists &instance();
 
@@ -27,12 +27,14 @@ public:
 
     static QString fileName(int terminal);  // "terminal1.txt" ...
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void changed();
 
-private:
+  private:
     std::array<QStringList, kTerminals> lists_;
     bool loaded_ = false;
 };
 
-inline ServerLists &serverLists() { return ServerLists::instance(); }
+inline ServerLists &serverLists() {
+    return ServerLists::instance();
+}

@@ -44,8 +44,9 @@ bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
         if (progress && total > 0) progress(done * 100 / total);
     };
     const Database &live = PdvDb::live();
-    const bool dbCopied = live.isOpen() ? live.copyTo(destination, pages)
-                                        : Database::copyFile(DataRoot::file(QStringLiteral("pdv.db")), destination, pages);
+    const bool dbCopied =
+        live.isOpen() ? live.copyTo(destination, pages)
+                      : Database::copyFile(DataRoot::file(QStringLiteral("pdv.db")), destination, pages);
     if (!dbCopied) return false;
     if (progress) progress(100);
     return copyLog(DataRoot::file(QStringLiteral("logdiario.txt")), twinPath(destination), progress);

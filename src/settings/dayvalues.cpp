@@ -50,12 +50,12 @@ QString DayValuesForm::zeroRule(const QString &text) {
 
 QString DayValuesForm::question(Box b) {
     switch (b) {
-    case Mask1:
-        return QStringLiteral("Confirma alteração no preço da passagem ?");
-    case Mask3:
-        return QStringLiteral("Confirma alteração no caixa inicial ?");
-    case Mask2:
-        break;
+        case Mask1:
+            return QStringLiteral("Confirma alteração no preço da passagem ?");
+        case Mask3:
+            return QStringLiteral("Confirma alteração no caixa inicial ?");
+        case Mask2:
+            break;
     }
     return QStringLiteral("Confirma alteração no couveur ?");
 }

@@ -10,7 +10,7 @@
 class Database;
 
 class DayValuesForm {
-public:
+  public:
     enum class Kind { Escuna, Acerto };
     enum Box { Mask1, Mask2, Mask3 };  // ticket price, cover charge, opening cash
 
@@ -45,7 +45,7 @@ public:
     QString line(const QString &operatorName, bool printed) const;
     static QString question(Box b);
 
-private:
+  private:
     QString amountText(const QString &text) const;
 
     Kind kind_;

@@ -13,4 +13,6 @@ struct SaleDates {
     }
 };
 
-inline SaleDates &saleDates() { return SaleDates::instance(); }
+inline SaleDates &saleDates() {
+    return SaleDates::instance();
+}

@@ -14,8 +14,9 @@ class PasswordCheckTest : public LiveDbTest {
         passwords::setMaster(passwords::Master::Second, "segu02");
     }
     void addUser(const QString &name, int level, const QVariant &admin) {
-        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, '', ?, ?)",
-                              {name, level, admin.isNull() ? QVariant() : QVariant(passwords::hash(admin.toString()))}));
+        ASSERT_TRUE(db().exec(
+            "INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, '', ?, ?)",
+            {name, level, admin.isNull() ? QVariant() : QVariant(passwords::hash(admin.toString()))}));
     }
 };
 }  // namespace
@@ -34,14 +35,12 @@ TEST_F(PasswordCheckTest, TableOfCases) {
         const char *user;
         bool isMaster;
     } cases[] = {
-        {"chave", M::First, R::Match, "BIA", false},
-        {"Outra", M::First, R::Match, "DUDA", false},
-        {"outra", M::First, R::Mismatch, "", false},  // letter case counts
+        {"chave", M::First, R::Match, "BIA", false},  {"Outra", M::First, R::Match, "DUDA", false},
+        {"outra", M::First, R::Mismatch, "", false},   // letter case counts
         {"chave ", M::First, R::Mismatch, "", false},  // no trimming
         {"mest01", M::First, R::Match, "ANA", true},   // the master names the first stored user
         {"segu02", M::First, R::Mismatch, "", false},  // the other prompts' master
-        {"segu02", M::Second, R::Match, "ANA", true},
-        {"mest01", M::Second, R::Mismatch, "", false},
+        {"segu02", M::Second, R::Match, "ANA", true}, {"mest01", M::Second, R::Mismatch, "", false},
         {"Nulo", M::First, R::Mismatch, "", false},  // a user without password opens nothing
         {"", M::First, R::Mismatch, "", false},
     };
@@ -55,7 +54,8 @@ TEST_F(PasswordCheckTest, TableOfCases) {
 }
 
 TEST_F(PasswordCheckTest, EmptyTableOpensOnlyToTheMaster) {
-    EXPECT_EQ(checkAdminPassword(db(), "chave", passwords::Master::First).result, PasswordCheck::Result::NoUsers);
+    EXPECT_EQ(checkAdminPassword(db(), "chave", passwords::Master::First).result,
+              PasswordCheck::Result::NoUsers);
     const PasswordCheck master = checkAdminPassword(db(), "mest01", passwords::Master::First);
     EXPECT_TRUE(master.matched());
     EXPECT_TRUE(master.master);

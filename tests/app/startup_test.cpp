@@ -98,15 +98,16 @@ TEST_F(StartupTest, Scenarios) {
         const QString line = QStringLiteral("08:15 Sistema Aberto-09/03/2024-") + c.status;
         if (c.printerOn) {
             ASSERT_EQ(printers->documents().size(), 1);
-            EXPECT_EQ(printers->documents()[0].lines(),
-                      QStringList({QStringLiteral("08:15-Sistema Aberto-09/03/2024-") + c.status, kDashes48}));
+            EXPECT_EQ(
+                printers->documents()[0].lines(),
+                QStringList({QStringLiteral("08:15-Sistema Aberto-09/03/2024-") + c.status, kDashes48}));
         } else {
             EXPECT_TRUE(printers->documents().isEmpty());
         }
         QByteArray before = c.logMissing ? QByteArray() : oldLog;
         if (c.asked) before = "08:15 - Inicio do log  :09/03/2024 - \r\n";
-        const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() + "\r\n" +
-                                    kDashes48.toLatin1() + "\r\n";
+        const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
+                                    "\r\n" + kDashes48.toLatin1() + "\r\n";
         EXPECT_EQ(bytesOf(dayLog()), expected);
         ASSERT_FALSE(console().List1.isEmpty());
         EXPECT_EQ(console().List1.last(), line);
@@ -128,8 +129,8 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('Proa'), ('Popa')"));
     ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
     const QString line = "srv;usr;pw;base;5;10;Text3;Text4;";
-    ASSERT_TRUE(TextFile::writeLines(StartupSequence::settingsFilePath(), {CodificaTexto(criptoKey(), line, 1)},
-                                     TextEncoding::Windows1252));
+    ASSERT_TRUE(TextFile::writeLines(StartupSequence::settingsFilePath(),
+                                     {CodificaTexto(criptoKey(), line, 1)}, TextEncoding::Windows1252));
     for (int t = 1; t <= 5; ++t)
         ASSERT_TRUE(TextFile::writeLines(DataRoot::file(ServerLists::fileName(t)), {QString("t%1").arg(t)}));
 

@@ -6,7 +6,7 @@
 
 namespace {
 class OperatorLogTest : public LiveDbTest {};
-}
+}  // namespace
 
 TEST(OperatorLogLines, LongLinesWrapAndTheLongestAreNotPrinted) {
     const QString s(200, 'a');

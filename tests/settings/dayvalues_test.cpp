@@ -90,7 +90,8 @@ TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {
         form.ok("ANA");
         EXPECT_EQ(dialogs.messages()[0].title, "");
     }
-    EXPECT_EQ(printers->documents()[0].lines().first(), "ANA - Caixa :R$ 50,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
+    EXPECT_EQ(printers->documents()[0].lines().first(),
+              "ANA - Caixa :R$ 50,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
 
     // "Sair" discards what was typed: the stored values stay.
     Form again(Form::Kind::Acerto);

@@ -4,10 +4,13 @@
 
 #include "platform/ui/forms.h"
 
-::Senharetirada &Forms::Senharetirada() { return form<::Senharetirada>(); }
+::Senharetirada &Forms::Senharetirada() {
+    return form<::Senharetirada>();
+}
 
 Senharetirada::Senharetirada()
-    : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"), QStringLiteral("&Sair")) {
+    : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
+                     QStringLiteral("&Sair")) {
     Label->setText(QStringLiteral("Login"));
 }
 

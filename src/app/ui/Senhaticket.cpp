@@ -4,10 +4,13 @@
 
 #include "platform/ui/forms.h"
 
-::Senhaticket &Forms::Senhaticket() { return form<::Senhaticket>(); }
+::Senhaticket &Forms::Senhaticket() {
+    return form<::Senhaticket>();
+}
 
 Senhaticket::Senhaticket()
-    : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"), QStringLiteral("&Sair")) {
+    : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
+                     QStringLiteral("&Sair")) {
     Label->setText(QStringLiteral("Login"));
 }
 

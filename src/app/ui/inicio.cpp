@@ -18,7 +18,9 @@
 
 const char *const kVersionText = "                         22.10";
 
-::inicio &Forms::inicio() { return form<::inicio>(); }
+::inicio &Forms::inicio() {
+    return form<::inicio>();
+}
 
 namespace {
 // The console at the end of the start-up.
@@ -155,15 +157,15 @@ void inicio::Command1_Click() {
     hooks.finish = [] { finishStartup(); };
 
     switch (StartupSequence::run(business, openComanda, hooks)) {
-    case StartupSequence::Result::Opened:
-        break;
-    case StartupSequence::Result::LoginLeft:
-        QCoreApplication::exit(0);
-        break;
-    case StartupSequence::Result::Declined:
-        // Back to a fresh start-up window, so the program is never left without one.
-        forms().unload<::inicio>();
-        forms().inicio().show();
-        break;
+        case StartupSequence::Result::Opened:
+            break;
+        case StartupSequence::Result::LoginLeft:
+            QCoreApplication::exit(0);
+            break;
+        case StartupSequence::Result::Declined:
+            // Back to a fresh start-up window, so the program is never left without one.
+            forms().unload<::inicio>();
+            forms().inicio().show();
+            break;
     }
 }

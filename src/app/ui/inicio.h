@@ -10,15 +10,15 @@ class QTimer;
 
 class inicio : public QWidget {
     Q_OBJECT
-public:
+  public:
     inicio();
 
-    QLabel *Label1;        // "Abertura do sistema"
-    QLabel *Label10;       // "Comandas Abertas", hidden until an open comanda is found
-    QDateEdit *DTPicker1;  // the business date
-    QPushButton *Command1; // "Iniciar sistema"
-    int Check1 = 0;        // open-comanda flag: 1 suppresses the reset questions
-    QTimer *Timer1;        // drives the blinking
+    QLabel *Label1;         // "Abertura do sistema"
+    QLabel *Label10;        // "Comandas Abertas", hidden until an open comanda is found
+    QDateEdit *DTPicker1;   // the business date
+    QPushButton *Command1;  // "Iniciar sistema"
+    int Check1 = 0;         // open-comanda flag: 1 suppresses the reset questions
+    QTimer *Timer1;         // drives the blinking
 
     void Form_Activate();
     void testacaixa_Click();
@@ -27,10 +27,10 @@ public:
 
     bool blinkRed() const { return red_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void paintWarning();
 
     double blink_ = 0;  // ticks since the last swap

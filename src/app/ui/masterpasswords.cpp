@@ -39,8 +39,10 @@ MasterPasswordsDialog::MasterPasswordsDialog() {
 
 QString MasterPasswordsDialog::problem(const QString &first, const QString &firstAgain, const QString &second,
                                        const QString &secondAgain) {
-    if (first.isEmpty() || second.isEmpty()) return QStringLiteral("As duas senhas mestras são obrigatórias.");
-    if (first != firstAgain || second != secondAgain) return QStringLiteral("As senhas repetidas não conferem.");
+    if (first.isEmpty() || second.isEmpty())
+        return QStringLiteral("As duas senhas mestras são obrigatórias.");
+    if (first != firstAgain || second != secondAgain)
+        return QStringLiteral("As senhas repetidas não conferem.");
     if (first == second) return QStringLiteral("As duas senhas mestras devem ser diferentes.");
     return {};
 }

@@ -8,7 +8,7 @@ class QPushButton;
 
 class MasterPasswordsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     MasterPasswordsDialog();
 
     QLineEdit *first, *firstAgain;    // login, exit, user maintenance, reset
@@ -22,6 +22,6 @@ public:
     static QString problem(const QString &first, const QString &firstAgain, const QString &second,
                            const QString &secondAgain);
 
-private:
+  private:
     void save();
 };

@@ -10,7 +10,8 @@
 #include "data/pdvdb.h"
 #include "platform/dialogs.h"
 
-PasswordPrompt::PasswordPrompt(Typing typing, passwords::Master master, const QString &entrar, const QString &sair)
+PasswordPrompt::PasswordPrompt(Typing typing, passwords::Master master, const QString &entrar,
+                               const QString &sair)
     : typing_(typing), master_(master) {
     Label = new QLabel(QStringLiteral("Senha"), this);
     Text1 = new QLineEdit(this);

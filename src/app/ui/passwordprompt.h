@@ -13,15 +13,15 @@ class QPushButton;
 
 class PasswordPrompt : public QDialog {
     Q_OBJECT
-public:
+  public:
     // How the typed text is kept: privately, one "*" shown per key and nothing deletable (login,
     // exit, user maintenance, reset); or as the box's own text, edited as usual (ticket, line).
     enum class Typing { Private, Box };
 
-    QLabel *Label;         // "Senha"
-    QLineEdit *Text1;      // the password box
-    QPushButton *Command1; // "Entrar"
-    QPushButton *Command2; // "Sair"
+    QLabel *Label;          // "Senha"
+    QLineEdit *Text1;       // the password box
+    QPushButton *Command1;  // "Entrar"
+    QPushButton *Command2;  // "Sair"
 
     // The receiving value after the prompt has closed: the user's name, or "nao".
     QString result() const { return result_; }
@@ -31,7 +31,7 @@ public:
     virtual void Command1_Click();
     virtual void Command2_Click();
 
-protected:
+  protected:
     PasswordPrompt(Typing typing, passwords::Master master, const QString &entrar, const QString &sair);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;  // the close box and Escape leave with the refusal
@@ -43,7 +43,7 @@ protected:
 
     QString result_ = QStringLiteral("nao");
 
-private:
+  private:
     Typing typing_;
     passwords::Master master_;
     QString private_;

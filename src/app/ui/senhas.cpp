@@ -3,10 +3,13 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::senhas &Forms::senhas() { return form<::senhas>(); }
+::senhas &Forms::senhas() {
+    return form<::senhas>();
+}
 
 senhas::senhas()
-    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"), QStringLiteral("Sair")) {
+    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
+                     QStringLiteral("Sair")) {
     setWindowTitle(QStringLiteral("Usuarios"));
 }
 

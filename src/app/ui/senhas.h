@@ -5,11 +5,11 @@
 
 class senhas : public PasswordPrompt {
     Q_OBJECT
-public:
+  public:
     senhas();
     // Shows the prompt modally; true after a login, false when the operator left with "Sair".
     static bool login();
 
-protected:
+  protected:
     void matched(const PasswordCheck &check) override;
 };

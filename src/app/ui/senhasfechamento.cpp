@@ -3,10 +3,13 @@
 #include "app/consolestate.h"
 #include "platform/ui/forms.h"
 
-::senhasfechamento &Forms::senhasfechamento() { return form<::senhasfechamento>(); }
+::senhasfechamento &Forms::senhasfechamento() {
+    return form<::senhasfechamento>();
+}
 
 senhasfechamento::senhasfechamento()
-    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"), QStringLiteral("Sair")) {
+    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
+                     QStringLiteral("Sair")) {
     setWindowTitle(QStringLiteral("Usuarios"));
 }
 

@@ -5,12 +5,12 @@
 
 class senhasfechamento : public PasswordPrompt {
     Q_OBJECT
-public:
+  public:
     senhasfechamento();
     // Shows the prompt modally and returns console().Label13: the user's name or "nao".
     static QString ask();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void matched(const PasswordCheck &check) override;
 };

@@ -2,10 +2,13 @@
 
 #include "platform/ui/forms.h"
 
-::senhasusuarios &Forms::senhasusuarios() { return form<::senhasusuarios>(); }
+::senhasusuarios &Forms::senhasusuarios() {
+    return form<::senhasusuarios>();
+}
 
 senhasusuarios::senhasusuarios()
-    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"), QStringLiteral("Sair")) {
+    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
+                     QStringLiteral("Sair")) {
     setWindowTitle(QStringLiteral("Usuarios"));
     setModal(false);
     // Closing unloads the prompt, so every opening starts empty.

@@ -6,12 +6,12 @@
 
 class senhasusuarios : public PasswordPrompt {
     Q_OBJECT
-public:
+  public:
     senhasusuarios();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void userAccepted(const QString &user);
 
-protected:
+  protected:
     void matched(const PasswordCheck &check) override;
 };

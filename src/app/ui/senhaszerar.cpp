@@ -2,10 +2,13 @@
 
 #include "platform/ui/forms.h"
 
-::senhaszerar &Forms::senhaszerar() { return form<::senhaszerar>(); }
+::senhaszerar &Forms::senhaszerar() {
+    return form<::senhaszerar>();
+}
 
 senhaszerar::senhaszerar()
-    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"), QStringLiteral("Sair")) {
+    : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
+                     QStringLiteral("Sair")) {
     setWindowTitle(QStringLiteral("Usuarios"));
 }
 

@@ -4,7 +4,7 @@
 
 class senhaszerar : public PasswordPrompt {
     Q_OBJECT
-public:
+  public:
     senhaszerar();
     // Shows the prompt modally: the authorising user's name, or "nao".
     static QString ask();

@@ -8,7 +8,9 @@
 #include "platform/ui/forms.h"
 #include "server/serverlists.h"
 
-::servidor &Forms::servidor() { return form<::servidor>(); }
+::servidor &Forms::servidor() {
+    return form<::servidor>();
+}
 
 servidor::servidor() {
     setWindowTitle(QStringLiteral("Servidor"));
@@ -17,8 +19,9 @@ servidor::servidor() {
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
         *lists[t] = new QListWidget(this);
         (*lists[t])->setObjectName(QStringLiteral("List%1").arg(8 + t));
-        layout->addWidget(new QLabel(t < 4 ? QStringLiteral("TERMINAL %1").arg(t + 1) : QStringLiteral("COZINHA"), this),
-                          0, t);
+        layout->addWidget(
+            new QLabel(t < 4 ? QStringLiteral("TERMINAL %1").arg(t + 1) : QStringLiteral("COZINHA"), this), 0,
+            t);
         layout->addWidget(*lists[t], 1, t);
     }
     sair = new QPushButton(QStringLiteral("Sair"), this);

@@ -8,7 +8,7 @@ class QPushButton;
 
 class servidor : public QWidget {
     Q_OBJECT
-public:
+  public:
     servidor();
 
     QListWidget *List8, *List9, *List10, *List11, *List12;  // terminals 1 to 5
@@ -16,6 +16,6 @@ public:
 
     void sair_Click();
 
-private:
+  private:
     void showLists();
 };

@@ -13,7 +13,9 @@
 #include "platform/ui/forms.h"
 #include "settings/databasecopy.h"
 
-::CopiaArquivo &Forms::CopiaArquivo() { return form<::CopiaArquivo>(); }
+::CopiaArquivo &Forms::CopiaArquivo() {
+    return form<::CopiaArquivo>();
+}
 
 CopiaArquivo::CopiaArquivo() {
     setWindowTitle(QStringLiteral("Copiando arquivos"));
@@ -78,7 +80,8 @@ void CopiaArquivo::Copiar_Click() {
 
 bool CopiaArquivo::CopiarArquivo() {
     pbCopiaArquivos->setValue(0);
-    const bool ok = DatabaseCopy::copy(Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); });
+    const bool ok =
+        DatabaseCopy::copy(Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); });
     if (ok) {
         msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Copia com sucesso"));

@@ -11,7 +11,7 @@ class QPushButton;
 
 class CopiaArquivo : public QDialog {
     Q_OBJECT
-public:
+  public:
     CopiaArquivo();
 
     // Fills the boxes, shows the window modally and waits; true only when both files were written
@@ -29,10 +29,10 @@ public:
     bool CopiarArquivo();
     bool copiado() const { return copied_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     bool copied_ = false;
     bool started_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/ui/forms.h"
 
-::acerto &Forms::acerto() { return form<::acerto>(); }
+::acerto &Forms::acerto() {
+    return form<::acerto>();
+}
 
 acerto::acerto() : DayValuesWindow(DayValuesForm::Kind::Acerto) {}
 

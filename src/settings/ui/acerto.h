@@ -5,10 +5,10 @@
 
 class acerto : public DayValuesWindow {
     Q_OBJECT
-public:
+  public:
     acerto();
     void Command2_Click() override;
 
-protected:
+  protected:
     void finish() override;
 };

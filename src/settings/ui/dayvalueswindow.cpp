@@ -26,7 +26,8 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
     QFont big = font();
     big.setBold(true);
     big.setPointSizeF(13.5);
-    const QString captions[kBoxes] = {QStringLiteral("Caixa Inicial :"), QStringLiteral("Valor da Passagem :"),
+    const QString captions[kBoxes] = {QStringLiteral("Caixa Inicial :"),
+                                      QStringLiteral("Valor da Passagem :"),
                                       QStringLiteral("Couvert Artístico :")};
     const QString colours[kBoxes] = {escuna ? "rgb(255,255,192)" : "rgb(192,192,192)",
                                      escuna ? "rgb(192,255,192)" : "rgb(192,192,192)",
@@ -40,12 +41,14 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
         l->setObjectName(labelNames[r]);
         l->setFont(big);
         l->setStyleSheet(QStringLiteral("background: %1;").arg(colours[r]));
-        l->setGeometry(twipsToPixels(60), twipsToPixels(120 + r * 600), twipsToPixels(3015), twipsToPixels(495));
+        l->setGeometry(twipsToPixels(60), twipsToPixels(120 + r * 600), twipsToPixels(3015),
+                       twipsToPixels(495));
         QLineEdit *b = *boxes[r] = new QLineEdit(this);
         b->setObjectName(boxNames[r]);
         b->setFont(big);
         b->setMaxLength(64);
-        b->setGeometry(twipsToPixels(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500), twipsToPixels(495));
+        b->setGeometry(twipsToPixels(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500),
+                       twipsToPixels(495));
         b->installEventFilter(this);
     }
     QFont buttonFont = font();
@@ -93,11 +96,13 @@ QLineEdit *DayValuesWindow::boxOf(DayValuesForm::Box b) const {
 }
 
 void DayValuesWindow::toForm() {
-    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3}) form_.box(b) = boxOf(b)->text();
+    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+        form_.box(b) = boxOf(b)->text();
 }
 
 void DayValuesWindow::fromForm() {
-    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3}) boxOf(b)->setText(form_.box(b));
+    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+        boxOf(b)->setText(form_.box(b));
 }
 
 bool DayValuesWindow::appliesZeroRule(QLineEdit *box) const {

@@ -11,13 +11,13 @@ class QPushButton;
 
 class DayValuesWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     QLabel *Label3, *Label1, *Label2;
-    QLineEdit *Mask3;  // opening cash
-    QLineEdit *Mask1;  // ticket price
-    QLineEdit *Mask2;  // cover charge
-    QPushButton *Command1;  // "Ok"
-    QPushButton *Command2;  // "Sair"
+    QLineEdit *Mask3;                             // opening cash
+    QLineEdit *Mask1;                             // ticket price
+    QLineEdit *Mask2;                             // cover charge
+    QPushButton *Command1;                        // "Ok"
+    QPushButton *Command2;                        // "Sair"
     QPushButton *Command3, *Command4, *Command5;  // "editar" of rows 1, 2 and 3
 
     DayValuesForm &form() { return form_; }
@@ -26,7 +26,7 @@ public:
     void Command1_Click();
     virtual void Command2_Click() {}
 
-protected:
+  protected:
     explicit DayValuesWindow(DayValuesForm::Kind kind);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -35,7 +35,7 @@ protected:
     void storeBoxes();
     void edit(QLineEdit *box);
 
-private:
+  private:
     void toForm();
     void fromForm();
     QLineEdit *boxOf(DayValuesForm::Box b) const;

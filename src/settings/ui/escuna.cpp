@@ -5,7 +5,9 @@
 #include "app/consolestate.h"
 #include "platform/ui/forms.h"
 
-::escuna &Forms::escuna() { return form<::escuna>(); }
+::escuna &Forms::escuna() {
+    return form<::escuna>();
+}
 
 escuna::escuna() : DayValuesWindow(DayValuesForm::Kind::Escuna) {}
 

@@ -5,11 +5,11 @@
 
 class escuna : public DayValuesWindow {
     Q_OBJECT
-public:
+  public:
     escuna();
     // The day reset's preparation: the three boxes enabled, the opening cash "0".
     void prepareForNewDay();
 
-protected:
+  protected:
     void finish() override;
 };

@@ -139,9 +139,9 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     const QString line = "BIA-Caixa :150,50    Pas. :25,00    Cou. :12,50";
     EXPECT_EQ(console().List1, QStringList({restart, opening, line}));
     EXPECT_EQ(printers->documents().last().lines(), QStringList({line, QString(48, '-')}));
-    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")),
-              "08:15 - Inicio do log  :09/03/2024 - \r\n" + opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
-                  "\r\n" + line.toUtf8() + "\r\n");
+    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), "08:15 - Inicio do log  :09/03/2024 - \r\n" +
+                                                            opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
+                                                            "\r\n" + line.toUtf8() + "\r\n");
     EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "150,5");
     EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 4).toDouble(), 12.5);
     EXPECT_TRUE(synchronisation);

@@ -29,7 +29,8 @@ struct Prompt {
 };
 
 const Prompt kPrompts[] = {
-    {"senhas", [] { return &forms().senhas(); }, "mest01", "segu02", true, true, [] { forms().unload<senhas>(); }},
+    {"senhas", [] { return &forms().senhas(); }, "mest01", "segu02", true, true,
+     [] { forms().unload<senhas>(); }},
     {"senhasfechamento", [] { return &forms().senhasfechamento(); }, "mest01", "segu02", true, true,
      [] { forms().unload<senhasfechamento>(); }},
     {"senhasusuarios", [] { return &forms().senhasusuarios(); }, "mest01", "segu02", true, true,
@@ -62,8 +63,9 @@ class PromptsTest : public LiveDbTest {
         addUser("CAIO", 0, "chave");
     }
     void addUser(const QString &name, int level, const QVariant &admin) {
-        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES (?, ?, ?)",
-                              {name, level, admin.isNull() ? QVariant() : QVariant(passwords::hash(admin.toString()))}));
+        ASSERT_TRUE(db().exec(
+            "INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES (?, ?, ?)",
+            {name, level, admin.isNull() ? QVariant() : QVariant(passwords::hash(admin.toString()))}));
     }
     // Shows the prompt, types the text and presses Enter; the prompt stays loaded for inspection.
     PasswordPrompt *enter(const Prompt &p, const QString &text) {
@@ -180,7 +182,8 @@ TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
     // The user-maintenance prompt does not touch the day's opening operator.
     ASSERT_TRUE(Barco::setFields(db(), 1, {{1, "ANA"}}));
     QString accepted;
-    QObject::connect(&forms().senhasusuarios(), &senhasusuarios::userAccepted, [&](const QString &u) { accepted = u; });
+    QObject::connect(&forms().senhasusuarios(), &senhasusuarios::userAccepted,
+                     [&](const QString &u) { accepted = u; });
     enter(kPrompts[2], "chave");
     EXPECT_EQ(accepted, "BIA");
     EXPECT_EQ(Barco::field(db(), 1, 1).toString(), "ANA");
