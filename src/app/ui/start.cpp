@@ -22,11 +22,14 @@
 #include "app/consolestate.h"
 #include "app/daylogprint.h"
 #include "app/session.h"
+#include "app/ui/senhasusuarios.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
+#include "server/ui/servidor.h"
+#include "settings/ui/acerto.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -37,9 +40,20 @@ ConsoleHooks &consoleHooks() {
     return hooks;
 }
 
+namespace {
+template <class W>
+WindowOpener opener(W &(Forms::*accessor)()) {
+    return [accessor] { return static_cast<QWidget *>(&(forms().*accessor)()); };
+}
+}  // namespace
+
 QHash<QString, WindowOpener> &consoleOpeners() {
-    // One line per window once it exists: {"backup", [] { return as(forms().backup()); }},
-    static QHash<QString, WindowOpener> openers;
+    // One line per window of the system that exists.
+    static QHash<QString, WindowOpener> openers{
+        {QStringLiteral("servidor"), opener(&Forms::servidor)},
+        {QStringLiteral("acerto"), opener(&Forms::acerto)},
+        {QStringLiteral("senhasusuarios"), opener(&Forms::senhasusuarios)},
+    };
     return openers;
 }
 
@@ -93,6 +107,7 @@ start::start() {
     buildToolbar();
 
     connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
         if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
@@ -116,9 +131,8 @@ start::start() {
     connect(clock_, &QTimer::timeout, this, &start::showClock);
     clock_->start();
 
-    // Form_Load: a fresh day log on screen, the validator listening, the order list read.
-    console().List1.clear();
-    console().notify();
+    // Form_Load. The day log starts empty because console() holds the design values until the
+    // start-up fills it (unloading the console gives them back), so nothing is cleared here.
     validator_.listen();
     numpedido_Refresh();
     setupGrid(Grid1, ReservationsBoard::grid1Widths());

@@ -15,6 +15,17 @@
 #include <typeindex>
 #include <typeinfo>
 
+class inicio;
+class senhas;
+class senhasfechamento;
+class senhasusuarios;
+class senhaszerar;
+class Senhaticket;
+class Senharetirada;
+class escuna;
+class acerto;
+class CopiaArquivo;
+class servidor;
 class start;
 
 class Forms : public QObject {
@@ -45,6 +56,17 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::inicio &inicio();
+    ::senhas &senhas();
+    ::senhasfechamento &senhasfechamento();
+    ::senhasusuarios &senhasusuarios();
+    ::senhaszerar &senhaszerar();
+    ::Senhaticket &Senhaticket();
+    ::Senharetirada &Senharetirada();
+    ::escuna &escuna();
+    ::acerto &acerto();
+    ::CopiaArquivo &CopiaArquivo();
+    ::servidor &servidor();
     ::start &start();
 
   signals:

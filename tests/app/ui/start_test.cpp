@@ -20,6 +20,8 @@
 #include "platform/inisettings.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
+#include "server/ui/servidor.h"
+#include "settings/ui/acerto.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -55,11 +57,13 @@ class StartTest : public TempRootTest {
         IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"sleep", "30"});
         session().loginmestre = false;
         console().reset();
+        savedOpeners = consoleOpeners();
+        savedHooks = consoleHooks();
         win = &forms().start();
     }
     void TearDown() override {
-        consoleOpeners().clear();
-        consoleHooks() = {};
+        consoleOpeners() = savedOpeners;
+        consoleHooks() = savedHooks;
         forms().unloadAll();
         flushDeletes();
         session().loginmestre = false;
@@ -102,6 +106,8 @@ class StartTest : public TempRootTest {
         flushDeletes();
     }
 
+    QHash<QString, WindowOpener> savedOpeners;
+    ConsoleHooks savedHooks;
     start *win = nullptr;
     QStringList opened;
     Seen seen;
@@ -200,6 +206,8 @@ TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBa
 }
 
 TEST_F(StartTest, RoutesWithoutTheirWindowOrHookAreDisabledAndDoNothing) {
+    consoleOpeners().clear();
+    consoleHooks() = {};
     win->applyRoutes();
     EXPECT_FALSE(win->toolbarButton(3)->isEnabled());
     EXPECT_FALSE(win->toolbarButton(13)->isEnabled());
@@ -362,4 +370,36 @@ TEST_F(StartTest, UnloadingGivesTheDesignValuesBack) {
     flushDeletes();
     EXPECT_EQ(console().Text3, "Text3");
     EXPECT_TRUE(console().List1.isEmpty());
+}
+
+TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
+    win->applyRoutes();
+    ASSERT_TRUE(activate(win));
+
+    // "Status dos Terminais": the server window beside the disabled console; its "Sair" hides it.
+    win->menuEntry("conecta")->trigger();
+    ASSERT_TRUE(forms().servidor().isVisible());
+    EXPECT_FALSE(win->isEnabled());
+    forms().servidor().sair->click();
+    settle();
+    EXPECT_FALSE(forms().servidor().isVisible());
+    EXPECT_TRUE(win->isEnabled());
+
+    // "Acerto Valores": modal, left through its "Sair".
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = forms().acerto().windowModality() == Qt::ApplicationModal && !win->isEnabled();
+        forms().acerto().Command2->click();
+    });
+    win->menuEntry("valores")->trigger();
+    settle();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(forms().isLoaded<acerto>());
+    EXPECT_TRUE(win->isEnabled());
+}
+
+TEST_F(StartTest, ConfirmedDayValuesSwitchTheSynchronisationOn) {
+    console().requestSynchronisation();
+    EXPECT_TRUE(win->Check2->isChecked());
+    EXPECT_TRUE(win->board().synchronising());
 }
