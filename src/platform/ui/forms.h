@@ -15,6 +15,9 @@
 #include <typeindex>
 #include <typeinfo>
 
+class Configuracao;
+class Textos;
+
 class Forms : public QObject {
     Q_OBJECT
   public:
@@ -43,6 +46,8 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::Configuracao &configuracao();
+    ::Textos &textos();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

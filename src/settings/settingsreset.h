@@ -1,0 +1,33 @@
+#pragma once
+// "Zera comandas" of the settings window after its password prompt: one confirmation, the database
+// and the day log copied into uio/, the day tables emptied, the day log replaced by the reset line.
+// The copy and the emptying run back to back inside one write transaction on the live database and
+// without giving the event loop a turn, so an order a terminal sends meanwhile lands either in the
+// copy or after the emptying, never in neither. The copy's success message comes after both.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class SettingsReset {
+  public:
+    enum class Outcome {
+        Refused,     // the password prompt handed back "nao"
+        Declined,    // No to "esta açao é irreversivel, continuar?"
+        CopyFailed,  // nothing emptied, the day log untouched
+        Failed,      // the tables could not be emptied: nothing emptied, the day log untouched
+        Done,        // the caller closes the console and this window and shows the start-up window
+    };
+
+    struct Hooks {
+        // Where the copy goes: <root>/uio/<day>_<month>_<year>.<hmmss>.db.
+        std::function<QString()> destination;
+        // Copies the live database to the destination and the day log to its twin; true when both were
+        // written whole. It must not run the event loop.
+        std::function<bool(const QString &destination)> copy;
+    };
+
+    static Outcome run(const QString &usuario, const Hooks &hooks = {});
+
+    // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.
+    static QString resetLine(const QDateTime &when, const QString &user);
+};
