@@ -18,20 +18,16 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
                QString()) != MsgResult::Yes)
         return Outcome::Declined;
 
+    // Copy and emptying run back to back, without a box or any other turn of the event loop between
+    // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
     const Database &live = PdvDb::live();
-    {
-        // The write lock keeps every other writer out between the copy and the emptying.
-        Transaction t(live);
-        const QString destination = hooks.destination();
-        if (!t.isActive() || !hooks.copy(destination)) {
-            msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
-            return Outcome::CopyFailed;
-        }
-        if (!PdvDb::emptyDayTables(live) || !t.commit()) {
-            msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
-                   MsgIcon::Critical);
-            return Outcome::Failed;
-        }
+    if (!hooks.copy(hooks.destination())) {
+        msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
+        return Outcome::CopyFailed;
+    }
+    if (!PdvDb::emptyDayTables(live)) {
+        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK, MsgIcon::Critical);
+        return Outcome::Failed;
     }
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was.

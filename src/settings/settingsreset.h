@@ -1,9 +1,11 @@
 #pragma once
 // "Zera comandas" of the settings window after its password prompt: one confirmation, the database
 // and the day log copied into uio/, the day tables emptied, the day log replaced by the reset line.
-// The copy and the emptying run back to back inside one write transaction on the live database and
-// without giving the event loop a turn, so an order a terminal sends meanwhile lands either in the
-// copy or after the emptying, never in neither. The copy's success message comes after both.
+// The copy and the emptying (one transaction) run back to back without giving the event loop a turn,
+// so an order a terminal sends meanwhile is stored either before the copy, and is in it, or after the
+// emptying, and stays in the live tables; never in neither. The copy's success message comes after
+// both. (A transaction around the copy would not help: terminal orders are written on the same
+// connection, so one written inside it would be in neither the copy nor, after the emptying, the tables.)
 #include <QDateTime>
 #include <QString>
 #include <functional>

@@ -220,6 +220,11 @@ void Configuracao::Form_Activate() {
 }
 
 void Configuracao::setValues(const SettingsValues &values) {
+    // The roles hold the index boxes' values, so a role's handling never overwrites a loaded index.
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        const QString name = m_index[r]->objectName();
+        if (values.contains(name)) m_roles.setIndex(r, values.value(name));
+    }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         QWidget *w = findChild<QWidget *>(it.key());
         if (auto *check = qobject_cast<QCheckBox *>(w)) {
@@ -231,7 +236,6 @@ void Configuracao::setValues(const SettingsValues &values) {
             box->setText(it.value());
         }
     }
-    for (int r = 0; r < PrinterRoles::kRoles; ++r) m_roles.setIndex(r, m_index[r]->text());
     syncRoles();
 }
 
