@@ -187,6 +187,9 @@ Configuracao::Configuracao() {
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
         if (w == this) Form_Activate();
     });
+    // Until the service-place editor and the reset's password prompt exist.
+    findChild<QPushButton *>(QStringLiteral("Command16"))->setEnabled(false);
+    findChild<QPushButton *>(QStringLiteral("Command8"))->setEnabled(false);
 
     Form_Load();
     setFixedSize(sizeHint());
@@ -326,7 +329,7 @@ void Configuracao::Command15_Click() {
 }
 
 void Configuracao::Command16_Click() {
-    // The service-place editor is not part of this window's code yet.
+    // The service-place editor is not built yet: the button stays disabled until it is.
 }
 
 void Configuracao::Command8_Click() {
