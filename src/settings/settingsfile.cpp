@@ -57,13 +57,15 @@ void settingsfile::testaArquivo() {
 }
 
 bool settingsfile::geraArquivo() {
-    if (msgBox(QStringLiteral(
-                   "Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?"),
-               MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Aviso")) != MsgResult::OK)
+    if (msgBox(
+            QStringLiteral(
+                "Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?"),
+            MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Aviso")) != MsgResult::OK)
         return false;
     ConnectionSettings &c = connectionSettings();
     if (!SettingsFile::write({c.ip, c.us, c.pw, c.db}, false, &c.Text7)) {
-        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK, MsgIcon::Critical);
+        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
+               MsgIcon::Critical);
         return false;
     }
     msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));

@@ -1,11 +1,13 @@
 #include "settings/settingsreset.h"
 
+#include "app/dayreset.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/textfile.h"
+#include "settings/databasecopy.h"
 
 QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
     return Format::shortTime(when.time()) + QStringLiteral(" Banco de Dados zerado") +
@@ -21,12 +23,14 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     // Copy and emptying run back to back, without a box or any other turn of the event loop between
     // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
     const Database &live = PdvDb::live();
-    if (!hooks.copy(hooks.destination())) {
+    const QString destination = hooks.destination ? hooks.destination() : DayReset::copyPath(Clock::now());
+    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
     }
     if (!PdvDb::emptyDayTables(live)) {
-        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK, MsgIcon::Critical);
+        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
+               MsgIcon::Critical);
         return Outcome::Failed;
     }
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that

@@ -21,10 +21,10 @@ class SettingsReset {
     };
 
     struct Hooks {
-        // Where the copy goes: <root>/uio/<day>_<month>_<year>.<hmmss>.db.
+        // Where the copy goes. Default: DayReset::copyPath of now, <root>/uio/<d>_<m>_<yyyy>.<hms>.db.
         std::function<QString()> destination;
         // Copies the live database to the destination and the day log to its twin; true when both were
-        // written whole. It must not run the event loop.
+        // written whole. It must not run the event loop. Default: DatabaseCopy::copy.
         std::function<bool(const QString &destination)> copy;
     };
 

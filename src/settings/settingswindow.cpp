@@ -47,26 +47,49 @@ QString checkText(const QVariant &v) {
 const QList<SettingsBinding> &SettingsWindowRows::bindings() {
     static const QList<SettingsBinding> table = {
         // Printer roles: enabled, device name, index in our printer list.
-        {2, 5, "Combo1", true}, {2, 6, "bar", true}, {2, 2, "Check1", true},
-        {3, 5, "Combo2", true}, {3, 6, "coz", true}, {3, 2, "Check2", true},
-        {4, 5, "Combo3", true}, {4, 6, "rel", true}, {4, 2, "Check3", true},
-        {5, 5, "Combo4", true}, {5, 6, "com", true}, {5, 2, "Check4", true},
-        {6, 5, "Combo5", true}, {6, 6, "ger", true}, {6, 2, "Check5", true},
+        {2, 5, "Combo1", true},
+        {2, 6, "bar", true},
+        {2, 2, "Check1", true},
+        {3, 5, "Combo2", true},
+        {3, 6, "coz", true},
+        {3, 2, "Check2", true},
+        {4, 5, "Combo3", true},
+        {4, 6, "rel", true},
+        {4, 2, "Check3", true},
+        {5, 5, "Combo4", true},
+        {5, 6, "com", true},
+        {5, 2, "Check4", true},
+        {6, 5, "Combo5", true},
+        {6, 6, "ger", true},
+        {6, 2, "Check5", true},
         // Service and cover-charge switches; row 8 keeps a copy that is never read back here.
-        {7, 2, "Check6", true}, {7, 4, "Check7", true},
-        {8, 2, "Check6", false}, {8, 4, "Check7", false},
+        {7, 2, "Check6", true},
+        {7, 4, "Check7", true},
+        {8, 2, "Check6", false},
+        {8, 4, "Check7", false},
         // Tourist fee, discounts, exit stub.
-        {10, 2, "Check8", true}, {10, 3, "Text5", true}, {10, 5, "Text1", true},
-        {10, 4, "Text2", true}, {10, 6, "Check9", true},
+        {10, 2, "Check8", true},
+        {10, 3, "Text5", true},
+        {10, 5, "Text1", true},
+        {10, 4, "Text2", true},
+        {10, 6, "Check9", true},
         // Cover charge by passenger kind, and the receipt's optional line.
-        {11, 2, "Check10", true}, {11, 3, "Check23", true}, {11, 4, "Check11", true},
-        {11, 5, "Check12", true}, {11, 6, "Check13", true},
+        {11, 2, "Check10", true},
+        {11, 3, "Check23", true},
+        {11, 4, "Check11", true},
+        {11, 5, "Check12", true},
+        {11, 6, "Check13", true},
         // Kinds counted for the average consumption.
-        {12, 2, "Check14", true}, {12, 4, "Check15", true}, {12, 5, "Check16", true},
+        {12, 2, "Check14", true},
+        {12, 4, "Check15", true},
+        {12, 5, "Check16", true},
         {12, 6, "Check17", true},
         // Tourist fee by passenger kind, and once per comanda.
-        {13, 2, "Check21", true}, {13, 4, "Check20", true}, {13, 5, "Check19", true},
-        {13, 6, "Check18", true}, {13, 3, "Check22", true},
+        {13, 2, "Check21", true},
+        {13, 4, "Check20", true},
+        {13, 5, "Check19", true},
+        {13, 6, "Check18", true},
+        {13, 3, "Check22", true},
     };
     return table;
 }
@@ -98,7 +121,8 @@ SettingsValues SettingsWindowRows::load(const Database &db) {
 
 QString SettingsWindowRows::invalidNumber(const SettingsValues &values) {
     for (const NumberBox &b : NumberBoxes)
-        if (!Parse::number(values.value(QLatin1String(b.control))).has_value()) return QString::fromUtf8(b.label);
+        if (!Parse::number(values.value(QLatin1String(b.control))).has_value())
+            return QString::fromUtf8(b.label);
     return QString();
 }
 
@@ -144,7 +168,8 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     const auto v = [&](const char *control) { return values.value(QLatin1String(control)); };
     if (!SettingsFile::write({c.ip, c.us, c.pw, c.db, v("Text1"), v("Text2"), v("Text3"), v("Text4")}, true,
                              &c.Text7)) {
-        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK, MsgIcon::Critical);
+        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
+               MsgIcon::Critical);
         return false;
     }
     msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));

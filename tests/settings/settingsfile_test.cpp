@@ -12,8 +12,8 @@
 #include "support/temp_root.h"
 
 namespace {
-const QString Confirm =
-    QStringLiteral("Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?");
+const QString Confirm = QStringLiteral(
+    "Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?");
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
 
 class SettingsFileTest : public TempRootTest {
@@ -35,7 +35,8 @@ class SettingsFileTest : public TempRootTest {
 
 TEST_F(SettingsFileTest, SalvarLineReadsBackIntoTheSameBoxes) {
     // The eight values "Salvar" hands over, boxes Text3/Text4 at their design texts.
-    ASSERT_TRUE(SettingsFile::write({"10.0.0.5", "caixa", "s3nha", "escuna", "5", "10", "Text3", "Text4"}, true));
+    ASSERT_TRUE(
+        SettingsFile::write({"10.0.0.5", "caixa", "s3nha", "escuna", "5", "10", "Text3", "Text4"}, true));
     EXPECT_TRUE(fileBytes().endsWith("\r\n"));
 
     setBoxes("old", "old", "old", "old");
@@ -100,7 +101,8 @@ TEST_F(SettingsFileTest, FailedWriteIsReportedAndNeverFollowedByTheSuccessMessag
     ASSERT_TRUE(QDir().mkpath(SettingsFile::path()));  // a folder where the file should be
     setBoxes("srv", "us", "pw", "db");
     ScriptedDialogs dialogs;
-    dialogs.expect(Confirm, MsgResult::OK).expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
+    dialogs.expect(Confirm, MsgResult::OK)
+        .expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(settingsfile::geraArquivo());
     EXPECT_TRUE(connectionSettings().Text7.isEmpty());
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+#include "app/dayreset.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
+#include "settings/databasecopy.h"
 #include "settings/settingsreset.h"
 #include "settings_db.h"
 #include "support/scripted_dialogs.h"
@@ -28,17 +30,12 @@ class SettingsResetTest : public SettingsDbTest {
         return d.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(table))).toInt();
     }
     static QString logPath() { return DataRoot::file("logdiario.txt"); }
-    QString copyPath() const { return DataRoot::folder("uio") + "/10_12_2026.1405.db"; }
+    static QString copyPath() { return DayReset::copyPath(Clock::now()); }
 
-    // The copy the settings window makes: the live database, then the day log as its twin.
-    SettingsReset::Hooks hooks(bool copyOk = true) {
-        return {[this] { return copyPath(); },
-                [copyOk](const QString &dest) {
-                    if (!copyOk) return false;
-                    QString twin = dest;
-                    twin.replace(".db", ".txt");
-                    return db().copyTo(dest) && QFile::copy(logPath(), twin);
-                }};
+    // The copy engine of every database copy, or one that fails.
+    static SettingsReset::Hooks hooks(bool copyOk = true) {
+        if (copyOk) return {};
+        return {nullptr, [](const QString &) { return false; }};
     }
     FixedClock clock{QDateTime(QDate(2026, 12, 10), QTime(14, 5, 0))};
 };
@@ -55,14 +52,16 @@ TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(db(), t), 0) << qPrintable(t);
     for (const QString &t : Kept) EXPECT_EQ(count(db(), t), 1) << qPrintable(t);
 
-    EXPECT_EQ(TextFile::readLines(logPath()), (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
+    EXPECT_EQ(TextFile::readLines(logPath()),
+              (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
 
     // The copy and its twin hold the day as it was before the reset.
     Database copy;
     ASSERT_TRUE(copy.open(copyPath(), "reset_copy", Database::Access::ReadOnly));
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(copy, t), 1) << qPrintable(t);
     copy.close();
-    EXPECT_EQ(TextFile::readLines(DataRoot::folder("uio") + "/10_12_2026.1405.txt"),
+    EXPECT_TRUE(copyPath().endsWith("/uio/10_12_2026.1450.db"));
+    EXPECT_EQ(TextFile::readLines(DatabaseCopy::twinPath(copyPath())),
               (QStringList{"07:58 - Inicio do log  :09/03/2024 - ", " T-1;C-12"}));
 }
 
@@ -79,7 +78,8 @@ TEST_F(SettingsResetTest, RefusalNoAndAFailedCopyChangeNothing) {
     }
     {
         ScriptedDialogs dialogs;
-        dialogs.expect(Question, MsgResult::Yes).expect("Erro durante a copia...!, Tente novamente...", MsgResult::OK);
+        dialogs.expect(Question, MsgResult::Yes)
+            .expect("Erro durante a copia...!, Tente novamente...", MsgResult::OK);
         EXPECT_EQ(SettingsReset::run("MARIA", hooks(false)), SettingsReset::Outcome::CopyFailed);
     }
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(db(), t), 1) << qPrintable(t);
@@ -103,12 +103,11 @@ class OrderDuringMessage : public DialogResponder {
 TEST_F(SettingsResetTest, AnOrderArrivingDuringTheResetLandsInTheCopyOrTheLiveTables) {
     OrderDuringMessage responder;
     DialogResponder *previous = setDialogResponder(&responder);
-    SettingsReset::Hooks h = hooks();
-    const auto copy = h.copy;
+    SettingsReset::Hooks h;
     // One order stored just before the copy is taken goes into the copy.
-    h.copy = [copy](const QString &dest) {
+    h.copy = [](const QString &dest) {
         EXPECT_TRUE(PdvDb::live().exec("INSERT INTO consumo (ticketconsumo) VALUES ('55')"));
-        return copy(dest);
+        return DatabaseCopy::copy(dest);
     };
     EXPECT_EQ(SettingsReset::run("MARIA", h), SettingsReset::Outcome::Done);
     setDialogResponder(previous);

@@ -17,11 +17,11 @@ struct Expected {
     int field;
 };
 const Expected Controls[] = {
-    {"Check1", 2, 2},   {"Combo1", 2, 5},  {"bar", 2, 6},     {"Check2", 3, 2},   {"Combo2", 3, 5},
-    {"coz", 3, 6},      {"Check3", 4, 2},  {"Combo3", 4, 5},  {"rel", 4, 6},      {"Check4", 5, 2},
-    {"Combo4", 5, 5},   {"com", 5, 6},     {"Check5", 6, 2},  {"Combo5", 6, 5},   {"ger", 6, 6},
-    {"Check6", 7, 2},   {"Check7", 7, 4},  {"Check8", 10, 2}, {"Text5", 10, 3},   {"Text2", 10, 4},
-    {"Text1", 10, 5},   {"Check9", 10, 6}, {"Check10", 11, 2}, {"Check23", 11, 3}, {"Check11", 11, 4},
+    {"Check1", 2, 2},   {"Combo1", 2, 5},   {"bar", 2, 6},      {"Check2", 3, 2},   {"Combo2", 3, 5},
+    {"coz", 3, 6},      {"Check3", 4, 2},   {"Combo3", 4, 5},   {"rel", 4, 6},      {"Check4", 5, 2},
+    {"Combo4", 5, 5},   {"com", 5, 6},      {"Check5", 6, 2},   {"Combo5", 6, 5},   {"ger", 6, 6},
+    {"Check6", 7, 2},   {"Check7", 7, 4},   {"Check8", 10, 2},  {"Text5", 10, 3},   {"Text2", 10, 4},
+    {"Text1", 10, 5},   {"Check9", 10, 6},  {"Check10", 11, 2}, {"Check23", 11, 3}, {"Check11", 11, 4},
     {"Check12", 11, 5}, {"Check13", 11, 6}, {"Check14", 12, 2}, {"Check15", 12, 4}, {"Check16", 12, 5},
     {"Check17", 12, 6}, {"Check21", 13, 2}, {"Check20", 13, 4}, {"Check19", 13, 5}, {"Check18", 13, 6},
     {"Check22", 13, 3},

@@ -15,6 +15,17 @@
 #include <typeindex>
 #include <typeinfo>
 
+class inicio;
+class senhas;
+class senhasfechamento;
+class senhasusuarios;
+class senhaszerar;
+class Senhaticket;
+class Senharetirada;
+class escuna;
+class acerto;
+class CopiaArquivo;
+class servidor;
 class Configuracao;
 class Textos;
 
@@ -46,6 +57,17 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::inicio &inicio();
+    ::senhas &senhas();
+    ::senhasfechamento &senhasfechamento();
+    ::senhasusuarios &senhasusuarios();
+    ::senhaszerar &senhaszerar();
+    ::Senhaticket &Senhaticket();
+    ::Senharetirada &Senharetirada();
+    ::escuna &escuna();
+    ::acerto &acerto();
+    ::CopiaArquivo &CopiaArquivo();
+    ::servidor &servidor();
     ::Configuracao &configuracao();
     ::Textos &textos();
 

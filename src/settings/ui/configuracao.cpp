@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhaszerar.h"
 #include "data/pdvdb.h"
 #include "platform/printer.h"
 #include "platform/ui/forms.h"
@@ -24,6 +26,9 @@ Configuracao &Forms::configuracao() {
 }
 
 namespace {
+// The console is closed by the reset; it is not in this build yet.
+void closeConsole() {}
+
 struct RoleControls {
     const char *check, *checkCaption, *combo, *alterar, *teste, *index;
 };
@@ -75,8 +80,10 @@ Configuracao::Configuracao() {
     auto *main = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    for (auto [name, caption] : {std::pair{"Command8", "Zera comandas"}, {"Command16", "Locais atendimen"},
-                                 {"Command1", "Salvar"}, {"Command2", "Sair"}})
+    for (auto [name, caption] : {std::pair{"Command8", "Zera comandas"},
+                                 {"Command16", "Locais atendimen"},
+                                 {"Command1", "Salvar"},
+                                 {"Command2", "Sair"}})
         top->addWidget(button(this, name, QString::fromUtf8(caption)));
     main->addLayout(top);
 
@@ -143,9 +150,12 @@ Configuracao::Configuracao() {
 
     auto *kinds = new QHBoxLayout;
     left->addLayout(kinds);
-    kinds->addWidget(kindsFrame(this, QStringLiteral("Cobrança de couver"), {"Check10", "Check11", "Check12", "Check13"}));
-    kinds->addWidget(kindsFrame(this, QStringLiteral("Media de consumo"), {"Check14", "Check15", "Check16", "Check17"}));
-    kinds->addWidget(kindsFrame(this, QStringLiteral("Sustentabilidade"), {"Check21", "Check20", "Check19", "Check18"}));
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Cobrança de couver"), {"Check10", "Check11", "Check12", "Check13"}));
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Media de consumo"), {"Check14", "Check15", "Check16", "Check17"}));
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Sustentabilidade"), {"Check21", "Check20", "Check19", "Check18"}));
     left->addWidget(checkBox(this, "Check23", QStringLiteral("imprimir Opcional no couver")));
 
     // The remote connection of main.dll, beside the settings: shown in full to the master login only.
@@ -159,7 +169,8 @@ Configuracao::Configuracao() {
     db = named<QLineEdit>(remote, "db");
     int row = 0;
     int l = 0;
-    for (auto [box, caption] : {std::pair{ip, "ip server"}, {us, "us server"}, {pw, "pw svr"}, {db, "db srv"}}) {
+    for (auto [box, caption] :
+         {std::pair{ip, "ip server"}, {us, "us server"}, {pw, "pw svr"}, {db, "db srv"}}) {
         m_connectionLabels[l] = new QLabel(QLatin1String(caption), remote);
         m_connectionLabels[l]->setBuddy(box);
         rl->addWidget(m_connectionLabels[l++], row, 0);
@@ -187,9 +198,8 @@ Configuracao::Configuracao() {
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
         if (w == this) Form_Activate();
     });
-    // Until the service-place editor and the reset's password prompt exist.
+    // Until the service-place editor exists.
     findChild<QPushButton *>(QStringLiteral("Command16"))->setEnabled(false);
-    findChild<QPushButton *>(QStringLiteral("Command8"))->setEnabled(false);
 
     Form_Load();
     setFixedSize(sizeHint());
@@ -333,5 +343,10 @@ void Configuracao::Command16_Click() {
 }
 
 void Configuracao::Command8_Click() {
-    // Wired to the reset password prompt, the console and the start-up window when they exist.
+    usuario = senhaszerar::ask();
+    if (SettingsReset::run(usuario) != SettingsReset::Outcome::Done) return;
+    // Back to the start-up window; the server window stays loaded and keeps serving.
+    closeConsole();
+    forms().unload<Configuracao>();
+    forms().inicio().show();
 }

@@ -25,9 +25,9 @@ Textos::Textos() {
     bold.setBold(true);
     bold.setPointSizeF(9.75);
     int row = 0;
-    for (auto [box, name, caption] :
-         {std::tuple{&Text1, "Text1", "Cabeçario da Comanda"}, {&Text2, "Text2", "Rodape da Comanda"},
-          {&Text3, "Text3", "Cabeçario da Relatorio"}}) {
+    for (auto [box, name, caption] : {std::tuple{&Text1, "Text1", "Cabeçario da Comanda"},
+                                      {&Text2, "Text2", "Rodape da Comanda"},
+                                      {&Text3, "Text3", "Cabeçario da Relatorio"}}) {
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         label->setFont(bold);
         *box = new QLineEdit(this);

@@ -5,12 +5,25 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include "app/dayreset.h"
+#include "app/passwords.h"
 #include "app/session.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhaszerar.h"
+#include "data/schema.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "settings/databasecopy.h"
+#include "settings/settings_db.h"
 #include "settings/settingsfile.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
-#include "settings/settings_db.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -210,4 +223,51 @@ TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
     EXPECT_EQ(Barco::field(db(), 7, 6).toString(), " Escuna Azul ");
     EXPECT_EQ(Barco::field(db(), 7, 5).toString(), "Obrigado");
     EXPECT_EQ(Barco::field(db(), 7, 1).toString(), "");
+}
+
+TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    passwords::setMaster(passwords::Master::First, "mest01");
+    ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES (?, ?, ?)",
+                          {"MARIA", 0, passwords::hash("chave")}));
+    for (const QString &t : Schema::dayTables())
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t))));
+    FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 0)));
+
+    Configuracao &w = open();
+    QTimer::singleShot(0, [] {
+        senhaszerar &prompt = forms().senhaszerar();
+        QTest::keyClicks(prompt.Text1, "chave");
+        QTest::keyClick(prompt.Text1, Qt::Key_Return);
+    });
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK);
+        click(w, "Command8");
+    }
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Configuracao>());
+    ASSERT_TRUE(forms().isLoaded<inicio>());
+    EXPECT_TRUE(forms().inicio().isVisible());
+    for (const QString &t : Schema::dayTables())
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(t))).toInt(), 0);
+    EXPECT_EQ(TextFile::readLines(DataRoot::file("logdiario.txt")),
+              (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
+    const QString copy = DayReset::copyPath(Clock::now());
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(DatabaseCopy::twinPath(copy)));
+}
+
+TEST_F(ConfiguracaoTest, ARefusedResetPromptChangesNothing) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    passwords::setMaster(passwords::Master::First, "mest01");
+    ASSERT_TRUE(db().exec("INSERT INTO consumo DEFAULT VALUES"));
+    Configuracao &w = open();
+    QTimer::singleShot(0, [] { QTest::mouseClick(forms().senhaszerar().Command2, Qt::LeftButton); });
+    ScriptedDialogs none;
+    click(w, "Command8");
+    EXPECT_EQ(w.usuario, "nao");
+    EXPECT_TRUE(forms().isLoaded<Configuracao>());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo").toInt(), 1);
 }
