@@ -30,6 +30,8 @@
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
+#include "settings/ui/configuracao.h"
+#include "settings/ui/textos.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -53,6 +55,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("servidor"), opener(&Forms::servidor)},
         {QStringLiteral("acerto"), opener(&Forms::acerto)},
         {QStringLiteral("senhasusuarios"), opener(&Forms::senhasusuarios)},
+        {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
+        {QStringLiteral("Textos"), opener(&Forms::textos)},
     };
     return openers;
 }

@@ -26,6 +26,8 @@ class escuna;
 class acerto;
 class CopiaArquivo;
 class servidor;
+class Configuracao;
+class Textos;
 class start;
 
 class Forms : public QObject {
@@ -67,6 +69,8 @@ class Forms : public QObject {
     ::acerto &acerto();
     ::CopiaArquivo &CopiaArquivo();
     ::servidor &servidor();
+    ::Configuracao &configuracao();
+    ::Textos &textos();
     ::start &start();
 
   signals:

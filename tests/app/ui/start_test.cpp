@@ -22,6 +22,8 @@
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
+#include "settings/ui/configuracao.h"
+#include "settings/ui/textos.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -395,6 +397,27 @@ TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
     settle();
     EXPECT_TRUE(modal);
     EXPECT_FALSE(forms().isLoaded<acerto>());
+    EXPECT_TRUE(win->isEnabled());
+
+    // "Textos": modal, left through its "Sair".
+    modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = forms().textos().windowModality() == Qt::ApplicationModal && !win->isEnabled();
+        forms().textos().sair_Click();
+    });
+    session().loginmestre = true;
+    win->applyRoutes();
+    win->menuEntry("textos")->trigger();
+    settle();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(win->isEnabled());
+
+    // "Configuração do Sistema": beside the disabled console, closed by its title bar.
+    win->menuEntry("conf")->trigger();
+    ASSERT_TRUE(forms().configuracao().isVisible());
+    EXPECT_FALSE(win->isEnabled());
+    forms().configuracao().close();
+    settle();
     EXPECT_TRUE(win->isEnabled());
 }
 
