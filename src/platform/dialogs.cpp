@@ -9,7 +9,7 @@ namespace {
 
 // Without a window system nobody can answer: say so and take the cancelling answer.
 class FallbackResponder : public DialogResponder {
-public:
+  public:
     MsgResult msgBox(const MsgBoxRequest &request) override {
         qCWarning(lcDialogs) << "message box with no responder:" << request.text;
         return dismissedResult(request.buttons);
@@ -31,7 +31,9 @@ DialogResponder *setDialogResponder(DialogResponder *responder) {
     return previous;
 }
 
-DialogResponder *dialogResponder() { return current; }
+DialogResponder *dialogResponder() {
+    return current;
+}
 
 MsgResult dismissedResult(MsgButtons buttons) {
     switch (buttons) {
@@ -49,7 +51,9 @@ MsgResult dismissedResult(MsgButtons buttons) {
     return MsgResult::Cancel;
 }
 
-QString applicationTitle() { return QCoreApplication::applicationName(); }
+QString applicationTitle() {
+    return QCoreApplication::applicationName();
+}
 
 MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const std::optional<QString> &title) {
     MsgBoxRequest request{text, buttons, icon, title ? *title : applicationTitle()};

@@ -9,7 +9,14 @@
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 // The classic button sets, in their classic order of codes.
-enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MsgButtons {
+    OK = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
@@ -28,7 +35,7 @@ struct InputBoxRequest {
 };
 
 class DialogResponder {
-public:
+  public:
     virtual ~DialogResponder() = default;
     virtual MsgResult msgBox(const MsgBoxRequest &request) = 0;
     // The typed text, or "" when cancelled.

@@ -41,8 +41,8 @@ QString ScriptedDialogs::describe(const Step &step) {
 }
 
 const ScriptedDialogs::Step *ScriptedDialogs::take(bool input, const QString &text) {
-    const QString shown = QStringLiteral("%1 \"%2\"").arg(
-        input ? QStringLiteral("input box") : QStringLiteral("message box"), text);
+    const QString shown = QStringLiteral("%1 \"%2\"")
+                              .arg(input ? QStringLiteral("input box") : QStringLiteral("message box"), text);
     if (next_ >= steps_.size()) {
         ADD_FAILURE() << "unexpected dialog (script used up): " << shown.toStdString();
         return nullptr;

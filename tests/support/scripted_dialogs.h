@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 
 class ScriptedDialogs : public DialogResponder {
-public:
+  public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
     ScriptedDialogs(const ScriptedDialogs &) = delete;
@@ -35,7 +35,7 @@ public:
     MsgResult msgBox(const MsgBoxRequest &request) override;
     QString inputBox(const InputBoxRequest &request) override;
 
-private:
+  private:
     struct Step {
         bool input = false;
         bool partial = false;

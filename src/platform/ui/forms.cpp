@@ -1,0 +1,124 @@
+#include "platform/ui/forms.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <functional>
+
+namespace {
+
+// Runs a callback once, the first time a window is hidden by the program (hide(), close(), a
+// dialog's done()) or destroyed. A minimised window is hidden by the window system only
+// (spontaneously) and is still open, so that does not count.
+class GoneWatcher : public QObject {
+  public:
+    GoneWatcher(QWidget *window, std::function<void()> onGone, QObject *parent = nullptr,
+                bool deleteWhenFired = false)
+        : QObject(parent), window_(window), onGone_(std::move(onGone)), deleteWhenFired_(deleteWhenFired) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, this, [this] { fire(); });
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous()) fire();
+        return false;
+    }
+
+  private:
+    void fire() {
+        if (fired_) return;
+        fired_ = true;
+        if (window_) window_->removeEventFilter(this);
+        onGone_();
+        if (deleteWhenFired_) deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    std::function<void()> onGone_;
+    bool deleteWhenFired_;
+    bool fired_ = false;
+};
+
+}  // namespace
+
+Forms &forms() {
+    static Forms registry;
+    return registry;
+}
+
+QWidget *Forms::find(std::type_index type) const {
+    const auto it = windows_.find(type);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void Forms::add(std::type_index type, QWidget *window) {
+    windows_[type] = window;
+    window->installEventFilter(this);
+}
+
+void Forms::unload(std::type_index type) {
+    const auto it = windows_.find(type);
+    if (it == windows_.end()) return;
+    QPointer<QWidget> window = it->second;
+    windows_.erase(it);
+    if (!window) return;
+    window->removeEventFilter(this);
+    window->hide();
+    window->deleteLater();
+}
+
+void Forms::unloadAll() {
+    while (!windows_.empty()) unload(windows_.begin()->first);
+}
+
+bool Forms::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::WindowActivate && watched != active_) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->isWindow()) {
+            active_ = window;
+            emit activated(window);
+        }
+    }
+    return false;
+}
+
+int showModal(QWidget *window) {
+    if (auto *dialog = qobject_cast<QDialog *>(window)) return dialog->exec();
+    // Modality only takes effect when the window is shown, so an open window is shown again.
+    if (window->isVisible()) window->hide();
+    const Qt::WindowModality previous = window->windowModality();
+    window->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    GoneWatcher watcher(window, [&loop] { loop.quit(); });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) guard->setWindowModality(previous);
+    return 0;
+}
+
+void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
+    Q_ASSERT_X(!window->parentWidget(), "showFromMenu", "a window opened from the menu must have no parent");
+    console->setEnabled(false);
+    QPointer<QWidget> target(console);
+    // Owned by the console until it fires, then it goes.
+    new GoneWatcher(
+        window,
+        [target] {
+            if (!target) return;
+            target->setEnabled(true);
+            target->raise();
+            target->activateWindow();
+        },
+        console, true);
+    if (modality == Modality::Modal) {
+        showModal(window);
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The registry of the program's windows: one application-wide instance of each, created on first
+// touch with its initial values, destroyed by unload (the next touch creates it afresh).
+//
+// Each window gets a named accessor, declared here and defined in the window's own source:
+//     class venda1;                                       // above the class
+//     ::venda1 &venda1();                                 // in Forms, under "Named accessors"
+//     ::venda1 &Forms::venda1() { return form<::venda1>(); }   // in venda1.cpp
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <map>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+class Forms : public QObject {
+    Q_OBJECT
+  public:
+    // The single instance of W, created (parentless, so a top-level window) when not loaded.
+    template <class W>
+    W &form() {
+        static_assert(std::is_base_of_v<QWidget, W>, "a form is a widget");
+        if (QWidget *loaded = find(typeid(W))) return *static_cast<W *>(loaded);
+        W *created = new W();
+        add(typeid(W), created);
+        return *created;
+    }
+    template <class W>
+    bool isLoaded() const {
+        return find(typeid(W)) != nullptr;
+    }
+    // Hides the window at once and deletes it when control returns to the event loop, so a window
+    // may unload itself from its own handler. Does nothing when W is not loaded.
+    template <class W>
+    void unload() {
+        unload(typeid(W));
+    }
+    void unloadAll();
+
+    // The window among ours that became active last (null before any).
+    QWidget *activeForm() const { return active_; }
+
+    // Named accessors (one line per window).
+
+  signals:
+    // One of our windows became the active one among our windows. Coming back from another program
+    // to the same window, or from a box or window outside the registry, is not an activation.
+    void activated(QWidget *window);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    QWidget *find(std::type_index type) const;
+    void add(std::type_index type, QWidget *window);
+    void unload(std::type_index type);
+
+    std::map<std::type_index, QPointer<QWidget>> windows_;
+    QPointer<QWidget> active_;
+};
+
+Forms &forms();
+
+// Shows the window modally and returns when it is closed, hidden or destroyed. For a QDialog this
+// is exec() and gives its result; otherwise 0.
+int showModal(QWidget *window);
+
+enum class Modality { Modeless, Modal };
+
+// The console's menu route: disables the console, then shows the window (a top-level window with no
+// parent, so that it stays enabled). However the window goes away (closed, hidden or destroyed),
+// the console is enabled again and activated, which gives its focus back.
+void showFromMenu(QWidget *console, QWidget *window, Modality modality = Modality::Modeless);
+
+// Window geometry comes in twips: 15 twips to a pixel.
+constexpr int twipsToPixels(int twips) {
+    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
+}
+inline QSize twipsToPixels(int widthTwips, int heightTwips) {
+    return {twipsToPixels(widthTwips), twipsToPixels(heightTwips)};
+}
