@@ -15,6 +15,14 @@
 #include <typeindex>
 #include <typeinfo>
 
+class usuario;
+class acerto_data;
+class backup;
+class autorizado;
+class sabores;
+class locais;
+class finaliza;
+
 class Forms : public QObject {
     Q_OBJECT
   public:
@@ -43,6 +51,13 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::usuario &usuario();
+    ::acerto_data &acerto_data();
+    ::backup &backup();
+    ::autorizado &autorizado();
+    ::sabores &sabores();
+    ::locais &locais();
+    ::finaliza &finaliza();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
