@@ -1,9 +1,11 @@
 #include <QApplication>
-#include <QLabel>
 
+#include "app/ui/inicio.h"
+#include "app/ui/masterpasswords.h"
 #include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
 
@@ -40,7 +42,14 @@ int main(int argc, char **argv) {
         break;
     }
 
-    QLabel label(QStringLiteral("Data root: %1").arg(root));
-    label.show();
-    return app.exec();
+    // Without master passwords nobody could enter a new installation.
+    if (!MasterPasswordsDialog::ensureSet()) return 0;
+
+    // Closing a window during the start-up must not end the program; the start-up turns this back on.
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms().inicio().show();
+    const int rc = app.exec();
+    forms().unloadAll();
+    PdvDb::closeLive();
+    return rc;
 }

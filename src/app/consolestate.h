@@ -44,10 +44,13 @@ public:
     void reset();
     // Call after changing members directly, so the console window shows the change.
     void notify() { Q_EMIT changed(); }
+    // The day values are confirmed at day opening: the console ticks " Internet" (Check2).
+    void requestSynchronisation() { Q_EMIT synchronisationRequested(); }
 
 Q_SIGNALS:
     void changed();
     void dayLogLineAdded(const QString &line);
+    void synchronisationRequested();
 };
 
 inline ConsoleState &console() { return ConsoleState::instance(); }

@@ -15,6 +15,17 @@
 #include <typeindex>
 #include <typeinfo>
 
+class inicio;
+class senhas;
+class senhasfechamento;
+class senhasusuarios;
+class senhaszerar;
+class Senhaticket;
+class Senharetirada;
+class escuna;
+class acerto;
+class CopiaArquivo;
+class servidor;
 class usuario;
 class acerto_data;
 class backup;
@@ -51,6 +62,17 @@ class Forms : public QObject {
     QWidget *activeForm() const { return active_; }
 
     // Named accessors (one line per window).
+    ::inicio &inicio();
+    ::senhas &senhas();
+    ::senhasfechamento &senhasfechamento();
+    ::senhasusuarios &senhasusuarios();
+    ::senhaszerar &senhaszerar();
+    ::Senhaticket &Senhaticket();
+    ::Senharetirada &Senharetirada();
+    ::escuna &escuna();
+    ::acerto &acerto();
+    ::CopiaArquivo &CopiaArquivo();
+    ::servidor &servidor();
     ::usuario &usuario();
     ::acerto_data &acerto_data();
     ::backup &backup();

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTranslator>
 
 namespace {
 
@@ -88,4 +90,8 @@ QString WidgetDialogResponder::inputBox(const InputBoxRequest &request) {
 
 void installWidgetDialogs() {
     setDialogResponder(&responder);
+    // The operators read Portuguese: the standard buttons say "Sim", "Não", "Cancelar".
+    static QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 }

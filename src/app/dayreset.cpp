@@ -1,0 +1,87 @@
+#include "app/dayreset.h"
+
+#include "app/consolestate.h"
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+#include "platform/textfile.h"
+#include "server/serverlists.h"
+#include "settings/databasecopy.h"
+
+namespace {
+void writeLog(const QString &name, const QStringList &lines) {
+    // A file that cannot be written is skipped; the others are still restarted.
+    TextFile::writeLines(DataRoot::file(name), lines);
+}
+}  // namespace
+
+QString DayReset::copyName(const QDateTime &when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QStringLiteral("%1_%2_%3.%4%5%6.db")
+        .arg(d.day())
+        .arg(d.month())
+        .arg(d.year())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
+}
+
+QString DayReset::copyPath(const QDateTime &when) {
+    return DataRoot::folder(QStringLiteral("uio")) + QLatin1Char('/') + copyName(when);
+}
+
+QString DayReset::restartLine(const QDateTime &when, bool longForm) {
+    QString line = Format::shortTime(when.time()) + QStringLiteral(" - ") +
+                   QStringLiteral("Inicio do log  :") + Format::shortDate(when.date());
+    if (longForm) line += QStringLiteral(" - ");
+    return line;
+}
+
+void DayReset::restartLogs(const QDateTime &when) {
+    const QString shortLine = restartLine(when, false);
+    const QString longLine = restartLine(when, true);
+    for (int t = 1; t <= ServerLists::kTerminals; ++t) {
+        writeLog(ServerLists::fileName(t), {t <= 2 ? shortLine : longLine});
+        if (t <= 4) {
+            // The first reference loads the server window's lists from the files as they are now.
+            serverLists().ensureLoaded();
+            serverLists().clear(t);
+        }
+    }
+    writeLog(QStringLiteral("logdiario.txt"), {longLine});
+    const QString dashes(47, QLatin1Char('-'));
+    writeLog(QStringLiteral("logbar.txt"), {longLine, dashes});
+    writeLog(QStringLiteral("logcoz.txt"), {longLine, dashes});
+}
+
+DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
+    if (openComanda) return Outcome::NoReset;
+    if (msgBox(QStringLiteral("Zerar banco de dados?"), MsgButtons::OKCancel, MsgIcon::None, QString()) !=
+        MsgResult::OK)
+        return Outcome::NoReset;
+    if (msgBox(QStringLiteral("esta açao é irreversivel, continuar?"), MsgButtons::YesNo, MsgIcon::None,
+               QString()) != MsgResult::Yes)
+        return Outcome::Declined;
+
+    // A copy that failed stops the reset: the copy window has told the operator, nothing is emptied.
+    const QString destination = copyPath(Clock::now());
+    const bool copied = hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination);
+    if (!copied) return Outcome::NoReset;
+
+    PdvDb::emptyDayTables(PdvDb::live());
+    if (hooks.prepareDayValues) hooks.prepareDayValues();
+
+    ConsoleState &c = console();
+    c.List1.clear();
+    c.List2.clear();
+    c.List3.clear();
+    c.Text3 = c.Text6 = c.Text9 = QStringLiteral("16");
+    c.notify();
+
+    restartLogs(Clock::now());
+    if (hooks.showDayValues) hooks.showDayValues();
+    return Outcome::Done;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The day reset at start-up: after two confirmations the database is copied into uio/, the day
+// tables are emptied, the log files restarted, the console's running lists cleared and the
+// day-values window opened for the new day.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class DayReset {
+  public:
+    enum class Outcome {
+        NoReset,   // open comanda, first question not confirmed, or the copy failed
+        Done,      // "Caixa zerado"
+        Declined,  // No to the second question: the start-up stops
+    };
+
+    // What the reset needs of windows. Each has a plain default, so plain code and tests can run it.
+    struct Hooks {
+        // The copy window: copies the live database to the destination and the day log to its twin;
+        // true only for a copy written whole. Default: DatabaseCopy::copy.
+        std::function<bool(const QString &destination)> copy;
+        // Prepares the day-values window: its three boxes enabled, the opening cash "0".
+        std::function<void()> prepareDayValues;
+        // Shows the day-values window without waiting for it.
+        std::function<void()> showDayValues;
+    };
+
+    static Outcome run(bool openComanda, const Hooks &hooks = {});
+
+    // "9_3_2024.14515.db": day, month, year, then hour, minute and second run together, no leading zeros.
+    static QString copyName(const QDateTime &when);
+    // <root>/uio/<copyName>
+    static QString copyPath(const QDateTime &when);
+    // "07:58 - Inicio do log  :09/03/2024", the long form followed by " - ".
+    static QString restartLine(const QDateTime &when, bool longForm);
+    // The log files as the reset leaves them (terminal logs, day log, printout logs), with the server
+    // window's terminal lists 1 to 4 cleared after their files.
+    static void restartLogs(const QDateTime &when);
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The prompt of the consumption-line removal of the consumption manager (its Text28), with the second master
+// password. The typed text is the box's own; every "&Entrar" starts from the refusal "nao".
+#include "app/ui/passwordprompt.h"
+
+class Senharetirada : public PasswordPrompt {
+    Q_OBJECT
+  public:
+    Senharetirada();
+    // Shows the prompt modally: the authorising user's name, or "nao".
+    static QString ask();
+    void Command1_Click() override;
+
+  protected:
+    bool emptyMessageTitle() const override { return false; }
+};

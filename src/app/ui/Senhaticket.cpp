@@ -1,0 +1,27 @@
+#include "app/ui/Senhaticket.h"
+
+#include <QLabel>
+
+#include "platform/ui/forms.h"
+
+::Senhaticket &Forms::Senhaticket() {
+    return form<::Senhaticket>();
+}
+
+Senhaticket::Senhaticket()
+    : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
+                     QStringLiteral("&Sair")) {
+    Label->setText(QStringLiteral("Login"));
+}
+
+void Senhaticket::Command1_Click() {
+    result_ = QStringLiteral("nao");
+    PasswordPrompt::Command1_Click();
+}
+
+QString Senhaticket::ask() {
+    showModal(&forms().Senhaticket());
+    const QString result = forms().Senhaticket().result();
+    forms().unload<::Senhaticket>();
+    return result;
+}

@@ -1,0 +1,171 @@
+#include "app/ui/inicio.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/consolestate.h"
+#include "app/startup.h"
+#include "app/ui/senhas.h"
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/ui/forms.h"
+#include "server/ui/servidor.h"
+#include "settings/ui/CopiaArquivo.h"
+#include "settings/ui/escuna.h"
+
+const char *const kVersionText = "                         22.10";
+
+::inicio &Forms::inicio() {
+    return form<::inicio>();
+}
+
+namespace {
+// The console at the end of the start-up.
+void showConsole() {}
+
+void finishStartup() {
+    forms().unload<::inicio>();
+    showConsole();
+    // Shown once for its activation, then hidden: its services stay open until the program ends.
+    ::servidor &server = forms().servidor();
+    server.show();
+    server.hide();
+    // From here on closing the last window ends the program.
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+}  // namespace
+
+inicio::inicio() {
+    setWindowTitle(QStringLiteral("Abertura do sistema"));
+    setFixedSize(twipsToPixels(4215, 1485));
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("inicio { background: rgb(128,128,128); }"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    Label1 = new QLabel(QStringLiteral("Abertura do sistema"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont heading = font();
+    heading.setBold(true);
+    heading.setPointSizeF(17.25);
+    Label1->setFont(heading);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("background: rgb(128,128,255);"));
+    Label1->setGeometry(0, 0, width(), twipsToPixels(600));
+
+    Label10 = new QLabel(QStringLiteral("Comandas Abertas"), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    heading.setPointSize(18);
+    Label10->setFont(heading);
+    Label10->setAlignment(Qt::AlignCenter);
+    Label10->setGeometry(Label1->geometry());
+
+    DTPicker1 = new QDateEdit(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTPicker1->setGeometry(twipsToPixels(120), twipsToPixels(780), twipsToPixels(1800), twipsToPixels(420));
+
+    Command1 = new QPushButton(QStringLiteral("Iniciar sistema"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    QFont button = font();
+    button.setBold(true);
+    button.setPointSizeF(9.75);
+    Command1->setFont(button);
+    Command1->setGeometry(twipsToPixels(2160), twipsToPixels(720), twipsToPixels(1935), twipsToPixels(555));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    // A swap about every 170 ms: eleven ticks of 15 ms.
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(15);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
+        if (w == this) Form_Activate();
+    });
+
+    // Form_Load
+    DTPicker1->setDate(Clock::today());
+    red_ = false;
+    paintWarning();
+    Timer1->stop();
+    Label10->hide();
+    Check1 = 0;
+}
+
+void inicio::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void inicio::Form_Activate() {
+    console().versionText = QString::fromLatin1(kVersionText);
+    console().notify();
+    testacaixa_Click();
+    Command1->setFocus();
+}
+
+void inicio::testacaixa_Click() {
+    if (!StartupSequence::hasOpenComanda(PdvDb::live())) return;
+    DTPicker1->setEnabled(false);
+    Timer1->start();
+    Label10->show();
+    Check1 = 1;
+}
+
+void inicio::paintWarning() {
+    Label10->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: %1;")
+                               .arg(red_ ? QStringLiteral("rgb(255,0,0)") : QStringLiteral("rgb(0,0,255)")));
+}
+
+void inicio::Timer1_Timer() {
+    if (blink_ != 10) {
+        blink_ += 1;
+        return;
+    }
+    red_ = !red_;
+    paintWarning();
+    blink_ = 0;
+}
+
+void inicio::Command1_Click() {
+    // A locked date stays at today.
+    const QDate business = DTPicker1->isEnabled() ? DTPicker1->date() : Clock::today();
+    const bool openComanda = Check1 == 1;
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    StartupSequence::Hooks hooks;
+    hooks.closeInicio = [this] {
+        Timer1->stop();
+        hide();
+    };
+    hooks.login = [] { return senhas::login(); };
+    hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    hooks.reset.copy = [](const QString &destination) {
+        const bool copied = CopiaArquivo::copy(destination);
+        QCoreApplication::processEvents();
+        return copied;
+    };
+    hooks.reset.prepareDayValues = [] { forms().escuna().prepareForNewDay(); };
+    hooks.reset.showDayValues = [] {
+        ::escuna &e = forms().escuna();
+        e.show();
+        e.raise();
+        e.activateWindow();
+    };
+    hooks.finish = [] { finishStartup(); };
+
+    switch (StartupSequence::run(business, openComanda, hooks)) {
+        case StartupSequence::Result::Opened:
+            break;
+        case StartupSequence::Result::LoginLeft:
+            QCoreApplication::exit(0);
+            break;
+        case StartupSequence::Result::Declined:
+            // Back to a fresh start-up window, so the program is never left without one.
+            forms().unload<::inicio>();
+            forms().inicio().show();
+            break;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The program-exit prompt: the authorising user's name goes to the console's Label13; the prompt
+// puts "nao" there when it opens, so leaving it refuses.
+#include "app/ui/passwordprompt.h"
+
+class senhasfechamento : public PasswordPrompt {
+    Q_OBJECT
+  public:
+    senhasfechamento();
+    // Shows the prompt modally and returns console().Label13: the user's name or "nao".
+    static QString ask();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void matched(const PasswordCheck &check) override;
+};

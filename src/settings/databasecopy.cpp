@@ -1,0 +1,53 @@
+#include "settings/databasecopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "data/pdvdb.h"
+#include "platform/dataroot.h"
+
+namespace {
+constexpr qint64 kBlock = 64 * 1024;
+
+bool copyLog(const QString &source, const QString &destination, const DatabaseCopy::Progress &progress) {
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QFile in(source);
+    if (in.exists()) {
+        if (!in.open(QIODevice::ReadOnly)) return false;
+        const qint64 total = in.size();
+        qint64 done = 0;
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(kBlock);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError) return false;
+            if (out.write(block) != block.size()) return false;
+            done += block.size();
+            if (progress && total > 0) progress(static_cast<int>(done * 100 / total));
+        }
+    }
+    if (!out.commit()) return false;
+    if (progress) progress(100);
+    return true;
+}
+}  // namespace
+
+QString DatabaseCopy::twinPath(const QString &destination) {
+    const QString suffix = QFileInfo(destination).suffix();
+    if (suffix.isEmpty()) return destination + QStringLiteral(".txt");
+    return destination.left(destination.size() - suffix.size()) + QStringLiteral("txt");
+}
+
+bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
+    if (destination.isEmpty()) return false;
+    const Database::Progress pages = [&progress](int done, int total) {
+        if (progress && total > 0) progress(done * 100 / total);
+    };
+    const Database &live = PdvDb::live();
+    const bool dbCopied =
+        live.isOpen() ? live.copyTo(destination, pages)
+                      : Database::copyFile(DataRoot::file(QStringLiteral("pdv.db")), destination, pages);
+    if (!dbCopied) return false;
+    if (progress) progress(100);
+    return copyLog(DataRoot::file(QStringLiteral("logdiario.txt")), twinPath(destination), progress);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The day values of barco row 1: ticket price (field 3), cover charge (field 4) and opening cash
+// (field 6), edited in the windows escuna (day opening) and acerto (during the day). The form keeps
+// the three boxes and their holders; the windows move keys and focus.
+#include <QChar>
+#include <QString>
+
+#include "platform/money.h"
+
+class Database;
+
+class DayValuesForm {
+  public:
+    enum class Kind { Escuna, Acerto };
+    enum Box { Mask1, Mask2, Mask3 };  // ticket price, cover charge, opening cash
+
+    explicit DayValuesForm(Kind kind) : kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+    // The boxes show barco row 1 as stored.
+    void load(const Database &db);
+    // Stores the three boxes into barco row 1 (done when the window closes). A number box whose text
+    // is no amount keeps the stored value.
+    bool store(const Database &db) const;
+
+    QString &box(Box b) { return boxes_[b]; }
+    const QString &box(Box b) const { return boxes_[b]; }
+    // The holders Text2 (price), Text5 (cover charge), Text1 (opening cash).
+    const QString &holder(Box b) const { return holders_[b]; }
+
+    // Activation: the holders take the boxes' texts.
+    void activate();
+    // "Ok": each changed value confirmed with the operator (Yes keeps it, No puts the holder back),
+    // the line printed when the general printer is on, added to the console's day log and appended
+    // to the day log file. operatorName is the console's panel 5.
+    void ok(const QString &operatorName);
+    // "Sair" of acerto: the ticket price returns to its value at activation; nothing is logged.
+    void leave();
+
+    // The keys a box accepts: digits, the decimal comma, Backspace, Enter and line feed.
+    static bool keyAccepted(QChar c);
+    // A box left with a zero amount (or none) becomes "0"; the whole amount counts, so "0,50" stays.
+    static QString zeroRule(const QString &text);
+    // The day-values line: log form ("-Caixa :") or the printed form (acerto: " - Caixa :").
+    QString line(const QString &operatorName, bool printed) const;
+    static QString question(Box b);
+
+  private:
+    QString amountText(const QString &text) const;
+
+    Kind kind_;
+    QString boxes_[3];
+    QString holders_[3];
+};

@@ -1,0 +1,104 @@
+#include "settings/ui/CopiaArquivo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/dialogs.h"
+#include "platform/ui/forms.h"
+#include "settings/databasecopy.h"
+
+::CopiaArquivo &Forms::CopiaArquivo() {
+    return form<::CopiaArquivo>();
+}
+
+CopiaArquivo::CopiaArquivo() {
+    setWindowTitle(QStringLiteral("Copiando arquivos"));
+    caminhoOrigem = new QLineEdit(this);
+    caminhoOrigem->setEnabled(false);
+    caminhoDestino = new QLineEdit(this);
+    caminhoDestino->setEnabled(false);
+    Text1 = new QLineEdit(this);
+    Text1->hide();
+    pbCopiaArquivos = new QProgressBar(this);
+    pbCopiaArquivos->setRange(0, 100);
+    pbCopiaArquivos->setValue(0);
+    Copiar = new QPushButton(QStringLiteral("Copiar &Arquivo"), this);
+    Encerra = new QPushButton(QStringLiteral("&Encerrar"), this);
+    for (QWidget *w : std::initializer_list<QWidget *>{caminhoOrigem, caminhoDestino, Text1, pbCopiaArquivos,
+                                                       Copiar, Encerra})
+        w->setObjectName(w == caminhoOrigem    ? "caminhoOrigem"
+                         : w == caminhoDestino ? "caminhoDestino"
+                         : w == Text1          ? "Text1"
+                         : w == Copiar         ? "Copiar"
+                         : w == Encerra        ? "Encerra"
+                                               : "pbCopiaArquivos");
+    connect(Copiar, &QPushButton::clicked, this, [this] { Copiar_Click(); });
+    connect(Encerra, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&Origem:"), caminhoOrigem);
+    form->addRow(QStringLiteral("&Destino:"), caminhoDestino);
+    form->addRow(QStringLiteral("Percentual completado :"), pbCopiaArquivos);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Copiar);
+    buttons->addWidget(Encerra);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Text1);
+    layout->addLayout(buttons);
+}
+
+void CopiaArquivo::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    Copiar->setFocus();
+    // The copy starts once the window is on screen.
+    QTimer::singleShot(0, this, [this] { Copiar_Click(); });
+}
+
+void CopiaArquivo::Copiar_Click() {
+    if (caminhoOrigem->text().isEmpty()) {
+        msgBox(QStringLiteral("Você deve definir o nome e o caminho do arquivo de origem."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return;
+    }
+    if (caminhoDestino->text().isEmpty()) {
+        msgBox(QStringLiteral("Você deve definir o nome e caminho do arquivo de destino."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return;
+    }
+    copied_ = CopiarArquivo();
+    done(copied_ ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool CopiaArquivo::CopiarArquivo() {
+    pbCopiaArquivos->setValue(0);
+    const bool ok =
+        DatabaseCopy::copy(Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); });
+    if (ok) {
+        msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
+               QStringLiteral("Copia com sucesso"));
+        pbCopiaArquivos->setValue(0);
+    } else {
+        msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
+    }
+    return ok;
+}
+
+bool CopiaArquivo::copy(const QString &destination, const QString &origem) {
+    ::CopiaArquivo &w = forms().CopiaArquivo();
+    w.caminhoOrigem->setText(origem);
+    w.caminhoDestino->setText(destination);
+    w.Text1->setText(destination);
+    showModal(&w);
+    const bool ok = w.copiado();
+    forms().unload<::CopiaArquivo>();
+    return ok;
+}

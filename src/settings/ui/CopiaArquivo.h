@@ -1,0 +1,38 @@
+#pragma once
+// The copy window: once shown it copies the live database to the path in Text1 and the day log to
+// its twin, with a progress bar, reports the outcome and closes itself. Every database copy of the
+// program goes through it.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class CopiaArquivo : public QDialog {
+    Q_OBJECT
+  public:
+    CopiaArquivo();
+
+    // Fills the boxes, shows the window modally and waits; true only when both files were written
+    // whole. origem is what the caller names as source (only tested for being empty).
+    static bool copy(const QString &destination, const QString &origem = QStringLiteral("pdv.db"));
+
+    QLineEdit *caminhoOrigem;   // source named by the caller
+    QLineEdit *caminhoDestino;  // destination named by the caller
+    QLineEdit *Text1;           // destination used by the copy
+    QProgressBar *pbCopiaArquivos;
+    QPushButton *Copiar;   // "Copiar &Arquivo"
+    QPushButton *Encerra;  // "&Encerrar"
+
+    void Copiar_Click();
+    bool CopiarArquivo();
+    bool copiado() const { return copied_; }
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    bool copied_ = false;
+    bool started_ = false;
+};

@@ -1,0 +1,172 @@
+#include "settings/ui/dayvalueswindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/consolestate.h"
+#include "data/pdvdb.h"
+#include "platform/ui/forms.h"
+
+namespace {
+constexpr int kBoxes = 3;
+}
+
+DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
+    const bool escuna = kind == DayValuesForm::Kind::Escuna;
+    setWindowTitle(QStringLiteral("Valor da passagem"));
+    // No close box: the window closes through its buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setStyleSheet(QStringLiteral("DayValuesWindow { background: rgb(128,128,255); }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(twipsToPixels(escuna ? 4710 : 4725, escuna ? 2265 : 2280));
+
+    QFont big = font();
+    big.setBold(true);
+    big.setPointSizeF(13.5);
+    const QString captions[kBoxes] = {QStringLiteral("Caixa Inicial :"),
+                                      QStringLiteral("Valor da Passagem :"),
+                                      QStringLiteral("Couvert Artístico :")};
+    const QString colours[kBoxes] = {escuna ? "rgb(255,255,192)" : "rgb(192,192,192)",
+                                     escuna ? "rgb(192,255,192)" : "rgb(192,192,192)",
+                                     escuna ? "rgb(192,192,255)" : "rgb(192,192,192)"};
+    QLabel **labels[kBoxes] = {&Label3, &Label1, &Label2};
+    QLineEdit **boxes[kBoxes] = {&Mask3, &Mask1, &Mask2};
+    const char *labelNames[kBoxes] = {"Label3", "Label1", "Label2"};
+    const char *boxNames[kBoxes] = {"Mask3", "Mask1", "Mask2"};
+    for (int r = 0; r < kBoxes; ++r) {
+        QLabel *l = *labels[r] = new QLabel(captions[r], this);
+        l->setObjectName(labelNames[r]);
+        l->setFont(big);
+        l->setStyleSheet(QStringLiteral("background: %1;").arg(colours[r]));
+        l->setGeometry(twipsToPixels(60), twipsToPixels(120 + r * 600), twipsToPixels(3015),
+                       twipsToPixels(495));
+        QLineEdit *b = *boxes[r] = new QLineEdit(this);
+        b->setObjectName(boxNames[r]);
+        b->setFont(big);
+        b->setMaxLength(64);
+        b->setGeometry(twipsToPixels(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500),
+                       twipsToPixels(495));
+        b->installEventFilter(this);
+    }
+    QFont buttonFont = font();
+    buttonFont.setBold(true);
+    buttonFont.setPointSizeF(9.75);
+    auto button = [&](QPushButton *&b, const QString &caption, const char *name, int x, int y) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setFont(buttonFont);
+        b->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(1215), twipsToPixels(375));
+    };
+    button(Command1, QStringLiteral("Ok"), "Command1", 3400, 1860);
+    // Outside the client area: reached with Tab only.
+    button(Command2, QStringLiteral("Sair"), "Command2", 6180, 1860);
+    button(Command3, QStringLiteral("editar"), "Command3", 4740, 120);
+    button(Command4, QStringLiteral("editar"), "Command4", 4740, 720);
+    button(Command5, QStringLiteral("editar"), "Command5", 4740, 1320);
+    Command2->setVisible(!escuna);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Mask1);
+    setTabOrder(Mask1, Mask2);
+    setTabOrder(Mask2, Mask3);
+    setTabOrder(Mask3, Command3);
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { edit(Mask3); });
+    connect(Command4, &QPushButton::clicked, this, [this] { edit(Mask1); });
+    connect(Command5, &QPushButton::clicked, this, [this] { edit(Mask2); });
+    connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
+        if (w == this) Form_Activate();
+    });
+
+    form_.load(PdvDb::live());
+    fromForm();
+    // Only the opening cash can be typed until something enables the other two.
+    Mask1->setEnabled(false);
+    Mask2->setEnabled(false);
+}
+
+QLineEdit *DayValuesWindow::boxOf(DayValuesForm::Box b) const {
+    return b == DayValuesForm::Mask1 ? Mask1 : b == DayValuesForm::Mask2 ? Mask2 : Mask3;
+}
+
+void DayValuesWindow::toForm() {
+    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+        form_.box(b) = boxOf(b)->text();
+}
+
+void DayValuesWindow::fromForm() {
+    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+        boxOf(b)->setText(form_.box(b));
+}
+
+bool DayValuesWindow::appliesZeroRule(QLineEdit *box) const {
+    return form_.kind() == DayValuesForm::Kind::Escuna || box == Mask3;
+}
+
+void DayValuesWindow::edit(QLineEdit *box) {
+    box->setEnabled(true);
+    box->setFocus();
+}
+
+void DayValuesWindow::Form_Activate() {
+    toForm();
+    form_.activate();
+    if (form_.kind() == DayValuesForm::Kind::Escuna) {
+        Command1->setFocus();
+    } else {
+        Mask3->setEnabled(true);
+        Mask3->setFocus();
+    }
+}
+
+bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && appliesZeroRule(box)) {
+        box->setText(DayValuesForm::zeroRule(box->text()));
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves on: opening cash, ticket price, cover charge, "Ok", passing disabled boxes.
+            const QList<QWidget *> order{Mask3, Mask1, Mask2, Command1};
+            for (qsizetype i = order.indexOf(box) + 1; i < order.size(); ++i) {
+                if (order[i]->isEnabled()) {
+                    order[i]->setFocus();
+                    break;
+                }
+            }
+            return true;
+        }
+        const QString text = key->text();
+        if (text.isEmpty()) return false;  // moves and edits without a character
+        for (QChar c : text)
+            if (!DayValuesForm::keyAccepted(c)) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DayValuesWindow::Command1_Click() {
+    toForm();
+    form_.ok(console().operatorPanel);
+    fromForm();
+    finish();
+}
+
+void DayValuesWindow::storeBoxes() {
+    if (stored_) return;
+    stored_ = true;
+    toForm();
+    form_.store(PdvDb::live());
+}
+
+void DayValuesWindow::closeEvent(QCloseEvent *event) {
+    // Closed by the window system: acerto leaves as its "Sair" does; escuna waits for its "Ok".
+    event->ignore();
+    if (form_.kind() == DayValuesForm::Kind::Acerto) Command2_Click();
+}

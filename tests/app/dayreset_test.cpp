@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include "app/dayreset.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
+#include "server/serverlists.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+const QDateTime kNow(QDate(2024, 3, 9), QTime(7, 58, 3));
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DayResetTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        serverLists().reset();
+        // One row in every table, and yesterday's logs.
+        for (const Table &t : Schema::tables())
+            if (t.name != "barco") {
+                ASSERT_TRUE(db().exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t.name))));
+            }
+        for (const QString &f : files)
+            ASSERT_TRUE(TextFile::writeLines(DataRoot::file(f), {"yesterday " + f}));
+        console().List1 = {"a"};
+        console().List2 = {"b"};
+        console().List3 = {"c"};
+    }
+    DayReset::Outcome resetAnswered(const std::function<bool(const QString &)> &copy = {}) {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+            .expect("esta açao é irreversivel, continuar?", MsgResult::Yes);
+        DayReset::Hooks hooks;
+        hooks.copy = copy;
+        hooks.prepareDayValues = [this] { ran += "prepare;"; };
+        hooks.showDayValues = [this] { ran += "show;"; };
+        return DayReset::run(false, hooks);
+    }
+
+    const QStringList files{"terminal1.txt", "terminal2.txt", "terminal3.txt", "terminal4.txt",
+                            "terminal5.txt", "logdiario.txt", "logbar.txt",    "logcoz.txt"};
+    FixedClock clock{kNow};
+    QString ran;
+};
+}  // namespace
+
+TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
+    ASSERT_EQ(resetAnswered(), DayReset::Outcome::Done);
+    EXPECT_EQ(ran, "prepare;show;");
+    for (const Table &t : Schema::tables()) {
+        const bool day = Schema::dayTables().contains(t.name);
+        if (t.name == "barco") continue;
+        EXPECT_EQ(count(t.name), day ? 0 : 1) << t.name.toStdString();
+    }
+    const QByteArray shortLine = "07:58 - Inicio do log  :09/03/2024\r\n";
+    const QByteArray longLine = "07:58 - Inicio do log  :09/03/2024 - \r\n";
+    const QByteArray dashes = QByteArray(47, '-') + "\r\n";
+    EXPECT_EQ(bytesOf(DataRoot::file("terminal1.txt")), shortLine);
+    EXPECT_EQ(bytesOf(DataRoot::file("terminal2.txt")), shortLine);
+    for (const char *f : {"terminal3.txt", "terminal4.txt", "terminal5.txt", "logdiario.txt"})
+        EXPECT_EQ(bytesOf(DataRoot::file(f)), longLine) << f;
+    EXPECT_EQ(bytesOf(DataRoot::file("logbar.txt")), longLine + dashes);
+    EXPECT_EQ(bytesOf(DataRoot::file("logcoz.txt")), longLine + dashes);
+
+    EXPECT_TRUE(console().List1.isEmpty());
+    EXPECT_TRUE(console().List2.isEmpty());
+    EXPECT_TRUE(console().List3.isEmpty());
+    EXPECT_EQ(console().Text3, "16");
+    EXPECT_EQ(console().Text9, "16");
+    // The server window's lists 1 to 4 are cleared; list 5 keeps the file it was loaded from.
+    for (int t = 1; t <= 4; ++t) EXPECT_TRUE(serverLists().list(t).isEmpty());
+    EXPECT_EQ(serverLists().list(5), QStringList("yesterday terminal5.txt"));
+
+    // The copy in uio/ holds yesterday's rows, its twin yesterday's day log.
+    const QString copy = DataRoot::file("uio/9_3_2024.7583.db");
+    ASSERT_TRUE(QFile::exists(copy));
+    Database old;
+    ASSERT_TRUE(old.open(copy, "reset_copy", Database::Access::ReadOnly));
+    EXPECT_EQ(old.scalar("SELECT count(*) FROM passagens").toInt(), 1);
+    old.close();
+    EXPECT_EQ(bytesOf(DataRoot::file("uio/9_3_2024.7583.txt")), "yesterday logdiario.txt\r\n");
+}
+
+TEST_F(DayResetTest, FailedCopyChangesNothing) {
+    const QByteArray log = bytesOf(DataRoot::file("logdiario.txt"));
+    EXPECT_EQ(resetAnswered([](const QString &) { return false; }), DayReset::Outcome::NoReset);
+    EXPECT_EQ(ran, "");
+    for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1) << t.toStdString();
+    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), log);
+    EXPECT_EQ(console().List1, QStringList("a"));
+}
+
+TEST_F(DayResetTest, QuestionsDecide) {
+    {
+        ScriptedDialogs dialogs;  // an open comanda asks nothing
+        EXPECT_EQ(DayReset::run(true), DayReset::Outcome::NoReset);
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
+        EXPECT_EQ(DayReset::run(false), DayReset::Outcome::NoReset);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::OKCancel);
+        EXPECT_EQ(dialogs.messages()[0].title, "");
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+            .expect("esta açao é irreversivel, continuar?", MsgResult::No);
+        EXPECT_EQ(DayReset::run(false), DayReset::Outcome::Declined);
+    }
+    for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1);
+    EXPECT_FALSE(QDir(DataRoot::file("uio")).exists());
+}
+
+TEST(DayResetNames, CopyNamesCarryNoLeadingZeros) {
+    const struct {
+        QDateTime when;
+        const char *name;
+    } cases[] = {
+        {{QDate(2024, 3, 9), QTime(14, 5, 15)}, "9_3_2024.14515.db"},
+        {{QDate(2025, 1, 1), QTime(0, 0, 5)}, "1_1_2025.005.db"},
+        {{QDate(2024, 12, 25), QTime(8, 0, 7)}, "25_12_2024.807.db"},
+        {{QDate(2024, 1, 1), QTime(1, 11, 5)}, "1_1_2024.1115.db"},
+        {{QDate(2024, 1, 1), QTime(11, 1, 5)}, "1_1_2024.1115.db"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(DayReset::copyName(c.when), c.name);
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+
+#include "app/session.h"
+#include "app/startup.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
+#include "server/serverlists.h"
+#include "settings/connectionsettings.h"
+#include "settings/cripto.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+#include "tickets/saledates.h"
+
+namespace {
+const QDateTime kNow(QDate(2024, 3, 9), QTime(8, 15, 42));
+const QString kDashes48(48, QLatin1Char('-'));
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StartupTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        serverLists().reset();
+        connectionSettings() = ConnectionSettings();
+    }
+    void addTicket(const QDate &date, bool closed) {
+        ASSERT_TRUE(db().exec("INSERT INTO passagens (data, cartao, comanda) VALUES (?, ?, 1)",
+                              {date.toString(Qt::ISODate), closed ? 1 : 0}));
+    }
+    // Runs the sequence with a login that succeeds and records which hooks ran.
+    StartupSequence::Result run(bool openComanda = false) {
+        StartupSequence::Hooks hooks;
+        hooks.closeInicio = [this] { ran += "close;"; };
+        hooks.login = [this] {
+            ran += "login;";
+            return true;
+        };
+        hooks.finish = [this] { ran += "finish;"; };
+        return StartupSequence::run(QDate(2024, 3, 1), openComanda, hooks);
+    }
+    QString dayLog() const { return DataRoot::file("logdiario.txt"); }
+
+    FixedClock clock{kNow};
+    QString ran;
+};
+}  // namespace
+
+// The start-up scenarios: what the day check asks, the opening status, the printout and the day log.
+TEST_F(StartupTest, Scenarios) {
+    struct Case {
+        const char *name;
+        int ticketDaysAgo;  // -1: no ticket
+        bool ticketOpen;
+        bool printerOn;
+        bool logMissing;
+        bool asked;  // the reset questions come (answered OK and Yes)
+        const char *status;
+    };
+    const Case cases[] = {
+        {"empty database", -1, false, true, false, true, "Caixa zerado"},
+        {"first row dated today", 0, false, true, false, false, "Caixa nao zerado"},
+        {"open comanda on a new day", 1, true, true, false, false, "Caixa nao zerado"},
+        {"general printer off", 0, false, false, false, false, "Caixa nao zerado"},
+        {"general printer off after a reset", -1, false, false, false, true, "Caixa zerado"},
+        {"missing day log", 0, false, true, true, false, "Caixa nao zerado"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshRoot();
+        serverLists().reset();
+        ran.clear();
+        if (c.printerOn) generalPrinterOn();
+        if (c.ticketDaysAgo >= 0) addTicket(kNow.date().addDays(-c.ticketDaysAgo), !c.ticketOpen);
+        const QByteArray oldLog = "08:00 T-1;C-12;1-AGUA;0,5 comma kept\r\n";
+        if (!c.logMissing) {
+            QFile f(dayLog());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(oldLog);
+        }
+        ScriptedDialogs dialogs;
+        if (c.asked)
+            dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+                .expect("esta açao é irreversivel, continuar?", MsgResult::Yes);
+        const bool openComanda = StartupSequence::hasOpenComanda(db());
+        EXPECT_EQ(openComanda, c.ticketOpen);
+
+        EXPECT_EQ(run(openComanda), StartupSequence::Result::Opened);
+        dialogs.verifyDone();
+        EXPECT_EQ(ran, "close;login;finish;");
+
+        const QString line = QStringLiteral("08:15 Sistema Aberto-09/03/2024-") + c.status;
+        if (c.printerOn) {
+            ASSERT_EQ(printers->documents().size(), 1);
+            EXPECT_EQ(
+                printers->documents()[0].lines(),
+                QStringList({QStringLiteral("08:15-Sistema Aberto-09/03/2024-") + c.status, kDashes48}));
+        } else {
+            EXPECT_TRUE(printers->documents().isEmpty());
+        }
+        QByteArray before = c.logMissing ? QByteArray() : oldLog;
+        if (c.asked) before = "08:15 - Inicio do log  :09/03/2024 - \r\n";
+        const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
+                                    "\r\n" + kDashes48.toLatin1() + "\r\n";
+        EXPECT_EQ(bytesOf(dayLog()), expected);
+        ASSERT_FALSE(console().List1.isEmpty());
+        EXPECT_EQ(console().List1.last(), line);
+        if (!c.logMissing && !c.asked) {
+            EXPECT_EQ(console().List1.first(), "08:00 T-1;C-12;1-AGUA;0,5 comma kept");
+        }
+    }
+}
+
+TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
+    addTicket(kNow.date(), true);
+    ASSERT_TRUE(Barco::setFields(db(), 1, {{2, 7}}));
+    ASSERT_TRUE(Barco::setFields(db(), 2, {{6, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 3, {{6, "2"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 4, {{6, "3"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 5, {{6, "4"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 8, {{1, "Escuna Azul"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 10, {{4, 10}, {5, "5"}}));
+    ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('Proa'), ('Popa')"));
+    ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
+    const QString line = "srv;usr;pw;base;5;10;Text3;Text4;";
+    ASSERT_TRUE(TextFile::writeLines(StartupSequence::settingsFilePath(),
+                                     {CodificaTexto(criptoKey(), line, 1)}, TextEncoding::Windows1252));
+    for (int t = 1; t <= 5; ++t)
+        ASSERT_TRUE(TextFile::writeLines(DataRoot::file(ServerLists::fileName(t)), {QString("t%1").arg(t)}));
+
+    ASSERT_EQ(run(), StartupSequence::Result::Opened);
+
+    const ConsoleState &c = console();
+    EXPECT_EQ(c.Label12, "7");
+    EXPECT_EQ(c.Label29, "1");  // bar
+    EXPECT_EQ(c.Label28, "2");  // kitchen
+    EXPECT_EQ(c.Label31, "3");  // reports
+    EXPECT_EQ(c.Label30, "4");  // comandas
+    EXPECT_EQ(c.pointOfSale, "Escuna Azul");
+    EXPECT_EQ(c.couver, "5");
+    EXPECT_EQ(c.servico, "10");
+    EXPECT_EQ(c.List6, QStringList({"Proa", "Popa"}));
+    EXPECT_EQ(count("reservas"), 0);
+    EXPECT_EQ(connectionSettings().Text8, line);
+    EXPECT_EQ(connectionSettings().ip, "srv");
+    EXPECT_EQ(connectionSettings().us, "usr");
+    EXPECT_EQ(connectionSettings().pw, "pw");
+    EXPECT_EQ(connectionSettings().db, "base");
+    EXPECT_EQ(saleDates().venda, QDate(2024, 3, 1));
+    EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 1));
+    // Without a reset the server window's lists 1 to 4 hold the terminal logs, list 5 is cleared.
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(serverLists().list(t), QStringList(QString("t%1").arg(t)));
+    EXPECT_TRUE(serverLists().list(5).isEmpty());
+}
+
+TEST_F(StartupTest, MissingSettingsFileEmptiesTheLineAndKeepsTheBoxes) {
+    addTicket(kNow.date(), true);
+    connectionSettings().ip = "kept";
+    connectionSettings().Text8 = "old";
+    ASSERT_EQ(run(), StartupSequence::Result::Opened);
+    EXPECT_EQ(connectionSettings().Text8, "");
+    EXPECT_EQ(connectionSettings().ip, "kept");
+}
+
+TEST_F(StartupTest, LoginLeftEndsBeforeAnythingChanges) {
+    ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
+    StartupSequence::Hooks hooks;
+    hooks.login = [] { return false; };
+    hooks.finish = [this] { ran += "finish;"; };
+    EXPECT_EQ(StartupSequence::run(kNow.date(), false, hooks), StartupSequence::Result::LoginLeft);
+    EXPECT_EQ(ran, "");
+    EXPECT_EQ(count("reservas"), 1);
+    EXPECT_FALSE(QFile::exists(dayLog()));
+}
+
+TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
+    addTicket(kNow.date().addDays(-1), true);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
+        EXPECT_EQ(run(), StartupSequence::Result::Opened);
+    }
+    EXPECT_EQ(count("passagens"), 1);
+    EXPECT_EQ(console().List1.last(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+
+    ran.clear();
+    console().reset();
+    const QByteArray logBefore = bytesOf(dayLog());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+            .expect("esta açao é irreversivel, continuar?", MsgResult::No);
+        EXPECT_EQ(run(), StartupSequence::Result::Declined);
+    }
+    EXPECT_EQ(ran, "close;login;");
+    EXPECT_EQ(count("passagens"), 1);
+    EXPECT_EQ(bytesOf(dayLog()), logBefore);
+    EXPECT_FALSE(QDir(DataRoot::file("uio")).exists() && !QDir(DataRoot::file("uio")).isEmpty());
+}
+
+TEST_F(StartupTest, OpenComandaTestFindsAnyOpenRow) {
+    EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
+    addTicket(kNow.date(), true);
+    EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
+    addTicket(kNow.date(), false);
+    EXPECT_TRUE(StartupSequence::hasOpenComanda(db()));
+}

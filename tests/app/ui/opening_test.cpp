@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/session.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhas.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/ui/forms.h"
+#include "server/serverlists.h"
+#include "server/ui/servidor.h"
+#include "settings/ui/acerto.h"
+#include "settings/ui/escuna.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+#include "tickets/saledates.h"
+
+namespace {
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class OpeningTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        QApplication::setQuitOnLastWindowClosed(false);
+        serverLists().reset();
+        passwords::setMaster(passwords::Master::First, "mest01");
+        passwords::setMaster(passwords::Master::Second, "segu02");
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",
+                              {passwords::hash("chave")}));
+    }
+    void TearDown() override {
+        forms().unloadAll();
+        QCoreApplication::processEvents();
+        QApplication::setQuitOnLastWindowClosed(false);
+        session().loginmestre = false;
+        LiveDbTest::TearDown();
+    }
+    // Types into the login prompt as soon as it is on screen.
+    void loginWhenAsked(const QString &password) {
+        auto *poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll, password] {
+            if (!forms().isLoaded<senhas>() || !forms().senhas().isVisible()) return;
+            poll->deleteLater();
+            QTest::keyClicks(forms().senhas().Text1, password);
+            QTest::keyClick(forms().senhas().Text1, Qt::Key_Return);
+        });
+        poll->start(5);
+    }
+    static void type(QWidget *w, int key) { QTest::keyClick(w, static_cast<Qt::Key>(key)); }
+};
+}  // namespace
+
+TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 42)));
+    generalPrinterOn();
+    ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}}));
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (data, cartao, comanda) VALUES ('2024-03-08', 1, 7)"));
+    ASSERT_TRUE(db().exec("INSERT INTO caixa DEFAULT VALUES"));
+    QFile log(DataRoot::file("logdiario.txt"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("ontem\r\n");
+    log.close();
+
+    inicio &start = forms().inicio();
+    start.show();
+    EXPECT_FALSE(start.Label10->isVisible());
+    EXPECT_TRUE(start.DTPicker1->isEnabled());
+    EXPECT_EQ(start.DTPicker1->date(), QDate(2024, 3, 9));
+    start.DTPicker1->setDate(QDate(2024, 3, 8));
+
+    ScriptedDialogs dialogs;
+    dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+        .expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK);
+    loginWhenAsked("chave");
+    QTest::mouseClick(start.Command1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    // Logged in, reset, and the day-values window open beside the console.
+    EXPECT_EQ(console().operatorPanel, "BIA");
+    EXPECT_FALSE(forms().isLoaded<inicio>());
+    EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 8));
+    EXPECT_EQ(count("passagens"), 0);
+    EXPECT_EQ(count("caixa"), 0);
+    EXPECT_TRUE(QFile::exists(DataRoot::file("uio/9_3_2024.81542.db")));
+    EXPECT_EQ(bytesOf(DataRoot::file("uio/9_3_2024.81542.txt")), "ontem\r\n");
+    ASSERT_TRUE(forms().isLoaded<servidor>());
+    EXPECT_FALSE(forms().servidor().isVisible());
+    const QString opening = "08:15 Sistema Aberto-09/03/2024-Caixa zerado";
+    // The console's day log: the restarted file, then the opening line.
+    const QString restart = "08:15 - Inicio do log  :09/03/2024 - ";
+    EXPECT_EQ(console().List1, QStringList({restart, opening}));
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents()[0].lines().first(), "08:15-Sistema Aberto-09/03/2024-Caixa zerado");
+
+    ASSERT_TRUE(forms().isLoaded<escuna>());
+    escuna &values = forms().escuna();
+    ASSERT_TRUE(values.isVisible());
+    EXPECT_EQ(values.Mask3->text(), "0");
+    EXPECT_EQ(values.Mask1->text(), "25,00");
+    values.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&values));
+    values.Form_Activate();
+
+    // The opening cash: letters, a full stop, a minus and a blank are dropped; Enter moves on.
+    values.Mask3->setFocus();
+    values.Mask3->selectAll();
+    QTest::keyClicks(values.Mask3, "1a5.0- ,5");
+    EXPECT_EQ(values.Mask3->text(), "150,5");
+    type(values.Mask3, Qt::Key_Return);
+    EXPECT_TRUE(values.Mask1->hasFocus());
+    type(values.Mask1, Qt::Key_Return);
+    EXPECT_TRUE(values.Mask2->hasFocus());
+    values.Mask2->selectAll();
+    type(values.Mask2, Qt::Key_Backspace);
+    type(values.Mask2, Qt::Key_Return);  // left empty: the zero rule makes it "0"
+    EXPECT_TRUE(values.Command1->hasFocus());
+    EXPECT_EQ(values.Mask2->text(), "0");
+
+    dialogs.expect("Confirma alteração no caixa inicial ?", MsgResult::Yes)
+        .expect("Confirma alteração no couveur ?", MsgResult::No);
+    bool synchronisation = false;
+    QObject::connect(&console(), &ConsoleState::synchronisationRequested, [&] { synchronisation = true; });
+    QTest::mouseClick(values.Command1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    dialogs.verifyDone();
+
+    const QString line = "BIA-Caixa :150,50    Pas. :25,00    Cou. :12,50";
+    EXPECT_EQ(console().List1, QStringList({restart, opening, line}));
+    EXPECT_EQ(printers->documents().last().lines(), QStringList({line, QString(48, '-')}));
+    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), "08:15 - Inicio do log  :09/03/2024 - \r\n" +
+                                                            opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
+                                                            "\r\n" + line.toUtf8() + "\r\n");
+    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "150,5");
+    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 4).toDouble(), 12.5);
+    EXPECT_TRUE(synchronisation);
+    EXPECT_FALSE(forms().isLoaded<escuna>());
+}
+
+TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (data, cartao, comanda) VALUES ('2024-03-08', 0, 7)"));
+    inicio &start = forms().inicio();
+    start.show();
+    EXPECT_EQ(start.Check1, 1);
+    EXPECT_FALSE(start.DTPicker1->isEnabled());
+    EXPECT_TRUE(start.Label10->isVisible());
+    EXPECT_TRUE(start.Timer1->isActive());
+    EXPECT_LE(start.Timer1->interval() * 11, 200);  // a visible rate, about 170 ms a swap
+    const bool before = start.blinkRed();
+    for (int i = 0; i < 10; ++i) start.Timer1_Timer();
+    EXPECT_EQ(start.blinkRed(), before);
+    start.Timer1_Timer();  // the eleventh tick swaps
+    EXPECT_NE(start.blinkRed(), before);
+
+    // No reset questions on a new day; the day opens "Caixa nao zerado".
+    ScriptedDialogs none;
+    loginWhenAsked("chave");
+    QTest::mouseClick(start.Command1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().List1.last(), "08:00 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(count("passagens"), 1);
+}
+
+TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
+    ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}, {6, "100"}}));
+    acerto &w = forms().acerto();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Form_Activate();
+    EXPECT_TRUE(w.Mask3->hasFocus());
+    EXPECT_FALSE(w.Mask1->isEnabled());
+    type(w.Mask3, Qt::Key_Return);  // the price and cover charge are locked: on to "Ok"
+    EXPECT_TRUE(w.Command1->hasFocus());
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    EXPECT_TRUE(w.Mask1->isEnabled());
+    w.Mask1->selectAll();
+    QTest::keyClicks(w.Mask1, "0,50");
+    w.Mask3->setFocus();
+    EXPECT_EQ(w.Mask1->text(), "0,50");  // acerto applies no zero rule to the price
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(forms().isLoaded<acerto>());
+    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 25.0);
+}

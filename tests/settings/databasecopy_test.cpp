@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "platform/dataroot.h"
+#include "settings/databasecopy.h"
+#include "support/live_db.h"
+
+namespace {
+class DatabaseCopyTest : public LiveDbTest {};
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST(DatabaseCopyNames, TwinChangesOnlyTheExtension) {
+    EXPECT_EQ(DatabaseCopy::twinPath("/r/uio/9_3_2024.14515.db"), "/r/uio/9_3_2024.14515.txt");
+    EXPECT_EQ(DatabaseCopy::twinPath("/r/mdb/copy.mdb"), "/r/mdb/copy.txt");
+    EXPECT_EQ(DatabaseCopy::twinPath("/r/copia"), "/r/copia.txt");
+}
+
+TEST_F(DatabaseCopyTest, CopiesDatabaseAndTwinReplacingWhatWasThere) {
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (comanda) VALUES (7)"));
+    writeBytes(DataRoot::file("logdiario.txt"), "\r\nlinha 1\r\n");
+    const QString dest = DataRoot::folder("uio") + "/9_3_2024.14515.db";
+    writeBytes(dest, QByteArray(200000, 'x'));  // a stale file of the same name
+    writeBytes(DatabaseCopy::twinPath(dest), QByteArray(5000, 'y'));
+
+    QList<int> progress;
+    ASSERT_TRUE(DatabaseCopy::copy(dest, [&](int p) { progress.append(p); }));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.begin() + progress.indexOf(100) + 1));
+
+    Database copy;
+    ASSERT_TRUE(copy.open(dest, "copy_test", Database::Access::ReadOnly));
+    EXPECT_EQ(copy.scalar("SELECT comanda FROM passagens").toInt(), 7);
+    copy.close();
+    EXPECT_EQ(bytesOf(DatabaseCopy::twinPath(dest)), "\r\nlinha 1\r\n");
+}
+
+TEST_F(DatabaseCopyTest, MissingDayLogGivesAnEmptyTwinAndAMissingFolderFails) {
+    const QString dest = DataRoot::file("a.db");
+    ASSERT_TRUE(DatabaseCopy::copy(dest));
+    EXPECT_TRUE(QFile::exists(DataRoot::file("a.txt")));
+    EXPECT_EQ(bytesOf(DataRoot::file("a.txt")), "");
+
+    const QString nowhere = DataRoot::file("no/such/folder/b.db");
+    EXPECT_FALSE(DatabaseCopy::copy(nowhere));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}

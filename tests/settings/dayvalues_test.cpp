@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "platform/dataroot.h"
+#include "settings/dayvalues.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+using Form = DayValuesForm;
+
+class DayValuesTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}, {6, "100"}}));
+    }
+    QByteArray dayLog() const {
+        QFile f(DataRoot::file("logdiario.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+}  // namespace
+
+TEST(DayValuesRules, KeyFilterAndZeroRule) {
+    for (QChar c : QString("0123456789,")) EXPECT_TRUE(Form::keyAccepted(c)) << c.toLatin1();
+    for (int code : {8, 10, 13}) EXPECT_TRUE(Form::keyAccepted(QChar(code))) << code;
+    for (QChar c : QString("a.- R$")) EXPECT_FALSE(Form::keyAccepted(c)) << c.toLatin1();
+
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"", "0"}, {"0", "0"}, {"0,00", "0"}, {",", "0"}, {"0,50", "0,50"}, {"12,50", "12,50"}};
+    for (const auto &c : cases) EXPECT_EQ(Form::zeroRule(c.in), c.out) << c.in;
+}
+
+TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {
+    Form form(Form::Kind::Escuna);
+    form.load(db());
+    EXPECT_EQ(form.box(Form::Mask1), "25,00");
+    EXPECT_EQ(form.box(Form::Mask2), "12,50");
+    form.box(Form::Mask3) = "0";  // the day reset presets the opening cash
+    form.activate();
+    generalPrinterOn();
+    console().operatorPanel = "BIA";
+    ScriptedDialogs none;  // nothing changed: no question
+    form.ok("BIA");
+    const QString line = "BIA-Caixa :0,00    Pas. :25,00    Cou. :12,50";
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents()[0].lines(), QStringList({line, QString(48, '-')}));
+    EXPECT_EQ(console().List1.last(), line);
+    EXPECT_EQ(dayLog(), "\r\n" + line.toUtf8() + "\r\n");  // a new file begins with an empty line
+    ASSERT_TRUE(form.store(db()));
+    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "0");
+    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 25.0);
+}
+
+TEST_F(DayValuesTest, ChangesAreConfirmedOneByOne) {
+    Form form(Form::Kind::Escuna);
+    form.load(db());
+    form.activate();
+    form.box(Form::Mask1) = "30";
+    form.box(Form::Mask3) = "0,50";
+    form.box(Form::Mask2) = "9";
+    ScriptedDialogs dialogs;
+    dialogs.expect("Confirma alteração no preço da passagem ?", MsgResult::Yes)
+        .expect("Confirma alteração no caixa inicial ?", MsgResult::Yes)
+        .expect("Confirma alteração no couveur ?", MsgResult::No);
+    form.ok("ANA");
+    EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(form.box(Form::Mask2), "12,50");  // No puts the held value back
+    EXPECT_EQ(console().List1.last(), "ANA-Caixa :0,50    Pas. :30,00    Cou. :12,50");
+    EXPECT_TRUE(printers->documents().isEmpty());  // general printer off
+    ASSERT_TRUE(form.store(db()));
+    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 4).toDouble(), 12.5);
+    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "0,50");
+}
+
+TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {
+    Form form(Form::Kind::Acerto);
+    form.load(db());
+    form.activate();
+    generalPrinterOn();
+    EXPECT_EQ(form.line("ANA", true), "ANA - Caixa :R$ 100,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
+    EXPECT_EQ(form.line("ANA", false), "ANA-Caixa :R$ 100,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
+    {
+        ScriptedDialogs dialogs;
+        form.box(Form::Mask3) = "50";
+        dialogs.expect("Confirma alteração no caixa inicial ?", MsgResult::Yes);
+        form.ok("ANA");
+        EXPECT_EQ(dialogs.messages()[0].title, "");
+    }
+    EXPECT_EQ(printers->documents()[0].lines().first(),
+              "ANA - Caixa :R$ 50,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
+
+    // "Sair" discards what was typed: the stored values stay.
+    Form again(Form::Kind::Acerto);
+    again.load(db());
+    again.activate();
+    again.box(Form::Mask1) = "99";
+    again.leave();
+    EXPECT_EQ(again.box(Form::Mask1), "25,00");
+}
