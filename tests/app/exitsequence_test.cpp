@@ -5,6 +5,8 @@
 #include "app/consolestate.h"
 #include "app/exitsequence.h"
 #include "data/pdvdb.h"
+#include "orders/operatorlog.h"
+#include "settings/databasecopy.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "support/scripted_dialogs.h"
@@ -42,12 +44,11 @@ protected:
         s.copy = [this, copyFails](const QString &destination) {
             shown << "copy " + QFileInfo(destination).dir().dirName() + "/" + QFileInfo(destination).fileName();
             if (copyFails && destination.contains("/backup/")) return false;
-            const QString twin = destination.chopped(3) + ".txt";
-            return PdvDb::live().copyTo(destination) && QFile::copy(DataRoot::file(kLog), twin);
+            return DatabaseCopy::copy(destination);
         };
         s.logimp = [this](const QString &line) {
             shown << "log" + line;
-            TextFile::appendLine(DataRoot::file(kLog), line);
+            OperatorLog::logimp(line);
         };
         s.exporta2 = [this] { shown << "exporta2"; };
         return s;

@@ -6,20 +6,15 @@
 #include "settings/backupcopy.h"
 #include "settings/crew.h"
 #include "settings/saledateadjustment.h"
-#include "support/temp_root.h"
+#include "support/live_db.h"
 
 namespace {
-class LiveDbTest : public TempRootTest {
+class MaintenanceTest : public LiveDbTest {
 protected:
-    void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(PdvDb::openLive().ok());
-    }
     void TearDown() override {
-        PdvDb::closeLive();
+        LiveDbTest::TearDown();
         console().reset();
     }
-    const Database &db() { return PdvDb::live(); }
     QStringList column(const QString &sql) {
         QStringList out;
         SqlQuery q(db(), sql);
@@ -43,7 +38,7 @@ void fillOldDay(const Database &db) {
 }
 }  // namespace
 
-using SaleDateAdjustmentTest = LiveDbTest;
+using SaleDateAdjustmentTest = MaintenanceTest;
 
 TEST_F(SaleDateAdjustmentTest, EveryRowOfTheFourTablesMovesToToday) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)), QDate(2024, 3, 1));
@@ -97,7 +92,7 @@ TEST(BackupCopyTest, NameFromDateAndTimeWithoutLeadingZeros) {
     for (const Case &k : cases) EXPECT_EQ(BackupCopy::path(k.folder, k.when), k.path) << qPrintable(k.folder);
 }
 
-using CrewTest = LiveDbTest;
+using CrewTest = MaintenanceTest;
 
 TEST_F(CrewTest, CrewReachesTheConsoleInAlphabeticalOrder) {
     for (const char *name : {"Pedro", "ana", "Zeca", "Bruno", "carla"})

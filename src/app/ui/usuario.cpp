@@ -61,6 +61,11 @@ usuario::usuario()
     refresh();
 }
 
+void usuario::open(const QString &acceptedUser) {
+    forms().usuario().setText6(acceptedUser);
+    showModal(&forms().usuario());
+}
+
 void usuario::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (activated_) return;

@@ -26,6 +26,8 @@ public:
 
     // The prompt writes the accepted user here before showing the window.
     void setText6(const QString &user) { logic_.c.Text6 = user; }
+    // What the user-maintenance prompt does after a match: a fresh window, shown modally.
+    static void open(const QString &acceptedUser);
     const UserMaintenance &logic() const { return logic_; }
 
 protected:
