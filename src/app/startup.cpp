@@ -15,6 +15,7 @@
 #include "server/serverlists.h"
 #include "settings/connectionsettings.h"
 #include "settings/cripto.h"
+#include "settings/settingsfile.h"
 #include "tickets/saledates.h"
 
 namespace {
@@ -71,9 +72,8 @@ QString StartupSequence::settingsFilePath() {
 }
 
 void StartupSequence::readSettingsLine() {
-    const QStringList lines = TextFile::readLines(settingsFilePath(), TextEncoding::Windows1252);
     ConnectionSettings &cs = connectionSettings();
-    cs.Text8 = lines.isEmpty() ? QString() : CodificaTexto(criptoKey(), lines.first(), 2);
+    cs.Text8 = SettingsFile::read();
     const QStringList fields = cs.Text8.split(QLatin1Char(';'));
     if (cs.Text8.isEmpty()) return;
     QString *boxes[] = {&cs.ip, &cs.us, &cs.pw, &cs.db};

@@ -26,6 +26,8 @@ class escuna;
 class acerto;
 class CopiaArquivo;
 class servidor;
+class Configuracao;
+class Textos;
 class usuario;
 class acerto_data;
 class backup;
@@ -73,6 +75,8 @@ class Forms : public QObject {
     ::acerto &acerto();
     ::CopiaArquivo &CopiaArquivo();
     ::servidor &servidor();
+    ::Configuracao &configuracao();
+    ::Textos &textos();
     ::usuario &usuario();
     ::acerto_data &acerto_data();
     ::backup &backup();

@@ -1,0 +1,15 @@
+#pragma once
+// The three free texts of barco row 7 that the receipts and the closing report print.
+#include <QString>
+
+class Database;
+
+struct PrintedTexts {
+    QString comandaHeader;  // row 7 field 6: first line of the comanda receipt
+    QString comandaFooter;  // row 7 field 5: last text of the comanda receipt
+    QString reportHeader;   // row 7 field 1: under the closing report's title
+
+    static PrintedTexts load(const Database &db);
+    // Stores the three texts exactly as given. False when row 7 could not be written.
+    bool save(const Database &db) const;
+};

@@ -1,0 +1,63 @@
+#include "settings/printerroles.h"
+
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+
+const QString PrinterRoles::Alterar = QStringLiteral("Alterar");
+const QString PrinterRoles::Grava = QStringLiteral("Grava");
+
+void PrinterRoles::setChecked(int r, bool on) {
+    Role &role = m_roles.at(r);
+    role.checked = on;
+    role.buttonEnabled = on;
+}
+
+void PrinterRoles::clickButton(int r, int selected) {
+    Role &role = m_roles.at(r);
+    if (role.caption == Alterar) {
+        role.listEnabled = true;
+        role.caption = Grava;
+        for (int o = 0; o < kRoles; ++o)
+            if (o != r) m_roles.at(o).buttonEnabled = false;
+    } else if (role.caption == Grava) {
+        role.index = QString::number(selected);
+        role.listEnabled = false;
+        role.caption = Alterar;
+        // All four others, whatever their enable boxes show.
+        for (int o = 0; o < kRoles; ++o)
+            if (o != r) m_roles.at(o).buttonEnabled = true;
+    }
+}
+
+void PrinterRoles::listLostFocus(int r, int selected) {
+    Role &role = m_roles.at(r);
+    role.index = QString::number(selected);
+    role.listEnabled = false;
+}
+
+QString PrinterRoles::testText(int r) {
+    static const QString texts[kRoles] = {
+        QStringLiteral("  Impressora do Bar          Teste OK  !!!!!"),
+        QStringLiteral("    Impressora do Cozinha        Teste OK  !!!!!"),
+        QStringLiteral("      Impressora de relatórios      Teste OK  !!!!!"),
+        QStringLiteral("    Impressora de comandas        Teste OK  !!!!!"),
+        QStringLiteral("       Impressora geral     Teste OK  !!!!!"),
+    };
+    return r >= 0 && r < kRoles ? texts[r] : QString();
+}
+
+bool PrinterRoles::printTest(int r, const QString &indexText) {
+    bool ok = false;
+    const int index = indexText.trimmed().toInt(&ok);
+    Printer &p = printer();
+    if (!ok || !p.select(index)) {
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"));
+        return false;
+    }
+    p.printLine(testText(r));
+    if (!p.endDoc()) {
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"));
+        return false;
+    }
+    return true;
+}

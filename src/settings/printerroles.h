@@ -1,0 +1,47 @@
+#pragma once
+// The five printer roles of the settings window and their "Alterar"/"Grava" buttons, as plain state
+// the window mirrors into its controls. A role is idle (caption "Alterar", list disabled) or choosing
+// (caption "Grava", list enabled, the other roles' buttons disabled).
+#include <QString>
+#include <array>
+
+enum class PrinterRole { Bar, Kitchen, Reports, Comandas, General };
+
+class PrinterRoles {
+  public:
+    static constexpr int kRoles = 5;
+    static const QString Alterar;  // "Alterar"
+    static const QString Grava;    // "Grava"
+
+    struct Role {
+        bool checked = false;        // the enable box
+        QString caption = Alterar;   // of the "Alterar" button
+        bool buttonEnabled = false;  // the "Alterar" button
+        bool listEnabled = false;    // the printer list
+        QString index;               // the index box: position in our printer list, "-1" for none
+    };
+
+    const Role &role(int r) const { return m_roles.at(r); }
+    const Role &role(PrinterRole r) const { return role(static_cast<int>(r)); }
+
+    // The enable box changed (a click, or loading from the stored flag): the button follows it.
+    void setChecked(int r, bool on);
+    // The index box set by loading.
+    void setIndex(int r, const QString &index) { m_roles.at(r).index = index; }
+    // "Alterar"/"Grava" clicked; selected is the list's selected position (-1 for none).
+    void clickButton(int r, int selected);
+    // The list lost the focus: its selected position goes to the index box and the list is disabled.
+    void listLostFocus(int r, int selected);
+
+    // barco row of the role (2 to 6) and its line on the test page.
+    static int row(int r) { return r + 2; }
+    static QString testText(int r);
+
+    // "Teste": the printer at indexText in our printer list becomes the current printer and prints the
+    // role's line as one document. An index that names no printer, or a printer that fails, gets
+    // "Voce deve verificar sua impressora" and false.
+    static bool printTest(int r, const QString &indexText);
+
+  private:
+    std::array<Role, kRoles> m_roles;
+};

@@ -1,0 +1,73 @@
+#include "settings/settingsfile.h"
+
+#include <QFile>
+
+#include "platform/cp1252.h"
+#include "platform/dataroot.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "settings/connectionsettings.h"
+#include "settings/cripto.h"
+
+namespace {
+const QString Sep = QStringLiteral(";");
+}
+
+QString SettingsFile::path() {
+    return DataRoot::file(QStringLiteral("main.dll"));
+}
+
+QString SettingsFile::line(const QStringList &values, bool trailingSeparator) {
+    QString l = values.join(Sep);
+    if (trailingSeparator) l += Sep;
+    return l;
+}
+
+bool SettingsFile::write(const QStringList &values, bool trailingSeparator, QString *scrambled) {
+    const QString s = CodificaTexto(criptoKey(), line(values, trailingSeparator), 1);
+    if (!TextFile::writeLines(path(), {s}, TextEncoding::Windows1252, /*ownerOnly=*/true)) return false;
+    if (scrambled) *scrambled = s;
+    return true;
+}
+
+QString SettingsFile::read() {
+    QFile f(path());
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QByteArray bytes = f.readAll();
+    // The file is the line and its CR LF; anything before the end belongs to the line.
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return CodificaTexto(criptoKey(), Cp1252::decode(bytes), 2);
+}
+
+QString SettingsFile::field(const QString &line, int position) {
+    const QStringList fields = line.split(Sep);
+    return position >= 0 && position < fields.size() ? fields.at(position) : QString();
+}
+
+void settingsfile::testaArquivo() {
+    ConnectionSettings &c = connectionSettings();
+    c.Text8 = SettingsFile::read();
+    c.ip = SettingsFile::field(c.Text8, SettingsFile::Server);
+    c.us = SettingsFile::field(c.Text8, SettingsFile::User);
+    c.pw = SettingsFile::field(c.Text8, SettingsFile::Password);
+    c.db = SettingsFile::field(c.Text8, SettingsFile::DatabaseName);
+}
+
+bool settingsfile::geraArquivo() {
+    if (msgBox(
+            QStringLiteral(
+                "Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?"),
+            MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Aviso")) != MsgResult::OK)
+        return false;
+    ConnectionSettings &c = connectionSettings();
+    if (!SettingsFile::write({c.ip, c.us, c.pw, c.db}, false, &c.Text7)) {
+        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
+               MsgIcon::Critical);
+        return false;
+    }
+    msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
+    return true;
+}

@@ -1,0 +1,43 @@
+#include "settings/settingsreset.h"
+
+#include "app/dayreset.h"
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+#include "platform/textfile.h"
+#include "settings/databasecopy.h"
+
+QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
+    return Format::shortTime(when.time()) + QStringLiteral(" Banco de Dados zerado") +
+           Format::shortDate(when.date()) + QLatin1Char('-') + user;
+}
+
+SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &hooks) {
+    if (usuario.isEmpty() || usuario == QLatin1String("nao")) return Outcome::Refused;
+    if (msgBox(QStringLiteral("esta açao é irreversivel, continuar?"), MsgButtons::YesNo, MsgIcon::None,
+               QString()) != MsgResult::Yes)
+        return Outcome::Declined;
+
+    // Copy and emptying run back to back, without a box or any other turn of the event loop between
+    // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
+    const Database &live = PdvDb::live();
+    const QString destination = hooks.destination ? hooks.destination() : DayReset::copyPath(Clock::now());
+    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
+        msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
+        return Outcome::CopyFailed;
+    }
+    if (!PdvDb::emptyDayTables(live)) {
+        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return Outcome::Failed;
+    }
+    // The copy holds the day log as it was; now the log restarts with the reset line. A log that
+    // cannot be written stays as it was.
+    TextFile::writeLines(DataRoot::file(QStringLiteral("logdiario.txt")),
+                         {QString(), resetLine(Clock::now(), usuario)});
+    msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
+           QStringLiteral("Copia com sucesso"));
+    return Outcome::Done;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "Zera comandas" of the settings window after its password prompt: one confirmation, the database
+// and the day log copied into uio/, the day tables emptied, the day log replaced by the reset line.
+// The copy and the emptying (one transaction) run back to back without giving the event loop a turn,
+// so an order a terminal sends meanwhile is stored either before the copy, and is in it, or after the
+// emptying, and stays in the live tables; never in neither. The copy's success message comes after
+// both. (A transaction around the copy would not help: terminal orders are written on the same
+// connection, so one written inside it would be in neither the copy nor, after the emptying, the tables.)
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class SettingsReset {
+  public:
+    enum class Outcome {
+        Refused,     // the password prompt handed back "nao"
+        Declined,    // No to "esta açao é irreversivel, continuar?"
+        CopyFailed,  // nothing emptied, the day log untouched
+        Failed,      // the tables could not be emptied: nothing emptied, the day log untouched
+        Done,        // the caller closes the console and this window and shows the start-up window
+    };
+
+    struct Hooks {
+        // Where the copy goes. Default: DayReset::copyPath of now, <root>/uio/<d>_<m>_<yyyy>.<hms>.db.
+        std::function<QString()> destination;
+        // Copies the live database to the destination and the day log to its twin; true when both were
+        // written whole. It must not run the event loop. Default: DatabaseCopy::copy.
+        std::function<bool(const QString &destination)> copy;
+    };
+
+    static Outcome run(const QString &usuario, const Hooks &hooks = {});
+
+    // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.
+    static QString resetLine(const QDateTime &when, const QString &user);
+};

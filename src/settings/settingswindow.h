@@ -1,0 +1,47 @@
+#pragma once
+// What the settings window does beyond moving values between its controls: the one table that ties
+// each control to its barco row and field, loading the controls from the rows, and "Salvar".
+// Controls are named as in the window (Check1, Combo1, bar, Text5 ...); their values travel as text:
+// a check box as "0" or "1", a box or a list as its text.
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class Database;
+
+struct SettingsBinding {
+    int row;
+    int field;
+    const char *control;
+    bool loaded;  // showing the window reads it back (row 8 only copies row 7's switches)
+};
+
+using SettingsValues = QHash<QString, QString>;
+
+class SettingsWindowRows {
+  public:
+    // Rows 2 to 13 in the order "Salvar" stores them.
+    static const QList<SettingsBinding> &bindings();
+    static bool isCheckBox(const QString &control);
+
+    // The stored value of every loaded control. A field that is NULL, or a check box field that holds
+    // neither 0 nor 1, is left out: its control keeps what it shows.
+    static SettingsValues load(const Database &db);
+    // Writes rows 2 to 13 in one transaction. A control missing from values writes "0" for a check
+    // box and an empty text otherwise. False, with nothing written, when a field cannot be stored.
+    static bool store(const Database &db, const SettingsValues &values);
+
+    // The boxes that go into numeric fields must hold a number (decimal comma). The label of the
+    // first one that does not, or empty when all do.
+    static QString invalidNumber(const SettingsValues &values);
+};
+
+// "Salvar" up to closing the window: checks the numbers, writes main.dll from connectionSettings()
+// and the values Text1, Text2, Text3, Text4, shows the success message, stores the rows and copies
+// the printer indexes, discounts and exit-stub switch into console(). False, after telling the
+// operator, when a step failed; the window then stays open and nothing later was done.
+bool salvarConfiguracao(const Database &db, const SettingsValues &values);
+
+// What every showing of the window does besides loading the controls: the exit-stub switch of row 10
+// goes to the console.
+void copyExitStubToConsole(const SettingsValues &loaded);

@@ -1,0 +1,352 @@
+#include "settings/ui/configuracao.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/session.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhaszerar.h"
+#include "data/pdvdb.h"
+#include "platform/printer.h"
+#include "platform/ui/forms.h"
+#include "settings/connectionsettings.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsreset.h"
+
+Configuracao &Forms::configuracao() {
+    return form<Configuracao>();
+}
+
+namespace {
+// The console is closed by the reset; it is not in this build yet.
+void closeConsole() {}
+
+struct RoleControls {
+    const char *check, *checkCaption, *combo, *alterar, *teste, *index;
+};
+const RoleControls Roles[PrinterRoles::kRoles] = {
+    {"Check1", "Impressora Bar", "Combo1", "Command3", "Command9", "bar"},
+    {"Check2", "Impressora Cozinha", "Combo2", "Command4", "Command10", "coz"},
+    {"Check3", "Impressora Relatorios", "Combo3", "Command5", "Command11", "rel"},
+    {"Check4", "Impressora Comandas", "Combo4", "Command6", "Command12", "com"},
+    {"Check5", "Impressora Geral", "Combo5", "Command7", "Command13", "ger"},
+};
+
+template <class W>
+W *named(QWidget *parent, const char *name) {
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption) {
+    auto *c = named<QCheckBox>(parent, name);
+    c->setText(caption);
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+    auto *b = named<QPushButton>(parent, name);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A group of passenger-kind boxes, in the order the frame shows them.
+QGroupBox *kindsFrame(QWidget *parent, const QString &title, std::initializer_list<const char *> names) {
+    auto *frame = new QGroupBox(title, parent);
+    auto *lay = new QVBoxLayout(frame);
+    const char *captions[] = {"Adulto", "Meia", "Free", "Cortesia"};
+    int i = 0;
+    for (const char *n : names) lay->addWidget(checkBox(frame, n, QLatin1String(captions[i++])));
+    return frame;
+}
+}  // namespace
+
+Configuracao::Configuracao() {
+    setObjectName(QStringLiteral("Configuracao"));
+    setWindowTitle(QStringLiteral("Configuraçao"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *main = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    for (auto [name, caption] : {std::pair{"Command8", "Zera comandas"},
+                                 {"Command16", "Locais atendimen"},
+                                 {"Command1", "Salvar"},
+                                 {"Command2", "Sair"}})
+        top->addWidget(button(this, name, QString::fromUtf8(caption)));
+    main->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    main->addLayout(body);
+    auto *left = new QVBoxLayout;
+    body->addLayout(left);
+
+    // Printer roles: enable box, printer list, "Alterar", "Teste". The index boxes stay out of sight:
+    // the operator sets an index only through the list.
+    auto *printers = new QGridLayout;
+    left->addLayout(printers);
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        const RoleControls &rc = Roles[r];
+        m_enable[r] = checkBox(this, rc.check, QString::fromUtf8(rc.checkCaption));
+        m_list[r] = named<QComboBox>(this, rc.combo);
+        m_alterar[r] = button(this, rc.alterar, PrinterRoles::Alterar);
+        m_teste[r] = button(this, rc.teste, QStringLiteral("Teste"));
+        m_index[r] = named<QLineEdit>(this, rc.index);
+        m_index[r]->hide();
+        m_list[r]->setEditable(true);
+        m_list[r]->setInsertPolicy(QComboBox::NoInsert);
+        m_list[r]->installEventFilter(this);
+        const int row = r < 4 ? r : 5;  // the accessories set stands between comandas and general
+        printers->addWidget(m_enable[r], row, 0);
+        printers->addWidget(m_list[r], row, 1);
+        printers->addWidget(m_alterar[r], row, 2);
+        printers->addWidget(m_teste[r], row, 3);
+
+        connect(m_enable[r], &QCheckBox::toggled, this, [this, r](bool on) {
+            m_roles.setChecked(r, on);
+            syncRoles();
+        });
+        connect(m_alterar[r], &QPushButton::clicked, this, [this, r] {
+            m_roles.clickButton(r, selectedPrinter(r));
+            syncRoles();
+        });
+        connect(m_teste[r], &QPushButton::clicked, this,
+                [this, r] { PrinterRoles::printTest(r, m_index[r]->text()); });
+    }
+    // "Impressora Acessorios": a set without behaviour.
+    printers->addWidget(checkBox(this, "Check24", QStringLiteral("Impressora Acessorios")), 4, 0);
+    Combo6 = named<QComboBox>(this, "Combo6");
+    Combo6->setEditable(true);
+    printers->addWidget(Combo6, 4, 1);
+    auto *accAlterar = button(this, "acessoriosAlterar", PrinterRoles::Alterar);
+    accAlterar->setEnabled(false);
+    printers->addWidget(accAlterar, 4, 2);
+    printers->addWidget(button(this, "acessoriosTeste", QStringLiteral("Teste")), 4, 3);
+
+    // Receipt and charge switches, tourist fee, discounts.
+    auto *switches = new QGridLayout;
+    left->addLayout(switches);
+    switches->addWidget(checkBox(this, "Check6", QStringLiteral("Imprimir taxa de serviço 10%")), 0, 0);
+    switches->addWidget(checkBox(this, "Check7", QStringLiteral("Imprimir taxa de couvert")), 1, 0);
+    switches->addWidget(checkBox(this, "Check8", QStringLiteral("Imprimir sustentabilidade")), 2, 0);
+    switches->addWidget(named<QLineEdit>(this, "Text5"), 2, 1);  // tourist fee per person
+    switches->addWidget(checkBox(this, "Check22", QStringLiteral("Cobrado Por Voucher")), 3, 0);
+    switches->addWidget(checkBox(this, "Check9", QStringLiteral("Imprimir comprovante de saida")), 4, 0);
+    switches->addWidget(new QLabel(QStringLiteral("Desconto Couver em %"), this), 5, 0);
+    switches->addWidget(named<QLineEdit>(this, "Text1"), 5, 1);
+    switches->addWidget(new QLabel(QStringLiteral("Desconto Serviço em %"), this), 6, 0);
+    switches->addWidget(named<QLineEdit>(this, "Text2"), 6, 1);
+
+    auto *kinds = new QHBoxLayout;
+    left->addLayout(kinds);
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Cobrança de couver"), {"Check10", "Check11", "Check12", "Check13"}));
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Media de consumo"), {"Check14", "Check15", "Check16", "Check17"}));
+    kinds->addWidget(
+        kindsFrame(this, QStringLiteral("Sustentabilidade"), {"Check21", "Check20", "Check19", "Check18"}));
+    left->addWidget(checkBox(this, "Check23", QStringLiteral("imprimir Opcional no couver")));
+
+    // The remote connection of main.dll, beside the settings: shown in full to the master login only.
+    auto *remote = new QGroupBox(QStringLiteral("Servidor remoto"), this);
+    remote->setObjectName(QStringLiteral("remoto"));
+    auto *rl = new QGridLayout(remote);
+    ip = named<QLineEdit>(remote, "ip");
+    us = named<QLineEdit>(remote, "us");
+    pw = named<QLineEdit>(remote, "pw");
+    pw->setEchoMode(QLineEdit::Password);
+    db = named<QLineEdit>(remote, "db");
+    int row = 0;
+    int l = 0;
+    for (auto [box, caption] :
+         {std::pair{ip, "ip server"}, {us, "us server"}, {pw, "pw svr"}, {db, "db srv"}}) {
+        m_connectionLabels[l] = new QLabel(QLatin1String(caption), remote);
+        m_connectionLabels[l]->setBuddy(box);
+        rl->addWidget(m_connectionLabels[l++], row, 0);
+        rl->addWidget(box, row++, 1);
+    }
+    Text3 = named<QLineEdit>(remote, "Text3");
+    Text3->setText(QStringLiteral("Text3"));
+    Text4 = named<QLineEdit>(remote, "Text4");
+    Text4->setText(QStringLiteral("Text4"));
+    rl->addWidget(Text3, row++, 1);
+    rl->addWidget(Text4, row++, 1);
+    rl->addWidget(button(remote, "Command14", QStringLiteral("Gera arquivo")), row, 0);
+    rl->addWidget(button(remote, "Command15", QStringLiteral("Testa arquivo")), row, 1);
+    rl->setRowStretch(row + 1, 1);
+    body->addWidget(remote);
+
+    for (auto [name, slot] : {std::pair{"Command1", &Configuracao::Command1_Click},
+                              {"Command2", &Configuracao::Command2_Click},
+                              {"Command8", &Configuracao::Command8_Click},
+                              {"Command14", &Configuracao::Command14_Click},
+                              {"Command15", &Configuracao::Command15_Click},
+                              {"Command16", &Configuracao::Command16_Click}})
+        connect(findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked, this, slot);
+
+    connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
+        if (w == this) Form_Activate();
+    });
+    // Until the service-place editor exists.
+    findChild<QPushButton *>(QStringLiteral("Command16"))->setEnabled(false);
+
+    Form_Load();
+    setFixedSize(sizeHint());
+}
+
+void Configuracao::Form_Load() {
+    // One printer at a time into all six lists, so a position is the printer's index everywhere.
+    const QStringList names = printer().printerNames();
+    for (QComboBox *list : m_list) list->addItems(names);
+    Combo6->addItems(names);
+    for (QComboBox *list : m_list) list->setEnabled(false);
+    Combo6->setEnabled(false);
+    syncRoles();
+    applyLoginGrant();
+    Command15_Click();
+}
+
+void Configuracao::applyLoginGrant() {
+    const bool master = session().loginmestre;
+    for (const char *name : {"Check6", "Check7", "Check8", "Check9"})
+        findChild<QCheckBox *>(QLatin1String(name))->setEnabled(master);
+    for (QLineEdit *box : {ip, us, pw, db}) box->setVisible(master);
+    for (QLabel *label : m_connectionLabels) label->setVisible(master);
+}
+
+void Configuracao::Form_Activate() {
+    const SettingsValues loaded = SettingsWindowRows::load(PdvDb::live());
+    setValues(loaded);
+    copyExitStubToConsole(loaded);
+    Command15_Click();
+}
+
+void Configuracao::setValues(const SettingsValues &values) {
+    // The roles hold the index boxes' values, so a role's handling never overwrites a loaded index.
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        const QString name = m_index[r]->objectName();
+        if (values.contains(name)) m_roles.setIndex(r, values.value(name));
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        QWidget *w = findChild<QWidget *>(it.key());
+        if (auto *check = qobject_cast<QCheckBox *>(w)) {
+            check->setChecked(it.value() == QLatin1String("1"));  // a change runs the role's handling
+        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+            list->setCurrentIndex(list->findText(it.value(), Qt::MatchExactly));
+            list->setEditText(it.value());
+        } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
+            box->setText(it.value());
+        }
+    }
+    syncRoles();
+}
+
+SettingsValues Configuracao::values() const {
+    SettingsValues v;
+    for (const SettingsBinding &b : SettingsWindowRows::bindings()) {
+        const QString name = QLatin1String(b.control);
+        QWidget *w = findChild<QWidget *>(name);
+        if (auto *check = qobject_cast<QCheckBox *>(w))
+            v[name] = check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (auto *list = qobject_cast<QComboBox *>(w))
+            v[name] = list->currentText();
+        else if (auto *box = qobject_cast<QLineEdit *>(w))
+            v[name] = box->text();
+    }
+    v[QStringLiteral("Text3")] = Text3->text();
+    v[QStringLiteral("Text4")] = Text4->text();
+    return v;
+}
+
+int Configuracao::selectedPrinter(int role) const {
+    const QComboBox *list = m_list.at(role);
+    return list->findText(list->currentText(), Qt::MatchExactly);
+}
+
+void Configuracao::syncRoles() {
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        const PrinterRoles::Role &role = m_roles.role(r);
+        m_alterar[r]->setText(role.caption);
+        m_alterar[r]->setEnabled(role.buttonEnabled);
+        m_list[r]->setEnabled(role.listEnabled);
+        m_index[r]->setText(role.index);
+    }
+}
+
+bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusOut) {
+        for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+            if (watched == m_list[r] && m_list[r]->isEnabled()) {
+                m_roles.listLostFocus(r, selectedPrinter(r));
+                syncRoles();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Configuracao::showConnection() {
+    const ConnectionSettings &c = connectionSettings();
+    ip->setText(c.ip);
+    us->setText(c.us);
+    pw->setText(c.pw);
+    db->setText(c.db);
+}
+
+void Configuracao::takeConnection() {
+    ConnectionSettings &c = connectionSettings();
+    c.ip = ip->text();
+    c.us = us->text();
+    c.pw = pw->text();
+    c.db = db->text();
+}
+
+void Configuracao::Command1_Click() {
+    takeConnection();
+    if (!salvarConfiguracao(PdvDb::live(), values())) return;
+    forms().unload<Configuracao>();  // the console comes back enabled, with the focus
+}
+
+void Configuracao::Command2_Click() {
+    forms().unload<Configuracao>();
+}
+
+void Configuracao::closeEvent(QCloseEvent *event) {
+    // The title bar's close does what "Sair" does.
+    event->accept();
+    Command2_Click();
+}
+
+void Configuracao::Command14_Click() {
+    takeConnection();
+    settingsfile::geraArquivo();
+}
+
+void Configuracao::Command15_Click() {
+    settingsfile::testaArquivo();
+    showConnection();
+}
+
+void Configuracao::Command16_Click() {
+    // The service-place editor is not built yet: the button stays disabled until it is.
+}
+
+void Configuracao::Command8_Click() {
+    usuario = senhaszerar::ask();
+    if (SettingsReset::run(usuario) != SettingsReset::Outcome::Done) return;
+    // Back to the start-up window; the server window stays loaded and keeps serving.
+    closeConsole();
+    forms().unload<Configuracao>();
+    forms().inicio().show();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The settings window "Configuraçao" (C++ names cannot hold "ç", so the class is Configuracao):
+// printer roles, receipt and charge switches, passenger kinds, tourist fee, discounts, the
+// remote-connection boxes of main.dll and the database reset. Its logic is in
+// settings/settingswindow.h, settings/printerroles.h, settings/settingsfile.h and
+// settings/settingsreset.h; this class only moves values between controls and that code.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "settings/printerroles.h"
+#include "settings/settingswindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Configuracao : public QWidget {
+    Q_OBJECT
+  public:
+    Configuracao();
+
+    // Every activation reloads the controls from barco and reruns "Testa arquivo".
+    void Form_Activate();
+
+    // Reads the controls that barco and main.dll store (check boxes "0"/"1").
+    SettingsValues values() const;
+    const PrinterRoles &roles() const { return m_roles; }
+
+    // Name accepted by the reset password prompt ("nao" when refused).
+    QString usuario;
+
+  public slots:
+    void Command1_Click();   // "Salvar"
+    void Command2_Click();   // "Sair"
+    void Command8_Click();   // "Zera comandas"
+    void Command14_Click();  // "Gera arquivo"
+    void Command15_Click();  // "Testa arquivo"
+    void Command16_Click();  // "Locais atendimen"
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void Form_Load();
+    void applyLoginGrant();
+    void setValues(const SettingsValues &values);
+    void showConnection();
+    void takeConnection();
+    int selectedPrinter(int role) const;
+    void syncRoles();
+
+    PrinterRoles m_roles;
+    // Per role, in the order bar, kitchen, reports, comandas, general.
+    std::array<QCheckBox *, PrinterRoles::kRoles> m_enable{};
+    std::array<QComboBox *, PrinterRoles::kRoles> m_list{};
+    std::array<QPushButton *, PrinterRoles::kRoles> m_alterar{};
+    std::array<QPushButton *, PrinterRoles::kRoles> m_teste{};
+    std::array<QLineEdit *, PrinterRoles::kRoles> m_index{};
+    QComboBox *Combo6 = nullptr;  // "Impressora Acessorios": filled, never used
+
+    std::array<QLabel *, 4> m_connectionLabels{};
+    QLineEdit *ip = nullptr;
+    QLineEdit *us = nullptr;
+    QLineEdit *pw = nullptr;  // masked
+    QLineEdit *db = nullptr;
+    QLineEdit *Text3 = nullptr;  // free texts that go into main.dll
+    QLineEdit *Text4 = nullptr;
+};

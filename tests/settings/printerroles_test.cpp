@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "settings/printerroles.h"
+#include "support/recording_printer.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+constexpr int Bar = 0, Kitchen = 1, Reports = 2, General = 4;
+
+void expectButtons(const PrinterRoles &roles, std::initializer_list<bool> enabled) {
+    int r = 0;
+    for (bool on : enabled) EXPECT_EQ(roles.role(r++).buttonEnabled, on) << "role " << r - 1;
+}
+}  // namespace
+
+TEST(PrinterRoles, EnableBoxDecidesTheButton) {
+    PrinterRoles roles;
+    expectButtons(roles, {false, false, false, false, false});
+    roles.setChecked(Kitchen, true);
+    expectButtons(roles, {false, true, false, false, false});
+    EXPECT_EQ(roles.role(Kitchen).caption, "Alterar");
+    EXPECT_FALSE(roles.role(Kitchen).listEnabled);
+    roles.setChecked(Kitchen, false);
+    expectButtons(roles, {false, false, false, false, false});
+}
+
+TEST(PrinterRoles, AlterarThenGravaStoresTheSelectedPositionAndFreesTheOthers) {
+    PrinterRoles roles;
+    roles.setChecked(Bar, true);
+    roles.setChecked(Reports, true);
+    roles.clickButton(Bar, 0);
+    EXPECT_EQ(roles.role(Bar).caption, "Grava");
+    EXPECT_TRUE(roles.role(Bar).listEnabled);
+    expectButtons(roles, {true, false, false, false, false});
+
+    roles.clickButton(Bar, 2);  // the third printer of the list
+    EXPECT_EQ(roles.role(Bar).index, "2");
+    EXPECT_EQ(roles.role(Bar).caption, "Alterar");
+    EXPECT_FALSE(roles.role(Bar).listEnabled);
+    // All four others, also those whose enable box is clear.
+    expectButtons(roles, {true, true, true, true, true});
+
+    roles.clickButton(General, -1);
+    roles.clickButton(General, -1);
+    EXPECT_EQ(roles.role(General).index, "-1");  // nothing selected (no printer installed)
+}
+
+TEST(PrinterRoles, LeavingTheListStoresTheIndexButKeepsChoosing) {
+    PrinterRoles roles;
+    roles.setChecked(Bar, true);
+    roles.clickButton(Bar, 0);
+    roles.listLostFocus(Bar, 1);
+    EXPECT_EQ(roles.role(Bar).index, "1");
+    EXPECT_FALSE(roles.role(Bar).listEnabled);
+    EXPECT_EQ(roles.role(Bar).caption, "Grava");
+    expectButtons(roles, {true, false, false, false, false});
+}
+
+TEST(PrinterRoles, ClearingTheBoxWhileChoosingDisablesTheButtonKeepingGrava) {
+    PrinterRoles roles;
+    roles.setChecked(Bar, true);
+    roles.clickButton(Bar, 0);
+    roles.setChecked(Bar, false);
+    EXPECT_FALSE(roles.role(Bar).buttonEnabled);
+    EXPECT_EQ(roles.role(Bar).caption, "Grava");
+    EXPECT_TRUE(roles.role(Bar).listEnabled);
+}
+
+class PrinterTestPrintout : public RecordingPrinterTest {};
+
+TEST_F(PrinterTestPrintout, EachRolePrintsItsLineOnThePrinterAtItsIndex) {
+    printers = RecordingPrinters::install({"Bar", "Cozinha", "Caixa"}, "Bar");
+    const QStringList expected = {
+        "  Impressora do Bar          Teste OK  !!!!!",
+        "    Impressora do Cozinha        Teste OK  !!!!!",
+        "      Impressora de relatórios      Teste OK  !!!!!",
+        "    Impressora de comandas        Teste OK  !!!!!",
+        "       Impressora geral     Teste OK  !!!!!",
+    };
+    const int lengths[] = {44, 48, 51, 49, 43};
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        EXPECT_EQ(PrinterRoles::testText(r), expected[r]);
+        EXPECT_EQ(PrinterRoles::testText(r).size(), lengths[r]);
+        printers->clear();
+        ASSERT_TRUE(PrinterRoles::printTest(r, "2"));
+        ASSERT_EQ(printers->documents().size(), 1);
+        EXPECT_EQ(printers->documents().first().printerName, "Caixa");
+        EXPECT_TRUE(printers->documents().first().ended);
+        EXPECT_EQ(lastLines(), QStringList{expected[r]});
+    }
+    // The tested printer stays the current one.
+    EXPECT_EQ(printer().deviceName(), "Caixa");
+}
+
+TEST_F(PrinterTestPrintout, AnIndexThatNamesNoPrinterIsReportedAndPrintsNothing) {
+    printers = RecordingPrinters::install({"Bar"}, "Bar");
+    for (const char *index : {"", "-1", "x", "7"}) {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+        EXPECT_FALSE(PrinterRoles::printTest(Bar, index)) << index;
+    }
+    EXPECT_TRUE(printers->documents().isEmpty());
+}
+
+TEST_F(PrinterTestPrintout, APrinterThatFailsIsReported) {
+    printers = RecordingPrinters::install({"Bar"}, "Bar");
+    printers->setFailure("off line");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+    EXPECT_FALSE(PrinterRoles::printTest(Bar, "0"));
+}

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include "app/dayreset.h"
+#include "app/passwords.h"
+#include "app/session.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhaszerar.h"
+#include "data/schema.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
+#include "platform/ui/forms.h"
+#include "settings/databasecopy.h"
+#include "settings/settings_db.h"
+#include "settings/settingsfile.h"
+#include "settings/ui/configuracao.h"
+#include "settings/ui/textos.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
+
+bool activate(QWidget *window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ConfiguracaoTest : public SettingsDbTest {
+  protected:
+    void SetUp() override {
+        SettingsDbTest::SetUp();
+        printers = RecordingPrinters::install({"Bar", "Cozinha", "Caixa"}, "Bar");
+        session().loginmestre = true;
+    }
+    void TearDown() override {
+        forms().unloadAll();
+        flushDeletes();
+        session().loginmestre = false;
+        SettingsDbTest::TearDown();
+    }
+    // The window as the console opens it: loaded, shown and active.
+    Configuracao &open() {
+        Configuracao &w = forms().configuracao();
+        EXPECT_TRUE(activate(&w));
+        return w;
+    }
+    template <class W>
+    static W *child(QWidget &w, const char *name) {
+        W *c = w.findChild<W *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget &w, const char *button) {
+        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+    }
+};
+}  // namespace
+
+TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
+    ASSERT_TRUE(Barco::setFields(db(), 3, {{2, 1}, {5, "Cozinha"}, {6, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 10, {{2, 1}, {3, 2.5}, {4, 10}, {5, "5"}, {6, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), 13, {{5, "1"}, {3, 1}}));
+    Configuracao &w = open();
+
+    for (const char *list : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6"}) {
+        QComboBox *c = child<QComboBox>(w, list);
+        EXPECT_EQ(c->count(), 4) << list;  // the three printers, then "PDF"
+        EXPECT_EQ(c->itemText(2), "Caixa");
+        EXPECT_FALSE(c->isEnabled()) << list;
+    }
+    EXPECT_TRUE(child<QCheckBox>(w, "Check2")->isChecked());
+    EXPECT_EQ(child<QComboBox>(w, "Combo2")->currentText(), "Cozinha");
+    EXPECT_EQ(child<QLineEdit>(w, "coz")->text(), "1");
+    // A role stored as enabled gets its button; the others do not.
+    EXPECT_TRUE(child<QPushButton>(w, "Command4")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w, "Command3")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(w, "Check8")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, "Text5")->text(), "2,5");
+    EXPECT_EQ(child<QLineEdit>(w, "Text2")->text(), "10");
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "5");
+    EXPECT_TRUE(child<QCheckBox>(w, "Check19")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "Check22")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "Check18")->isChecked());
+    EXPECT_TRUE(console().Check4);  // the exit-stub switch reaches the console on showing
+    EXPECT_EQ(child<QLineEdit>(w, "pw")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ConfiguracaoTest, ChoosingAPrinterAndSavingReachesRowsConsoleAndFile) {
+    Configuracao &w = open();
+    QTest::mouseClick(child<QCheckBox>(w, "Check3"), Qt::LeftButton);
+    click(w, "Command5");  // "Alterar" of the reports role
+    EXPECT_EQ(child<QPushButton>(w, "Command5")->text(), "Grava");
+    EXPECT_TRUE(child<QComboBox>(w, "Combo3")->isEnabled());
+    for (const char *other : {"Command3", "Command4", "Command6", "Command7"})
+        EXPECT_FALSE(child<QPushButton>(w, other)->isEnabled()) << other;
+    child<QComboBox>(w, "Combo3")->setCurrentIndex(2);
+    click(w, "Command5");  // "Grava"
+    EXPECT_EQ(child<QLineEdit>(w, "rel")->text(), "2");
+    EXPECT_EQ(child<QPushButton>(w, "Command5")->text(), "Alterar");
+    for (const char *other : {"Command3", "Command4", "Command6", "Command7"})
+        EXPECT_TRUE(child<QPushButton>(w, other)->isEnabled()) << other;
+
+    QTest::mouseClick(child<QCheckBox>(w, "Check6"), Qt::LeftButton);
+    child<QLineEdit>(w, "ip")->setText("10.0.0.9");
+    child<QLineEdit>(w, "Text1")->setText("5");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Written, MsgResult::OK);
+        click(w, "Command1");
+    }
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Configuracao>());
+    EXPECT_EQ(Barco::field(db(), 4, 2).toInt(), 1);
+    EXPECT_EQ(Barco::field(db(), 4, 5).toString(), "Caixa");
+    EXPECT_EQ(Barco::field(db(), 4, 6).toString(), "2");
+    EXPECT_EQ(Barco::field(db(), 7, 2).toInt(), 1);
+    EXPECT_EQ(Barco::field(db(), 8, 2).toInt(), 1);
+    EXPECT_EQ(console().Label31, "2");
+    EXPECT_EQ(console().couver, "5");
+    EXPECT_EQ(SettingsFile::read(), "10.0.0.9;;;;5;0;Text3;Text4;");
+}
+
+TEST_F(ConfiguracaoTest, TestePrintsTheRoleLineOnThePrinterAtItsIndex) {
+    ASSERT_TRUE(Barco::setFields(db(), 2, {{6, "1"}}));  // bar role stored as disabled
+    Configuracao &w = open();
+    click(w, "Command9");
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().first().printerName, "Cozinha");
+    EXPECT_EQ(lastLines(), QStringList{"  Impressora do Bar          Teste OK  !!!!!"});
+}
+
+TEST_F(ConfiguracaoTest, OrdinaryLoginWithholdsTheSwitchesAndConnectionBoxesEveryTime) {
+    session().loginmestre = false;
+    for (int opening = 0; opening < 2; ++opening) {
+        Configuracao &w = open();
+        for (const char *name : {"Check6", "Check7", "Check8", "Check9"})
+            EXPECT_FALSE(child<QCheckBox>(w, name)->isEnabled()) << name;
+        for (const char *name : {"ip", "us", "pw", "db"})
+            EXPECT_FALSE(child<QLineEdit>(w, name)->isVisible()) << name;
+        EXPECT_TRUE(child<QCheckBox>(w, "Check10")->isEnabled());
+        click(w, "Command2");  // "Sair"
+        flushDeletes();
+    }
+}
+
+TEST_F(ConfiguracaoTest, SairAndTheCloseBoxStoreNothing) {
+    ASSERT_TRUE(SettingsFile::write({"srv", "us", "pw", "db"}, false));
+    const QString line = SettingsFile::read();
+    for (bool closeBox : {false, true}) {
+        Configuracao &w = open();
+        QTest::mouseClick(child<QCheckBox>(w, "Check10"), Qt::LeftButton);
+        child<QLineEdit>(w, "ip")->setText("other");
+        if (closeBox)
+            w.close();
+        else
+            click(w, "Command2");
+        flushDeletes();
+        EXPECT_FALSE(forms().isLoaded<Configuracao>());
+        EXPECT_EQ(Barco::field(db(), 11, 2).toInt(), 0);
+        EXPECT_EQ(SettingsFile::read(), line);
+    }
+}
+
+TEST_F(ConfiguracaoTest, ComingBackFromAnotherWindowShowsTheStoredValuesAgain) {
+    ASSERT_TRUE(SettingsFile::write({"srv", "us", "pw", "db"}, false));
+    Configuracao &w = open();
+    EXPECT_EQ(child<QLineEdit>(w, "ip")->text(), "srv");
+    QTest::mouseClick(child<QCheckBox>(w, "Check14"), Qt::LeftButton);
+    child<QLineEdit>(w, "ip")->setText("typed");
+    ASSERT_TRUE(activate(&forms().textos()));  // a window of ours opened over it, then closed
+    forms().unload<Textos>();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_FALSE(child<QCheckBox>(w, "Check14")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(w, "ip")->text(), "srv");
+}
+
+TEST_F(ConfiguracaoTest, GeraArquivoWritesWhatTheBoxesHold) {
+    Configuracao &w = open();
+    child<QLineEdit>(w, "ip")->setText("srv");
+    child<QLineEdit>(w, "db")->setText("base");
+    ScriptedDialogs dialogs;
+    dialogs.expectContaining("Confira os Dados", MsgResult::OK).expect(Written, MsgResult::OK);
+    click(w, "Command14");
+    EXPECT_EQ(SettingsFile::read(), "srv;;;base");
+}
+
+using TextosTest = ConfiguracaoTest;
+
+TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
+    ASSERT_TRUE(Barco::setFields(db(), 7, {{6, "ESCUNA"}, {5, "Obrigado"}, {1, "Relatorio"}}));
+    Textos *w = &forms().textos();
+    ASSERT_TRUE(activate(w));
+    EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), "ESCUNA");
+    EXPECT_EQ(child<QLineEdit>(*w, "Text2")->text(), "Obrigado");
+    EXPECT_EQ(child<QLineEdit>(*w, "Text3")->text(), "Relatorio");
+    child<QLineEdit>(*w, "Text1")->setText("mudado");
+    click(*w, "sair");
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Textos>());
+    EXPECT_EQ(Barco::field(db(), 7, 6).toString(), "ESCUNA");
+
+    w = &forms().textos();
+    ASSERT_TRUE(activate(w));
+    child<QLineEdit>(*w, "Text1")->setText(" Escuna Azul ");
+    child<QLineEdit>(*w, "Text3")->clear();
+    click(*w, "Command1");
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Textos>());
+    EXPECT_EQ(Barco::field(db(), 7, 6).toString(), " Escuna Azul ");
+    EXPECT_EQ(Barco::field(db(), 7, 5).toString(), "Obrigado");
+    EXPECT_EQ(Barco::field(db(), 7, 1).toString(), "");
+}
+
+TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    passwords::setMaster(passwords::Master::First, "mest01");
+    ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES (?, ?, ?)",
+                          {"MARIA", 0, passwords::hash("chave")}));
+    for (const QString &t : Schema::dayTables())
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t))));
+    FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 0)));
+
+    Configuracao &w = open();
+    QTimer::singleShot(0, [] {
+        senhaszerar &prompt = forms().senhaszerar();
+        QTest::keyClicks(prompt.Text1, "chave");
+        QTest::keyClick(prompt.Text1, Qt::Key_Return);
+    });
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK);
+        click(w, "Command8");
+    }
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Configuracao>());
+    ASSERT_TRUE(forms().isLoaded<inicio>());
+    EXPECT_TRUE(forms().inicio().isVisible());
+    for (const QString &t : Schema::dayTables())
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(t))).toInt(), 0);
+    EXPECT_EQ(TextFile::readLines(DataRoot::file("logdiario.txt")),
+              (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
+    const QString copy = DayReset::copyPath(Clock::now());
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(DatabaseCopy::twinPath(copy)));
+}
+
+TEST_F(ConfiguracaoTest, ARefusedResetPromptChangesNothing) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    passwords::setMaster(passwords::Master::First, "mest01");
+    ASSERT_TRUE(db().exec("INSERT INTO consumo DEFAULT VALUES"));
+    Configuracao &w = open();
+    QTimer::singleShot(0, [] { QTest::mouseClick(forms().senhaszerar().Command2, Qt::LeftButton); });
+    ScriptedDialogs none;
+    click(w, "Command8");
+    EXPECT_EQ(w.usuario, "nao");
+    EXPECT_TRUE(forms().isLoaded<Configuracao>());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo").toInt(), 1);
+}
