@@ -32,7 +32,8 @@ QString arquivododia(const QDateTime &when) {
 ExitOutcome runExitSequence(const ExitSteps &steps) {
     run(steps.finaliza);
     if (console().Check1 == 1) {
-        if (ask(QStringLiteral("O Sistema será encerrado sem finalização"), MsgButtons::OKCancel) != MsgResult::OK)
+        if (ask(QStringLiteral("O Sistema será encerrado sem finalização"), MsgButtons::OKCancel) !=
+            MsgResult::OK)
             return ExitOutcome::Stay;
     } else {
         if (ask(QStringLiteral("Deseja realmente sair ?"), MsgButtons::OKCancel) != MsgResult::OK)
@@ -45,8 +46,10 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
             run(steps.closingReport);
         const QString name = arquivododia(Clock::now());
         copyDayFile(steps, QStringLiteral("backup"), name, QStringLiteral(" Backup efetuado"));
-        copyDayFile(steps, QStringLiteral("enviar"), name, QStringLiteral(" Finalizado, arquivo de envio criado"));
+        copyDayFile(steps, QStringLiteral("enviar"), name,
+                    QStringLiteral(" Finalizado, arquivo de envio criado"));
     }
-    if (ask(QStringLiteral("Enviar Arquivo para nuvem ?"), MsgButtons::YesNo) == MsgResult::Yes) run(steps.exporta2);
+    if (ask(QStringLiteral("Enviar Arquivo para nuvem ?"), MsgButtons::YesNo) == MsgResult::Yes)
+        run(steps.exporta2);
     return ExitOutcome::End;
 }

@@ -16,7 +16,7 @@ struct ExitSteps {
     // when both were copied; the window itself tells the operator the outcome.
     std::function<bool(const QString &destination)> copy;
     std::function<void(const QString &line)> logimp;  // the operator log channel
-    std::function<void()> exporta2;                    // remote export window, modal
+    std::function<void()> exporta2;                   // remote export window, modal
 };
 
 enum class ExitOutcome {

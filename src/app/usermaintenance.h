@@ -13,7 +13,7 @@
 class Database;
 
 class UserMaintenance {
-public:
+  public:
     enum class State { Idle, NewUser, Loaded, PasswordChange };
     enum class Focus { None, List1, Text1, Combo1, Text2, Text3 };
 
@@ -69,7 +69,7 @@ public:
     // "Sair" / "Cancelar". True when the window is to close ("Sair").
     bool Command3_Click();
 
-private:
+  private:
     void returnToIdle();
     void fillList();
     void beginNewUser();

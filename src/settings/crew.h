@@ -6,7 +6,7 @@
 class Database;
 
 class Crew {
-public:
+  public:
     // Both lists emptied, the users read again from usuarios (a name stored twice is listed twice).
     void load(const Database &db);
 
@@ -23,7 +23,7 @@ public:
     // Where a sorted list box puts text: after the entries that sort before it or equal to it.
     static void insertSorted(QStringList &list, const QString &text);
 
-private:
+  private:
     QStringList users_;
     QStringList crew_;
 };

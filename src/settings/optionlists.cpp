@@ -60,9 +60,9 @@ bool OptionListEditor::remove(int index) {
         return false;
     if (index < 0 || index >= entries_.size()) return false;
     const qint64 row = entries_.at(index).row;
-    const bool deleted =
-        kind_ == Kind::Sabores ? db_.exec(QStringLiteral("DELETE FROM sabor WHERE rowid = ?"), {row})
-                               : db_.exec(QStringLiteral("DELETE FROM locais WHERE codigo = ?"), {row});
+    const bool deleted = kind_ == Kind::Sabores
+                             ? db_.exec(QStringLiteral("DELETE FROM sabor WHERE rowid = ?"), {row})
+                             : db_.exec(QStringLiteral("DELETE FROM locais WHERE codigo = ?"), {row});
     refresh();
     return deleted;
 }

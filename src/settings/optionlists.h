@@ -9,7 +9,7 @@
 class Database;
 
 class OptionListEditor {
-public:
+  public:
     enum class Kind { Sabores, Locais };
     enum class Focus { None, Combo2, Text1 };
 
@@ -43,7 +43,7 @@ public:
     // rebuilds. False when nothing was deleted.
     bool remove(int index);
 
-private:
+  private:
     const Database &db_;
     Kind kind_;
     QString list_;

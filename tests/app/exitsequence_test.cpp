@@ -6,9 +6,9 @@
 #include "app/exitsequence.h"
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
-#include "settings/databasecopy.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
+#include "settings/databasecopy.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 
@@ -16,7 +16,7 @@ namespace {
 const QString kLog = QStringLiteral("logdiario.txt");
 
 class ExitSequenceTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());
@@ -42,7 +42,8 @@ protected:
         };
         s.closingReport = [this] { shown << "report"; };
         s.copy = [this, copyFails](const QString &destination) {
-            shown << "copy " + QFileInfo(destination).dir().dirName() + "/" + QFileInfo(destination).fileName();
+            shown << "copy " + QFileInfo(destination).dir().dirName() + "/" +
+                         QFileInfo(destination).fileName();
             if (copyFails && destination.contains("/backup/")) return false;
             return DatabaseCopy::copy(destination);
         };
@@ -78,20 +79,39 @@ TEST_F(ExitSequenceTest, BranchesTable) {
     const QStringList copies{"copy backup/09032024140507.db", "log14:05 Backup efetuado",
                              "copy enviar/09032024140507.db", "log14:05 Finalizado, arquivo de envio criado"};
     const QList<Case> cases{
-        {"open comandas, OK", 1, {{open, MsgResult::OK}, {upload, MsgResult::No}}, "ZE", ExitOutcome::End,
+        {"open comandas, OK",
+         1,
+         {{open, MsgResult::OK}, {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
          {"finaliza"}},
-        {"open comandas, upload", 1, {{open, MsgResult::OK}, {upload, MsgResult::Yes}}, "ZE", ExitOutcome::End,
+        {"open comandas, upload",
+         1,
+         {{open, MsgResult::OK}, {upload, MsgResult::Yes}},
+         "ZE",
+         ExitOutcome::End,
          {"finaliza", "exporta2"}},
         {"open comandas, Cancel", 1, {{open, MsgResult::Cancel}}, "ZE", ExitOutcome::Stay, {"finaliza"}},
         {"Cancel to leaving", 0, {{ask, MsgResult::Cancel}}, "ZE", ExitOutcome::Stay, {"finaliza"}},
-        {"refused password", 0, {{ask, MsgResult::OK}}, "", ExitOutcome::Stay,
+        {"refused password",
+         0,
+         {{ask, MsgResult::OK}},
+         "",
+         ExitOutcome::Stay,
          {"finaliza", "senhasfechamento", "autorizado"}},
-        {"No to the report and the upload", 0,
-         {{ask, MsgResult::OK}, {report, MsgResult::No}, {upload, MsgResult::No}}, "ZE", ExitOutcome::End,
+        {"No to the report and the upload",
+         0,
+         {{ask, MsgResult::OK}, {report, MsgResult::No}, {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
          QStringList{"finaliza", "senhasfechamento", "autorizado"} + copies},
-        {"report and upload", 0, {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::Yes}}, "ZE",
-         ExitOutcome::End, QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies +
-                               QStringList{"exporta2"}},
+        {"report and upload",
+         0,
+         {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::Yes}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies +
+             QStringList{"exporta2"}},
     };
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     for (const Case &k : cases) {

@@ -11,7 +11,7 @@ using S = UserMaintenance::State;
 using F = UserMaintenance::Focus;
 
 class UserMaintenanceTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());
@@ -20,9 +20,10 @@ protected:
     const Database &db() { return PdvDb::live(); }
 
     void addUser(const QString &name, const QString &sales, int nivel, const QVariant &admin) {
-        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, ?, ?, ?)",
-                              {name, passwords::hash(sales), nivel,
-                               admin.isNull() ? admin : QVariant(passwords::hash(admin.toString()))}));
+        ASSERT_TRUE(
+            db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, ?, ?, ?)",
+                      {name, passwords::hash(sales), nivel,
+                       admin.isNull() ? admin : QVariant(passwords::hash(admin.toString()))}));
     }
     struct Row {
         qint64 codigo;
@@ -33,10 +34,12 @@ protected:
     };
     QList<Row> rows() {
         QList<Row> out;
-        SqlQuery q(db(), "SELECT codigo, usuario, senhavenda, nivel, senhaadmin FROM usuarios ORDER BY codigo");
+        SqlQuery q(db(),
+                   "SELECT codigo, usuario, senhavenda, nivel, senhaadmin FROM usuarios ORDER BY codigo");
         EXPECT_TRUE(q.exec());
         while (q.next())
-            out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2), q.value(3).toInt(), q.value(4)});
+            out.append(
+                {q.value(0).toLongLong(), q.value(1).toString(), q.value(2), q.value(3).toInt(), q.value(4)});
         return out;
     }
     static int rowOf(const UserMaintenance &w, const QString &name) {
@@ -70,18 +73,19 @@ void expectView(const UserMaintenance &w, const StateView &v) {
     EXPECT_EQ(w.c.Command3Caption, v.command3);
 }
 
-const StateView kIdle{S::Idle, true, false, false, false, false, "Novo Usuario", true, "Trocar Senha", false, "Sair"};
-const StateView kNew{S::NewUser, false, true, true, true, false, "Salva Usuario", true, "Trocar Senha", false,
-                     "Cancelar"};
-const StateView kLoaded{S::Loaded, false, false, false, false, false, "Apagar Usuario", true, "Trocar Senha", true,
-                        "Cancelar"};
-const StateView kChangeGerente{S::PasswordChange, false, false, false, true, true, "Apagar Usuario", false,
-                               "Salva Senha", true, "Cancelar"};
+const StateView kIdle{S::Idle,        true, false,          false, false, false,
+                      "Novo Usuario", true, "Trocar Senha", false, "Sair"};
+const StateView kNew{S::NewUser,      false, true,           true,  true,      false,
+                     "Salva Usuario", true,  "Trocar Senha", false, "Cancelar"};
+const StateView kLoaded{S::Loaded,        false, false,          false, false,     false,
+                        "Apagar Usuario", true,  "Trocar Senha", true,  "Cancelar"};
+const StateView kChangeGerente{S::PasswordChange, false, false,         false, true,      true,
+                               "Apagar Usuario",  false, "Salva Senha", true,  "Cancelar"};
 
 void expectIdleAndEmpty(const UserMaintenance &w) {
     expectView(w, kIdle);
-    for (const QString &box : {w.c.Text1, w.c.levelText(), w.c.Text2, w.c.Text3, w.c.Text4, w.c.Text5, w.c.Text6,
-                               w.c.Text7})
+    for (const QString &box :
+         {w.c.Text1, w.c.levelText(), w.c.Text2, w.c.Text3, w.c.Text4, w.c.Text5, w.c.Text6, w.c.Text7})
         EXPECT_EQ(box, "");
 }
 }  // namespace
@@ -146,7 +150,7 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         {"ANA", "a1b", 1, "xy", "Senha do admin tem menos de 3 caracteres!", F::Text3},
         {"ANA", "a1b", 0, "", "Senha do admin tem menos de 3 caracteres!", F::Text3},
         {"ANA", "a1b", 1, "xyz", "", F::None},
-        {"   ", "a b", 2, "", "", F::None},  // blanks are a name; any characters are a password
+        {"   ", "a b", 2, "", "", F::None},   // blanks are a name; any characters are a password
         {"ANA", "a1b", 2, "x", "", F::None},  // a Usuario keeps even a short admin password
     };
     for (const Case &k : cases) {
@@ -184,8 +188,8 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
 }
 
 TEST_F(UserMaintenanceTest, LoadingShowsLevelTextsAndFixedMasks) {
-    addUser("ZE", "abc", 0, "a");                       // short admin password: the mask hides its length
-    addUser("LIA", "xyz", 7, QVariant());               // a level the system does not know
+    addUser("ZE", "abc", 0, "a");          // short admin password: the mask hides its length
+    addUser("LIA", "xyz", 7, QVariant());  // a level the system does not know
     addUser("BIA", "123", 2, QVariant());
     UserMaintenance w(db());
     w.Form_Activate();

@@ -10,7 +10,7 @@
 
 namespace {
 class MaintenanceTest : public LiveDbTest {
-protected:
+  protected:
     void TearDown() override {
         LiveDbTest::TearDown();
         console().reset();
@@ -61,7 +61,8 @@ TEST_F(SaleDateAdjustmentTest, AFailureChangesNoTable) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     fillOldDay(db());
     // The last table refuses the change: the three before it must keep their dates.
-    ASSERT_TRUE(db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON caixa BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON caixa BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(SaleDateAdjustment::redateDayTables(db()));
     EXPECT_EQ(column("SELECT data FROM consumo"), QStringList({"2024-03-01", "2024-03-08"}));
     EXPECT_EQ(column("SELECT DataDoticket FROM passagens"), QStringList(2, "01/03/2024"));
@@ -80,7 +81,8 @@ TEST(BackupCopyTest, NameFromDateAndTimeWithoutLeadingZeros) {
         QString path;
     };
     const QList<Case> cases{
-        {"/home/op/copias", QDateTime(QDate(2026, 12, 10), QTime(14, 5, 15)), "/home/op/copias/pdv1012202614515.db"},
+        {"/home/op/copias", QDateTime(QDate(2026, 12, 10), QTime(14, 5, 15)),
+         "/home/op/copias/pdv1012202614515.db"},
         {"/media/d/", QDateTime(QDate(2026, 12, 10), QTime(14, 5, 15)), "/media/d/pdv2.01012202614515.db"},
         {"/", QDateTime(QDate(2026, 1, 1), QTime(0, 0, 5)), "/pdv2.0112026005.db"},
         {"/x", QDateTime(QDate(2026, 1, 11), QTime(9, 0, 0)), "/x/pdv1112026900.db"},
@@ -126,7 +128,8 @@ TEST_F(CrewTest, CrewReachesTheConsoleInAlphabeticalOrder) {
 }
 
 TEST_F(CrewTest, ANameStoredTwiceCanJoinTwice) {
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES ('LU', 2)"));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES ('LU', 2)"));
     Crew crew;
     crew.load(db());
     crew.moveAllToCrew();

@@ -10,7 +10,7 @@ using K = OptionListEditor::Kind;
 using F = OptionListEditor::Focus;
 
 class OptionListsTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());
@@ -34,7 +34,8 @@ TEST_F(OptionListsTest, ChecksBeforeAdding) {
     OptionListEditor e(db(), K::Sabores);
     {
         ScriptedDialogs dialogs;
-        dialogs.expect("lista de opçoes não selecionada", MsgResult::OK).expect("opção em branco", MsgResult::OK);
+        dialogs.expect("lista de opçoes não selecionada", MsgResult::OK)
+            .expect("opção em branco", MsgResult::OK);
         EXPECT_EQ(e.incluir("", "UVA"), F::Combo2);
         EXPECT_EQ(e.incluir("3", ""), F::Text1);
         EXPECT_EQ(dialogs.messages().value(0).title, applicationTitle());
@@ -86,9 +87,9 @@ TEST_F(OptionListsTest, SeveralDeletionsInARowEachRemoveTheClickedRow) {
         .expect("Excluir item ?", MsgResult::Yes)
         .expect("Excluir item ?", MsgResult::No)
         .expect("Excluir item ?", MsgResult::Yes);
-    EXPECT_TRUE(e.remove(1));  // B
-    EXPECT_TRUE(e.remove(2));  // D
-    EXPECT_FALSE(e.remove(0)); // No: nothing changes
+    EXPECT_TRUE(e.remove(1));   // B
+    EXPECT_TRUE(e.remove(2));   // D
+    EXPECT_FALSE(e.remove(0));  // No: nothing changes
     // A row added meanwhile (from elsewhere) does not shift what a click deletes.
     ASSERT_TRUE(db().exec("INSERT INTO sabor (produto, lista) VALUES ('0', '5')"));
     EXPECT_TRUE(e.remove(e.texts().indexOf("E")));

@@ -28,9 +28,14 @@ usuario::usuario()
       Command3(new QPushButton(this)),
       logic_(PdvDb::live()) {
     setWindowTitle(QString(31, QLatin1Char(' ')) + QStringLiteral("Usuario"));
-    for (auto [w, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
-             {List1, "List1"}, {Text1, "Text1"}, {Combo1, "Combo1"}, {Text2, "Text2"}, {Text3, "Text3"},
-             {Command1, "Command1"}, {Command2, "Command2"}, {Command3, "Command3"}})
+    for (auto [w, name] : std::initializer_list<std::pair<QWidget *, const char *>>{{List1, "List1"},
+                                                                                    {Text1, "Text1"},
+                                                                                    {Combo1, "Combo1"},
+                                                                                    {Text2, "Text2"},
+                                                                                    {Text3, "Text3"},
+                                                                                    {Command1, "Command1"},
+                                                                                    {Command2, "Command2"},
+                                                                                    {Command3, "Command3"}})
         w->setObjectName(QLatin1String(name));
     // Passwords are never shown as typed.
     Text2->setEchoMode(QLineEdit::Password);
@@ -159,12 +164,23 @@ void usuario::refresh() {
     using F = UserMaintenance::Focus;
     QWidget *target = nullptr;
     switch (c.focus) {
-        case F::List1: target = List1; break;
-        case F::Text1: target = Text1; break;
-        case F::Combo1: target = Combo1; break;
-        case F::Text2: target = Text2; break;
-        case F::Text3: target = Text3; break;
-        case F::None: break;
+        case F::List1:
+            target = List1;
+            break;
+        case F::Text1:
+            target = Text1;
+            break;
+        case F::Combo1:
+            target = Combo1;
+            break;
+        case F::Text2:
+            target = Text2;
+            break;
+        case F::Text3:
+            target = Text3;
+            break;
+        case F::None:
+            break;
     }
     if (target && target->isEnabled()) target->setFocus();
     logic_.c.focus = F::None;

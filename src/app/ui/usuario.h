@@ -12,14 +12,14 @@ class QPushButton;
 
 class usuario : public QWidget {
     Q_OBJECT
-public:
+  public:
     usuario();
 
-    QListWidget *List1;   // user names
-    QLineEdit *Text1;     // name
-    QComboBox *Combo1;    // level
-    QLineEdit *Text2;     // sales password
-    QLineEdit *Text3;     // admin password
+    QListWidget *List1;  // user names
+    QLineEdit *Text1;    // name
+    QComboBox *Combo1;   // level
+    QLineEdit *Text2;    // sales password
+    QLineEdit *Text3;    // admin password
     QPushButton *Command1;
     QPushButton *Command2;
     QPushButton *Command3;
@@ -30,11 +30,11 @@ public:
     static void open(const QString &acceptedUser);
     const UserMaintenance &logic() const { return logic_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Form_Activate();
     void List1_DblClick();
     void Combo1_Click(int index);

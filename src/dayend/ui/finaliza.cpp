@@ -16,7 +16,8 @@
 namespace {
 // A ticket whose comanda is not closed yet.
 bool hasOpenComanda() {
-    return PdvDb::live().scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE cartao = 0")).toInt() > 0;
+    return PdvDb::live().scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE cartao = 0")).toInt() >
+           0;
 }
 }  // namespace
 

@@ -9,17 +9,17 @@ class QPushButton;
 
 class finaliza : public QWidget {
     Q_OBJECT
-public:
+  public:
     finaliza();
 
     QLabel *Label1;         // what this stand-in is
     QPushButton *Command1;  // "Sair" when comandas are open, "Continuar" otherwise
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Command1_Click();
     bool openComandas_ = false;
 };

@@ -8,19 +8,19 @@ class QPushButton;
 
 class acerto_data : public QWidget {
     Q_OBJECT
-public:
+  public:
     acerto_data();
 
     QLabel *Label3;
-    QLabel *Label1;  // date of the first passagens row
+    QLabel *Label1;         // date of the first passagens row
     QPushButton *Command1;  // "Alterar"
     QPushButton *Command2;  // "Sair"
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Form_Activate();
     void Command1_Click();
     void Command2_Click();

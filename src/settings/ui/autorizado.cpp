@@ -28,9 +28,12 @@ QLabel *heading(const QString &text, const QString &colours, QWidget *parent) {
 }  // namespace
 
 autorizado::autorizado()
-    : Label1(heading(QStringLiteral("Agentes"), QStringLiteral("color: white; background-color: rgb(0, 0, 128);"), this)),
-      Label2(heading(QStringLiteral("Cadastrados"), QStringLiteral("background-color: rgb(128, 128, 255);"), this)),
-      Label3(heading(QStringLiteral("Equipe do Dia"), QStringLiteral("background-color: rgb(128, 128, 255);"), this)),
+    : Label1(heading(QStringLiteral("Agentes"),
+                     QStringLiteral("color: white; background-color: rgb(0, 0, 128);"), this)),
+      Label2(heading(QStringLiteral("Cadastrados"), QStringLiteral("background-color: rgb(128, 128, 255);"),
+                     this)),
+      Label3(heading(QStringLiteral("Equipe do Dia"), QStringLiteral("background-color: rgb(128, 128, 255);"),
+                     this)),
       List1(new QListWidget(this)),
       List2(new QListWidget(this)),
       Command1(new QPushButton(QStringLiteral(">>"), this)),
@@ -86,9 +89,11 @@ autorizado::autorizado()
     };
     connect(Command1, &QPushButton::clicked, this, act([this] { crew_.moveAllToCrew(); }));
     connect(Command2, &QPushButton::clicked, this, act([this] { crew_.moveToCrew(List1->currentRow()); }));
-    connect(List1, &QListWidget::itemDoubleClicked, this, act([this] { crew_.moveToCrew(List1->currentRow()); }));
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            act([this] { crew_.moveToCrew(List1->currentRow()); }));
     connect(Command3, &QPushButton::clicked, this, act([this] { crew_.moveBack(List2->currentRow()); }));
-    connect(List2, &QListWidget::itemDoubleClicked, this, act([this] { crew_.moveBack(List2->currentRow()); }));
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            act([this] { crew_.moveBack(List2->currentRow()); }));
     connect(Command4, &QPushButton::clicked, this, act([this] { crew_.moveAllBack(); }));
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 }

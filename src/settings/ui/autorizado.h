@@ -11,25 +11,25 @@ class QPushButton;
 
 class autorizado : public QWidget {
     Q_OBJECT
-public:
+  public:
     autorizado();
 
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
-    QListWidget *List1;  // registered users not in the crew
-    QListWidget *List2;  // the crew of the day
+    QListWidget *List1;     // registered users not in the crew
+    QListWidget *List2;     // the crew of the day
     QPushButton *Command1;  // ">>"
     QPushButton *Command2;  // ">"
     QPushButton *Command3;  // "<"
     QPushButton *Command4;  // "<<"
     QPushButton *Command5;  // "Voltar"
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Form_Activate();
     void Command5_Click();
     void refresh();

@@ -11,11 +11,11 @@ class QTreeView;
 
 class backup : public QWidget {
     Q_OBJECT
-public:
+  public:
     backup();
 
-    QComboBox *Drive1;  // the mounted volumes; the folder list follows the one chosen
-    QTreeView *Dir1;    // folders; the current one is the destination
+    QComboBox *Drive1;      // the mounted volumes; the folder list follows the one chosen
+    QTreeView *Dir1;        // folders; the current one is the destination
     QPushButton *Command1;  // "&Ok"
     QPushButton *Command2;  // "&Sair"
     QLabel *Label1;
@@ -24,10 +24,10 @@ public:
     QString dirPath() const;
     void setDirPath(const QString &path);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void Drive1_Change();
     void Command1_Click();
     void Command2_Click();

@@ -4,9 +4,9 @@
 
 class locais : public OptionListWindow {
     Q_OBJECT
-public:
+  public:
     locais();
 
-protected:
+  protected:
     void unloadSelf() override;
 };

@@ -14,7 +14,7 @@ class QPushButton;
 
 class OptionListWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     QLabel *Label1;            // title "Opções" / "Locais"
     QLabel *Label2;            // "Lista de Opções"
     QComboBox *Combo2;         // list chooser, "1" to "10"
@@ -27,7 +27,7 @@ public:
 
     const OptionListEditor &editor() const { return *editor_; }
 
-protected:
+  protected:
     explicit OptionListWindow(OptionListEditor::Kind kind);
     void closeEvent(QCloseEvent *event) override;
     // Salvar's own step before the editor closes.
@@ -35,7 +35,7 @@ protected:
     // Unloads the window from the registry.
     virtual void unloadSelf() = 0;
 
-private:
+  private:
     void Combo2_Click();
     void incluir_Click();
     void List_opcoes_DblClick();

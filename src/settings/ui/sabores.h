@@ -7,13 +7,13 @@
 
 class sabores : public OptionListWindow {
     Q_OBJECT
-public:
+  public:
     sabores();
     // Set by the product window before it shows the editor: receives the chooser's text at "Salvar".
     // Unset when the editor was opened from the console.
     std::function<void(const QString &list)> handOverTo;
 
-protected:
+  protected:
     void handOver() override;
     void unloadSelf() override;
 };

@@ -20,14 +20,14 @@
 namespace {
 // Plays the operator: acts on whichever of the exit's windows is on screen.
 class Operator : public QObject {
-public:
+  public:
     explicit Operator(QString password) : password_(std::move(password)) {
         connect(&timer_, &QTimer::timeout, this, [this] { act(); });
         timer_.start(10);
     }
     QStringList seen;
 
-private:
+  private:
     void act() {
         if (forms().isLoaded<finaliza>() && forms().finaliza().isVisible()) {
             seen << "finaliza";
@@ -51,7 +51,7 @@ private:
 };
 
 class ExitWindowsTest : public LiveDbTest {
-protected:
+  protected:
     void SetUp() override {
         LiveDbTest::SetUp();
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",

@@ -14,7 +14,7 @@
 
 namespace {
 class BackupWindowTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());

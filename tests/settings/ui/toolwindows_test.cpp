@@ -19,7 +19,7 @@
 
 namespace {
 class ToolWindowsTest : public TempRootTest {
-protected:
+  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());
