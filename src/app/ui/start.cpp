@@ -22,7 +22,9 @@
 #include "app/consolestate.h"
 #include "app/daylogprint.h"
 #include "app/session.h"
+#include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
+#include "app/ui/usuario.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -30,7 +32,10 @@
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
+#include "settings/ui/acerto_data.h"
+#include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 
 ::start &Forms::start() {
@@ -38,7 +43,7 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks;
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
     return hooks;
 }
 
@@ -47,6 +52,22 @@ template <class W>
 WindowOpener opener(W &(Forms::*accessor)()) {
     return [accessor] { return static_cast<QWidget *>(&(forms().*accessor)()); };
 }
+
+// The user-maintenance prompt hands an accepted user on to user maintenance, which is shown
+// modally; the console stays disabled until that window is left.
+QWidget *openUserPrompt() {
+    const bool fresh = !forms().isLoaded<::senhasusuarios>();
+    ::senhasusuarios &prompt = forms().senhasusuarios();
+    if (fresh)
+        QObject::connect(&prompt, &senhasusuarios::userAccepted, [](const QString &user) {
+            ::start &console = forms().start();
+            console.setEnabled(false);
+            usuario::open(user);
+            console.setEnabled(true);
+            console.activateWindow();
+        });
+    return &prompt;
+}
 }  // namespace
 
 QHash<QString, WindowOpener> &consoleOpeners() {
@@ -54,7 +75,10 @@ QHash<QString, WindowOpener> &consoleOpeners() {
     static QHash<QString, WindowOpener> openers{
         {QStringLiteral("servidor"), opener(&Forms::servidor)},
         {QStringLiteral("acerto"), opener(&Forms::acerto)},
-        {QStringLiteral("senhasusuarios"), opener(&Forms::senhasusuarios)},
+        {QStringLiteral("senhasusuarios"), openUserPrompt},
+        {QStringLiteral("backup"), opener(&Forms::backup)},
+        {QStringLiteral("acerto_data"), opener(&Forms::acerto_data)},
+        {QStringLiteral("sabores"), opener(&Forms::sabores)},
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
     };

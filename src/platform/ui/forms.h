@@ -28,6 +28,13 @@ class CopiaArquivo;
 class servidor;
 class Configuracao;
 class Textos;
+class usuario;
+class acerto_data;
+class backup;
+class autorizado;
+class sabores;
+class locais;
+class finaliza;
 class start;
 
 class Forms : public QObject {
@@ -71,6 +78,13 @@ class Forms : public QObject {
     ::servidor &servidor();
     ::Configuracao &configuracao();
     ::Textos &textos();
+    ::usuario &usuario();
+    ::acerto_data &acerto_data();
+    ::backup &backup();
+    ::autorizado &autorizado();
+    ::sabores &sabores();
+    ::locais &locais();
+    ::finaliza &finaliza();
     ::start &start();
 
   signals:

@@ -21,6 +21,7 @@
 #include "settings/connectionsettings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
+#include "settings/ui/locais.h"
 
 Configuracao &Forms::configuracao() {
     return form<Configuracao>();
@@ -199,8 +200,6 @@ Configuracao::Configuracao() {
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
         if (w == this) Form_Activate();
     });
-    // Until the service-place editor exists.
-    findChild<QPushButton *>(QStringLiteral("Command16"))->setEnabled(false);
 
     Form_Load();
     setFixedSize(sizeHint());
@@ -340,7 +339,7 @@ void Configuracao::Command15_Click() {
 }
 
 void Configuracao::Command16_Click() {
-    // The service-place editor is not built yet: the button stays disabled until it is.
+    showModal(&forms().locais());
 }
 
 void Configuracao::Command8_Click() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -13,8 +14,11 @@
 #include <QToolButton>
 
 #include "app/consolestate.h"
+#include "app/passwords.h"
 #include "app/session.h"
+#include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
+#include "app/ui/usuario.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
@@ -425,4 +429,33 @@ TEST_F(StartTest, ConfirmedDayValuesSwitchTheSynchronisationOn) {
     console().requestSynchronisation();
     EXPECT_TRUE(win->Check2->isChecked());
     EXPECT_TRUE(win->board().synchronising());
+}
+
+TEST_F(StartTest, UsuariosAsksThePasswordThenShowsUserMaintenanceWithTheConsoleDisabled) {
+    passwords::setMaster(passwords::Master::First, "mest01");
+    win->applyRoutes();
+    ASSERT_TRUE(activate(win));
+
+    win->menuEntry("usuarios")->trigger();
+    ASSERT_TRUE(forms().senhasusuarios().isVisible());
+    EXPECT_FALSE(forms().senhasusuarios().isModal());
+    EXPECT_FALSE(win->isEnabled());
+
+    bool shownWithConsoleDisabled = false;
+    QTimer::singleShot(0, [&] {
+        shownWithConsoleDisabled = forms().usuario().isVisible() && !win->isEnabled();
+        forms().usuario().close();
+    });
+    QTest::keyClicks(forms().senhasusuarios().Text1, "mest01");
+    forms().senhasusuarios().Command1->click();
+    settle();
+    EXPECT_TRUE(shownWithConsoleDisabled);
+    EXPECT_FALSE(forms().isLoaded<usuario>());
+    EXPECT_TRUE(win->isEnabled());
+
+    // Leaving the prompt with "Sair" gives the console back at once.
+    win->menuEntry("usuarios")->trigger();
+    forms().senhasusuarios().Command2->click();
+    settle();
+    EXPECT_TRUE(win->isEnabled());
 }

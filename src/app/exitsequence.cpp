@@ -1,0 +1,55 @@
+#include "app/exitsequence.h"
+
+#include "app/consolestate.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+
+namespace {
+void run(const std::function<void()> &step) {
+    if (step) step();
+}
+
+// Message boxes of the sequence: empty title, no icon.
+MsgResult ask(const QString &text, MsgButtons buttons) {
+    return msgBox(text, buttons, MsgIcon::None, QString());
+}
+
+// One copy of the day file; its log line is filed only when the copy is complete, so the log never
+// claims a copy that is not there.
+void copyDayFile(const ExitSteps &steps, const QString &folder, const QString &name, const QString &logText) {
+    const QString destination = DataRoot::folder(folder) + QLatin1Char('/') + name;
+    const bool copied = steps.copy && steps.copy(destination);
+    if (copied && steps.logimp) steps.logimp(Format::shortTime(Clock::time()) + logText);
+}
+}  // namespace
+
+QString arquivododia(const QDateTime &when) {
+    return when.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".db");
+}
+
+ExitOutcome runExitSequence(const ExitSteps &steps) {
+    run(steps.finaliza);
+    if (console().Check1 == 1) {
+        if (ask(QStringLiteral("O Sistema será encerrado sem finalização"), MsgButtons::OKCancel) !=
+            MsgResult::OK)
+            return ExitOutcome::Stay;
+    } else {
+        if (ask(QStringLiteral("Deseja realmente sair ?"), MsgButtons::OKCancel) != MsgResult::OK)
+            return ExitOutcome::Stay;
+        run(steps.senhasfechamento);
+        run(steps.autorizado);
+        if (console().Label13 == QLatin1String("nao")) return ExitOutcome::Stay;
+
+        if (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes)
+            run(steps.closingReport);
+        const QString name = arquivododia(Clock::now());
+        copyDayFile(steps, QStringLiteral("backup"), name, QStringLiteral(" Backup efetuado"));
+        copyDayFile(steps, QStringLiteral("enviar"), name,
+                    QStringLiteral(" Finalizado, arquivo de envio criado"));
+    }
+    if (ask(QStringLiteral("Enviar Arquivo para nuvem ?"), MsgButtons::YesNo) == MsgResult::Yes)
+        run(steps.exporta2);
+    return ExitOutcome::End;
+}

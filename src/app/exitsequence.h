@@ -1,0 +1,31 @@
+#pragma once
+// The exit sequence behind the console's "&Sair <F7>": end-of-day totals, the questions, the closing
+// password, the crew, the final report, the two copies of the day's database (backup/ and enviar/)
+// with their log lines, the upload question. The windows it shows are reached through ExitSteps, so
+// the sequence itself needs no widget; the caller ends the program when it returns End.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+struct ExitSteps {
+    std::function<void()> finaliza;          // end-of-day window, modal; may set console().Check1
+    std::function<void()> senhasfechamento;  // closing password prompt, modal; writes console().Label13
+    std::function<void()> autorizado;        // crew of the day, modal; fills console().List5
+    std::function<void()> closingReport;     // the final report, printed before returning
+    // The copy window, modal: the live database to destination and the day log beside it. True only
+    // when both were copied; the window itself tells the operator the outcome.
+    std::function<bool(const QString &destination)> copy;
+    std::function<void(const QString &line)> logimp;  // the operator log channel
+    std::function<void()> exporta2;                   // remote export window, modal
+};
+
+enum class ExitOutcome {
+    Stay,  // the sequence stopped; the console goes on
+    End,   // the program is to end now
+};
+
+// The day file's name: day, month, year, hour, minute, second with leading zeros, no separators,
+// then ".db": 9 March 2024 14:05:07 -> "09032024140507.db".
+QString arquivododia(const QDateTime &when);
+
+ExitOutcome runExitSequence(const ExitSteps &steps);

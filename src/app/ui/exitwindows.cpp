@@ -1,0 +1,37 @@
+#include "app/ui/exitwindows.h"
+
+#include <QCoreApplication>
+
+#include "app/ui/senhasfechamento.h"
+#include "dayend/ui/finaliza.h"
+#include "orders/operatorlog.h"
+#include "platform/dataroot.h"
+#include "platform/ui/forms.h"
+#include "settings/ui/CopiaArquivo.h"
+#include "settings/ui/autorizado.h"
+
+ExitSteps exitWindows() {
+    ExitSteps s;
+    s.finaliza = [] { showModal(&forms().finaliza()); };
+    s.senhasfechamento = [] { senhasfechamento::ask(); };
+    s.autorizado = [] { showModal(&forms().autorizado()); };
+    // The closing report and the remote export come with the end-of-day and export windows.
+    s.closingReport = [] {};
+    s.exporta2 = [] {};
+    s.copy = [](const QString &destination) {
+        return CopiaArquivo::copy(destination, DataRoot::file(QStringLiteral("pdv.db")));
+    };
+    s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
+    return s;
+}
+
+void endProgram() {
+    forms().unloadAll();
+    QCoreApplication::exit(0);
+}
+
+ExitOutcome sairDoSistema(const std::function<void()> &end) {
+    const ExitOutcome outcome = runExitSequence(exitWindows());
+    if (outcome == ExitOutcome::End && end) end();
+    return outcome;
+}

@@ -1,0 +1,97 @@
+#include "settings/ui/backup.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/ui/forms.h"
+#include "settings/backupcopy.h"
+#include "settings/ui/CopiaArquivo.h"
+
+::backup &Forms::backup() {
+    return form<::backup>();
+}
+
+backup::backup()
+    : Drive1(new QComboBox(this)),
+      Dir1(new QTreeView(this)),
+      Command1(new QPushButton(QStringLiteral("&Ok"), this)),
+      Command2(new QPushButton(QStringLiteral("&Sair"), this)),
+      Label1(new QLabel(QStringLiteral("Label1"), this)),
+      folders_(new QFileSystemModel(this)) {
+    setWindowTitle(QStringLiteral("Importar Arquivo Texto"));
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    QStringList volumes;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) volumes.append(v.rootPath());
+    volumes.removeDuplicates();
+    volumes.sort();
+    Drive1->addItems(volumes);
+
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath(QDir::rootPath());
+    Dir1->setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
+    Dir1->setHeaderHidden(true);
+    // The folder list starts on the current folder.
+    setDirPath(QDir::currentPath());
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Drive1, 0, 0);
+    layout->addWidget(Dir1, 1, 0);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    buttons->addWidget(Label1);
+    layout->addLayout(buttons, 0, 1, 2, 1);
+
+    connect(Drive1, &QComboBox::currentTextChanged, this, [this] { Drive1_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+QString backup::dirPath() const {
+    const QModelIndex current = Dir1->currentIndex();
+    return current.isValid() ? folders_->filePath(current) : QDir::currentPath();
+}
+
+void backup::setDirPath(const QString &path) {
+    const QModelIndex index = folders_->index(path);
+    Dir1->setCurrentIndex(index);
+    Dir1->scrollTo(index);
+}
+
+void backup::closeEvent(QCloseEvent *event) {
+    event->accept();
+    Command2_Click();
+}
+
+void backup::Drive1_Change() {
+    setDirPath(Drive1->currentText());
+}
+
+void backup::Command1_Click() {
+    const QString destination = BackupCopy::path(dirPath(), Clock::now());
+    hide();
+    // The copy window tells the operator how the copy ended.
+    CopiaArquivo::copy(destination, DataRoot::file(QStringLiteral("pdv.db")));
+    forms().unload<::backup>();
+}
+
+void backup::Command2_Click() {
+    forms().unload<::backup>();
+}

@@ -1,0 +1,19 @@
+#include "settings/ui/sabores.h"
+
+#include <QComboBox>
+
+#include "platform/ui/forms.h"
+
+::sabores &Forms::sabores() {
+    return form<::sabores>();
+}
+
+sabores::sabores() : OptionListWindow(OptionListEditor::Kind::Sabores) {}
+
+void sabores::handOver() {
+    if (handOverTo) handOverTo(Combo2->currentText());
+}
+
+void sabores::unloadSelf() {
+    forms().unload<::sabores>();
+}

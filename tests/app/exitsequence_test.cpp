@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/consolestate.h"
+#include "app/exitsequence.h"
+#include "data/pdvdb.h"
+#include "orders/operatorlog.h"
+#include "platform/clock.h"
+#include "platform/textfile.h"
+#include "settings/databasecopy.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_root.h"
+
+namespace {
+const QString kLog = QStringLiteral("logdiario.txt");
+
+class ExitSequenceTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(PdvDb::openLive().ok());
+        console().reset();
+        ASSERT_TRUE(TextFile::appendLine(DataRoot::file(kLog), "14:00 Inicio"));
+    }
+    void TearDown() override {
+        PdvDb::closeLive();
+        console().reset();
+    }
+
+    // Every window records its showing; the copy and the log work on the real files.
+    ExitSteps steps(const QString &password, bool copyFails = false) {
+        ExitSteps s;
+        s.finaliza = [this] { shown << "finaliza"; };
+        s.senhasfechamento = [this, password] {
+            shown << "senhasfechamento";
+            console().Label13 = password.isEmpty() ? QStringLiteral("nao") : password;
+        };
+        s.autorizado = [this] {
+            shown << "autorizado";
+            console().List5 = {"ANA"};
+        };
+        s.closingReport = [this] { shown << "report"; };
+        s.copy = [this, copyFails](const QString &destination) {
+            shown << "copy " + QFileInfo(destination).dir().dirName() + "/" +
+                         QFileInfo(destination).fileName();
+            if (copyFails && destination.contains("/backup/")) return false;
+            return DatabaseCopy::copy(destination);
+        };
+        s.logimp = [this](const QString &line) {
+            shown << "log" + line;
+            OperatorLog::logimp(line);
+        };
+        s.exporta2 = [this] { shown << "exporta2"; };
+        return s;
+    }
+    QStringList shown;
+};
+}  // namespace
+
+TEST(ExitSequenceName, DayFileNameHasLeadingZerosAndNoSeparators) {
+    EXPECT_EQ(arquivododia(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7))), "09032024140507.db");
+    EXPECT_EQ(arquivododia(QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0))), "31122024000000.db");
+}
+
+TEST_F(ExitSequenceTest, BranchesTable) {
+    struct Case {
+        const char *what;
+        int check1;
+        QList<std::pair<QString, MsgResult>> answers;
+        QString password;  // empty: refused
+        ExitOutcome outcome;
+        QStringList shown;
+    };
+    const QString ask = "Deseja realmente sair ?";
+    const QString open = "O Sistema será encerrado sem finalização";
+    const QString report = "Imprimir Relatório final ?";
+    const QString upload = "Enviar Arquivo para nuvem ?";
+    const QStringList copies{"copy backup/09032024140507.db", "log14:05 Backup efetuado",
+                             "copy enviar/09032024140507.db", "log14:05 Finalizado, arquivo de envio criado"};
+    const QList<Case> cases{
+        {"open comandas, OK",
+         1,
+         {{open, MsgResult::OK}, {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         {"finaliza"}},
+        {"open comandas, upload",
+         1,
+         {{open, MsgResult::OK}, {upload, MsgResult::Yes}},
+         "ZE",
+         ExitOutcome::End,
+         {"finaliza", "exporta2"}},
+        {"open comandas, Cancel", 1, {{open, MsgResult::Cancel}}, "ZE", ExitOutcome::Stay, {"finaliza"}},
+        {"Cancel to leaving", 0, {{ask, MsgResult::Cancel}}, "ZE", ExitOutcome::Stay, {"finaliza"}},
+        {"refused password",
+         0,
+         {{ask, MsgResult::OK}},
+         "",
+         ExitOutcome::Stay,
+         {"finaliza", "senhasfechamento", "autorizado"}},
+        {"No to the report and the upload",
+         0,
+         {{ask, MsgResult::OK}, {report, MsgResult::No}, {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado"} + copies},
+        {"report and upload",
+         0,
+         {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::Yes}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies +
+             QStringList{"exporta2"}},
+    };
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        shown.clear();
+        console().Check1 = k.check1;
+        ScriptedDialogs dialogs;
+        for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);
+        EXPECT_EQ(runExitSequence(steps(k.password)), k.outcome);
+        dialogs.verifyDone();
+        for (const MsgBoxRequest &m : dialogs.messages()) {
+            EXPECT_EQ(m.title, "");
+            EXPECT_EQ(m.icon, MsgIcon::None);
+        }
+        EXPECT_EQ(shown, k.shown);
+        const bool copied = k.shown.contains(copies[0]);
+        for (const char *folder : {"backup", "enviar"})
+            EXPECT_EQ(QFile::exists(root() + "/" + folder + "/09032024140507.db"), copied) << folder;
+        QDir(root() + "/backup").removeRecursively();
+        QDir(root() + "/enviar").removeRecursively();
+    }
+}
+
+TEST_F(ExitSequenceTest, EachLogLineFollowsItsCopy) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    ASSERT_EQ(runExitSequence(steps("ZE")), ExitOutcome::End);
+
+    for (const char *folder : {"backup", "enviar"}) {
+        const QString base = root() + "/" + folder + "/09032024140507";
+        EXPECT_TRUE(QFile::exists(base + ".db")) << folder;
+        Database copy;
+        ASSERT_TRUE(copy.open(base + ".db", QStringLiteral("exit_copy"), Database::Access::ReadOnly));
+        EXPECT_EQ(copy.scalar("SELECT count(*) FROM barco").toInt(), 13);
+        copy.close();
+    }
+    const QStringList backupLog = TextFile::readLines(root() + "/backup/09032024140507.txt");
+    const QStringList enviarLog = TextFile::readLines(root() + "/enviar/09032024140507.txt");
+    EXPECT_EQ(backupLog.last(), "14:00 Inicio");
+    EXPECT_EQ(enviarLog.last(), "14:05 Backup efetuado");
+    EXPECT_EQ(TextFile::readLines(DataRoot::file(kLog)).last(), "14:05 Finalizado, arquivo de envio criado");
+}
+
+TEST_F(ExitSequenceTest, AFailedCopyLogsNothingAndTheOperatorCanStillLeave) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    EXPECT_EQ(runExitSequence(steps("ZE", true)), ExitOutcome::End);
+    EXPECT_FALSE(shown.contains("log14:05 Backup efetuado"));
+    EXPECT_TRUE(shown.contains("log14:05 Finalizado, arquivo de envio criado"));
+}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/consolestate.h"
+#include "app/passwords.h"
+#include "app/ui/exitwindows.h"
+#include "app/ui/senhasfechamento.h"
+#include "dayend/ui/finaliza.h"
+#include "platform/clock.h"
+#include "platform/textfile.h"
+#include "platform/ui/forms.h"
+#include "settings/ui/autorizado.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+// Plays the operator: acts on whichever of the exit's windows is on screen.
+class Operator : public QObject {
+  public:
+    explicit Operator(QString password) : password_(std::move(password)) {
+        connect(&timer_, &QTimer::timeout, this, [this] { act(); });
+        timer_.start(10);
+    }
+    QStringList seen;
+
+  private:
+    void act() {
+        if (forms().isLoaded<finaliza>() && forms().finaliza().isVisible()) {
+            seen << "finaliza";
+            QTest::mouseClick(forms().finaliza().Command1, Qt::LeftButton);
+        } else if (forms().isLoaded<senhasfechamento>() && forms().senhasfechamento().isVisible()) {
+            seen << "senhasfechamento";
+            if (password_.isEmpty()) {
+                QTest::mouseClick(forms().senhasfechamento().Command2, Qt::LeftButton);
+            } else {
+                QTest::keyClicks(forms().senhasfechamento().Text1, password_);
+                QTest::keyClick(forms().senhasfechamento().Text1, Qt::Key_Return);
+            }
+        } else if (forms().isLoaded<autorizado>() && forms().autorizado().isVisible()) {
+            seen << "autorizado";
+            QTest::mouseClick(forms().autorizado().Command1, Qt::LeftButton);
+            QTest::mouseClick(forms().autorizado().Command5, Qt::LeftButton);
+        }
+    }
+    QString password_;
+    QTimer timer_;
+};
+
+class ExitWindowsTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",
+                              {passwords::hash("chave")}));
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES ('ANA', 2)"));
+    }
+    // Leaving the event loop would end the test run: the end is only counted.
+    ExitOutcome sair() {
+        return sairDoSistema([this] { ++ended; });
+    }
+    int ended = 0;
+    void TearDown() override {
+        forms().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LiveDbTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    console().Check1 = 1;  // set by an earlier F7; the end-of-day button writes it again
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    EXPECT_EQ(ended, 1);
+    dialogs.verifyDone();
+    EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
+    EXPECT_EQ(console().Check1, 0);
+    EXPECT_EQ(console().Label13, "BIA");
+    EXPECT_EQ(console().List5, QStringList({"ANA", "BIA"}));
+    for (const char *folder : {"backup", "enviar"}) {
+        EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.db"))) << folder;
+        EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.txt"))) << folder;
+    }
+    const QStringList log = TextFile::readLines(DataRoot::file("logdiario.txt"));
+    EXPECT_EQ(log.mid(log.size() - 2),
+              QStringList({"14:05 Backup efetuado", "14:05 Finalizado, arquivo de envio criado"}));
+}
+
+TEST_F(ExitWindowsTest, OpenComandasSkipThePasswordAndTheCopies) {
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (numerodoticket, cartao) VALUES (5, 0)"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("O Sistema será encerrado sem finalização", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(op.seen, QStringList{"finaliza"});
+    EXPECT_TRUE(QDir(DataRoot::file("backup")).isEmpty());
+}
+
+TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole) {
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
+    Operator op("");
+    EXPECT_EQ(sair(), ExitOutcome::Stay);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
+    EXPECT_EQ(console().Label13, "nao");
+}
