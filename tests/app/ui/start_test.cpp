@@ -380,6 +380,7 @@ TEST_F(StartTest, UnloadingGivesTheDesignValuesBack) {
 
 TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
     win->applyRoutes();
+    EXPECT_TRUE(win->toolbarButton(13)->isEnabled());  // the exit sequence is wired
     ASSERT_TRUE(activate(win));
 
     // "Status dos Terminais": the server window beside the disabled console; its "Sair" hides it.
