@@ -1,6 +1,7 @@
 #include "app/ui/start.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -421,6 +422,11 @@ bool start::Command3_KeyDown(int keyCode) {
     if (!route) return false;
     run(*route);
     return true;
+}
+
+void start::closeEvent(QCloseEvent *event) {
+    event->ignore();
+    Toolbar1_ButtonClick(13);
 }
 
 void start::keyPressEvent(QKeyEvent *event) {

@@ -94,6 +94,9 @@ class start : public QMainWindow {
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The close box leaves the program the way "&Sair <F7>" does, so the day is never left without
+    // its copies. The program itself never closes the console: it unloads it.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:

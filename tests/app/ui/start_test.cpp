@@ -460,3 +460,13 @@ TEST_F(StartTest, UsuariosAsksThePasswordThenShowsUserMaintenanceWithTheConsoleD
     settle();
     EXPECT_TRUE(win->isEnabled());
 }
+
+TEST_F(StartTest, CloseBoxRunsTheExitSequenceAndTheConsoleStaysWhenTheOperatorStays) {
+    int exits = 0;
+    consoleHooks().exitSequence = [&] { ++exits; };
+    win->applyRoutes();
+    win->show();
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(win->isVisible());
+}
