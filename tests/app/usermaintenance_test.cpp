@@ -4,20 +4,14 @@
 #include "app/usermaintenance.h"
 #include "data/pdvdb.h"
 #include "support/scripted_dialogs.h"
-#include "support/temp_root.h"
+#include "support/live_db.h"
 
 namespace {
 using S = UserMaintenance::State;
 using F = UserMaintenance::Focus;
 
-class UserMaintenanceTest : public TempRootTest {
+class UserMaintenanceTest : public LiveDbTest {
   protected:
-    void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(PdvDb::openLive().ok());
-    }
-    void TearDown() override { PdvDb::closeLive(); }
-    const Database &db() { return PdvDb::live(); }
 
     void addUser(const QString &name, const QString &sales, int nivel, const QVariant &admin) {
         ASSERT_TRUE(

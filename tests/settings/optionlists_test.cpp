@@ -3,20 +3,14 @@
 #include "data/pdvdb.h"
 #include "settings/optionlists.h"
 #include "support/scripted_dialogs.h"
-#include "support/temp_root.h"
+#include "support/live_db.h"
 
 namespace {
 using K = OptionListEditor::Kind;
 using F = OptionListEditor::Focus;
 
-class OptionListsTest : public TempRootTest {
+class OptionListsTest : public LiveDbTest {
   protected:
-    void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(PdvDb::openLive().ok());
-    }
-    void TearDown() override { PdvDb::closeLive(); }
-    const Database &db() { return PdvDb::live(); }
     void add(OptionListEditor &e, const QString &list, const QString &text) {
         ASSERT_EQ(e.incluir(list, text), F::Text1);
     }

@@ -29,20 +29,13 @@
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
 #include "support/temp_root.h"
+#include "support/ui/windows.h"
 
 namespace {
 // Stands in for whatever window a route opens.
 class Probe : public QWidget {};
 
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
-bool activate(QWidget *window) {
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
 enum class How { Nothing, Modal, Disabling, DisablingModal };
 enum class Close { Button, Hide, Unload };

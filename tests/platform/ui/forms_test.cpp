@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/ui/forms.h"
+#include "support/ui/windows.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ class Console : public QWidget {
     QPushButton *button;
 };
 
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
-bool activate(QWidget *window) {
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
 class FormsTest : public ::testing::Test {
   protected:

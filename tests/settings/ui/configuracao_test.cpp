@@ -25,19 +25,12 @@
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/windows.h"
 
 namespace {
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
 
-bool activate(QWidget *window) {
-    window->show();
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class ConfiguracaoTest : public SettingsDbTest {
   protected:
