@@ -18,15 +18,8 @@ void writeLog(const QString &name, const QStringList &lines) {
 }  // namespace
 
 QString DayReset::copyName(const QDateTime &when) {
-    const QDate d = when.date();
-    const QTime t = when.time();
-    return QStringLiteral("%1_%2_%3.%4%5%6.db")
-        .arg(d.day())
-        .arg(d.month())
-        .arg(d.year())
-        .arg(t.hour())
-        .arg(t.minute())
-        .arg(t.second());
+    // Each part without leading zeros: 9 March 2024 at 14:05:15 gives "9_3_2024.14515".
+    return when.toString(QStringLiteral("d_M_yyyy.Hms")) + QStringLiteral(".db");
 }
 
 QString DayReset::copyPath(const QDateTime &when) {
