@@ -6,7 +6,6 @@
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -14,7 +13,6 @@
 #include "platform/textfile.h"
 #include "server/serverlists.h"
 #include "settings/connectionsettings.h"
-#include "settings/cripto.h"
 #include "settings/settingsfile.h"
 #include "tickets/saledates.h"
 
@@ -67,17 +65,18 @@ bool StartupSequence::isNewDay(const Database &db, const QDate &today) {
     return q.value(0).toString() != today.toString(Qt::ISODate);
 }
 
-QString StartupSequence::settingsFilePath() {
-    return DataRoot::file(QStringLiteral("main.dll"));
-}
-
 void StartupSequence::readSettingsLine() {
     ConnectionSettings &cs = connectionSettings();
     cs.Text8 = SettingsFile::read();
-    const QStringList fields = cs.Text8.split(QLatin1Char(';'));
     if (cs.Text8.isEmpty()) return;
-    QString *boxes[] = {&cs.ip, &cs.us, &cs.pw, &cs.db};
-    for (int i = 0; i < 4 && i < fields.size(); ++i) *boxes[i] = fields.at(i);
+    // Unlike "Testa arquivo", a field the line lacks leaves its box as it was.
+    const qsizetype fields = cs.Text8.count(QLatin1Char(';')) + 1;
+    const std::pair<SettingsFile::Position, QString *> boxes[] = {{SettingsFile::Server, &cs.ip},
+                                                                 {SettingsFile::User, &cs.us},
+                                                                 {SettingsFile::Password, &cs.pw},
+                                                                 {SettingsFile::DatabaseName, &cs.db}};
+    for (const auto &[position, box] : boxes)
+        if (position < fields) *box = SettingsFile::field(cs.Text8, position);
 }
 
 StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool openComanda,

@@ -45,5 +45,4 @@ class StartupSequence {
     // the server, user, password and database fields at positions 0 to 3. A field the line lacks
     // leaves its value unchanged; a missing file empties Text8 only.
     static void readSettingsLine();
-    static QString settingsFilePath();
 };

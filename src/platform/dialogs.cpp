@@ -35,20 +35,30 @@ DialogResponder *dialogResponder() {
     return current;
 }
 
-MsgResult dismissedResult(MsgButtons buttons) {
+QList<MsgResult> offeredResults(MsgButtons buttons) {
+    using R = MsgResult;
     switch (buttons) {
         case MsgButtons::OK:
-            return MsgResult::OK;
-        case MsgButtons::YesNo:
-            return MsgResult::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgResult::Abort;
+            return {R::OK};
         case MsgButtons::OKCancel:
+            return {R::OK, R::Cancel};
+        case MsgButtons::AbortRetryIgnore:
+            return {R::Abort, R::Retry, R::Ignore};
         case MsgButtons::YesNoCancel:
+            return {R::Yes, R::No, R::Cancel};
+        case MsgButtons::YesNo:
+            return {R::Yes, R::No};
         case MsgButtons::RetryCancel:
-            break;
+            return {R::Retry, R::Cancel};
     }
-    return MsgResult::Cancel;
+    return {R::OK};
+}
+
+MsgResult dismissedResult(MsgButtons buttons) {
+    const QList<MsgResult> offered = offeredResults(buttons);
+    if (offered.contains(MsgResult::Cancel)) return MsgResult::Cancel;
+    if (offered.contains(MsgResult::No)) return MsgResult::No;
+    return offered.first();
 }
 
 QString applicationTitle() {

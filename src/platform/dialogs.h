@@ -2,6 +2,7 @@
 // Message boxes and input boxes for every layer. Plain code calls msgBox/inputBox and never sees a
 // widget: the answers come from the installed responder (the real boxes in the program, a script in
 // tests).
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -46,6 +47,9 @@ class DialogResponder {
 // which shows nothing, logs a warning and answers as a cancelled box would.
 DialogResponder *setDialogResponder(DialogResponder *responder);
 DialogResponder *dialogResponder();
+
+// The answers a button set offers, in its classic order; the first is the default button.
+QList<MsgResult> offeredResults(MsgButtons buttons);
 
 // The answer a box gives when it is dismissed without a choice: Cancel where the set has it, else
 // No, Abort for Abort-Retry-Ignore, OK for OK alone.

@@ -10,6 +10,7 @@
 #include "server/serverlists.h"
 #include "settings/connectionsettings.h"
 #include "settings/cripto.h"
+#include "settings/settingsfile.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "tickets/saledates.h"
@@ -129,7 +130,7 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('Proa'), ('Popa')"));
     ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
     const QString line = "srv;usr;pw;base;5;10;Text3;Text4;";
-    ASSERT_TRUE(TextFile::writeLines(StartupSequence::settingsFilePath(),
+    ASSERT_TRUE(TextFile::writeLines(SettingsFile::path(),
                                      {CodificaTexto(criptoKey(), line, 1)}, TextEncoding::Windows1252));
     for (int t = 1; t <= 5; ++t)
         ASSERT_TRUE(TextFile::writeLines(DataRoot::file(ServerLists::fileName(t)), {QString("t%1").arg(t)}));

@@ -58,33 +58,12 @@ const ScriptedDialogs::Step *ScriptedDialogs::take(bool input, const QString &te
     return &step;
 }
 
-namespace {
-bool offers(MsgButtons buttons, MsgResult answer) {
-    using R = MsgResult;
-    switch (buttons) {
-        case MsgButtons::OK:
-            return answer == R::OK;
-        case MsgButtons::OKCancel:
-            return answer == R::OK || answer == R::Cancel;
-        case MsgButtons::AbortRetryIgnore:
-            return answer == R::Abort || answer == R::Retry || answer == R::Ignore;
-        case MsgButtons::YesNoCancel:
-            return answer == R::Yes || answer == R::No || answer == R::Cancel;
-        case MsgButtons::YesNo:
-            return answer == R::Yes || answer == R::No;
-        case MsgButtons::RetryCancel:
-            return answer == R::Retry || answer == R::Cancel;
-    }
-    return false;
-}
-}  // namespace
-
 MsgResult ScriptedDialogs::msgBox(const MsgBoxRequest &request) {
     messages_.append(request);
     const Step *step = take(false, request.text);
     if (!step) return dismissedResult(request.buttons);
     // A script answering with a button the box does not have would test a path no operator can take.
-    if (!offers(request.buttons, step->answer)) {
+    if (!offeredResults(request.buttons).contains(step->answer)) {
         ADD_FAILURE() << "scripted answer " << static_cast<int>(step->answer) << " is not a button of \""
                       << request.text.toStdString() << "\"";
         return dismissedResult(request.buttons);

@@ -9,30 +9,25 @@
 
 namespace {
 
-struct ButtonCode {
-    QMessageBox::StandardButton button;
-    MsgResult result;
-};
-
-// The buttons of each set in their classic order; the first is the default button.
-QList<ButtonCode> buttonsOf(MsgButtons buttons) {
-    using B = QMessageBox;
-    using R = MsgResult;
-    switch (buttons) {
-        case MsgButtons::OK:
-            return {{B::Ok, R::OK}};
-        case MsgButtons::OKCancel:
-            return {{B::Ok, R::OK}, {B::Cancel, R::Cancel}};
-        case MsgButtons::AbortRetryIgnore:
-            return {{B::Abort, R::Abort}, {B::Retry, R::Retry}, {B::Ignore, R::Ignore}};
-        case MsgButtons::YesNoCancel:
-            return {{B::Yes, R::Yes}, {B::No, R::No}, {B::Cancel, R::Cancel}};
-        case MsgButtons::YesNo:
-            return {{B::Yes, R::Yes}, {B::No, R::No}};
-        case MsgButtons::RetryCancel:
-            return {{B::Retry, R::Retry}, {B::Cancel, R::Cancel}};
+// The standard button that stands for an answer.
+QMessageBox::StandardButton buttonOf(MsgResult result) {
+    switch (result) {
+        case MsgResult::OK:
+            return QMessageBox::Ok;
+        case MsgResult::Cancel:
+            return QMessageBox::Cancel;
+        case MsgResult::Abort:
+            return QMessageBox::Abort;
+        case MsgResult::Retry:
+            return QMessageBox::Retry;
+        case MsgResult::Ignore:
+            return QMessageBox::Ignore;
+        case MsgResult::Yes:
+            return QMessageBox::Yes;
+        case MsgResult::No:
+            return QMessageBox::No;
     }
-    return {{B::Ok, R::OK}};
+    return QMessageBox::Ok;
 }
 
 QMessageBox::Icon iconOf(MsgIcon icon) {
@@ -65,14 +60,14 @@ QWidget *owner() {
 MsgResult WidgetDialogResponder::msgBox(const MsgBoxRequest &request) {
     QPointer<QMessageBox> box =
         new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner());
-    const QList<ButtonCode> codes = buttonsOf(request.buttons);
-    for (const ButtonCode &code : codes) box->addButton(code.button);
-    box->setDefaultButton(codes.first().button);
+    const QList<MsgResult> offered = offeredResults(request.buttons);
+    for (const MsgResult result : offered) box->addButton(buttonOf(result));
+    box->setDefaultButton(buttonOf(offered.first()));
     const int clicked = box->exec();
     if (!box) return dismissedResult(request.buttons);
     delete box;
-    for (const ButtonCode &code : codes)
-        if (code.button == clicked) return code.result;
+    for (const MsgResult result : offered)
+        if (buttonOf(result) == clicked) return result;
     return dismissedResult(request.buttons);
 }
 
