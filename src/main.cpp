@@ -26,11 +26,11 @@ int main(int argc, char **argv) {
     switch (opened.kind) {
     case OpenOutcome::Kind::Failed:
         msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                   .arg(DataRoot::file(QStringLiteral("pdv.db")), opened.error),
+                   .arg(PdvDb::livePath(), opened.error),
                MsgButtons::OK, MsgIcon::Critical);
         return 1;
     case OpenOutcome::Kind::Created:
-        msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(DataRoot::file(QStringLiteral("pdv.db"))),
+        msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()),
                MsgButtons::OK, MsgIcon::Information);
         break;
     case OpenOutcome::Kind::RowsAdded:

@@ -1,8 +1,8 @@
 #include "app/daylogprint.h"
 
-#include "platform/dataroot.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
+#include "orders/operatorlog.h"
 
 QStringList dayLogPrinterLines(const QString &line) {
     if (line.size() <= 49) return {line};
@@ -14,7 +14,7 @@ QStringList dayLogPrinterLines(const QString &line) {
 bool printDayLog() {
     Printer &p = printer();
     p.setFontSize(8);
-    for (const QString &line : TextFile::readLines(DataRoot::file(QStringLiteral("logdiario.txt"))))
+    for (const QString &line : TextFile::readLines(OperatorLog::dayLogPath()))
         for (const QString &piece : dayLogPrinterLines(line)) p.printLine(piece);
     return p.endDoc();
 }

@@ -15,6 +15,7 @@
 #include "settings/connectionsettings.h"
 #include "settings/settingsfile.h"
 #include "tickets/saledates.h"
+#include "orders/operatorlog.h"
 
 namespace {
 QString keyOf(const QString &table) {
@@ -127,7 +128,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     if (!lookupMessage.isEmpty()) msgBox(lookupMessage);
 
     // The day log comes into the console, then gets the opening line and a rule of 48 dashes.
-    const QString logPath = DataRoot::file(QStringLiteral("logdiario.txt"));
+    const QString logPath = OperatorLog::dayLogPath();
     c.List1.append(TextFile::readLines(logPath));
     const QString opening = openingLogLine(Clock::now(), reset);
     TextFile::appendLines(logPath, {opening, QString(48, QLatin1Char('-'))}, LeadingEmptyLines::Keep);

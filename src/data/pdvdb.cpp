@@ -79,8 +79,12 @@ Database &PdvDb::live() {
     return *db;
 }
 
+QString PdvDb::livePath() {
+    return DataRoot::file(QStringLiteral("pdv.db"));
+}
+
 OpenOutcome PdvDb::openLive() {
-    return open(live(), DataRoot::file(QStringLiteral("pdv.db")));
+    return open(live(), livePath());
 }
 
 void PdvDb::closeLive() {

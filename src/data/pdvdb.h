@@ -39,6 +39,7 @@ class PdvDb {
 
     // The application's live database, opened on DataRoot::file("pdv.db").
     static Database &live();
+    static QString livePath();
     static OpenOutcome openLive();
     static void closeLive();
 

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "data/pdvdb.h"
-#include "platform/dataroot.h"
+#include "orders/operatorlog.h"
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
@@ -46,8 +46,8 @@ bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
     const Database &live = PdvDb::live();
     const bool dbCopied =
         live.isOpen() ? live.copyTo(destination, pages)
-                      : Database::copyFile(DataRoot::file(QStringLiteral("pdv.db")), destination, pages);
+                      : Database::copyFile(PdvDb::livePath(), destination, pages);
     if (!dbCopied) return false;
     if (progress) progress(100);
-    return copyLog(DataRoot::file(QStringLiteral("logdiario.txt")), twinPath(destination), progress);
+    return copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress);
 }

@@ -3,12 +3,12 @@
 #include "app/consolestate.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
-#include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
+#include "orders/operatorlog.h"
 
 namespace {
 // barco row 1 field of each box.
@@ -99,7 +99,7 @@ void DayValuesForm::ok(const QString &operatorName) {
 
     const QString logLine = line(operatorName, false);
     console().addDayLogLine(logLine);
-    TextFile::appendLine(DataRoot::file(QStringLiteral("logdiario.txt")), logLine, LeadingEmptyLines::Keep);
+    TextFile::appendLine(OperatorLog::dayLogPath(), logLine, LeadingEmptyLines::Keep);
 }
 
 void DayValuesForm::leave() {

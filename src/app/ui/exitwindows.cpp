@@ -5,10 +5,10 @@
 #include "app/ui/senhasfechamento.h"
 #include "dayend/ui/finaliza.h"
 #include "orders/operatorlog.h"
-#include "platform/dataroot.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
 #include "settings/ui/autorizado.h"
+#include "data/pdvdb.h"
 
 ExitSteps exitWindows() {
     ExitSteps s;
@@ -19,7 +19,7 @@ ExitSteps exitWindows() {
     s.closingReport = [] {};
     s.exporta2 = [] {};
     s.copy = [](const QString &destination) {
-        return CopiaArquivo::copy(destination, DataRoot::file(QStringLiteral("pdv.db")));
+        return CopiaArquivo::copy(destination, PdvDb::livePath());
     };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

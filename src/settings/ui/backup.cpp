@@ -11,10 +11,10 @@
 #include <QTreeView>
 
 #include "platform/clock.h"
-#include "platform/dataroot.h"
 #include "platform/ui/forms.h"
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
+#include "data/pdvdb.h"
 
 ::backup &Forms::backup() {
     return form<::backup>();
@@ -88,7 +88,7 @@ void backup::Command1_Click() {
     const QString destination = BackupCopy::path(dirPath(), Clock::now());
     hide();
     // The copy window tells the operator how the copy ended.
-    CopiaArquivo::copy(destination, DataRoot::file(QStringLiteral("pdv.db")));
+    CopiaArquivo::copy(destination, PdvDb::livePath());
     forms().unload<::backup>();
 }
 
