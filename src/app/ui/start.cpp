@@ -26,6 +26,7 @@
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
+#include "closing/ui/fechamentonovo.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -82,6 +83,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("sabores"), opener(&Forms::sabores)},
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
+        {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
     };
     return openers;
 }

@@ -35,6 +35,7 @@ class autorizado;
 class sabores;
 class locais;
 class finaliza;
+class fechamentonovo;
 class start;
 
 class Forms : public QObject {
@@ -85,6 +86,7 @@ class Forms : public QObject {
     ::sabores &sabores();
     ::locais &locais();
     ::finaliza &finaliza();
+    ::fechamentonovo &fechamentonovo();
     ::start &start();
 
   signals:
