@@ -60,9 +60,9 @@ QString ticketField(const SettlementTicket &t, const QString &field) {
     if (field == QLatin1String("numerodoticket")) return variantText(t.numerodoticket);
     if (field == QLatin1String("agente")) return t.agente;
     if (field == QLatin1String("DataDoticket")) return t.DataDoticket;
-    if (field == QLatin1String("Preço")) return Format::currency(t.preco);
+    if (field == QStringLiteral("Preço")) return Format::currency(t.preco);
     if (field == QLatin1String("passageiros")) return count(t.passageiros);
-    if (field == QLatin1String("crianças")) return count(t.criancas);
+    if (field == QStringLiteral("crianças")) return count(t.criancas);
     if (field == QLatin1String("pago")) return t.pago;
     if (field == QLatin1String("meia")) return count(t.meia);
     if (field == QLatin1String("data")) return shortDateOf(t.data);
@@ -136,6 +136,7 @@ void fill(QTableWidget *g, const QList<Row> &rows, const Columns &columns, Field
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns.size(); ++c)
             g->setItem(r, c, new QTableWidgetItem(field(rows.at(r), columns.at(c).second)));
+    g->resizeColumnsToContents();
 }
 
 void setText(QLineEdit *box, const QString &text) {

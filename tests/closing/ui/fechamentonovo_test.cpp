@@ -46,6 +46,9 @@ TEST_F(FechamentonovoTest, AComandaLoadsThroughTheKeysAndStaysLoadedWhateverTheL
     EXPECT_EQ(w.windowTitle(), "Fechamento");
     EXPECT_EQ(w.DBGrid1->rowCount(), 2);
     EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), "7");
+    EXPECT_EQ(w.DBGrid1->horizontalHeaderItem(4)->text(), "Preço");
+    EXPECT_EQ(w.DBGrid1->item(0, 4)->text(), "R$ 40,00");
+    EXPECT_EQ(w.DBGrid1->item(1, 5)->text(), "3");
     EXPECT_EQ(w.DBGrid3->rowCount(), 1);
     EXPECT_EQ(w.Label7->text(), "2");
     EXPECT_EQ(w.Combo1->count(), 100);
