@@ -123,7 +123,8 @@ bool Settlement::load(const Database &db, qint64 key) {
         }
         withService += *line.valor;
     }
-    SettlementRows::storeZeroValues(db, withoutValue);
+    // Such a line counts 0 here whether or not the 0 could be stored; nothing is reported.
+    static_cast<void>(SettlementRows::storeZeroValues(db, withoutValue));
     loaded_->lines = lines;
     gridLines_ = lines;
 

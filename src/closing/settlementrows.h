@@ -91,7 +91,7 @@ class SettlementRows {
     // The consumo lines whose ticketconsumo is `comanda`, in key order.
     static QList<ConsumptionLine> lines(const Database &db, const QString &comanda);
     // Stores 0 into the valor of these lines where it holds no value, in one transaction.
-    static bool storeZeroValues(const Database &db, const QList<qint64> &keys);
+    [[nodiscard]] static bool storeZeroValues(const Database &db, const QList<qint64> &keys);
     // The commission % of the first partner whose Nome is exactly `agente`; 0 when none is.
     static double commission(const Database &db, const QString &agente);
     // The names of the loose-item products (restbar not 0), in name order.
