@@ -24,22 +24,22 @@ int main(int argc, char **argv) {
 
     const OpenOutcome opened = PdvDb::openLive();
     switch (opened.kind) {
-    case OpenOutcome::Kind::Failed:
-        msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                   .arg(PdvDb::livePath(), opened.error),
-               MsgButtons::OK, MsgIcon::Critical);
-        return 1;
-    case OpenOutcome::Kind::Created:
-        msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()),
-               MsgButtons::OK, MsgIcon::Information);
-        break;
-    case OpenOutcome::Kind::RowsAdded:
-        msgBox(QStringLiteral("A tabela barco tinha menos de 13 linhas: %1 linha(s) acrescentada(s).")
-                   .arg(opened.barcoRowsAdded),
-               MsgButtons::OK, MsgIcon::Exclamation);
-        break;
-    case OpenOutcome::Kind::Opened:
-        break;
+        case OpenOutcome::Kind::Failed:
+            msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                       .arg(PdvDb::livePath(), opened.error),
+                   MsgButtons::OK, MsgIcon::Critical);
+            return 1;
+        case OpenOutcome::Kind::Created:
+            msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()), MsgButtons::OK,
+                   MsgIcon::Information);
+            break;
+        case OpenOutcome::Kind::RowsAdded:
+            msgBox(QStringLiteral("A tabela barco tinha menos de 13 linhas: %1 linha(s) acrescentada(s).")
+                       .arg(opened.barcoRowsAdded),
+                   MsgButtons::OK, MsgIcon::Exclamation);
+            break;
+        case OpenOutcome::Kind::Opened:
+            break;
     }
 
     // Without master passwords nobody could enter a new installation.

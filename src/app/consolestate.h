@@ -8,14 +8,14 @@
 
 class ConsoleState : public QObject {
     Q_OBJECT
-public:
+  public:
     static ConsoleState &instance();
 
     // Status bar sb1
-    QString operatorPanel;                                 // panel 5
+    QString operatorPanel;                                       // panel 5
     QString pointOfSale = QStringLiteral("Ponto de Vendas : ");  // panel 6
-    QString versionText;                                   // panel 7
-    QString localAddress = QStringLiteral("IP Servidor");  // panel 8
+    QString versionText;                                         // panel 7
+    QString localAddress = QStringLiteral("IP Servidor");        // panel 8
 
     QString Text16;   // operator of the login, copied into panel 5 on activation
     QString Label13;  // closing operator, or "nao" when the closing password was refused
@@ -29,8 +29,8 @@ public:
     QString Text3 = QStringLiteral("Text3");  // day-log cursor
     QString Text6 = QStringLiteral("Text6");
     QString Text9 = QStringLiteral("Text9");
-    QString Text12;   // time of the last terminal-1 order
-    int Check1 = 0;   // 1 = the day is left unfinished
+    QString Text12;       // time of the last terminal-1 order
+    int Check1 = 0;       // 1 = the day is left unfinished
     bool Check4 = false;  // print the exit stub on comanda receipts
 
     QStringList List1;  // day log
@@ -47,10 +47,12 @@ public:
     // The day values are confirmed at day opening: the console ticks " Internet" (Check2).
     void requestSynchronisation() { Q_EMIT synchronisationRequested(); }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void changed();
     void dayLogLineAdded(const QString &line);
     void synchronisationRequested();
 };
 
-inline ConsoleState &console() { return ConsoleState::instance(); }
+inline ConsoleState &console() {
+    return ConsoleState::instance();
+}

@@ -5,6 +5,7 @@
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -15,7 +16,6 @@
 #include "settings/connectionsettings.h"
 #include "settings/settingsfile.h"
 #include "tickets/saledates.h"
-#include "orders/operatorlog.h"
 
 namespace {
 QString keyOf(const QString &table) {
@@ -73,9 +73,9 @@ void StartupSequence::readSettingsLine() {
     // Unlike "Testa arquivo", a field the line lacks leaves its box as it was.
     const qsizetype fields = cs.Text8.count(QLatin1Char(';')) + 1;
     const std::pair<SettingsFile::Position, QString *> boxes[] = {{SettingsFile::Server, &cs.ip},
-                                                                 {SettingsFile::User, &cs.us},
-                                                                 {SettingsFile::Password, &cs.pw},
-                                                                 {SettingsFile::DatabaseName, &cs.db}};
+                                                                  {SettingsFile::User, &cs.us},
+                                                                  {SettingsFile::Password, &cs.pw},
+                                                                  {SettingsFile::DatabaseName, &cs.db}};
     for (const auto &[position, box] : boxes)
         if (position < fields) *box = SettingsFile::field(cs.Text8, position);
 }

@@ -44,9 +44,8 @@ bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
         if (progress && total > 0) progress(done * 100 / total);
     };
     const Database &live = PdvDb::live();
-    const bool dbCopied =
-        live.isOpen() ? live.copyTo(destination, pages)
-                      : Database::copyFile(PdvDb::livePath(), destination, pages);
+    const bool dbCopied = live.isOpen() ? live.copyTo(destination, pages)
+                                        : Database::copyFile(PdvDb::livePath(), destination, pages);
     if (!dbCopied) return false;
     if (progress) progress(100);
     return copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress);

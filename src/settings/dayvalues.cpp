@@ -3,12 +3,12 @@
 #include "app/consolestate.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
+#include "orders/operatorlog.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
-#include "orders/operatorlog.h"
 
 namespace {
 // barco row 1 field of each box.

@@ -2,12 +2,12 @@
 
 #include "app/dayreset.h"
 #include "data/pdvdb.h"
+#include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
-#include "orders/operatorlog.h"
 
 QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
     return Format::shortTime(when.time()) + QStringLiteral(" Banco de Dados zerado") +
@@ -35,8 +35,7 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     }
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was.
-    TextFile::writeLines(OperatorLog::dayLogPath(),
-                         {QString(), resetLine(Clock::now(), usuario)});
+    TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});
     msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
            QStringLiteral("Copia com sucesso"));
     return Outcome::Done;

@@ -130,8 +130,8 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('Proa'), ('Popa')"));
     ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
     const QString line = "srv;usr;pw;base;5;10;Text3;Text4;";
-    ASSERT_TRUE(TextFile::writeLines(SettingsFile::path(),
-                                     {CodificaTexto(criptoKey(), line, 1)}, TextEncoding::Windows1252));
+    ASSERT_TRUE(TextFile::writeLines(SettingsFile::path(), {CodificaTexto(criptoKey(), line, 1)},
+                                     TextEncoding::Windows1252));
     for (int t = 1; t <= 5; ++t)
         ASSERT_TRUE(TextFile::writeLines(DataRoot::file(ServerLists::fileName(t)), {QString("t%1").arg(t)}));
 

@@ -25,7 +25,9 @@ const char *const kVersionText = "                         22.10";
 
 namespace {
 // The console at the end of the start-up.
-void showConsole() { forms().start().show(); }
+void showConsole() {
+    forms().start().show();
+}
 
 void finishStartup() {
     forms().unload<::inicio>();

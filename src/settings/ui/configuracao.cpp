@@ -29,7 +29,9 @@ Configuracao &Forms::configuracao() {
 
 namespace {
 // The console is closed by the reset.
-void closeConsole() { forms().unload<start>(); }
+void closeConsole() {
+    forms().unload<start>();
+}
 
 struct RoleControls {
     const char *check, *checkCaption, *combo, *alterar, *teste, *index;

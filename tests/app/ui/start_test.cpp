@@ -35,8 +35,6 @@ namespace {
 // Stands in for whatever window a route opens.
 class Probe : public QWidget {};
 
-
-
 enum class How { Nothing, Modal, Disabling, DisablingModal };
 enum class Close { Button, Hide, Unload };
 

@@ -30,8 +30,6 @@
 namespace {
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
 
-
-
 class ConfiguracaoTest : public SettingsDbTest {
   protected:
     void SetUp() override {
