@@ -2,6 +2,7 @@
 
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
+#include "app/ui/wiring.h"
 #include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -13,6 +14,15 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
+
+    // The names the program looks windows, tables and openers up by are checked once, here.
+    wireWindows();
+    const QStringList problems = startupProblems();
+    if (!problems.isEmpty()) {
+        msgBox(QStringLiteral("Erro interno do programa:\n%1").arg(problems.join(QLatin1Char('\n'))),
+               MsgButtons::OK, MsgIcon::Critical);
+        return 1;
+    }
 
     const QString root = DataRoot::resolve(app.arguments());
     if (!DataRoot::use(root)) {

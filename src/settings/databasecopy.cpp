@@ -6,6 +6,7 @@
 
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
+#include "platform/dataroot.h"
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
@@ -31,6 +32,15 @@ bool copyLog(const QString &source, const QString &destination, const DatabaseCo
     return true;
 }
 }  // namespace
+
+QString DatabaseCopy::resetCopyName(const QDateTime &when) {
+    // Each part without leading zeros: 9 March 2024 at 14:05:15 gives "9_3_2024.14515".
+    return when.toString(QStringLiteral("d_M_yyyy.Hms")) + QStringLiteral(".db");
+}
+
+QString DatabaseCopy::resetCopyPath(const QDateTime &when) {
+    return DataRoot::folder(QStringLiteral("uio")) + QLatin1Char('/') + resetCopyName(when);
+}
 
 QString DatabaseCopy::twinPath(const QString &destination) {
     const QString suffix = QFileInfo(destination).suffix();

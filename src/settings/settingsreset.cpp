@@ -1,6 +1,5 @@
 #include "settings/settingsreset.h"
 
-#include "app/dayreset.h"
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
@@ -23,7 +22,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     // Copy and emptying run back to back, without a box or any other turn of the event loop between
     // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
     const Database &live = PdvDb::live();
-    const QString destination = hooks.destination ? hooks.destination() : DayReset::copyPath(Clock::now());
+    const QString destination =
+        hooks.destination ? hooks.destination() : DatabaseCopy::resetCopyPath(Clock::now());
     if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
