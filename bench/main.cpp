@@ -1,6 +1,6 @@
 // The benchmarks need a core application (the database driver loads as a plugin).
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
+#include "app/ui/wiring.h"
 #include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -14,6 +15,15 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
 
+    // The names the program looks windows, tables and openers up by are checked once, here.
+    wireWindows();
+    const QStringList problems = startupProblems();
+    if (!problems.isEmpty()) {
+        msgBox(QStringLiteral("Erro interno do programa:\n%1").arg(problems.join(QLatin1Char('\n'))),
+               MsgButtons::OK, MsgIcon::Critical);
+        return 1;
+    }
+
     const QString root = DataRoot::resolve(app.arguments());
     if (!DataRoot::use(root)) {
         msgBox(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(root), MsgButtons::OK,
@@ -24,22 +34,22 @@ int main(int argc, char **argv) {
 
     const OpenOutcome opened = PdvDb::openLive();
     switch (opened.kind) {
-    case OpenOutcome::Kind::Failed:
-        msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                   .arg(PdvDb::livePath(), opened.error),
-               MsgButtons::OK, MsgIcon::Critical);
-        return 1;
-    case OpenOutcome::Kind::Created:
-        msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()),
-               MsgButtons::OK, MsgIcon::Information);
-        break;
-    case OpenOutcome::Kind::RowsAdded:
-        msgBox(QStringLiteral("A tabela barco tinha menos de 13 linhas: %1 linha(s) acrescentada(s).")
-                   .arg(opened.barcoRowsAdded),
-               MsgButtons::OK, MsgIcon::Exclamation);
-        break;
-    case OpenOutcome::Kind::Opened:
-        break;
+        case OpenOutcome::Kind::Failed:
+            msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                       .arg(PdvDb::livePath(), opened.error),
+                   MsgButtons::OK, MsgIcon::Critical);
+            return 1;
+        case OpenOutcome::Kind::Created:
+            msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()), MsgButtons::OK,
+                   MsgIcon::Information);
+            break;
+        case OpenOutcome::Kind::RowsAdded:
+            msgBox(QStringLiteral("A tabela barco tinha menos de 13 linhas: %1 linha(s) acrescentada(s).")
+                       .arg(opened.barcoRowsAdded),
+                   MsgButtons::OK, MsgIcon::Exclamation);
+            break;
+        case OpenOutcome::Kind::Opened:
+            break;
     }
 
     // Without master passwords nobody could enter a new installation.

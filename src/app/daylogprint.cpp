@@ -1,8 +1,8 @@
 #include "app/daylogprint.h"
 
+#include "orders/operatorlog.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
-#include "orders/operatorlog.h"
 
 QStringList dayLogPrinterLines(const QString &line) {
     if (line.size() <= 49) return {line};

@@ -1,14 +1,14 @@
 #include "app/dayreset.h"
 
-#include "app/consolestate.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/textfile.h"
-#include "server/serverlists.h"
 #include "settings/databasecopy.h"
+#include "state/consolestate.h"
+#include "state/serverlists.h"
 
 namespace {
 void writeLog(const QString &name, const QStringList &lines) {
@@ -16,15 +16,6 @@ void writeLog(const QString &name, const QStringList &lines) {
     TextFile::writeLines(DataRoot::file(name), lines);
 }
 }  // namespace
-
-QString DayReset::copyName(const QDateTime &when) {
-    // Each part without leading zeros: 9 March 2024 at 14:05:15 gives "9_3_2024.14515".
-    return when.toString(QStringLiteral("d_M_yyyy.Hms")) + QStringLiteral(".db");
-}
-
-QString DayReset::copyPath(const QDateTime &when) {
-    return DataRoot::folder(QStringLiteral("uio")) + QLatin1Char('/') + copyName(when);
-}
 
 QString DayReset::restartLine(const QDateTime &when, bool longForm) {
     QString line = Format::shortTime(when.time()) + QStringLiteral(" - ") +
@@ -60,7 +51,7 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
         return Outcome::Declined;
 
     // A copy that failed stops the reset: the copy window has told the operator, nothing is emptied.
-    const QString destination = copyPath(Clock::now());
+    const QString destination = DatabaseCopy::resetCopyPath(Clock::now());
     const bool copied = hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination);
     if (!copied) return Outcome::NoReset;
 
@@ -68,11 +59,12 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();
-    c.List1.clear();
-    c.List2.clear();
-    c.List3.clear();
-    c.Text3 = c.Text6 = c.Text9 = QStringLiteral("16");
-    c.notify();
+    c.setList1({});
+    c.setList2({});
+    c.setList3({});
+    c.setText3(QStringLiteral("16"));
+    c.setText6(QStringLiteral("16"));
+    c.setText9(QStringLiteral("16"));
 
     restartLogs(Clock::now());
     if (hooks.showDayValues) hooks.showDayValues();

@@ -27,10 +27,6 @@ class DayReset {
 
     static Outcome run(bool openComanda, const Hooks &hooks = {});
 
-    // "9_3_2024.14515.db": day, month, year, then hour, minute and second run together, no leading zeros.
-    static QString copyName(const QDateTime &when);
-    // <root>/uio/<copyName>
-    static QString copyPath(const QDateTime &when);
     // "07:58 - Inicio do log  :09/03/2024", the long form followed by " - ".
     static QString restartLine(const QDateTime &when, bool longForm);
     // The log files as the reset leaves them (terminal logs, day log, printout logs), with the server

@@ -1,10 +1,10 @@
 #include "app/exitsequence.h"
 
-#include "app/consolestate.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "state/consolestate.h"
 
 namespace {
 void run(const std::function<void()> &step) {
@@ -31,7 +31,7 @@ QString arquivododia(const QDateTime &when) {
 
 ExitOutcome runExitSequence(const ExitSteps &steps) {
     run(steps.finaliza);
-    if (console().Check1 == 1) {
+    if (console().Check1() == 1) {
         if (ask(QStringLiteral("O Sistema será encerrado sem finalização"), MsgButtons::OKCancel) !=
             MsgResult::OK)
             return ExitOutcome::Stay;
@@ -40,7 +40,7 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
             return ExitOutcome::Stay;
         run(steps.senhasfechamento);
         run(steps.autorizado);
-        if (console().Label13 == QLatin1String("nao")) return ExitOutcome::Stay;
+        if (console().Label13() == QLatin1String("nao")) return ExitOutcome::Stay;
 
         if (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes)
             run(steps.closingReport);

@@ -8,9 +8,9 @@
 #include <functional>
 
 struct ExitSteps {
-    std::function<void()> finaliza;          // end-of-day window, modal; may set console().Check1
-    std::function<void()> senhasfechamento;  // closing password prompt, modal; writes console().Label13
-    std::function<void()> autorizado;        // crew of the day, modal; fills console().List5
+    std::function<void()> finaliza;          // end-of-day window, modal; may set console().Check1()
+    std::function<void()> senhasfechamento;  // closing password prompt, modal; writes console().Label13()
+    std::function<void()> autorizado;        // crew of the day, modal; fills console().List5()
     std::function<void()> closingReport;     // the final report, printed before returning
     // The copy window, modal: the live database to destination and the day log beside it. True only
     // when both were copied; the window itself tells the operator the outcome.

@@ -1,16 +1,16 @@
 #include "app/passwordcheck.h"
 
-#include "app/consolestate.h"
-#include "app/session.h"
 #include "data/barco.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "state/consolestate.h"
+#include "state/session.h"
 
 PasswordCheck checkAdminPassword(const Database &db, const QString &typed, passwords::Master master) {
     PasswordCheck out;
     out.master = passwords::matchesMaster(master, typed);
-    const Table &users = *Schema::table(QStringLiteral("usuarios"));
+    const Table &users = Schema::table(TableId::usuarios);
     SqlQuery q(db, QStringLiteral("SELECT usuario, senhaadmin FROM usuarios ORDER BY %1")
                        .arg(Schema::quote(users.keyColumn())));
     if (!q.exec()) return out;
@@ -33,10 +33,10 @@ PasswordCheck checkAdminPassword(const Database &db, const QString &typed, passw
 void applyLogin(const Database &db, const PasswordCheck &check) {
     if (!check.matched()) return;
     if (!check.user.isNull()) {
-        console().operatorPanel = check.user;
-        console().Text16 = check.user;
-        console().notify();
+        console().setOperatorPanel(check.user);
+        console().setText16(check.user);
     }
-    Barco::writeLogin(db, check.user, Clock::now());
+    // Without a row 1 the login still succeeds and records no time; the failure is logged.
+    (void)Barco::writeLogin(db, check.user, Clock::now());
     session().loginmestre = check.master;
 }

@@ -34,7 +34,8 @@ QString passwords::hash(const QString &password) {
     for (auto &c : salt) c = static_cast<char>(QRandomGenerator::system()->bounded(256));
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(derive(password, salt, kIterations).toHex()));
+        .arg(QString::fromLatin1(salt.toHex()),
+             QString::fromLatin1(derive(password, salt, kIterations).toHex()));
 }
 
 bool passwords::matches(const QString &password, const QString &stored) {

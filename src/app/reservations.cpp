@@ -3,12 +3,12 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 
-#include "app/consolestate.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "state/consolestate.h"
 
 namespace {
 Q_LOGGING_CATEGORY(lcBoard, "pdv.board")
@@ -96,7 +96,7 @@ bool ReservationsBoard::atualizagrid_Click() {
     m_rows.clear();
     bool ok = false;
     int found = 0;
-    SqlQuery q(PdvDb::live(), Schema::table(QStringLiteral("reservas"))->selectOrderedSql());
+    SqlQuery q(PdvDb::live(), Schema::table(TableId::reservas).selectOrderedSql());
     if (q.exec()) {
         ok = true;
         while (q.next()) {
@@ -135,12 +135,12 @@ bool ReservationsBoard::atualizagrid_Click() {
 void ReservationsBoard::Timer2_Timer() {
     if (!m_internet) return;
     bool isNumber = false;
-    int cursor = console().Text3.trimmed().toInt(&isNumber);
+    int cursor = console().Text3().trimmed().toInt(&isNumber);
     // A cursor that holds no number yet (the design text) starts from the first entry.
     if (!isNumber) cursor = -1;
-    if (cursor < console().List1.size() - 1) {
+    if (cursor < console().List1().size() - 1) {
         ++cursor;
-        console().Text3 = QString::number(cursor);
+        console().setText3(QString::number(cursor));
         Q_EMIT dayLogSelected(cursor);
     }
     Q_EMIT validatorCheck();

@@ -1,43 +1,40 @@
 #include "app/startup.h"
 
-#include "app/consolestate.h"
 #include "app/localaddress.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
+#include "data/roleprinting.h"
 #include "data/schema.h"
+#include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
-#include "server/serverlists.h"
-#include "settings/connectionsettings.h"
 #include "settings/settingsfile.h"
-#include "tickets/saledates.h"
-#include "orders/operatorlog.h"
+#include "state/connectionsettings.h"
+#include "state/consolestate.h"
+#include "state/saledates.h"
+#include "state/serverlists.h"
 
 namespace {
-QString keyOf(const QString &table) {
-    return Schema::quote(Schema::table(table)->keyColumn());
+QString keyOf(TableId table) {
+    return Schema::quote(Schema::table(table).keyColumn());
 }
 
 // A field of barco as the console keeps it: text, or unchanged when the row is missing.
-void copyField(const Database &db, int row, int field, QString &target) {
-    const QVariant v = Barco::field(db, row, field);
-    if (v.isValid()) target = v.toString();
+void copyField(const Database &db, const BarcoField &f, void (ConsoleState::*set)(const QString &)) {
+    const QVariant v = Barco::field(db, f);
+    if (v.isValid()) (console().*set)(v.toString());
 }
 
 void openingPrintout(const Database &db, bool reset) {
-    if (Barco::field(db, 6, 2).toInt() != 1) return;
-    bool ok = false;
-    const int index = Barco::field(db, 6, 6).toString().trimmed().toInt(&ok);
-    Printer &p = printer();
-    // An index that names no printer leaves the printer selected last.
-    if (ok) p.select(index);
-    p.printLine(StartupSequence::openingPrintLine(Clock::now(), reset));
-    p.printLine(QString(48, QLatin1Char('-')));
-    p.endDoc();
+    // The start-up goes on whatever the printer does; the printer has logged a failure.
+    printOnRole(RolePrinter::stored(db, PrinterRole::General), [reset](Printer &p) {
+        p.printLine(StartupSequence::openingPrintLine(Clock::now(), reset));
+        p.printLine(QString(48, QLatin1Char('-')));
+    });
 }
 }  // namespace
 
@@ -61,7 +58,8 @@ bool StartupSequence::hasOpenComanda(const Database &db) {
 }
 
 bool StartupSequence::isNewDay(const Database &db, const QDate &today) {
-    SqlQuery q(db, QStringLiteral("SELECT data FROM passagens ORDER BY %1 LIMIT 1").arg(keyOf("passagens")));
+    SqlQuery q(
+        db, QStringLiteral("SELECT data FROM passagens ORDER BY %1 LIMIT 1").arg(keyOf(TableId::passagens)));
     if (!q.exec() || !q.next()) return true;
     return q.value(0).toString() != today.toString(Qt::ISODate);
 }
@@ -73,9 +71,9 @@ void StartupSequence::readSettingsLine() {
     // Unlike "Testa arquivo", a field the line lacks leaves its box as it was.
     const qsizetype fields = cs.Text8.count(QLatin1Char(';')) + 1;
     const std::pair<SettingsFile::Position, QString *> boxes[] = {{SettingsFile::Server, &cs.ip},
-                                                                 {SettingsFile::User, &cs.us},
-                                                                 {SettingsFile::Password, &cs.pw},
-                                                                 {SettingsFile::DatabaseName, &cs.db}};
+                                                                  {SettingsFile::User, &cs.us},
+                                                                  {SettingsFile::Password, &cs.pw},
+                                                                  {SettingsFile::DatabaseName, &cs.db}};
     for (const auto &[position, box] : boxes)
         if (position < fields) *box = SettingsFile::field(cs.Text8, position);
 }
@@ -89,8 +87,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     saleDates().venda = businessDate;
     saleDates().venda1 = businessDate;
     Clock::setBusinessDate(businessDate);
-    copyField(db, 1, 2, c.Label12);
-    c.notify();
+    copyField(db, Barco::row1Ativo, &ConsoleState::setLabel12);
 
     if (hooks.closeInicio) hooks.closeInicio();
     if (hooks.login && !hooks.login()) return Result::LoginLeft;
@@ -115,29 +112,31 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     serverLists().ensureLoaded();
     serverLists().clear(5);
 
-    copyField(db, 2, 6, c.Label29);
-    copyField(db, 3, 6, c.Label28);
-    copyField(db, 5, 6, c.Label30);
-    copyField(db, 4, 6, c.Label31);
+    copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setLabel29);
+    copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setLabel28);
+    copyField(db, Barco::role(PrinterRole::Comandas).index, &ConsoleState::setLabel30);
+    copyField(db, Barco::role(PrinterRole::Reports).index, &ConsoleState::setLabel31);
     openingPrintout(db, reset);
-    copyField(db, 8, 1, c.pointOfSale);
-    copyField(db, 10, 5, c.couver);
-    copyField(db, 10, 4, c.servico);
+    copyField(db, Barco::pointOfSaleName, &ConsoleState::setPointOfSale);
+    copyField(db, Barco::coverDiscount, &ConsoleState::setCouver);
+    copyField(db, Barco::serviceDiscount, &ConsoleState::setServico);
     QString lookupMessage;
-    c.localAddress = ObtemIPLocal(&lookupMessage);
+    c.setLocalAddress(ObtemIPLocal(&lookupMessage));
     if (!lookupMessage.isEmpty()) msgBox(lookupMessage);
 
     // The day log comes into the console, then gets the opening line and a rule of 48 dashes.
     const QString logPath = OperatorLog::dayLogPath();
-    c.List1.append(TextFile::readLines(logPath));
+    c.setList1(c.List1() + TextFile::readLines(logPath));
     const QString opening = openingLogLine(Clock::now(), reset);
-    TextFile::appendLines(logPath, {opening, QString(48, QLatin1Char('-'))}, LeadingEmptyLines::Keep);
+    // A day log that cannot be written does not stop the day; the console still shows the line.
+    (void)TextFile::appendLines(logPath, {opening, QString(48, QLatin1Char('-'))}, LeadingEmptyLines::Keep);
     c.addDayLogLine(opening);
 
-    SqlQuery places(db, QStringLiteral("SELECT local FROM locais ORDER BY %1").arg(keyOf("locais")));
+    SqlQuery places(db, QStringLiteral("SELECT local FROM locais ORDER BY %1").arg(keyOf(TableId::locais)));
+    QStringList placeNames = c.List6();
     if (places.exec())
-        while (places.next()) c.List6.append(places.value(0).toString());
-    c.notify();
+        while (places.next()) placeNames.append(places.value(0).toString());
+    c.setList6(placeNames);
 
     if (hooks.finish) hooks.finish();
     return Result::Opened;

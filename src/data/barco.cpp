@@ -1,17 +1,21 @@
 #include "data/barco.h"
 
+#include <QMap>
+
 #include "data/schema.h"
 #include "platform/database.h"
 
-namespace {
-const Table &barco() {
-    return *Schema::table(QStringLiteral("barco"));
+void badBarcoField(int row, int field) {
+    qFatal("barco has no row %d field %d", row, field);
 }
 
-// Row n is the n-th row in key order, whatever keys the table holds.
-QString rowKeySql() {
-    return QStringLiteral("(SELECT %1 FROM barco ORDER BY %1 LIMIT 1 OFFSET ?)")
-        .arg(Schema::quote(barco().keyColumn()));
+namespace {
+const Table &barco() {
+    return Schema::table(TableId::barco);
+}
+
+QString keySql() {
+    return Schema::quote(barco().keyColumn());
 }
 }  // namespace
 
@@ -20,36 +24,39 @@ QString Barco::columnName(int field) {
     return field >= 0 && field < t.columns.size() ? t.columns.at(field).name : QString();
 }
 
-QVariant Barco::field(const Database &db, int row, int field) {
-    const QString column = columnName(field);
-    if (row < 1 || column.isEmpty()) return {};
+QVariant Barco::field(const Database &db, const BarcoField &f) {
+    // Row n is the n-th row in key order, whatever keys the table holds.
     SqlQuery q(db, QStringLiteral("SELECT %1 FROM barco ORDER BY %2 LIMIT 1 OFFSET ?")
-                       .arg(Schema::quote(column), Schema::quote(barco().keyColumn())));
-    q.bind(row - 1);
+                       .arg(Schema::quote(columnName(f.field)), keySql()));
+    q.bind(f.row - 1);
     if (!q.exec() || !q.next()) return {};
     return q.value(0);
 }
 
-bool Barco::setFields(const Database &db, int row, const QMap<int, QVariant> &values) {
-    if (row < 1 || values.isEmpty()) return false;
-    QStringList sets;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key() < 1 || it.key() >= kFields) return false;  // the key is never written
-        sets.append(Schema::quote(columnName(it.key())) + QStringLiteral(" = ?"));
+bool Barco::setFields(const Database &db, const QList<std::pair<BarcoField, QVariant>> &values) {
+    if (values.isEmpty()) return false;
+    QMap<int, QList<std::pair<int, QVariant>>> rows;
+    for (const auto &[f, v] : values) rows[f.row].append({f.field, v});
+    Transaction t(db);
+    if (!t.isActive()) return false;
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        QStringList sets;
+        for (const auto &cell : row.value()) sets.append(Schema::quote(columnName(cell.first)) + " = ?");
+        SqlQuery q(db, QStringLiteral("UPDATE barco SET %1 WHERE %2 = "
+                                      "(SELECT %2 FROM barco ORDER BY %2 LIMIT 1 OFFSET ?)")
+                           .arg(sets.join(QStringLiteral(", ")), keySql()));
+        for (const auto &cell : row.value()) q.bind(cell.second);
+        q.bind(row.key() - 1);
+        if (!q.exec() || q.rowsAffected() != 1) return false;
     }
-    SqlQuery q(db,
-               QStringLiteral("UPDATE barco SET %1 WHERE %2 = %3")
-                   .arg(sets.join(QStringLiteral(", ")), Schema::quote(barco().keyColumn()), rowKeySql()));
-    for (const QVariant &v : values) q.bind(v);
-    q.bind(row - 1);
-    return q.exec() && q.rowsAffected() == 1;
+    return t.commit();
 }
 
 bool Barco::writeLogin(const Database &db, const QString &user, const QDateTime &when) {
     // A date-and-time value stored in a text column reads as the short date, plus the time unless midnight.
     const QString text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("dd/MM/yyyy"))
                                                     : when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return setFields(db, 1, {{1, user}, {5, text}});
+    return setFields(db, {{lastLoginUser, user}, {lastLoginTime, text}});
 }
 
 int Barco::rowCount(const Database &db) {

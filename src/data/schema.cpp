@@ -1,5 +1,9 @@
 #include "data/schema.h"
 
+#include <iterator>
+
+#include "data/barco.h"
+
 namespace {
 using T = ColumnType;
 
@@ -300,6 +304,42 @@ const Table *Schema::table(const QString &name) {
     for (const Table &t : tables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
+}
+
+namespace {
+constexpr const char *kTableIdNames[] = {
+    "passagens", "consumo",   "caixa",    "credito",  "debito",   "pedidos",      "cortesia",
+    "retirado",  "devolvido", "excluido", "entradas", "saida",    "despesas",     "produtos",
+    "grupo",     "sabor",     "receita",  "estoque",  "clientes", "fornecedores", "usuarios",
+    "locais",    "barco",     "reservas", "temp",
+};
+constexpr int kTableIds = int(std::size(kTableIdNames));
+static_assert(kTableIds == int(TableId::temp) + 1, "one name per TableId");
+}  // namespace
+
+const Table &Schema::table(TableId id) {
+    static const QList<const Table *> byId = [] {
+        QList<const Table *> out;
+        for (const char *name : kTableIdNames) out.append(table(QLatin1String(name)));
+        return out;
+    }();
+    const Table *t = byId.at(int(id));
+    if (!t) qFatal("no table %s in the schema", kTableIdNames[int(id)]);
+    return *t;
+}
+
+QStringList Schema::check() {
+    QStringList problems;
+    for (const char *name : kTableIdNames)
+        if (!table(QLatin1String(name)))
+            problems.append(QStringLiteral("no table %1").arg(QLatin1String(name)));
+    for (const QString &name : dayTables())
+        if (!table(name)) problems.append(QStringLiteral("no day table %1").arg(name));
+    const Table *barco = table(QStringLiteral("barco"));
+    if (barco && barco->columns.size() != Barco::kFields)
+        problems.append(
+            QStringLiteral("barco has %1 columns, not %2").arg(barco->columns.size()).arg(Barco::kFields));
+    return problems;
 }
 
 const QStringList &Schema::dayTables() {

@@ -38,6 +38,36 @@ struct Table {
     QString selectOrderedSql() const;
 };
 
+// The tables by a name the compiler checks, in the order of Schema::tables(). check() makes sure at
+// start-up that each one is there, so table(TableId) never fails later.
+enum class TableId {
+    passagens,
+    consumo,
+    caixa,
+    credito,
+    debito,
+    pedidos,
+    cortesia,
+    retirado,
+    devolvido,
+    excluido,
+    entradas,
+    saida,
+    despesas,
+    produtos,
+    grupo,
+    sabor,
+    receita,
+    estoque,
+    clientes,
+    fornecedores,
+    usuarios,
+    locais,
+    barco,
+    reservas,
+    temp,
+};
+
 class Schema {
   public:
     // PRAGMA user_version of a database built by this code.
@@ -47,6 +77,10 @@ class Schema {
     static const QList<Table> &tables();
     // A table by name, matched without regard to case; nullptr when unknown.
     static const Table *table(const QString &name);
+    static const Table &table(TableId id);
+    // What is wrong with the named parts of the schema (a TableId or day table without its table,
+    // barco without its seven columns); empty when all is well. Run once at start-up.
+    static QStringList check();
     // The day tables in the order the reset empties them.
     static const QStringList &dayTables();
     // An identifier in double quotes, inner quotes doubled.

@@ -1,30 +1,25 @@
 #include "orders/operatorlog.h"
 
-#include "app/consolestate.h"
-#include "data/barco.h"
 #include "data/pdvdb.h"
+#include "data/roleprinting.h"
 #include "platform/dataroot.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
+#include "state/consolestate.h"
 
 namespace {
 constexpr int kFirst = 48;
 constexpr int kNext = 45;
 constexpr int kLongest = kFirst + 3 * kNext;  // 183
 
-// The general printer role: row 6, field 2 the switch, field 6 the printer index.
 void printLogLine(const QString &line) {
     const QStringList lines = OperatorLog::printedLines(line);
     if (lines.isEmpty()) return;
-    const Database &db = PdvDb::live();
-    if (Barco::field(db, 6, 2).toInt() != 1) return;
-    bool ok = false;
-    const int index = Barco::field(db, 6, 6).toString().trimmed().toInt(&ok);
-    Printer &p = printer();
-    if (ok) p.select(index);
-    p.setFontSize(7);
-    for (const QString &l : lines) p.printLine(l);
-    p.endDoc();
+    // The line reaches the file and the console whatever the printer does.
+    printOnRole(RolePrinter::stored(PdvDb::live(), PrinterRole::General), [&lines](Printer &p) {
+        p.setFontSize(7);
+        for (const QString &l : lines) p.printLine(l);
+    });
 }
 }  // namespace
 

@@ -28,9 +28,13 @@ bool DataRoot::use(const QString &dir) {
     return true;
 }
 
-QString DataRoot::path() { return currentRoot(); }
+QString DataRoot::path() {
+    return currentRoot();
+}
 
-QString DataRoot::file(const QString &relative) { return QDir(currentRoot()).filePath(relative); }
+QString DataRoot::file(const QString &relative) {
+    return QDir(currentRoot()).filePath(relative);
+}
 
 QString DataRoot::folder(const QString &relative) {
     const QString p = file(relative);

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class DataRoot {
-public:
+  public:
     // $PDV_HOME, else "--home DIR" among the arguments, else $XDG_DATA_HOME/zod 2.0.
     static QString resolve(const QStringList &arguments);
     // Makes dir the application-wide root and creates it when missing. False when it cannot be created.

@@ -6,16 +6,22 @@
 #include "platform/dataroot.h"
 
 namespace {
-QSettings open() { return QSettings(IniSettings::filePath(), QSettings::IniFormat); }
+QSettings open() {
+    return QSettings(IniSettings::filePath(), QSettings::IniFormat);
+}
 }  // namespace
 
-QString IniSettings::filePath() { return DataRoot::file(QStringLiteral("pdv.ini")); }
+QString IniSettings::filePath() {
+    return DataRoot::file(QStringLiteral("pdv.ini"));
+}
 
 QVariant IniSettings::value(const QString &key, const QVariant &fallback) {
     return open().value(key, fallback);
 }
 
-bool IniSettings::contains(const QString &key) { return open().contains(key); }
+bool IniSettings::contains(const QString &key) {
+    return open().contains(key);
+}
 
 void IniSettings::setValue(const QString &key, const QVariant &value) {
     {

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 class IniSettings {
-public:
+  public:
     // The stored value, or fallback when the key is not set.
     static QVariant value(const QString &key, const QVariant &fallback = {});
     static bool contains(const QString &key);

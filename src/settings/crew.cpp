@@ -1,7 +1,7 @@
 #include "settings/crew.h"
 
-#include "app/consolestate.h"
 #include "platform/database.h"
+#include "state/consolestate.h"
 
 void Crew::insertSorted(QStringList &list, const QString &text) {
     qsizetype at = 0;
@@ -36,6 +36,5 @@ void Crew::moveAllBack() {
 }
 
 void Crew::handOver() const {
-    console().List5 = crew_;
-    console().notify();
+    console().setList5(crew_);
 }

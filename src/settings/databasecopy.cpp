@@ -6,6 +6,7 @@
 
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
+#include "platform/dataroot.h"
 
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
@@ -32,6 +33,15 @@ bool copyLog(const QString &source, const QString &destination, const DatabaseCo
 }
 }  // namespace
 
+QString DatabaseCopy::resetCopyName(const QDateTime &when) {
+    // Each part without leading zeros: 9 March 2024 at 14:05:15 gives "9_3_2024.14515".
+    return when.toString(QStringLiteral("d_M_yyyy.Hms")) + QStringLiteral(".db");
+}
+
+QString DatabaseCopy::resetCopyPath(const QDateTime &when) {
+    return DataRoot::folder(QStringLiteral("uio")) + QLatin1Char('/') + resetCopyName(when);
+}
+
 QString DatabaseCopy::twinPath(const QString &destination) {
     const QString suffix = QFileInfo(destination).suffix();
     if (suffix.isEmpty()) return destination + QStringLiteral(".txt");
@@ -44,9 +54,8 @@ bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
         if (progress && total > 0) progress(done * 100 / total);
     };
     const Database &live = PdvDb::live();
-    const bool dbCopied =
-        live.isOpen() ? live.copyTo(destination, pages)
-                      : Database::copyFile(PdvDb::livePath(), destination, pages);
+    const bool dbCopied = live.isOpen() ? live.copyTo(destination, pages)
+                                        : Database::copyFile(PdvDb::livePath(), destination, pages);
     if (!dbCopied) return false;
     if (progress) progress(100);
     return copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress);

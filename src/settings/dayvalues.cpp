@@ -1,18 +1,19 @@
 #include "settings/dayvalues.h"
 
-#include "app/consolestate.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
+#include "data/roleprinting.h"
+#include "orders/operatorlog.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
-#include "orders/operatorlog.h"
+#include "state/consolestate.h"
 
 namespace {
-// barco row 1 field of each box.
-constexpr int kField[] = {3, 4, 6};
+// The barco cell of each box.
+constexpr BarcoField kField[] = {Barco::ticketPrice, Barco::coverCharge, Barco::openingCash};
 
 QString storedText(const QVariant &v, bool number) {
     if (!v.isValid() || v.isNull()) return QString();
@@ -22,16 +23,16 @@ QString storedText(const QVariant &v, bool number) {
 }  // namespace
 
 void DayValuesForm::load(const Database &db) {
-    for (int b = Mask1; b <= Mask3; ++b) boxes_[b] = storedText(Barco::field(db, 1, kField[b]), b != Mask3);
+    for (int b = Mask1; b <= Mask3; ++b) boxes_[b] = storedText(Barco::field(db, kField[b]), b != Mask3);
 }
 
 bool DayValuesForm::store(const Database &db) const {
-    QMap<int, QVariant> values;
+    QList<std::pair<BarcoField, QVariant>> values;
     for (int b : {Mask1, Mask2}) {
-        if (const auto amount = Parse::amount(boxes_[b])) values.insert(kField[b], amount->toDouble());
+        if (const auto amount = Parse::amount(boxes_[b])) values.append({kField[b], amount->toDouble()});
     }
-    values.insert(kField[Mask3], boxes_[Mask3]);
-    return Barco::setFields(db, 1, values);
+    values.append({kField[Mask3], boxes_[Mask3]});
+    return Barco::setFields(db, values);
 }
 
 void DayValuesForm::activate() {
@@ -84,18 +85,11 @@ void DayValuesForm::ok(const QString &operatorName) {
             boxes_[b] = holders_[b];
     }
 
-    // The general printer role: row 6, field 2 the switch, field 6 the printer index.
-    const Database &db = PdvDb::live();
-    if (Barco::field(db, 6, 2).toInt() == 1) {
-        bool known = false;
-        const int index = Barco::field(db, 6, 6).toString().trimmed().toInt(&known);
-        // A printer that is not in the list: the printout is skipped, the log line still written.
-        if (known && printer().select(index)) {
-            printer().printLine(line(operatorName, true));
-            printer().printLine(QString(48, QLatin1Char('-')));
-            printer().endDoc();
-        }
-    }
+    // The log line is written whatever the printer does.
+    printOnRole(RolePrinter::stored(PdvDb::live(), PrinterRole::General), [&](Printer &p) {
+        p.printLine(line(operatorName, true));
+        p.printLine(QString(48, QLatin1Char('-')));
+    });
 
     const QString logLine = line(operatorName, false);
     console().addDayLogLine(logLine);

@@ -2,15 +2,14 @@
 
 #include "data/barco.h"
 
-namespace {
-constexpr int Row = 7;
-}
-
 PrintedTexts PrintedTexts::load(const Database &db) {
-    return {Barco::field(db, Row, 6).toString(), Barco::field(db, Row, 5).toString(),
-            Barco::field(db, Row, 1).toString()};
+    return {Barco::field(db, Barco::comandaHeader).toString(),
+            Barco::field(db, Barco::comandaFooter).toString(),
+            Barco::field(db, Barco::reportHeader).toString()};
 }
 
 bool PrintedTexts::save(const Database &db) const {
-    return Barco::setFields(db, Row, {{6, comandaHeader}, {5, comandaFooter}, {1, reportHeader}});
+    return Barco::setFields(db, {{Barco::comandaHeader, comandaHeader},
+                                 {Barco::comandaFooter, comandaFooter},
+                                 {Barco::reportHeader, reportHeader}});
 }

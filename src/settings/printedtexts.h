@@ -5,9 +5,9 @@
 class Database;
 
 struct PrintedTexts {
-    QString comandaHeader;  // row 7 field 6: first line of the comanda receipt
-    QString comandaFooter;  // row 7 field 5: last text of the comanda receipt
-    QString reportHeader;   // row 7 field 1: under the closing report's title
+    QString comandaHeader;  // first line of the comanda receipt
+    QString comandaFooter;  // last text of the comanda receipt
+    QString reportHeader;   // under the closing report's title
 
     static PrintedTexts load(const Database &db);
     // Stores the three texts exactly as given. False when row 7 could not be written.

@@ -1,5 +1,6 @@
 #include "settings/printerroles.h"
 
+#include "data/roleprinting.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 
@@ -47,17 +48,11 @@ QString PrinterRoles::testText(int r) {
 }
 
 bool PrinterRoles::printTest(int r, const QString &indexText) {
-    bool ok = false;
-    const int index = indexText.trimmed().toInt(&ok);
-    Printer &p = printer();
-    if (!ok || !p.select(index)) {
-        msgBox(QStringLiteral("Voce deve verificar sua impressora"));
-        return false;
-    }
-    p.printLine(testText(r));
-    if (!p.endDoc()) {
-        msgBox(QStringLiteral("Voce deve verificar sua impressora"));
-        return false;
-    }
-    return true;
+    const RolePrinter role{static_cast<PrinterRole>(r), true, indexText};
+    if (printOnRole(
+            role, [r](Printer &p) { p.printLine(testText(r)); }, MissingPrinter::Refuse) ==
+        RolePrint::Printed)
+        return true;
+    msgBox(QStringLiteral("Voce deve verificar sua impressora"));
+    return false;
 }

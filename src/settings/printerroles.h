@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-enum class PrinterRole { Bar, Kitchen, Reports, Comandas, General };
+#include "data/barco.h"
 
 class PrinterRoles {
   public:
@@ -33,13 +33,13 @@ class PrinterRoles {
     // The list lost the focus: its selected position goes to the index box and the list is disabled.
     void listLostFocus(int r, int selected);
 
-    // barco row of the role (2 to 6) and its line on the test page.
-    static int row(int r) { return r + 2; }
+    // The role's line on the test page.
     static QString testText(int r);
 
     // "Teste": the printer at indexText in our printer list becomes the current printer and prints the
     // role's line as one document. An index that names no printer, or a printer that fails, gets
     // "Voce deve verificar sua impressora" and false.
+    // The enable box is not consulted: a disabled role can be tested.
     static bool printTest(int r, const QString &indexText);
 
   private:

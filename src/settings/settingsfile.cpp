@@ -6,8 +6,8 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
-#include "settings/connectionsettings.h"
 #include "settings/cripto.h"
+#include "state/connectionsettings.h"
 
 namespace {
 const QString Sep = QStringLiteral(";");

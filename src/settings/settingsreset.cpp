@@ -1,13 +1,12 @@
 #include "settings/settingsreset.h"
 
-#include "app/dayreset.h"
 #include "data/pdvdb.h"
+#include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
-#include "orders/operatorlog.h"
 
 QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
     return Format::shortTime(when.time()) + QStringLiteral(" Banco de Dados zerado") +
@@ -23,7 +22,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     // Copy and emptying run back to back, without a box or any other turn of the event loop between
     // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
     const Database &live = PdvDb::live();
-    const QString destination = hooks.destination ? hooks.destination() : DayReset::copyPath(Clock::now());
+    const QString destination =
+        hooks.destination ? hooks.destination() : DatabaseCopy::resetCopyPath(Clock::now());
     if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
@@ -35,8 +35,7 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     }
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was.
-    TextFile::writeLines(OperatorLog::dayLogPath(),
-                         {QString(), resetLine(Clock::now(), usuario)});
+    TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});
     msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
            QStringLiteral("Copia com sucesso"));
     return Outcome::Done;

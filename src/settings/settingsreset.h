@@ -21,7 +21,8 @@ class SettingsReset {
     };
 
     struct Hooks {
-        // Where the copy goes. Default: DayReset::copyPath of now, <root>/uio/<d>_<m>_<yyyy>.<hms>.db.
+        // Where the copy goes. Default: DatabaseCopy::resetCopyPath of now,
+        // <root>/uio/<d>_<m>_<yyyy>.<hms>.db.
         std::function<QString()> destination;
         // Copies the live database to the destination and the day log to its twin; true when both were
         // written whole. It must not run the event loop. Default: DatabaseCopy::copy.

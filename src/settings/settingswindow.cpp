@@ -1,16 +1,15 @@
 #include "settings/settingswindow.h"
 
-#include <QMap>
 #include <QVariant>
 
-#include "app/consolestate.h"
 #include "data/barco.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
-#include "settings/connectionsettings.h"
 #include "settings/settingsfile.h"
+#include "state/connectionsettings.h"
+#include "state/consolestate.h"
 
 namespace {
 // Boxes whose field is a number column, with the label the operator knows them by.
@@ -29,11 +28,6 @@ bool isNumberBox(const QString &control) {
     return false;
 }
 
-// Fields 2, 3 and 4 of barco are number columns, 5 and 6 text.
-bool isNumberField(int field) {
-    return field >= 2 && field <= 4;
-}
-
 QString checkText(const QVariant &v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -45,51 +39,53 @@ QString checkText(const QVariant &v) {
 }  // namespace
 
 const QList<SettingsBinding> &SettingsWindowRows::bindings() {
+    using K = PassengerKind;
+    const auto role = [](PrinterRole r) { return Barco::role(r); };
     static const QList<SettingsBinding> table = {
-        // Printer roles: enabled, device name, index in our printer list.
-        {2, 5, "Combo1", true},
-        {2, 6, "bar", true},
-        {2, 2, "Check1", true},
-        {3, 5, "Combo2", true},
-        {3, 6, "coz", true},
-        {3, 2, "Check2", true},
-        {4, 5, "Combo3", true},
-        {4, 6, "rel", true},
-        {4, 2, "Check3", true},
-        {5, 5, "Combo4", true},
-        {5, 6, "com", true},
-        {5, 2, "Check4", true},
-        {6, 5, "Combo5", true},
-        {6, 6, "ger", true},
-        {6, 2, "Check5", true},
+        // Printer roles: device name, index in our printer list, enabled.
+        {role(PrinterRole::Bar).deviceName, "Combo1", true},
+        {role(PrinterRole::Bar).index, "bar", true},
+        {role(PrinterRole::Bar).enabled, "Check1", true},
+        {role(PrinterRole::Kitchen).deviceName, "Combo2", true},
+        {role(PrinterRole::Kitchen).index, "coz", true},
+        {role(PrinterRole::Kitchen).enabled, "Check2", true},
+        {role(PrinterRole::Reports).deviceName, "Combo3", true},
+        {role(PrinterRole::Reports).index, "rel", true},
+        {role(PrinterRole::Reports).enabled, "Check3", true},
+        {role(PrinterRole::Comandas).deviceName, "Combo4", true},
+        {role(PrinterRole::Comandas).index, "com", true},
+        {role(PrinterRole::Comandas).enabled, "Check4", true},
+        {role(PrinterRole::General).deviceName, "Combo5", true},
+        {role(PrinterRole::General).index, "ger", true},
+        {role(PrinterRole::General).enabled, "Check5", true},
         // Service and cover-charge switches; row 8 keeps a copy that is never read back here.
-        {7, 2, "Check6", true},
-        {7, 4, "Check7", true},
-        {8, 2, "Check6", false},
-        {8, 4, "Check7", false},
+        {Barco::serviceSwitch, "Check6", true},
+        {Barco::coverSwitch, "Check7", true},
+        {Barco::serviceSwitchCopy, "Check6", false},
+        {Barco::coverSwitchCopy, "Check7", false},
         // Tourist fee, discounts, exit stub.
-        {10, 2, "Check8", true},
-        {10, 3, "Text5", true},
-        {10, 5, "Text1", true},
-        {10, 4, "Text2", true},
-        {10, 6, "Check9", true},
+        {Barco::touristFeeSwitch, "Check8", true},
+        {Barco::touristFee, "Text5", true},
+        {Barco::coverDiscount, "Text1", true},
+        {Barco::serviceDiscount, "Text2", true},
+        {Barco::exitStubSwitch, "Check9", true},
         // Cover charge by passenger kind, and the receipt's optional line.
-        {11, 2, "Check10", true},
-        {11, 3, "Check23", true},
-        {11, 4, "Check11", true},
-        {11, 5, "Check12", true},
-        {11, 6, "Check13", true},
+        {Barco::coverChargedFor(K::Adulto), "Check10", true},
+        {Barco::coverOptionalLine, "Check23", true},
+        {Barco::coverChargedFor(K::Meia), "Check11", true},
+        {Barco::coverChargedFor(K::Free), "Check12", true},
+        {Barco::coverChargedFor(K::Cortesia), "Check13", true},
         // Kinds counted for the average consumption.
-        {12, 2, "Check14", true},
-        {12, 4, "Check15", true},
-        {12, 5, "Check16", true},
-        {12, 6, "Check17", true},
+        {Barco::averageCounts(K::Adulto), "Check14", true},
+        {Barco::averageCounts(K::Meia), "Check15", true},
+        {Barco::averageCounts(K::Free), "Check16", true},
+        {Barco::averageCounts(K::Cortesia), "Check17", true},
         // Tourist fee by passenger kind, and once per comanda.
-        {13, 2, "Check21", true},
-        {13, 4, "Check20", true},
-        {13, 5, "Check19", true},
-        {13, 6, "Check18", true},
-        {13, 3, "Check22", true},
+        {Barco::touristFeeFor(K::Adulto), "Check21", true},
+        {Barco::touristFeeFor(K::Meia), "Check20", true},
+        {Barco::touristFeeFor(K::Free), "Check19", true},
+        {Barco::touristFeeFor(K::Cortesia), "Check18", true},
+        {Barco::touristFeePerVoucher, "Check22", true},
     };
     return table;
 }
@@ -103,7 +99,7 @@ SettingsValues SettingsWindowRows::load(const Database &db) {
     for (const SettingsBinding &b : bindings()) {
         if (!b.loaded) continue;
         const QString control = QLatin1String(b.control);
-        const QVariant v = Barco::field(db, b.row, b.field);
+        const QVariant v = Barco::field(db, b.cell);
         if (v.isNull()) continue;  // also a missing row
         if (isCheckBox(control)) {
             const QString t = checkText(v);
@@ -127,13 +123,13 @@ QString SettingsWindowRows::invalidNumber(const SettingsValues &values) {
 }
 
 bool SettingsWindowRows::store(const Database &db, const SettingsValues &values) {
-    QMap<int, QMap<int, QVariant>> rows;
+    QList<std::pair<BarcoField, QVariant>> cells;
     for (const SettingsBinding &b : bindings()) {
         const QString control = QLatin1String(b.control);
         QVariant v;
         if (isCheckBox(control)) {
             const int on = values.value(control) == QLatin1String("1") ? 1 : 0;
-            v = isNumberField(b.field) ? QVariant(on) : QVariant(QString::number(on));
+            v = Barco::isNumberColumn(b.cell) ? QVariant(on) : QVariant(QString::number(on));
         } else if (isNumberBox(control)) {
             const std::optional<double> n = Parse::number(values.value(control));
             if (!n) return false;
@@ -141,19 +137,14 @@ bool SettingsWindowRows::store(const Database &db, const SettingsValues &values)
         } else {
             v = values.value(control, QString());
         }
-        rows[b.row].insert(b.field, v);
+        cells.append({b.cell, v});
     }
-    Transaction t(db);
-    if (!t.isActive()) return false;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-        if (!Barco::setFields(db, it.key(), it.value())) return false;
-    return t.commit();
+    return Barco::setFields(db, cells);
 }
 
 void copyExitStubToConsole(const SettingsValues &loaded) {
     if (!loaded.contains(QStringLiteral("Check9"))) return;
-    console().Check4 = loaded.value(QStringLiteral("Check9")) == QLatin1String("1");
-    console().notify();
+    console().setCheck4(loaded.value(QStringLiteral("Check9")) == QLatin1String("1"));
 }
 
 bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
@@ -181,13 +172,12 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     }
 
     ConsoleState &s = console();
-    s.Label28 = v("coz");
-    s.Label29 = v("bar");
-    s.Label30 = v("com");
-    s.Label31 = v("rel");
-    s.couver = v("Text1");
-    s.servico = v("Text2");
-    s.Check4 = v("Check9") == QLatin1String("1");
-    s.notify();
+    s.setLabel28(v("coz"));
+    s.setLabel29(v("bar"));
+    s.setLabel30(v("com"));
+    s.setLabel31(v("rel"));
+    s.setCouver(v("Text1"));
+    s.setServico(v("Text2"));
+    s.setCheck4(v("Check9") == QLatin1String("1"));
     return true;
 }

@@ -7,11 +7,12 @@
 #include <QList>
 #include <QString>
 
+#include "data/barco.h"
+
 class Database;
 
 struct SettingsBinding {
-    int row;
-    int field;
+    BarcoField cell;
     const char *control;
     bool loaded;  // showing the window reads it back (row 8 only copies row 7's switches)
 };
@@ -29,7 +30,7 @@ class SettingsWindowRows {
     static SettingsValues load(const Database &db);
     // Writes rows 2 to 13 in one transaction. A control missing from values writes "0" for a check
     // box and an empty text otherwise. False, with nothing written, when a field cannot be stored.
-    static bool store(const Database &db, const SettingsValues &values);
+    [[nodiscard]] static bool store(const Database &db, const SettingsValues &values);
 
     // The boxes that go into numeric fields must hold a number (decimal comma). The label of the
     // first one that does not, or empty when all do.
@@ -40,7 +41,7 @@ class SettingsWindowRows {
 // and the values Text1, Text2, Text3, Text4, shows the success message, stores the rows and copies
 // the printer indexes, discounts and exit-stub switch into console(). False, after telling the
 // operator, when a step failed; the window then stays open and nothing later was done.
-bool salvarConfiguracao(const Database &db, const SettingsValues &values);
+[[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
 
 // What every showing of the window does besides loading the controls: the exit-stub switch of row 10
 // goes to the console.

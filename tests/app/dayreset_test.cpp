@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
-#include "server/serverlists.h"
+#include "state/serverlists.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -30,9 +30,9 @@ class DayResetTest : public LiveDbTest {
             }
         for (const QString &f : files)
             ASSERT_TRUE(TextFile::writeLines(DataRoot::file(f), {"yesterday " + f}));
-        console().List1 = {"a"};
-        console().List2 = {"b"};
-        console().List3 = {"c"};
+        console().setList1({"a"});
+        console().setList2({"b"});
+        console().setList3({"c"});
     }
     DayReset::Outcome resetAnswered(const std::function<bool(const QString &)> &copy = {}) {
         ScriptedDialogs dialogs;
@@ -70,11 +70,11 @@ TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
     EXPECT_EQ(bytesOf(DataRoot::file("logbar.txt")), longLine + dashes);
     EXPECT_EQ(bytesOf(DataRoot::file("logcoz.txt")), longLine + dashes);
 
-    EXPECT_TRUE(console().List1.isEmpty());
-    EXPECT_TRUE(console().List2.isEmpty());
-    EXPECT_TRUE(console().List3.isEmpty());
-    EXPECT_EQ(console().Text3, "16");
-    EXPECT_EQ(console().Text9, "16");
+    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().List2().isEmpty());
+    EXPECT_TRUE(console().List3().isEmpty());
+    EXPECT_EQ(console().Text3(), "16");
+    EXPECT_EQ(console().Text9(), "16");
     // The server window's lists 1 to 4 are cleared; list 5 keeps the file it was loaded from.
     for (int t = 1; t <= 4; ++t) EXPECT_TRUE(serverLists().list(t).isEmpty());
     EXPECT_EQ(serverLists().list(5), QStringList("yesterday terminal5.txt"));
@@ -95,7 +95,7 @@ TEST_F(DayResetTest, FailedCopyChangesNothing) {
     EXPECT_EQ(ran, "");
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1) << t.toStdString();
     EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), log);
-    EXPECT_EQ(console().List1, QStringList("a"));
+    EXPECT_EQ(console().List1(), QStringList("a"));
 }
 
 TEST_F(DayResetTest, QuestionsDecide) {
@@ -119,18 +119,4 @@ TEST_F(DayResetTest, QuestionsDecide) {
     }
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1);
     EXPECT_FALSE(QDir(DataRoot::file("uio")).exists());
-}
-
-TEST(DayResetNames, CopyNamesCarryNoLeadingZeros) {
-    const struct {
-        QDateTime when;
-        const char *name;
-    } cases[] = {
-        {{QDate(2024, 3, 9), QTime(14, 5, 15)}, "9_3_2024.14515.db"},
-        {{QDate(2025, 1, 1), QTime(0, 0, 5)}, "1_1_2025.005.db"},
-        {{QDate(2024, 12, 25), QTime(8, 0, 7)}, "25_12_2024.807.db"},
-        {{QDate(2024, 1, 1), QTime(1, 11, 5)}, "1_1_2024.1115.db"},
-        {{QDate(2024, 1, 1), QTime(11, 1, 5)}, "1_1_2024.1115.db"},
-    };
-    for (const auto &c : cases) EXPECT_EQ(DayReset::copyName(c.when), c.name);
 }

@@ -2,13 +2,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/consolestate.h"
 #include "app/exitsequence.h"
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "state/consolestate.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 
@@ -34,11 +34,11 @@ class ExitSequenceTest : public TempRootTest {
         s.finaliza = [this] { shown << "finaliza"; };
         s.senhasfechamento = [this, password] {
             shown << "senhasfechamento";
-            console().Label13 = password.isEmpty() ? QStringLiteral("nao") : password;
+            console().setLabel13(password.isEmpty() ? QStringLiteral("nao") : password);
         };
         s.autorizado = [this] {
             shown << "autorizado";
-            console().List5 = {"ANA"};
+            console().setList5({"ANA"});
         };
         s.closingReport = [this] { shown << "report"; };
         s.copy = [this, copyFails](const QString &destination) {
@@ -117,7 +117,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         shown.clear();
-        console().Check1 = k.check1;
+        console().setCheck1(k.check1);
         ScriptedDialogs dialogs;
         for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);
         EXPECT_EQ(runExitSequence(steps(k.password)), k.outcome);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/passwordcheck.h"
-#include "app/session.h"
 #include "platform/clock.h"
+#include "state/session.h"
 #include "support/live_db.h"
 
 namespace {
@@ -66,15 +66,15 @@ TEST_F(PasswordCheckTest, LoginSetsOperatorLastLoginAndKind) {
     addUser("BIA", 1, "chave");
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 42)));
     applyLogin(db(), checkAdminPassword(db(), "chave", passwords::Master::First));
-    EXPECT_EQ(console().operatorPanel, "BIA");
-    EXPECT_EQ(console().Text16, "BIA");
-    EXPECT_EQ(Barco::field(db(), 1, 1).toString(), "BIA");
-    EXPECT_EQ(Barco::field(db(), 1, 5).toString(), "09/03/2024 08:15:42");
+    EXPECT_EQ(console().operatorPanel(), "BIA");
+    EXPECT_EQ(console().Text16(), "BIA");
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "BIA");
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginTime).toString(), "09/03/2024 08:15:42");
     EXPECT_FALSE(session().loginmestre);
 
     clock.set(QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
     applyLogin(db(), checkAdminPassword(db(), "mest01", passwords::Master::First));
     EXPECT_TRUE(session().loginmestre);
-    EXPECT_EQ(Barco::field(db(), 1, 5).toString(), "10/03/2024");  // midnight: the date alone
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginTime).toString(), "10/03/2024");  // midnight: the date alone
     session().loginmestre = false;
 }

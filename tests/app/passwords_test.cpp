@@ -13,7 +13,8 @@ TEST(Passwords, HashIsSaltedAndVerifies) {
 }
 
 TEST(Passwords, EmptyOrMalformedStoredMatchesNothing) {
-    for (const QString &stored : {QString(), QString("Nulo"), QString("pbkdf2-sha256$x$00$00"), QString("abc")})
+    for (const QString &stored :
+         {QString(), QString("Nulo"), QString("pbkdf2-sha256$x$00$00"), QString("abc")})
         EXPECT_FALSE(passwords::matches(stored, stored)) << stored.toStdString();
     EXPECT_FALSE(passwords::matches("", QString()));
 }

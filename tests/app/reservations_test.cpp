@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/consolestate.h"
 #include "app/reservations.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
+#include "state/consolestate.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 
@@ -150,26 +150,26 @@ TEST_F(BoardTest, SwitchReadsOffWhenTheProgramCannotStart) {
 }
 
 TEST_F(BoardTest, FiveSecondTickStepsTheDayLogAndChecksTheValidatorOnlyWhileOn) {
-    for (int i = 0; i < 19; ++i) console().List1 << QString::number(i);
-    console().Text3 = "16";
+    for (int i = 0; i < 19; ++i) console().addDayLogLine(QString::number(i));
+    console().setText3("16");
     QList<int> selected;
     int checks = 0;
     QObject::connect(&board, &ReservationsBoard::dayLogSelected, [&](int row) { selected << row; });
     QObject::connect(&board, &ReservationsBoard::validatorCheck, [&] { ++checks; });
 
     board.Timer2_Timer();  // switch off: nothing
-    EXPECT_EQ(console().Text3, "16");
+    EXPECT_EQ(console().Text3(), "16");
     EXPECT_EQ(checks, 0);
 
     board.setInternet(true);
     for (int i = 0; i < 3; ++i) board.Timer2_Timer();
-    EXPECT_EQ(console().Text3, "18");
+    EXPECT_EQ(console().Text3(), "18");
     EXPECT_EQ(selected, (QList<int>{17, 18}));
     EXPECT_EQ(checks, 3);
 
     // The design text is no number: the walk starts at the first entry.
-    console().Text3 = "Text3";
+    console().setText3("Text3");
     board.Timer2_Timer();
-    EXPECT_EQ(console().Text3, "0");
+    EXPECT_EQ(console().Text3(), "0");
     EXPECT_EQ(selected.last(), 0);
 }

@@ -2,18 +2,18 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/session.h"
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
-#include "server/serverlists.h"
-#include "settings/connectionsettings.h"
 #include "settings/cripto.h"
 #include "settings/settingsfile.h"
+#include "state/connectionsettings.h"
+#include "state/saledates.h"
+#include "state/serverlists.h"
+#include "state/session.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
-#include "tickets/saledates.h"
 
 namespace {
 const QDateTime kNow(QDate(2024, 3, 9), QTime(8, 15, 42));
@@ -110,43 +110,43 @@ TEST_F(StartupTest, Scenarios) {
         const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
                                     "\r\n" + kDashes48.toLatin1() + "\r\n";
         EXPECT_EQ(bytesOf(dayLog()), expected);
-        ASSERT_FALSE(console().List1.isEmpty());
-        EXPECT_EQ(console().List1.last(), line);
+        ASSERT_FALSE(console().List1().isEmpty());
+        EXPECT_EQ(console().List1().last(), line);
         if (!c.logMissing && !c.asked) {
-            EXPECT_EQ(console().List1.first(), "08:00 T-1;C-12;1-AGUA;0,5 comma kept");
+            EXPECT_EQ(console().List1().first(), "08:00 T-1;C-12;1-AGUA;0,5 comma kept");
         }
     }
 }
 
 TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     addTicket(kNow.date(), true);
-    ASSERT_TRUE(Barco::setFields(db(), 1, {{2, 7}}));
-    ASSERT_TRUE(Barco::setFields(db(), 2, {{6, "1"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 3, {{6, "2"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 4, {{6, "3"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 5, {{6, "4"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 8, {{1, "Escuna Azul"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{4, 10}, {5, "5"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::row1Ativo, 7}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).index, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).index, "2"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "3"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, "4"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::pointOfSaleName, "Escuna Azul"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::serviceDiscount, 10}, {Barco::coverDiscount, "5"}}));
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('Proa'), ('Popa')"));
     ASSERT_TRUE(db().exec("INSERT INTO reservas (tic_cod, nome) VALUES (1, 'X')"));
     const QString line = "srv;usr;pw;base;5;10;Text3;Text4;";
-    ASSERT_TRUE(TextFile::writeLines(SettingsFile::path(),
-                                     {CodificaTexto(criptoKey(), line, 1)}, TextEncoding::Windows1252));
+    ASSERT_TRUE(TextFile::writeLines(SettingsFile::path(), {CodificaTexto(criptoKey(), line, 1)},
+                                     TextEncoding::Windows1252));
     for (int t = 1; t <= 5; ++t)
         ASSERT_TRUE(TextFile::writeLines(DataRoot::file(ServerLists::fileName(t)), {QString("t%1").arg(t)}));
 
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
 
     const ConsoleState &c = console();
-    EXPECT_EQ(c.Label12, "7");
-    EXPECT_EQ(c.Label29, "1");  // bar
-    EXPECT_EQ(c.Label28, "2");  // kitchen
-    EXPECT_EQ(c.Label31, "3");  // reports
-    EXPECT_EQ(c.Label30, "4");  // comandas
-    EXPECT_EQ(c.pointOfSale, "Escuna Azul");
-    EXPECT_EQ(c.couver, "5");
-    EXPECT_EQ(c.servico, "10");
-    EXPECT_EQ(c.List6, QStringList({"Proa", "Popa"}));
+    EXPECT_EQ(c.Label12(), "7");
+    EXPECT_EQ(c.Label29(), "1");  // bar
+    EXPECT_EQ(c.Label28(), "2");  // kitchen
+    EXPECT_EQ(c.Label31(), "3");  // reports
+    EXPECT_EQ(c.Label30(), "4");  // comandas
+    EXPECT_EQ(c.pointOfSale(), "Escuna Azul");
+    EXPECT_EQ(c.couver(), "5");
+    EXPECT_EQ(c.servico(), "10");
+    EXPECT_EQ(c.List6(), QStringList({"Proa", "Popa"}));
     EXPECT_EQ(count("reservas"), 0);
     EXPECT_EQ(connectionSettings().Text8, line);
     EXPECT_EQ(connectionSettings().ip, "srv");
@@ -188,7 +188,7 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
         EXPECT_EQ(run(), StartupSequence::Result::Opened);
     }
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_EQ(console().List1.last(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(console().List1().last(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
 
     ran.clear();
     console().reset();

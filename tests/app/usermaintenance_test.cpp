@@ -3,8 +3,8 @@
 #include "app/passwords.h"
 #include "app/usermaintenance.h"
 #include "data/pdvdb.h"
-#include "support/scripted_dialogs.h"
 #include "support/live_db.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 using S = UserMaintenance::State;
@@ -12,7 +12,6 @@ using F = UserMaintenance::Focus;
 
 class UserMaintenanceTest : public LiveDbTest {
   protected:
-
     void addUser(const QString &name, const QString &sales, int nivel, const QVariant &admin) {
         ASSERT_TRUE(
             db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, ?, ?, ?)",

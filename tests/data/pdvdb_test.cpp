@@ -35,16 +35,17 @@ TEST_F(PdvDbTest, MissingFileIsCreatedWithNeutralSettingsRows) {
     ASSERT_EQ(out.kind, OpenOutcome::Kind::Created) << qPrintable(out.error);
     EXPECT_EQ(db.userVersion(), Schema::kVersion);
     ASSERT_EQ(Barco::rowCount(db), 13);
-    for (int row : {2, 3, 4, 5, 6}) {  // printer roles: off, no device, no index
-        EXPECT_EQ(Barco::field(db, row, 2).toInt(), 0);
-        EXPECT_EQ(Barco::field(db, row, 5).toString(), "");
-        EXPECT_EQ(Barco::field(db, row, 6).toString(), "");
+    for (PrinterRole r : {PrinterRole::Bar, PrinterRole::Kitchen, PrinterRole::Reports, PrinterRole::Comandas,
+                          PrinterRole::General}) {  // printer roles: off, no device, no index
+        EXPECT_EQ(Barco::field(db, Barco::role(r).enabled).toInt(), 0);
+        EXPECT_EQ(Barco::field(db, Barco::role(r).deviceName).toString(), "");
+        EXPECT_EQ(Barco::field(db, Barco::role(r).index).toString(), "");
     }
-    EXPECT_EQ(Barco::field(db, 1, 3).toDouble(), 0.0);   // passage price
-    EXPECT_EQ(Barco::field(db, 1, 4).toDouble(), 0.0);   // cover charge
-    EXPECT_EQ(Barco::field(db, 10, 3).toDouble(), 0.0);  // tourist fee
-    EXPECT_EQ(Barco::field(db, 10, 6).toString(), "0");  // exit-stub switch, kept as text
-    EXPECT_EQ(Barco::field(db, 13, 5).toString(), "0");
+    EXPECT_EQ(Barco::field(db, Barco::ticketPrice).toDouble(), 0.0);     // passage price
+    EXPECT_EQ(Barco::field(db, Barco::coverCharge).toDouble(), 0.0);     // cover charge
+    EXPECT_EQ(Barco::field(db, Barco::touristFee).toDouble(), 0.0);      // tourist fee
+    EXPECT_EQ(Barco::field(db, Barco::exitStubSwitch).toString(), "0");  // exit-stub switch, kept as text
+    EXPECT_EQ(Barco::field(db, Barco::touristFeeFor(PassengerKind::Free)).toString(), "0");
 
     db.close();
     const OpenOutcome again = openDb();
@@ -55,7 +56,7 @@ TEST_F(PdvDbTest, MissingFileIsCreatedWithNeutralSettingsRows) {
 
 TEST_F(PdvDbTest, ShortBarcoGetsItsMissingRowsAndKeepsTheOthers) {
     ASSERT_TRUE(openDb().ok());
-    ASSERT_TRUE(Barco::setFields(db, 8, {{1, "Escuna Azul"}}));
+    ASSERT_TRUE(Barco::setFields(db, {{Barco::pointOfSaleName, "Escuna Azul"}}));
     ASSERT_TRUE(db.exec(
         "DELETE FROM barco WHERE codigo > (SELECT codigo FROM barco ORDER BY codigo LIMIT 1 OFFSET 7)"));
     ASSERT_EQ(Barco::rowCount(db), 8);
@@ -65,8 +66,8 @@ TEST_F(PdvDbTest, ShortBarcoGetsItsMissingRowsAndKeepsTheOthers) {
     EXPECT_EQ(out.kind, OpenOutcome::Kind::RowsAdded);
     EXPECT_EQ(out.barcoRowsAdded, 5);
     EXPECT_EQ(Barco::rowCount(db), 13);
-    EXPECT_EQ(Barco::field(db, 8, 1).toString(), "Escuna Azul");
-    EXPECT_EQ(Barco::field(db, 13, 6).toString(), "0");
+    EXPECT_EQ(Barco::field(db, Barco::pointOfSaleName).toString(), "Escuna Azul");
+    EXPECT_EQ(Barco::field(db, Barco::touristFeeFor(PassengerKind::Cortesia)).toString(), "0");
 }
 
 TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
@@ -82,7 +83,7 @@ TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
     EXPECT_EQ(out.upgradedFrom, 0);
     EXPECT_EQ(out.barcoRowsAdded, 10);
     EXPECT_EQ(db.userVersion(), Schema::kVersion);
-    EXPECT_EQ(Barco::field(db, 1, 3).toInt(), 80);
+    EXPECT_EQ(Barco::field(db, Barco::ticketPrice).toInt(), 80);
     for (const Table &t : Schema::tables()) EXPECT_GE(count(t.name), 0) << qPrintable(t.name);
     EXPECT_EQ(count("passagens"), 0);
 }
@@ -180,39 +181,49 @@ TEST_F(PdvDbTest, NamesCompareWithoutCaseOrAccents) {
 
 TEST_F(PdvDbTest, BarcoRowsAndFieldsByPosition) {
     ASSERT_TRUE(openDb().ok());
-    ASSERT_TRUE(Barco::setFields(db, 4, {{2, 1}, {5, "Epson TM"}, {6, "3"}}));
+    ASSERT_TRUE(Barco::setFields(db, {{Barco::role(PrinterRole::Reports).enabled, 1},
+                                      {Barco::role(PrinterRole::Reports).deviceName, "Epson TM"},
+                                      {Barco::role(PrinterRole::Reports).index, "3"}}));
     SqlQuery raw(db, "SELECT ativo, bac1, bac2 FROM barco ORDER BY codigo LIMIT 1 OFFSET 3");
     ASSERT_TRUE(raw.exec() && raw.next());
     EXPECT_EQ(raw.value(0).toInt(), 1);
     EXPECT_EQ(raw.value(1).toString(), "Epson TM");
     EXPECT_EQ(raw.value(2).toString(), "3");
-    EXPECT_EQ(Barco::field(db, 3, 5).toString(), "");  // its neighbours are untouched
-    EXPECT_EQ(Barco::field(db, 5, 5).toString(), "");
+    EXPECT_EQ(Barco::field(db, Barco::role(PrinterRole::Kitchen).deviceName).toString(),
+              "");  // its neighbours are untouched
+    EXPECT_EQ(Barco::field(db, Barco::role(PrinterRole::Comandas).deviceName).toString(), "");
 
     // Rows count in key order, whatever the keys are: drop the first row and add one at the end.
-    ASSERT_TRUE(Barco::setFields(db, 2, {{1, "segunda"}}));
+    ASSERT_TRUE(Barco::setFields(db, {{Barco::role(PrinterRole::Bar).deviceName, "segunda"}}));
     ASSERT_TRUE(db.exec("DELETE FROM barco WHERE codigo = (SELECT min(codigo) FROM barco)"));
     ASSERT_EQ(Barco::addMissingRows(db), 1);
-    EXPECT_EQ(Barco::field(db, 1, 1).toString(), "segunda");
-    EXPECT_EQ(Barco::field(db, 3, 5).toString(), "Epson TM");
-
-    EXPECT_FALSE(Barco::field(db, 14, 1).isValid());
-    EXPECT_FALSE(Barco::field(db, 1, 7).isValid());
-    EXPECT_FALSE(Barco::setFields(db, 14, {{1, "x"}}));
-    EXPECT_FALSE(Barco::setFields(db, 1, {{0, 99}}));  // the key is never written
+    EXPECT_EQ(Barco::field(db, Barco::lastLoginTime).toString(), "segunda");
+    EXPECT_EQ(Barco::field(db, Barco::role(PrinterRole::Kitchen).deviceName).toString(), "Epson TM");
     EXPECT_EQ(Barco::columnName(1), "nome do barco");
+}
+
+TEST_F(PdvDbTest, BarcoWritesAllCellsOrNone) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(Barco::setFields(db, {{Barco::ticketPrice, 30}, {Barco::touristFee, 2.5}}));
+    ASSERT_TRUE(db.exec(
+        "DELETE FROM barco WHERE codigo > (SELECT codigo FROM barco ORDER BY codigo LIMIT 1 OFFSET 9)"));
+    // Row 13 is gone: neither cell is written, and a missing row reads as nothing.
+    EXPECT_FALSE(Barco::setFields(db, {{Barco::ticketPrice, 40}, {Barco::touristFeePerVoucher, 1}}));
+    EXPECT_EQ(Barco::field(db, Barco::ticketPrice).toInt(), 30);
+    EXPECT_FALSE(Barco::field(db, Barco::touristFeePerVoucher).isValid());
+    EXPECT_DOUBLE_EQ(Barco::field(db, Barco::touristFee).toDouble(), 2.5);
 }
 
 TEST_F(PdvDbTest, LoginWritesUserAndDateTimeIntoRowOne) {
     ASSERT_TRUE(openDb().ok());
-    ASSERT_TRUE(Barco::setFields(db, 1, {{3, 80}, {6, "150,00"}}));
+    ASSERT_TRUE(Barco::setFields(db, {{Barco::ticketPrice, 80}, {Barco::openingCash, "150,00"}}));
     ASSERT_TRUE(Barco::writeLogin(db, "Maria", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))));
-    EXPECT_EQ(Barco::field(db, 1, 1).toString(), "Maria");
-    EXPECT_EQ(Barco::field(db, 1, 5).toString(), "05/03/2024 14:07:09");
-    EXPECT_EQ(Barco::field(db, 1, 3).toInt(), 80);
-    EXPECT_EQ(Barco::field(db, 1, 6).toString(), "150,00");
+    EXPECT_EQ(Barco::field(db, Barco::lastLoginUser).toString(), "Maria");
+    EXPECT_EQ(Barco::field(db, Barco::lastLoginTime).toString(), "05/03/2024 14:07:09");
+    EXPECT_EQ(Barco::field(db, Barco::ticketPrice).toInt(), 80);
+    EXPECT_EQ(Barco::field(db, Barco::openingCash).toString(), "150,00");
     ASSERT_TRUE(Barco::writeLogin(db, "Jose", QDateTime(QDate(2024, 3, 6), QTime(0, 0))));
-    EXPECT_EQ(Barco::field(db, 1, 5).toString(), "06/03/2024");
+    EXPECT_EQ(Barco::field(db, Barco::lastLoginTime).toString(), "06/03/2024");
 }
 
 TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
@@ -261,4 +272,59 @@ TEST_F(PdvDbTest, LiveDatabaseLivesUnderTheDataRoot) {
     EXPECT_TRUE(QFileInfo::exists(root() + "/pdv.db"));
     PdvDb::closeLive();
     EXPECT_FALSE(PdvDb::live().isOpen());
+}
+
+// The one place outside barco.h that states positions: each name against the system's row and field.
+TEST(BarcoNames, EachNameIsTheSystemsCell) {
+    using K = PassengerKind;
+    const auto role = [](PrinterRole r) { return Barco::role(r); };
+    const struct {
+        BarcoField name;
+        int row, field;
+    } cases[] = {
+        {Barco::lastLoginUser, 1, 1},
+        {Barco::row1Ativo, 1, 2},
+        {Barco::ticketPrice, 1, 3},
+        {Barco::coverCharge, 1, 4},
+        {Barco::lastLoginTime, 1, 5},
+        {Barco::openingCash, 1, 6},
+        {role(PrinterRole::Bar).enabled, 2, 2},
+        {role(PrinterRole::Bar).deviceName, 2, 5},
+        {role(PrinterRole::Bar).index, 2, 6},
+        {role(PrinterRole::Kitchen).index, 3, 6},
+        {role(PrinterRole::Reports).index, 4, 6},
+        {role(PrinterRole::Comandas).index, 5, 6},
+        {role(PrinterRole::General).enabled, 6, 2},
+        {role(PrinterRole::General).deviceName, 6, 5},
+        {role(PrinterRole::General).index, 6, 6},
+        {Barco::reportHeader, 7, 1},
+        {Barco::serviceSwitch, 7, 2},
+        {Barco::coverSwitch, 7, 4},
+        {Barco::comandaFooter, 7, 5},
+        {Barco::comandaHeader, 7, 6},
+        {Barco::pointOfSaleName, 8, 1},
+        {Barco::serviceSwitchCopy, 8, 2},
+        {Barco::coverSwitchCopy, 8, 4},
+        {Barco::touristFeeSwitch, 10, 2},
+        {Barco::touristFee, 10, 3},
+        {Barco::serviceDiscount, 10, 4},
+        {Barco::coverDiscount, 10, 5},
+        {Barco::exitStubSwitch, 10, 6},
+        {Barco::coverChargedFor(K::Adulto), 11, 2},
+        {Barco::coverOptionalLine, 11, 3},
+        {Barco::coverChargedFor(K::Meia), 11, 4},
+        {Barco::coverChargedFor(K::Free), 11, 5},
+        {Barco::coverChargedFor(K::Cortesia), 11, 6},
+        {Barco::averageCounts(K::Adulto), 12, 2},
+        {Barco::averageCounts(K::Cortesia), 12, 6},
+        {Barco::touristFeeFor(K::Adulto), 13, 2},
+        {Barco::touristFeePerVoucher, 13, 3},
+        {Barco::touristFeeFor(K::Meia), 13, 4},
+        {Barco::touristFeeFor(K::Free), 13, 5},
+        {Barco::touristFeeFor(K::Cortesia), 13, 6},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.name.row, c.row) << c.row << "/" << c.field;
+        EXPECT_EQ(c.name.field, c.field) << c.row << "/" << c.field;
+    }
 }

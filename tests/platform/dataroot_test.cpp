@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
@@ -11,10 +11,19 @@ namespace {
 struct EnvGuard {
     QByteArray name, old;
     bool had;
-    EnvGuard(const char *n, const QByteArray &v) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
-        if (v.isNull()) qunsetenv(n); else qputenv(n, v);
+    EnvGuard(const char *n, const QByteArray &v)
+        : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
+        if (v.isNull())
+            qunsetenv(n);
+        else
+            qputenv(n, v);
     }
-    ~EnvGuard() { if (had) qputenv(name.constData(), old); else qunsetenv(name.constData()); }
+    ~EnvGuard() {
+        if (had)
+            qputenv(name.constData(), old);
+        else
+            qunsetenv(name.constData());
+    }
 };
 }  // namespace
 
@@ -43,6 +52,7 @@ TEST_F(IniSettingsTest, WritesOwnerOnlyFile) {
     EXPECT_EQ(IniSettings::value("tcp/port1", 100).toInt(), 100);
     IniSettings::setValue("tcp/port1", 1100);
     EXPECT_EQ(IniSettings::value("tcp/port1", 100).toInt(), 1100);
-    EXPECT_EQ(QFileInfo(IniSettings::filePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(IniSettings::filePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QFileDevice::Permissions());
 }

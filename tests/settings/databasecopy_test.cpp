@@ -55,3 +55,17 @@ TEST_F(DatabaseCopyTest, MissingDayLogGivesAnEmptyTwinAndAMissingFolderFails) {
     EXPECT_FALSE(DatabaseCopy::copy(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere));
 }
+
+TEST(DatabaseCopyNames, ResetCopyNamesCarryNoLeadingZeros) {
+    const struct {
+        QDateTime when;
+        const char *name;
+    } cases[] = {
+        {{QDate(2024, 3, 9), QTime(14, 5, 15)}, "9_3_2024.14515.db"},
+        {{QDate(2025, 1, 1), QTime(0, 0, 5)}, "1_1_2025.005.db"},
+        {{QDate(2024, 12, 25), QTime(8, 0, 7)}, "25_12_2024.807.db"},
+        {{QDate(2024, 1, 1), QTime(1, 11, 5)}, "1_1_2024.1115.db"},
+        {{QDate(2024, 1, 1), QTime(11, 1, 5)}, "1_1_2024.1115.db"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(DatabaseCopy::resetCopyName(c.when), c.name);
+}

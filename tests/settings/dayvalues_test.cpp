@@ -13,7 +13,8 @@ class DayValuesTest : public LiveDbTest {
   protected:
     void SetUp() override {
         LiveDbTest::SetUp();
-        ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}, {6, "100"}}));
+        ASSERT_TRUE(Barco::setFields(
+            db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));
     }
     QByteArray dayLog() const {
         QFile f(DataRoot::file("logdiario.txt"));
@@ -41,17 +42,17 @@ TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {
     form.box(Form::Mask3) = "0";  // the day reset presets the opening cash
     form.activate();
     generalPrinterOn();
-    console().operatorPanel = "BIA";
+    console().setOperatorPanel("BIA");
     ScriptedDialogs none;  // nothing changed: no question
     form.ok("BIA");
     const QString line = "BIA-Caixa :0,00    Pas. :25,00    Cou. :12,50";
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines(), QStringList({line, QString(48, '-')}));
-    EXPECT_EQ(console().List1.last(), line);
+    EXPECT_EQ(console().List1().last(), line);
     EXPECT_EQ(dayLog(), "\r\n" + line.toUtf8() + "\r\n");  // a new file begins with an empty line
     ASSERT_TRUE(form.store(db()));
-    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "0");
-    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 25.0);
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "0");
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 25.0);
 }
 
 TEST_F(DayValuesTest, ChangesAreConfirmedOneByOne) {
@@ -68,12 +69,12 @@ TEST_F(DayValuesTest, ChangesAreConfirmedOneByOne) {
     form.ok("ANA");
     EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(form.box(Form::Mask2), "12,50");  // No puts the held value back
-    EXPECT_EQ(console().List1.last(), "ANA-Caixa :0,50    Pas. :30,00    Cou. :12,50");
+    EXPECT_EQ(console().List1().last(), "ANA-Caixa :0,50    Pas. :30,00    Cou. :12,50");
     EXPECT_TRUE(printers->documents().isEmpty());  // general printer off
     ASSERT_TRUE(form.store(db()));
-    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 30.0);
-    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 4).toDouble(), 12.5);
-    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "0,50");
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::coverCharge).toDouble(), 12.5);
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "0,50");
 }
 
 TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {

@@ -2,8 +2,8 @@
 
 #include "data/pdvdb.h"
 #include "settings/optionlists.h"
-#include "support/scripted_dialogs.h"
 #include "support/live_db.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 using K = OptionListEditor::Kind;

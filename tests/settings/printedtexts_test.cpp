@@ -6,14 +6,13 @@
 using PrintedTextsTest = SettingsDbTest;
 
 TEST_F(PrintedTextsTest, TheThreeTextsGoToRowSevenAsTyped) {
-    ASSERT_TRUE(Barco::setFields(db(), 7, {{2, 1}, {4, 1}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::serviceSwitch, 1}, {Barco::coverSwitch, 1}}));
     const PrintedTexts typed{"  ESCUNA AZUL  ", "Volte sempre!", ""};
     ASSERT_TRUE(typed.save(db()));
-    EXPECT_EQ(Barco::field(db(), 7, 6).toString(), "  ESCUNA AZUL  ");
-    EXPECT_EQ(Barco::field(db(), 7, 5).toString(), "Volte sempre!");
-    EXPECT_EQ(Barco::field(db(), 7, 1).toString(), "");
-    EXPECT_EQ(Barco::field(db(), 7, 2).toInt(), 1);  // the switches of the row stay
-    EXPECT_EQ(Barco::field(db(), 8, 6).toString(), "");
+    EXPECT_EQ(Barco::field(db(), Barco::comandaHeader).toString(), "  ESCUNA AZUL  ");
+    EXPECT_EQ(Barco::field(db(), Barco::comandaFooter).toString(), "Volte sempre!");
+    EXPECT_EQ(Barco::field(db(), Barco::reportHeader).toString(), "");
+    EXPECT_EQ(Barco::field(db(), Barco::serviceSwitch).toInt(), 1);  // the switches of the row stay
     const PrintedTexts back = PrintedTexts::load(db());
     EXPECT_EQ(back.comandaHeader, typed.comandaHeader);
     EXPECT_EQ(back.comandaFooter, typed.comandaFooter);

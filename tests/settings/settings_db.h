@@ -1,10 +1,10 @@
 #pragma once
 // A fresh data root with the live pdv.db (13 neutral settings rows), a recording printer list, and
 // the console and connection values back at their design state.
-#include "app/consolestate.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
-#include "settings/connectionsettings.h"
+#include "state/connectionsettings.h"
+#include "state/consolestate.h"
 #include "support/recording_printer.h"
 
 class SettingsDbTest : public RecordingPrinterTest {

@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "platform/cp1252.h"
-#include "settings/connectionsettings.h"
 #include "settings/cripto.h"
 #include "settings/settingsfile.h"
+#include "state/connectionsettings.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
-#include "app/dayreset.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
@@ -30,7 +29,7 @@ class SettingsResetTest : public SettingsDbTest {
         return d.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(table))).toInt();
     }
     static QString logPath() { return DataRoot::file("logdiario.txt"); }
-    static QString copyPath() { return DayReset::copyPath(Clock::now()); }
+    static QString copyPath() { return DatabaseCopy::resetCopyPath(Clock::now()); }
 
     // The copy engine of every database copy, or one that fails.
     static SettingsReset::Hooks hooks(bool copyOk = true) {

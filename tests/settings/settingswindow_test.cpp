@@ -9,23 +9,61 @@
 namespace {
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
 
-// The test's own table of every control of the window: row, field, and whether the field is a text
-// column (switches there are stored as "0"/"1").
+// The test's own table of every control of the window and its barco cell.
 struct Expected {
     const char *control;
-    int row;
-    int field;
+    BarcoField cell;
 };
+using K = PassengerKind;
+constexpr Barco::RoleFields Bar = Barco::role(PrinterRole::Bar), Kitchen = Barco::role(PrinterRole::Kitchen),
+                            Reports = Barco::role(PrinterRole::Reports),
+                            Comandas = Barco::role(PrinterRole::Comandas),
+                            General = Barco::role(PrinterRole::General);
 const Expected Controls[] = {
-    {"Check1", 2, 2},   {"Combo1", 2, 5},   {"bar", 2, 6},      {"Check2", 3, 2},   {"Combo2", 3, 5},
-    {"coz", 3, 6},      {"Check3", 4, 2},   {"Combo3", 4, 5},   {"rel", 4, 6},      {"Check4", 5, 2},
-    {"Combo4", 5, 5},   {"com", 5, 6},      {"Check5", 6, 2},   {"Combo5", 6, 5},   {"ger", 6, 6},
-    {"Check6", 7, 2},   {"Check7", 7, 4},   {"Check8", 10, 2},  {"Text5", 10, 3},   {"Text2", 10, 4},
-    {"Text1", 10, 5},   {"Check9", 10, 6},  {"Check10", 11, 2}, {"Check23", 11, 3}, {"Check11", 11, 4},
-    {"Check12", 11, 5}, {"Check13", 11, 6}, {"Check14", 12, 2}, {"Check15", 12, 4}, {"Check16", 12, 5},
-    {"Check17", 12, 6}, {"Check21", 13, 2}, {"Check20", 13, 4}, {"Check19", 13, 5}, {"Check18", 13, 6},
-    {"Check22", 13, 3},
+    {"Check1", Bar.enabled},
+    {"Combo1", Bar.deviceName},
+    {"bar", Bar.index},
+    {"Check2", Kitchen.enabled},
+    {"Combo2", Kitchen.deviceName},
+    {"coz", Kitchen.index},
+    {"Check3", Reports.enabled},
+    {"Combo3", Reports.deviceName},
+    {"rel", Reports.index},
+    {"Check4", Comandas.enabled},
+    {"Combo4", Comandas.deviceName},
+    {"com", Comandas.index},
+    {"Check5", General.enabled},
+    {"Combo5", General.deviceName},
+    {"ger", General.index},
+    {"Check6", Barco::serviceSwitch},
+    {"Check7", Barco::coverSwitch},
+    {"Check8", Barco::touristFeeSwitch},
+    {"Text5", Barco::touristFee},
+    {"Text2", Barco::serviceDiscount},
+    {"Text1", Barco::coverDiscount},
+    {"Check9", Barco::exitStubSwitch},
+    {"Check10", Barco::coverChargedFor(K::Adulto)},
+    {"Check23", Barco::coverOptionalLine},
+    {"Check11", Barco::coverChargedFor(K::Meia)},
+    {"Check12", Barco::coverChargedFor(K::Free)},
+    {"Check13", Barco::coverChargedFor(K::Cortesia)},
+    {"Check14", Barco::averageCounts(K::Adulto)},
+    {"Check15", Barco::averageCounts(K::Meia)},
+    {"Check16", Barco::averageCounts(K::Free)},
+    {"Check17", Barco::averageCounts(K::Cortesia)},
+    {"Check21", Barco::touristFeeFor(K::Adulto)},
+    {"Check20", Barco::touristFeeFor(K::Meia)},
+    {"Check19", Barco::touristFeeFor(K::Free)},
+    {"Check18", Barco::touristFeeFor(K::Cortesia)},
+    {"Check22", Barco::touristFeePerVoucher},
 };
+
+// A cell the window neither shows nor saves (row 8's switch copies are saved).
+bool savedByTheWindow(const BarcoField &cell) {
+    for (const Expected &e : Controls)
+        if (e.cell == cell) return true;
+    return cell == Barco::serviceSwitchCopy || cell == Barco::coverSwitchCopy;
+}
 
 // Every control with a value of its own: switches alternate by `phase`, texts carry their name.
 SettingsValues sample(int phase) {
@@ -47,23 +85,25 @@ SettingsValues sample(int phase) {
 
 class SettingsRowsTest : public SettingsDbTest {
   protected:
-    void markUntouchedFields() {
-        ASSERT_TRUE(Barco::setFields(db(), 1, {{1, "operador"}, {5, "09/03/2024 08:00:00"}}));
-        ASSERT_TRUE(Barco::setFields(db(), 7, {{1, "relatorio"}, {5, "rodape"}, {6, "cabecalho"}}));
-        ASSERT_TRUE(Barco::setFields(db(), 8, {{1, "Ponto 1"}}));
-        ASSERT_TRUE(Barco::setFields(db(), 9, {{2, 5}, {5, "nove"}}));
-        ASSERT_TRUE(Barco::setFields(db(), 12, {{3, 7}}));
+    // Every cell of the table that the window does not save gets a value of its own: rows 1 and 9,
+    // the printed texts, the point-of-sale name, the fields no row names.
+    static QList<std::pair<BarcoField, QVariant>> untouchedCells() {
+        QList<std::pair<BarcoField, QVariant>> cells;
+        for (int row = 1; row <= Barco::kRows; ++row) {
+            for (int field = 1; field < Barco::kFields; ++field) {
+                const BarcoField cell(row, field);
+                if (savedByTheWindow(cell)) continue;
+                cells.append({cell, Barco::isNumberColumn(cell)
+                                        ? QVariant(row * 10 + field)
+                                        : QVariant(QStringLiteral("r%1f%2").arg(row).arg(field))});
+            }
+        }
+        return cells;
     }
+    void markUntouchedFields() { ASSERT_TRUE(Barco::setFields(db(), untouchedCells())); }
     void expectUntouchedFields() {
-        EXPECT_EQ(Barco::field(db(), 1, 1).toString(), "operador");
-        EXPECT_EQ(Barco::field(db(), 1, 5).toString(), "09/03/2024 08:00:00");
-        EXPECT_EQ(Barco::field(db(), 7, 1).toString(), "relatorio");
-        EXPECT_EQ(Barco::field(db(), 7, 5).toString(), "rodape");
-        EXPECT_EQ(Barco::field(db(), 7, 6).toString(), "cabecalho");
-        EXPECT_EQ(Barco::field(db(), 8, 1).toString(), "Ponto 1");
-        EXPECT_EQ(Barco::field(db(), 9, 2).toInt(), 5);
-        EXPECT_EQ(Barco::field(db(), 9, 5).toString(), "nove");
-        EXPECT_EQ(Barco::field(db(), 12, 3).toInt(), 7);
+        for (const auto &[cell, value] : untouchedCells())
+            EXPECT_EQ(Barco::field(db(), cell).toString(), value.toString()) << cell.row << "/" << cell.field;
     }
 };
 }  // namespace
@@ -76,20 +116,20 @@ TEST_F(SettingsRowsTest, EveryControlGoesToItsFieldAndComesBack) {
         ASSERT_TRUE(SettingsWindowRows::store(db(), values));
         for (const Expected &e : Controls) {
             SCOPED_TRACE(e.control);
-            const QVariant stored = Barco::field(db(), e.row, e.field);
+            const QVariant stored = Barco::field(db(), e.cell);
             const QString c = QLatin1String(e.control);
             if (c == "Text5" || c == "Text2") {
                 EXPECT_EQ(stored.toDouble(), QString(values[c]).replace(',', '.').toDouble());
             } else {
                 EXPECT_EQ(stored.toString(), values[c]);
-                if (c.startsWith("Check") && e.field >= 5) {  // a switch in a text column
+                if (c.startsWith("Check") && !Barco::isNumberColumn(e.cell)) {  // a switch in a text column
                     EXPECT_EQ(stored.typeId(), QMetaType::QString);
                 }
             }
         }
         // Row 8 carries row 7's two switches.
-        EXPECT_EQ(Barco::field(db(), 8, 2).toString(), values["Check6"]);
-        EXPECT_EQ(Barco::field(db(), 8, 4).toString(), values["Check7"]);
+        EXPECT_EQ(Barco::field(db(), Barco::serviceSwitchCopy).toString(), values["Check6"]);
+        EXPECT_EQ(Barco::field(db(), Barco::coverSwitchCopy).toString(), values["Check7"]);
         EXPECT_EQ(SettingsWindowRows::load(db()), values);
         expectUntouchedFields();
     }
@@ -103,16 +143,20 @@ TEST_F(SettingsRowsTest, UntickedBoxesWriteZeroIntoNumberAndTextFields) {
     ASSERT_TRUE(SettingsWindowRows::store(db(), values));
     for (const Expected &e : Controls) {
         if (QLatin1String(e.control).startsWith(QLatin1String("Check"))) {
-            EXPECT_EQ(Barco::field(db(), e.row, e.field).toString(), "0") << e.control;
+            EXPECT_EQ(Barco::field(db(), e.cell).toString(), "0") << e.control;
         }
     }
-    for (int field : {2, 4}) EXPECT_EQ(Barco::field(db(), 8, field).toString(), "0");
+    for (BarcoField copy : {Barco::serviceSwitchCopy, Barco::coverSwitchCopy})
+        EXPECT_EQ(Barco::field(db(), copy).toString(), "0");
 }
 
 TEST_F(SettingsRowsTest, UnreadableFieldsAreLeftOutOfTheLoadedValues) {
-    ASSERT_TRUE(Barco::setFields(db(), 2, {{2, QVariant()}, {5, QVariant()}, {6, "1"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 11, {{5, "x"}, {6, "2"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{3, QVariant()}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).enabled, QVariant()},
+                                        {Barco::role(PrinterRole::Bar).deviceName, QVariant()},
+                                        {Barco::role(PrinterRole::Bar).index, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::coverChargedFor(PassengerKind::Free), "x"},
+                                        {Barco::coverChargedFor(PassengerKind::Cortesia), "2"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::touristFee, QVariant()}}));
     const SettingsValues loaded = SettingsWindowRows::load(db());
     EXPECT_FALSE(loaded.contains("Check1"));
     EXPECT_FALSE(loaded.contains("Combo1"));
@@ -141,13 +185,13 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
 
     const ConsoleState &s = console();
-    EXPECT_EQ(s.Label28, "coz1");  // kitchen
-    EXPECT_EQ(s.Label29, "bar1");  // bar
-    EXPECT_EQ(s.Label30, "com1");  // comandas, row 5
-    EXPECT_EQ(s.Label31, "rel1");  // reports, row 4
-    EXPECT_EQ(s.couver, "Text11");
-    EXPECT_EQ(s.servico, "10");
-    EXPECT_TRUE(s.Check4);
+    EXPECT_EQ(s.Label28(), "coz1");  // kitchen
+    EXPECT_EQ(s.Label29(), "bar1");  // bar
+    EXPECT_EQ(s.Label30(), "com1");  // comandas, row 5
+    EXPECT_EQ(s.Label31(), "rel1");  // reports, row 4
+    EXPECT_EQ(s.couver(), "Text11");
+    EXPECT_EQ(s.servico(), "10");
+    EXPECT_TRUE(s.Check4());
 }
 
 TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
@@ -163,7 +207,7 @@ TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     }
     EXPECT_FALSE(QFile::exists(SettingsFile::path()));
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
-    EXPECT_TRUE(console().Label31.isEmpty());
+    EXPECT_TRUE(console().Label31().isEmpty());
 }
 
 TEST_F(SettingsRowsTest, SalvarStopsWhenTheFileCannotBeWritten) {
@@ -173,14 +217,14 @@ TEST_F(SettingsRowsTest, SalvarStopsWhenTheFileCannotBeWritten) {
     dialogs.expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
-    EXPECT_TRUE(console().Label28.isEmpty());
+    EXPECT_TRUE(console().Label28().isEmpty());
 }
 
 TEST_F(SettingsRowsTest, ShowingCopiesTheExitStubSwitchToTheConsole) {
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{6, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::exitStubSwitch, "1"}}));
     copyExitStubToConsole(SettingsWindowRows::load(db()));
-    EXPECT_TRUE(console().Check4);
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{6, "0"}}));
+    EXPECT_TRUE(console().Check4());
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::exitStubSwitch, "0"}}));
     copyExitStubToConsole(SettingsWindowRows::load(db()));
-    EXPECT_FALSE(console().Check4);
+    EXPECT_FALSE(console().Check4());
 }

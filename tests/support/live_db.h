@@ -3,10 +3,10 @@
 // printer list, and the shared console state back at its design values.
 #include <memory>
 
-#include "app/consolestate.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "state/consolestate.h"
 #include "support/qt_print.h"
 #include "support/recording_printer.h"
 
@@ -39,6 +39,7 @@ class LiveDbTest : public RecordingPrinterTest {
     // Switches the general printer role on, at the index of the first printer of a one-printer list.
     void generalPrinterOn() {
         printers = RecordingPrinters::install({QStringLiteral("Geral")}, QStringLiteral("Geral"));
-        ASSERT_TRUE(Barco::setFields(db(), 6, {{2, 1}, {6, QStringLiteral("0")}}));
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                            {Barco::role(PrinterRole::General).index, QStringLiteral("0")}}));
     }
 };

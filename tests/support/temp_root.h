@@ -1,12 +1,12 @@
 #pragma once
 // A fresh, empty data root for one test; removed when the test ends.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "platform/dataroot.h"
 
 class TempRootTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         ASSERT_TRUE(DataRoot::use(tmp.path()));

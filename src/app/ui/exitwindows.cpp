@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 
 #include "app/ui/senhasfechamento.h"
+#include "data/pdvdb.h"
 #include "dayend/ui/finaliza.h"
 #include "orders/operatorlog.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
 #include "settings/ui/autorizado.h"
-#include "data/pdvdb.h"
 
 ExitSteps exitWindows() {
     ExitSteps s;
@@ -18,9 +18,7 @@ ExitSteps exitWindows() {
     // The closing report and the remote export come with the end-of-day and export windows.
     s.closingReport = [] {};
     s.exporta2 = [] {};
-    s.copy = [](const QString &destination) {
-        return CopiaArquivo::copy(destination, PdvDb::livePath());
-    };
+    s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;
 }

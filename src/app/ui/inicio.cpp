@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/consolestate.h"
 #include "app/startup.h"
 #include "app/ui/senhas.h"
 #include "app/ui/start.h"
@@ -16,6 +15,7 @@
 #include "server/ui/servidor.h"
 #include "settings/ui/CopiaArquivo.h"
 #include "settings/ui/escuna.h"
+#include "state/consolestate.h"
 
 const char *const kVersionText = "                         22.10";
 
@@ -25,7 +25,9 @@ const char *const kVersionText = "                         22.10";
 
 namespace {
 // The console at the end of the start-up.
-void showConsole() { forms().start().show(); }
+void showConsole() {
+    forms().start().show();
+}
 
 void finishStartup() {
     forms().unload<::inicio>();
@@ -101,8 +103,7 @@ void inicio::showEvent(QShowEvent *event) {
 }
 
 void inicio::Form_Activate() {
-    console().versionText = QString::fromLatin1(kVersionText);
-    console().notify();
+    console().setVersionText(QString::fromLatin1(kVersionText));
     testacaixa_Click();
     Command1->setFocus();
 }

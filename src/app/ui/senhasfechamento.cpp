@@ -1,7 +1,7 @@
 #include "app/ui/senhasfechamento.h"
 
-#include "app/consolestate.h"
 #include "platform/ui/forms.h"
+#include "state/consolestate.h"
 
 ::senhasfechamento &Forms::senhasfechamento() {
     return form<::senhasfechamento>();
@@ -14,19 +14,17 @@ senhasfechamento::senhasfechamento()
 }
 
 void senhasfechamento::showEvent(QShowEvent *event) {
-    console().Label13 = QStringLiteral("nao");
-    console().notify();
+    console().setLabel13(QStringLiteral("nao"));
     PasswordPrompt::showEvent(event);
 }
 
 void senhasfechamento::matched(const PasswordCheck &check) {
-    console().Label13 = check.user;
-    console().notify();
+    console().setLabel13(check.user);
     accept();
 }
 
 QString senhasfechamento::ask() {
     showModal(&forms().senhasfechamento());
     forms().unload<::senhasfechamento>();
-    return console().Label13;
+    return console().Label13();
 }

@@ -1,8 +1,8 @@
 #include "app/ui/start.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,9 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/consolestate.h"
 #include "app/daylogprint.h"
-#include "app/session.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -39,6 +37,8 @@
 #include "settings/ui/configuracao.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
+#include "state/consolestate.h"
+#include "state/session.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -400,8 +400,7 @@ void start::run(const ConsoleRoute &route) {
             return;
         case RouteAction::EndOfDay:
             showModal(consoleOpeners().value(route.window)());
-            console().Text16.clear();
-            console().notify();
+            console().setText16(QString());
             Command3->setFocus();
             return;
     }
@@ -453,7 +452,7 @@ bool start::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void start::Form_Activate() {
-    console().operatorPanel = console().Text16;
+    console().setOperatorPanel(console().Text16());
     setupGrid(Grid1, ReservationsBoard::grid1Widths());
     setupGrid(grid2, ReservationsBoard::grid2Widths());
     board_.consoleActivated();
@@ -473,10 +472,10 @@ void start::Command1_Click() {
 
 void start::numpedido_Refresh() {
     listapedido->setRowCount(0);
-    const Table *pedidos = Schema::table(QStringLiteral("pedidos"));
-    SqlQuery q(PdvDb::live(), pedidos->selectOrderedSql());
+    const Table &pedidos = Schema::table(TableId::pedidos);
+    SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
     if (!q.exec()) return;
-    const int columns = int(pedidos->columns.size());
+    const int columns = int(pedidos.columns.size());
     while (q.next()) {
         const int row = listapedido->rowCount();
         listapedido->insertRow(row);
@@ -503,13 +502,13 @@ void start::setupGrid(QTableWidget *grid, const QList<int> &widths) {
 
 void start::showConsoleState() {
     const ConsoleState &s = console();
-    panels_.at(4)->setText(s.operatorPanel);
-    panels_.at(5)->setText(s.pointOfSale);
-    panels_.at(6)->setText(s.versionText);
-    panels_.at(7)->setText(s.localAddress);
-    syncList(List1, s.List1);
-    syncList(List2, s.List2);
-    syncList(List3, s.List3);
+    panels_.at(4)->setText(s.operatorPanel());
+    panels_.at(5)->setText(s.pointOfSale());
+    panels_.at(6)->setText(s.versionText());
+    panels_.at(7)->setText(s.localAddress());
+    syncList(List1, s.List1());
+    syncList(List2, s.List2());
+    syncList(List3, s.List3());
 }
 
 void start::showBoard() {

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/consolestate.h"
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
+#include "state/consolestate.h"
 
 ::finaliza &Forms::finaliza() {
     return form<::finaliza>();
@@ -40,14 +40,13 @@ void finaliza::showEvent(QShowEvent *event) {
     Command1->setFocus();
 }
 
-// Closed other than by its button, the window leaves console().Check1 as it was.
+// Closed other than by its button, the window leaves console().Check1() as it was.
 void finaliza::closeEvent(QCloseEvent *event) {
     event->accept();
     forms().unload<::finaliza>();
 }
 
 void finaliza::Command1_Click() {
-    console().Check1 = openComandas_ ? 1 : 0;
-    console().notify();
+    console().setCheck1(openComandas_ ? 1 : 0);
     forms().unload<::finaliza>();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the end-of-day window until the day's totals are built: it only tells the exit
-// sequence whether comandas are still open (console().Check1) through its button, as the real
+// sequence whether comandas are still open (console().Check1()) through its button, as the real
 // window's button does. It shows no totals and hands nothing else to the console.
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "platform/ui/forms.h"
-#include "server/serverlists.h"
+#include "state/serverlists.h"
 
 ::servidor &Forms::servidor() {
     return form<::servidor>();

@@ -10,11 +10,11 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
+#include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
-#include "data/pdvdb.h"
 
 ::backup &Forms::backup() {
     return form<::backup>();

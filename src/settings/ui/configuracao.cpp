@@ -11,26 +11,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/session.h"
-#include "app/ui/inicio.h"
-#include "app/ui/senhaszerar.h"
-#include "app/ui/start.h"
 #include "data/pdvdb.h"
 #include "platform/printer.h"
 #include "platform/ui/forms.h"
-#include "settings/connectionsettings.h"
+#include "platform/ui/openers.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
 #include "settings/ui/locais.h"
+#include "state/connectionsettings.h"
+#include "state/session.h"
 
 Configuracao &Forms::configuracao() {
     return form<Configuracao>();
 }
 
 namespace {
-// The console is closed by the reset.
-void closeConsole() { forms().unload<start>(); }
-
 struct RoleControls {
     const char *check, *checkCaption, *combo, *alterar, *teste, *index;
 };
@@ -343,10 +338,9 @@ void Configuracao::Command16_Click() {
 }
 
 void Configuracao::Command8_Click() {
-    usuario = senhaszerar::ask();
+    usuario = openers().senhaszerar();
     if (SettingsReset::run(usuario) != SettingsReset::Outcome::Done) return;
-    // Back to the start-up window; the server window stays loaded and keeps serving.
-    closeConsole();
-    forms().unload<Configuracao>();
-    forms().inicio().show();
+    // The console and this window close, the start-up window comes back; the server window stays
+    // loaded and keeps serving.
+    openers().restartAtInicio();
 }

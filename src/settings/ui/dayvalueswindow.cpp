@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/consolestate.h"
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
+#include "state/consolestate.h"
 
 namespace {
 constexpr int kBoxes = 3;
@@ -153,7 +153,7 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void DayValuesWindow::Command1_Click() {
     toForm();
-    form_.ok(console().operatorPanel);
+    form_.ok(console().operatorPanel());
     fromForm();
     finish();
 }

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "app/consolestate.h"
 #include "platform/ui/forms.h"
+#include "state/consolestate.h"
 
 ::escuna &Forms::escuna() {
     return form<::escuna>();

@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/consolestate.h"
 #include "app/passwords.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
@@ -14,6 +13,7 @@
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
+#include "state/consolestate.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -73,7 +73,7 @@ class ExitWindowsTest : public LiveDbTest {
 
 TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
-    console().Check1 = 1;  // set by an earlier F7; the end-of-day button writes it again
+    console().setCheck1(1);  // set by an earlier F7; the end-of-day button writes it again
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
         .expect("Imprimir Relatório final ?", MsgResult::No)
@@ -85,9 +85,9 @@ TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
     EXPECT_EQ(ended, 1);
     dialogs.verifyDone();
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
-    EXPECT_EQ(console().Check1, 0);
-    EXPECT_EQ(console().Label13, "BIA");
-    EXPECT_EQ(console().List5, QStringList({"ANA", "BIA"}));
+    EXPECT_EQ(console().Check1(), 0);
+    EXPECT_EQ(console().Label13(), "BIA");
+    EXPECT_EQ(console().List5(), QStringList({"ANA", "BIA"}));
     for (const char *folder : {"backup", "enviar"}) {
         EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.db"))) << folder;
         EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.txt"))) << folder;
@@ -116,5 +116,5 @@ TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole)
     EXPECT_EQ(sair(), ExitOutcome::Stay);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
-    EXPECT_EQ(console().Label13, "nao");
+    EXPECT_EQ(console().Label13(), "nao");
 }

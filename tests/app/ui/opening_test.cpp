@@ -8,19 +8,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/session.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhas.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/ui/forms.h"
-#include "server/serverlists.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/escuna.h"
+#include "state/saledates.h"
+#include "state/serverlists.h"
+#include "state/session.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
-#include "tickets/saledates.h"
 
 namespace {
 QByteArray bytesOf(const QString &path) {
@@ -64,7 +64,7 @@ class OpeningTest : public LiveDbTest {
 TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 42)));
     generalPrinterOn();
-    ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}}));
     ASSERT_TRUE(db().exec("INSERT INTO passagens (data, cartao, comanda) VALUES ('2024-03-08', 1, 7)"));
     ASSERT_TRUE(db().exec("INSERT INTO caixa DEFAULT VALUES"));
     QFile log(DataRoot::file("logdiario.txt"));
@@ -88,7 +88,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     QCoreApplication::processEvents();
 
     // Logged in, reset, and the day-values window open beside the console.
-    EXPECT_EQ(console().operatorPanel, "BIA");
+    EXPECT_EQ(console().operatorPanel(), "BIA");
     EXPECT_FALSE(forms().isLoaded<inicio>());
     EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 8));
     EXPECT_EQ(count("passagens"), 0);
@@ -100,7 +100,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     const QString opening = "08:15 Sistema Aberto-09/03/2024-Caixa zerado";
     // The console's day log: the restarted file, then the opening line.
     const QString restart = "08:15 - Inicio do log  :09/03/2024 - ";
-    EXPECT_EQ(console().List1, QStringList({restart, opening}));
+    EXPECT_EQ(console().List1(), QStringList({restart, opening}));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines().first(), "08:15-Sistema Aberto-09/03/2024-Caixa zerado");
 
@@ -137,13 +137,13 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     dialogs.verifyDone();
 
     const QString line = "BIA-Caixa :150,50    Pas. :25,00    Cou. :12,50";
-    EXPECT_EQ(console().List1, QStringList({restart, opening, line}));
+    EXPECT_EQ(console().List1(), QStringList({restart, opening, line}));
     EXPECT_EQ(printers->documents().last().lines(), QStringList({line, QString(48, '-')}));
     EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), "08:15 - Inicio do log  :09/03/2024 - \r\n" +
                                                             opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
                                                             "\r\n" + line.toUtf8() + "\r\n");
-    EXPECT_EQ(Barco::field(db(), 1, 6).toString(), "150,5");
-    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 4).toDouble(), 12.5);
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "150,5");
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::coverCharge).toDouble(), 12.5);
     EXPECT_TRUE(synchronisation);
     EXPECT_FALSE(forms().isLoaded<escuna>());
 }
@@ -169,12 +169,13 @@ TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
     loginWhenAsked("chave");
     QTest::mouseClick(start.Command1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(console().List1.last(), "08:00 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(console().List1().last(), "08:00 Sistema Aberto-09/03/2024-Caixa nao zerado");
     EXPECT_EQ(count("passagens"), 1);
 }
 
 TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
-    ASSERT_TRUE(Barco::setFields(db(), 1, {{3, 25.0}, {4, 12.5}, {6, "100"}}));
+    ASSERT_TRUE(Barco::setFields(
+        db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));
     acerto &w = forms().acerto();
     w.show();
     w.activateWindow();
@@ -193,5 +194,5 @@ TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(forms().isLoaded<acerto>());
-    EXPECT_DOUBLE_EQ(Barco::field(db(), 1, 3).toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 25.0);
 }

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/session.h"
 #include "app/ui/Senharetirada.h"
 #include "app/ui/Senhaticket.h"
 #include "app/ui/senhas.h"
@@ -14,6 +13,7 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/senhaszerar.h"
 #include "platform/ui/forms.h"
+#include "state/session.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -165,12 +165,12 @@ TEST_F(PromptsTest, EmptyUsersTable) {
 TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
     addUsers();
     enter(kPrompts[0], "chave");
-    EXPECT_EQ(console().operatorPanel, "BIA");
-    EXPECT_EQ(Barco::field(db(), 1, 1).toString(), "BIA");
+    EXPECT_EQ(console().operatorPanel(), "BIA");
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "BIA");
     EXPECT_FALSE(session().loginmestre);
 
     // The exit prompt's result lives in the console's Label13; opening it writes "nao" first.
-    console().Label13 = "BIA";
+    console().setLabel13("BIA");
     QTimer::singleShot(0, [] { QTest::mouseClick(forms().senhasfechamento().Command2, Qt::LeftButton); });
     EXPECT_EQ(senhasfechamento::ask(), "nao");
     QTimer::singleShot(0, [] {
@@ -180,11 +180,11 @@ TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
     EXPECT_EQ(senhasfechamento::ask(), "BIA");
 
     // The user-maintenance prompt does not touch the day's opening operator.
-    ASSERT_TRUE(Barco::setFields(db(), 1, {{1, "ANA"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::lastLoginUser, "ANA"}}));
     QString accepted;
     QObject::connect(&forms().senhasusuarios(), &senhasusuarios::userAccepted,
                      [&](const QString &u) { accepted = u; });
     enter(kPrompts[2], "chave");
     EXPECT_EQ(accepted, "BIA");
-    EXPECT_EQ(Barco::field(db(), 1, 1).toString(), "ANA");
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "ANA");
 }

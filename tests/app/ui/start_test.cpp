@@ -13,9 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/consolestate.h"
 #include "app/passwords.h"
-#include "app/session.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
 #include "app/ui/usuario.h"
@@ -28,14 +26,14 @@
 #include "settings/ui/acerto.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
+#include "state/consolestate.h"
+#include "state/session.h"
 #include "support/temp_root.h"
 #include "support/ui/windows.h"
 
 namespace {
 // Stands in for whatever window a route opens.
 class Probe : public QWidget {};
-
-
 
 enum class How { Nothing, Modal, Disabling, DisablingModal };
 enum class Close { Button, Hide, Unload };
@@ -274,7 +272,7 @@ TEST_F(StartTest, MasterLoginShowsTheThreeMaintenanceEntriesOthersDoNot) {
 TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     openAllWithProbe();
     win->applyRoutes();
-    console().Text16 = "MARIA";
+    console().setText16("MARIA");
     ASSERT_TRUE(activate(win));
     EXPECT_EQ(win->panelText(5), "MARIA");
 
@@ -284,7 +282,7 @@ TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     EXPECT_EQ(opened, QStringList{"finaliza"});
     EXPECT_TRUE(seen.modal);
     EXPECT_TRUE(seen.consoleEnabled);
-    EXPECT_EQ(console().Text16, "");
+    EXPECT_EQ(console().Text16(), "");
     EXPECT_EQ(win->focusWidget(), win->Command3);
 
     win->Form_Activate();
@@ -315,13 +313,12 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
 
 TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 0)));
-    console().Text16 = "JOAO";
-    console().pointOfSale = "Escuna Azul";
-    console().versionText = "                         22.10";
-    console().localAddress = "192.168.0.10";
+    console().setText16("JOAO");
+    console().setPointOfSale("Escuna Azul");
+    console().setVersionText("                         22.10");
+    console().setLocalAddress("192.168.0.10");
     console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
-    console().List3 << "1 x PEIXE";
-    console().notify();
+    console().addList3Line("1 x PEIXE");
     win->Form_Activate();
     QTest::qWait(1100);  // the clock panels
     EXPECT_EQ(win->panelText(1), "09/03/2024");
@@ -363,12 +360,12 @@ TEST_F(StartTest, DoubleClickOnATerminalStateAsksForItsReset) {
 }
 
 TEST_F(StartTest, UnloadingGivesTheDesignValuesBack) {
-    console().Text3 = "16";
+    console().setText3("16");
     console().addDayLogLine("x");
     forms().unload<start>();
     flushDeletes();
-    EXPECT_EQ(console().Text3, "Text3");
-    EXPECT_TRUE(console().List1.isEmpty());
+    EXPECT_EQ(console().Text3(), "Text3");
+    EXPECT_TRUE(console().List1().isEmpty());
 }
 
 TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {

@@ -31,8 +31,6 @@ class Console : public QWidget {
     QPushButton *button;
 };
 
-
-
 class FormsTest : public ::testing::Test {
   protected:
     void SetUp() override { Sample::created = 0; }

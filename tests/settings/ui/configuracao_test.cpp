@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/dayreset.h"
 #include "app/passwords.h"
-#include "app/session.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "data/schema.h"
@@ -24,13 +22,12 @@
 #include "settings/settingsfile.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
+#include "state/session.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
 
 namespace {
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
-
-
 
 class ConfiguracaoTest : public SettingsDbTest {
   protected:
@@ -64,9 +61,16 @@ class ConfiguracaoTest : public SettingsDbTest {
 }  // namespace
 
 TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
-    ASSERT_TRUE(Barco::setFields(db(), 3, {{2, 1}, {5, "Cozinha"}, {6, "1"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{2, 1}, {3, 2.5}, {4, 10}, {5, "5"}, {6, "1"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 13, {{5, "1"}, {3, 1}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},
+                                        {Barco::role(PrinterRole::Kitchen).deviceName, "Cozinha"},
+                                        {Barco::role(PrinterRole::Kitchen).index, "1"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::touristFeeSwitch, 1},
+                                        {Barco::touristFee, 2.5},
+                                        {Barco::serviceDiscount, 10},
+                                        {Barco::coverDiscount, "5"},
+                                        {Barco::exitStubSwitch, "1"}}));
+    ASSERT_TRUE(Barco::setFields(
+        db(), {{Barco::touristFeeFor(PassengerKind::Free), "1"}, {Barco::touristFeePerVoucher, 1}}));
     Configuracao &w = open();
 
     for (const char *list : {"Combo1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo6"}) {
@@ -88,7 +92,7 @@ TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
     EXPECT_TRUE(child<QCheckBox>(w, "Check19")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "Check22")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "Check18")->isChecked());
-    EXPECT_TRUE(console().Check4);  // the exit-stub switch reaches the console on showing
+    EXPECT_TRUE(console().Check4());  // the exit-stub switch reaches the console on showing
     EXPECT_EQ(child<QLineEdit>(w, "pw")->echoMode(), QLineEdit::Password);
 }
 
@@ -117,18 +121,19 @@ TEST_F(ConfiguracaoTest, ChoosingAPrinterAndSavingReachesRowsConsoleAndFile) {
     }
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<Configuracao>());
-    EXPECT_EQ(Barco::field(db(), 4, 2).toInt(), 1);
-    EXPECT_EQ(Barco::field(db(), 4, 5).toString(), "Caixa");
-    EXPECT_EQ(Barco::field(db(), 4, 6).toString(), "2");
-    EXPECT_EQ(Barco::field(db(), 7, 2).toInt(), 1);
-    EXPECT_EQ(Barco::field(db(), 8, 2).toInt(), 1);
-    EXPECT_EQ(console().Label31, "2");
-    EXPECT_EQ(console().couver, "5");
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Reports).enabled).toInt(), 1);
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Reports).deviceName).toString(), "Caixa");
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Reports).index).toString(), "2");
+    EXPECT_EQ(Barco::field(db(), Barco::serviceSwitch).toInt(), 1);
+    EXPECT_EQ(Barco::field(db(), Barco::serviceSwitchCopy).toInt(), 1);
+    EXPECT_EQ(console().Label31(), "2");
+    EXPECT_EQ(console().couver(), "5");
     EXPECT_EQ(SettingsFile::read(), "10.0.0.9;;;;5;0;Text3;Text4;");
 }
 
 TEST_F(ConfiguracaoTest, TestePrintsTheRoleLineOnThePrinterAtItsIndex) {
-    ASSERT_TRUE(Barco::setFields(db(), 2, {{6, "1"}}));  // bar role stored as disabled
+    ASSERT_TRUE(
+        Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).index, "1"}}));  // bar role stored as disabled
     Configuracao &w = open();
     click(w, "Command9");
     ASSERT_EQ(printers->documents().size(), 1);
@@ -163,7 +168,7 @@ TEST_F(ConfiguracaoTest, SairAndTheCloseBoxStoreNothing) {
             click(w, "Command2");
         flushDeletes();
         EXPECT_FALSE(forms().isLoaded<Configuracao>());
-        EXPECT_EQ(Barco::field(db(), 11, 2).toInt(), 0);
+        EXPECT_EQ(Barco::field(db(), Barco::coverChargedFor(PassengerKind::Adulto)).toInt(), 0);
         EXPECT_EQ(SettingsFile::read(), line);
     }
 }
@@ -194,7 +199,9 @@ TEST_F(ConfiguracaoTest, GeraArquivoWritesWhatTheBoxesHold) {
 using TextosTest = ConfiguracaoTest;
 
 TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
-    ASSERT_TRUE(Barco::setFields(db(), 7, {{6, "ESCUNA"}, {5, "Obrigado"}, {1, "Relatorio"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::comandaHeader, "ESCUNA"},
+                                        {Barco::comandaFooter, "Obrigado"},
+                                        {Barco::reportHeader, "Relatorio"}}));
     Textos *w = &forms().textos();
     ASSERT_TRUE(activate(w));
     EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), "ESCUNA");
@@ -204,7 +211,7 @@ TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
     click(*w, "sair");
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<Textos>());
-    EXPECT_EQ(Barco::field(db(), 7, 6).toString(), "ESCUNA");
+    EXPECT_EQ(Barco::field(db(), Barco::comandaHeader).toString(), "ESCUNA");
 
     w = &forms().textos();
     ASSERT_TRUE(activate(w));
@@ -213,9 +220,9 @@ TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
     click(*w, "Command1");
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<Textos>());
-    EXPECT_EQ(Barco::field(db(), 7, 6).toString(), " Escuna Azul ");
-    EXPECT_EQ(Barco::field(db(), 7, 5).toString(), "Obrigado");
-    EXPECT_EQ(Barco::field(db(), 7, 1).toString(), "");
+    EXPECT_EQ(Barco::field(db(), Barco::comandaHeader).toString(), " Escuna Azul ");
+    EXPECT_EQ(Barco::field(db(), Barco::comandaFooter).toString(), "Obrigado");
+    EXPECT_EQ(Barco::field(db(), Barco::reportHeader).toString(), "");
 }
 
 TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) {
@@ -247,7 +254,7 @@ TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) 
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(t))).toInt(), 0);
     EXPECT_EQ(TextFile::readLines(DataRoot::file("logdiario.txt")),
               (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
-    const QString copy = DayReset::copyPath(Clock::now());
+    const QString copy = DatabaseCopy::resetCopyPath(Clock::now());
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(DatabaseCopy::twinPath(copy)));
 }

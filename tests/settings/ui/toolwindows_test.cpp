@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/consolestate.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
@@ -14,6 +13,7 @@
 #include "settings/ui/autorizado.h"
 #include "settings/ui/locais.h"
 #include "settings/ui/sabores.h"
+#include "state/consolestate.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 
@@ -75,7 +75,7 @@ TEST_F(ToolWindowsTest, CrewWindowHandsTheCrewToTheConsole) {
     QTest::mouseClick(w.Command2, Qt::LeftButton);  // Ana
     EXPECT_EQ(w.List2->item(0)->text(), "Ana");
     QTest::mouseClick(w.Command5, Qt::LeftButton);
-    EXPECT_EQ(console().List5, QStringList({"Ana", "Zeca"}));
+    EXPECT_EQ(console().List5(), QStringList({"Ana", "Zeca"}));
     EXPECT_FALSE(forms().isLoaded<autorizado>());
 }
 

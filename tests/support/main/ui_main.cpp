@@ -1,10 +1,14 @@
 // Test entry point for windows: runs on Qt's offscreen platform unless told otherwise.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
+
+#include "app/ui/wiring.h"
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    wireWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 // Runs the deletions that unload() and deleteLater() left for the event loop.
-inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Shows the window and waits until it is the active window.
 inline bool activate(QWidget *window) {

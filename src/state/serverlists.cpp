@@ -1,4 +1,4 @@
-#include "server/serverlists.h"
+#include "state/serverlists.h"
 
 #include "platform/dataroot.h"
 #include "platform/textfile.h"

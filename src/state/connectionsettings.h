@@ -14,4 +14,6 @@ struct ConnectionSettings {
     }
 };
 
-inline ConnectionSettings &connectionSettings() { return ConnectionSettings::instance(); }
+inline ConnectionSettings &connectionSettings() {
+    return ConnectionSettings::instance();
+}

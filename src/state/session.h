@@ -10,4 +10,6 @@ struct Session {
     }
 };
 
-inline Session &session() { return Session::instance(); }
+inline Session &session() {
+    return Session::instance();
+}

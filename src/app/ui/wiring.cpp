@@ -1,0 +1,33 @@
+#include "app/ui/wiring.h"
+
+#include "app/consoleroutes.h"
+#include "app/ui/inicio.h"
+#include "app/ui/senhaszerar.h"
+#include "app/ui/start.h"
+#include "data/schema.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/openers.h"
+#include "settings/ui/configuracao.h"
+
+void wireWindows() {
+    Openers &o = openers();
+    o.senhaszerar = [] { return senhaszerar::ask(); };
+    o.restartAtInicio = [] {
+        forms().unload<::start>();
+        forms().unload<Configuracao>();
+        forms().inicio().show();
+    };
+}
+
+QStringList startupProblems() {
+    QStringList problems = Schema::check();
+    for (const QString &name : unsetOpeners())
+        problems.append(QStringLiteral("opener %1 is not set").arg(name));
+    QStringList routed;
+    for (const ConsoleRoute &route : consoleroutes::all()) routed.append(route.window);
+    for (auto it = consoleOpeners().cbegin(); it != consoleOpeners().cend(); ++it)
+        if (!routed.contains(it.key()))
+            problems.append(
+                QStringLiteral("the console has an opener for %1, which no route opens").arg(it.key()));
+    return problems;
+}

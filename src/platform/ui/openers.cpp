@@ -1,0 +1,14 @@
+#include "platform/ui/openers.h"
+
+Openers &openers() {
+    static Openers o;
+    return o;
+}
+
+QStringList unsetOpeners() {
+    const Openers &o = openers();
+    QStringList unset;
+    if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
+    if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
+    return unset;
+}

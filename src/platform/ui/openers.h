@@ -1,0 +1,21 @@
+#pragma once
+// What a window of one subsystem asks of another subsystem's windows. No subsystem includes another's
+// windows: app/ sits on top, knows every window, and sets each opener at start-up (wireWindows());
+// unsetOpeners() names any left unset, so a missing wire shows at start-up, not when an operator
+// first needs it. A subsystem that needs another's window adds one member here and one line there.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct Openers {
+    // The database-reset password prompt (senhaszerar), modal: the authorising user's name, or "nao".
+    std::function<QString()> senhaszerar;
+    // After the database reset from the settings window: the console and the settings window close
+    // and the start-up window is shown again.
+    std::function<void()> restartAtInicio;
+};
+
+Openers &openers();
+
+// The members of openers() that are not set.
+QStringList unsetOpeners();
