@@ -47,21 +47,22 @@ SettlementTicket ticketOf(const SqlQuery &q) {
 
 SettlementSettings SettlementSettings::read(const Database &db) {
     SettlementSettings s;
-    s.service = isOn(Barco::field(db, 7, 2));
-    s.cover = isOn(Barco::field(db, 7, 4));
-    s.touristFee = isOn(Barco::field(db, 10, 2));
-    s.feePerPerson = Money::fromVariant(Barco::field(db, 10, 3));
-    s.coverPrice = Money::fromVariant(Barco::field(db, 1, 4));
+    s.service = isOn(Barco::field(db, Barco::serviceSwitch));
+    s.cover = isOn(Barco::field(db, Barco::coverSwitch));
+    s.touristFee = isOn(Barco::field(db, Barco::touristFeeSwitch));
+    s.feePerPerson = Money::fromVariant(Barco::field(db, Barco::touristFee));
+    s.coverPrice = Money::fromVariant(Barco::field(db, Barco::coverCharge));
     return s;
 }
 
 ChargedKinds ChargedKinds::read(const Database &db) {
+    using K = PassengerKind;
+    const auto fee = [&](K kind) { return isOn(Barco::field(db, Barco::touristFeeFor(kind))); };
+    const auto cover = [&](K kind) { return isOn(Barco::field(db, Barco::coverChargedFor(kind))); };
     ChargedKinds k;
-    k.touristFee = {isOn(Barco::field(db, 13, 2)), isOn(Barco::field(db, 13, 4)),
-                    isOn(Barco::field(db, 13, 5)), isOn(Barco::field(db, 13, 6))};
-    k.feeOncePerComanda = isOn(Barco::field(db, 13, 3));
-    k.cover = {isOn(Barco::field(db, 11, 2)), isOn(Barco::field(db, 11, 4)), isOn(Barco::field(db, 11, 5)),
-               isOn(Barco::field(db, 11, 6))};
+    k.touristFee = {fee(K::Adulto), fee(K::Meia), fee(K::Free), fee(K::Cortesia)};
+    k.feeOncePerComanda = isOn(Barco::field(db, Barco::touristFeePerVoucher));
+    k.cover = {cover(K::Adulto), cover(K::Meia), cover(K::Free), cover(K::Cortesia)};
     return k;
 }
 

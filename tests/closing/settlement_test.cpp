@@ -463,11 +463,22 @@ TEST_F(SettlementTest, TheSwitchesAndHeadCountCarryOverUntilTheLoadSetsThem) {
 }
 
 TEST_F(SettlementTest, SettingsAndKindsAreReadFromTheirRows) {
-    ASSERT_TRUE(Barco::setFields(db(), 1, {{4, 12.5}}));
-    ASSERT_TRUE(Barco::setFields(db(), 7, {{2, 1}, {4, 0}}));
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{2, 1}, {3, 2.5}}));
-    ASSERT_TRUE(Barco::setFields(db(), 11, {{2, 1}, {3, 1}, {4, 0}, {5, "1"}, {6, "0"}}));
-    ASSERT_TRUE(Barco::setFields(db(), 13, {{2, 0}, {3, 1}, {4, 1}, {5, "0"}, {6, "1"}}));
+    using K = PassengerKind;
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::coverCharge, 12.5},
+                                        {Barco::serviceSwitch, 1},
+                                        {Barco::coverSwitch, 0},
+                                        {Barco::touristFeeSwitch, 1},
+                                        {Barco::touristFee, 2.5},
+                                        {Barco::coverChargedFor(K::Adulto), 1},
+                                        {Barco::coverOptionalLine, 1},
+                                        {Barco::coverChargedFor(K::Meia), 0},
+                                        {Barco::coverChargedFor(K::Free), "1"},
+                                        {Barco::coverChargedFor(K::Cortesia), "0"},
+                                        {Barco::touristFeeFor(K::Adulto), 0},
+                                        {Barco::touristFeePerVoucher, 1},
+                                        {Barco::touristFeeFor(K::Meia), 1},
+                                        {Barco::touristFeeFor(K::Free), "0"},
+                                        {Barco::touristFeeFor(K::Cortesia), "1"}}));
     const SettlementSettings s = SettlementSettings::read(db());
     EXPECT_TRUE(s.service);
     EXPECT_FALSE(s.cover);
@@ -486,7 +497,7 @@ TEST_F(SettlementTest, SettingsAndKindsAreReadFromTheirRows) {
     EXPECT_TRUE(k.feeOncePerComanda);
 
     // A switch counts as on only when it reads as the number 1.
-    ASSERT_TRUE(Barco::setFields(db(), 10, {{2, 2}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::touristFeeSwitch, 2}}));
     EXPECT_FALSE(SettlementSettings::read(db()).touristFee);
 }
 

@@ -21,9 +21,10 @@ class FechamentonovoTest : public SettlementDbTest {
     void SetUp() override {
         SettlementDbTest::SetUp();
         // Service on by default, cover charge 10 a head for full fares.
-        ASSERT_TRUE(Barco::setFields(db(), 1, {{4, 10.0}}));
-        ASSERT_TRUE(Barco::setFields(db(), 7, {{2, 1}, {4, 1}}));
-        ASSERT_TRUE(Barco::setFields(db(), 11, {{2, 1}}));
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::coverCharge, 10.0},
+                                            {Barco::serviceSwitch, 1},
+                                            {Barco::coverSwitch, 1},
+                                            {Barco::coverChargedFor(PassengerKind::Adulto), 1}}));
     }
     void TearDown() override {
         forms().unloadAll();
