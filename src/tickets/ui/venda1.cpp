@@ -147,6 +147,8 @@ venda1::venda1() : model_(PdvDb::live()) {
     model_.Form_Load();
     showModel();
     connectControls();
+    // The desk opens on "Sair", where F1 opens a ticket.
+    Command4->setFocus(Qt::OtherFocusReason);
 }
 
 void venda1::buildFace() {
@@ -496,6 +498,8 @@ bool venda1::eventFilter(QObject *watched, QEvent *event) {
             return keyPress(w, ctl, static_cast<QKeyEvent *>(event));
         case QEvent::FocusIn:
             if (ctl == Ctl::Text5) act([this] { model_.Text5_GotFocus(); });
+            // A combo box selects its whole text when it gets the focus: typing replaces it.
+            if (ctl == Ctl::Combo1) Combo1->lineEdit()->selectAll();
             break;
         case QEvent::FocusOut: {
             // Switching to another program or opening a popup is no leaving of the box.
