@@ -242,7 +242,7 @@ void TicketDesk::show(const DeskTicket &t) {
 // ---- Save step ----
 
 QString TicketDesk::abLine(const QTime &time, const Fields &f) {
-    return Format::shortTime(time) + QStringLiteral(" Ab") + f.coman + QLatin1Char(' ') + f.Text1 +
+    return Format::shortTime(time) + LogToken::ticketSaved + f.coman + QLatin1Char(' ') + f.Text1 +
            QLatin1Char(' ') + f.Text2 + QLatin1Char(' ') + f.Combo1 + QLatin1Char('-') + f.Text17 +
            QLatin1Char('-') + f.Text4 + QLatin1Char('-') + f.Text10 + QLatin1Char('-') + f.Text7 +
            QLatin1Char(' ') + Format::signBlank(amountText(f.bor)) + QLatin1Char(' ') +
@@ -250,7 +250,7 @@ QString TicketDesk::abLine(const QTime &time, const Fields &f) {
 }
 
 QString TicketDesk::credLine(const QTime &time, const Fields &f) {
-    return Format::shortTime(time) + QStringLiteral(" cred") + f.coman + QLatin1Char(' ') + f.Text9;
+    return Format::shortTime(time) + LogToken::credit + f.coman + QLatin1Char(' ') + f.Text9;
 }
 
 void TicketDesk::fecha_Click() {
