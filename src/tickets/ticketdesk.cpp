@@ -419,52 +419,41 @@ void TicketDesk::cancelTo(Ctl focusAfter) {
 
 // ---- Fields ----
 
-void TicketDesk::type(Ctl box, const QString &text) {
+QString *TicketDesk::textOf(Ctl box) {
     switch (box) {
         case Ctl::Text1:
-            f_.Text1 = text;
-            break;
+            return &f_.Text1;
         case Ctl::Text2:
-            f_.Text2 = text;
-            break;
+            return &f_.Text2;
         case Ctl::Combo1:
-            f_.Combo1 = text;
-            break;
+            return &f_.Combo1;
         case Ctl::Text17:
-            f_.Text17 = text;
-            break;
+            return &f_.Text17;
         case Ctl::Text10:
-            f_.Text10 = text;
-            break;
+            return &f_.Text10;
         case Ctl::Text4:
-            f_.Text4 = text;
-            break;
+            return &f_.Text4;
         case Ctl::Text7:
-            f_.Text7 = text;
-            break;
+            return &f_.Text7;
         case Ctl::Text5:
-            f_.Text5 = text;
-            break;
+            return &f_.Text5;
         case Ctl::bor:
-            f_.bor = text;
-            break;
+            return &f_.bor;
         case Ctl::pou:
-            f_.pou = text;
-            break;
+            return &f_.pou;
         default:
-            break;
+            return nullptr;
     }
+}
+
+void TicketDesk::type(Ctl box, const QString &text) {
+    if (QString *t = textOf(box)) *t = text;
 }
 
 void TicketDesk::leave(Ctl box) {
     if (!face_.fieldsEnabled) return;  // the desk emptied the box itself
     if (box == Ctl::Text2 && f_.Text2.isEmpty()) f_.Text2 = QStringLiteral("Anônimo");
-    if (!isCountBox(box)) return;
-    QString &text = box == Ctl::Text17   ? f_.Text17
-                    : box == Ctl::Text10 ? f_.Text10
-                    : box == Ctl::Text4  ? f_.Text4
-                                         : f_.Text7;
-    if (text.isEmpty()) text = QStringLiteral("0");
+    if (isCountBox(box) && textOf(box)->isEmpty()) *textOf(box) = QStringLiteral("0");
 }
 
 bool TicketDesk::accepts(Ctl box, QChar c) {

@@ -156,6 +156,7 @@ class TicketDesk {
     void runModeRules(Mode mode);
     void ticketNumberCheck();
     void cancelTo(Ctl focusAfter);
+    QString *textOf(Ctl box);  // the text of a typed box; null for other controls
 
     const Database &db_;
     Hooks hooks_;
