@@ -134,7 +134,7 @@ int keyCodeOf(int qtKey) {
 }
 }  // namespace
 
-start::start() {
+start::start() : validator_(board_) {
     setObjectName(QStringLiteral("start"));
     setWindowTitle(QStringLiteral("PDV"));
     buildFace();
@@ -148,7 +148,6 @@ start::start() {
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
         if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
     });
-    connect(&board_, &ReservationsBoard::validatorCheck, &validator_, &ValidatorLink::Command2_Click);
     connect(&validator_, &ValidatorLink::changed, this, &start::showValidator);
     connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { board_.setInternet(ticked); });
     connect(Command1, &QPushButton::clicked, this, &start::Command1_Click);
@@ -169,7 +168,7 @@ start::start() {
 
     // Form_Load. The day log starts empty because console() holds the design values until the
     // start-up fills it (unloading the console gives them back), so nothing is cleared here.
-    validator_.listen();
+    validator_.start();
     numpedido_Refresh();
     setupGrid(Grid1, ReservationsBoard::grid1Widths());
     setupGrid(grid2, ReservationsBoard::grid2Widths());
