@@ -1,5 +1,8 @@
 #include "app/ui/start.h"
 
+#include <QSignalBlocker>
+#include "orders/orderpreview.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -27,6 +31,7 @@
 #include "closing/ui/fechamentonovo.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
@@ -213,6 +218,9 @@ void start::buildFace() {
     listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
     listapedido->verticalHeader()->hide();
+    connect(listapedido, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0) listacomanda_Click();
+    });
     ordersColumn->addWidget(listapedido, 2);
     auto *echoes = new QHBoxLayout;
     auto *kitchen = new QVBoxLayout;
@@ -475,6 +483,8 @@ void start::Command1_Click() {
 }
 
 void start::numpedido_Refresh() {
+    // Re-reading the list moves no preview.
+    const QSignalBlocker quiet(listapedido);
     listapedido->setRowCount(0);
     const Table &pedidos = Schema::table(TableId::pedidos);
     SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
@@ -486,6 +496,19 @@ void start::numpedido_Refresh() {
         for (int c = 0; c < columns && c < listapedido->columnCount(); ++c)
             listapedido->setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
     }
+}
+
+void start::listacomanda_Click() {
+    const int row = listapedido->currentRow();
+    if (row < 0) return;
+    {
+        const QSignalBlocker quiet(listapedido);
+        listapedido->setCurrentCell(row, 1);
+    }
+    const QTableWidgetItem *cell = listapedido->item(row, 1);
+    const OrderPreview preview = previewOrder(PdvDb::live(), cell ? cell->text() : QString());
+    console().setList2(preview.bar);
+    console().setList3(preview.kitchen);
 }
 
 void start::setTerminalState(int terminal, bool connected) {
