@@ -32,6 +32,11 @@ void showConsole() {
 void finishStartup() {
     forms().unload<::inicio>();
     showConsole();
+    // The day values of a reset stay in front until their "Ok".
+    if (forms().isLoaded<::escuna>() && forms().escuna().isVisible()) {
+        forms().escuna().raise();
+        forms().escuna().activateWindow();
+    }
     // Shown once for its activation, then hidden: its services stay open until the program ends.
     ::servidor &server = forms().servidor();
     server.show();
@@ -158,6 +163,7 @@ void inicio::Command1_Click() {
     hooks.reset.prepareDayValues = [] { forms().escuna().prepareForNewDay(); };
     hooks.reset.showDayValues = [] {
         ::escuna &e = forms().escuna();
+        keepAbove(&e, &forms().start());
         e.show();
         e.raise();
         e.activateWindow();

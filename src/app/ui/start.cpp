@@ -35,6 +35,7 @@
 #include "settings/ui/acerto_data.h"
 #include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/escuna.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
@@ -45,7 +46,7 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
     return hooks;
 }
 

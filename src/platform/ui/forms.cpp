@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -98,6 +99,12 @@ int showModal(QWidget *window) {
     loop.exec(QEventLoop::DialogExec);
     if (guard) guard->setWindowModality(previous);
     return 0;
+}
+
+void keepAbove(QWidget *window, QWidget *owner) {
+    window->winId();  // the native windows exist from here on
+    owner->winId();
+    window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void showFromMenu(QWidget *console, QWidget *window, Modality modality) {

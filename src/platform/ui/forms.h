@@ -112,6 +112,10 @@ Forms &forms();
 // is exec() and gives its result; otherwise 0.
 int showModal(QWidget *window);
 
+// Keeps `window` above `owner` (the window manager's transient-for): clicking the owner does not
+// bury it, and it closes as any window does. Both stay independent windows of the registry.
+void keepAbove(QWidget *window, QWidget *owner);
+
 enum class Modality { Modeless, Modal };
 
 // The console's menu route: disables the console, then shows the window (a top-level window with no
