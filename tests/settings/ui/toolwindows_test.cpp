@@ -80,6 +80,25 @@ TEST_F(ToolWindowsTest, CrewWindowHandsTheCrewToTheConsole) {
     EXPECT_FALSE(forms().isLoaded<autorizado>());
 }
 
+TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
+    for (const char *name : {"Ana", "Bruno"})
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
+    console().setList5({"Carla"});
+    autorizado &w = forms().autorizado();
+    w.show();
+    w.List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // current, not selected
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.List2->count(), 0);
+    w.List1->setCurrentRow(1);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);  // Bruno
+    w.List2->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(w.List2->count(), 1);
+    w.close();
+    EXPECT_FALSE(forms().isLoaded<autorizado>());
+    EXPECT_EQ(console().List5(), QStringList({"Carla"}));
+}
+
 TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {
     sabores &w = forms().sabores();
     showFromMenu(&consoleWindow, &w);
