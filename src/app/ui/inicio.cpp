@@ -26,7 +26,7 @@ const char *const kVersionText = "                         22.10";
 namespace {
 // The console at the end of the start-up.
 void showConsole() {
-    forms().start().show();
+    forms().start().showMaximized();
 }
 
 void finishStartup() {
