@@ -32,10 +32,14 @@ void showConsole() {
 void finishStartup() {
     forms().unload<::inicio>();
     showConsole();
-    // The day values of a reset stay in front until their "Ok".
+    // The day values of a reset stay in front of the console until their "Ok". Shown again now
+    // that the console is on screen, so the window manager sees the owner it is kept above.
     if (forms().isLoaded<::escuna>() && forms().escuna().isVisible()) {
-        forms().escuna().raise();
-        forms().escuna().activateWindow();
+        ::escuna &e = forms().escuna();
+        e.hide();
+        e.show();
+        e.raise();
+        e.activateWindow();
     }
     // Shown once for its activation, then hidden: its services stay open until the program ends.
     ::servidor &server = forms().servidor();

@@ -102,6 +102,8 @@ int showModal(QWidget *window) {
 }
 
 void keepAbove(QWidget *window, QWidget *owner) {
+    // Window managers keep a dialog above the window it belongs to; a plain window they do not.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window->winId();  // the native windows exist from here on
     owner->winId();
     window->windowHandle()->setTransientParent(owner->windowHandle());

@@ -112,8 +112,9 @@ Forms &forms();
 // is exec() and gives its result; otherwise 0.
 int showModal(QWidget *window);
 
-// Keeps `window` above `owner` (the window manager's transient-for): clicking the owner does not
-// bury it, and it closes as any window does. Both stay independent windows of the registry.
+// Keeps `window` above `owner` (a dialog the window manager holds above its owner): clicking the
+// owner does not bury it. Call it before showing the window. Both stay independent windows of the
+// registry.
 void keepAbove(QWidget *window, QWidget *owner);
 
 enum class Modality { Modeless, Modal };

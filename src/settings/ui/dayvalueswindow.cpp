@@ -152,6 +152,11 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
         }
         const QString text = key->text();
         if (text.isEmpty()) return false;  // moves and edits without a character
+        // Tab moves on, and the editing shortcuts (select all, copy, paste ...) type nothing: a
+        // paste still goes through the box's character filter.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+            key->modifiers().testFlag(Qt::ControlModifier))
+            return false;
         for (QChar c : text)
             if (!DayValuesForm::keyAccepted(c)) return true;
     }

@@ -123,6 +123,12 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     values.Mask3->selectAll();
     QTest::keyClicks(values.Mask3, "1a5.0- ,5");
     EXPECT_EQ(values.Mask3->text(), "150,5");
+    QTest::keyClick(values.Mask3, Qt::Key_Tab);  // Tab moves on (and back)
+    EXPECT_FALSE(values.Mask3->hasFocus());
+    values.Mask3->setFocus();
+    QTest::keyClick(values.Mask3, Qt::Key_A, Qt::ControlModifier);  // select all is no character
+    EXPECT_EQ(values.Mask3->selectedText(), "150,50");
+    QTest::keyClicks(values.Mask3, "150,5");
     type(values.Mask3, Qt::Key_Return);
     EXPECT_EQ(values.Mask3->text(), "150,50");  // the display form, once left
     EXPECT_TRUE(values.Mask1->hasFocus());
