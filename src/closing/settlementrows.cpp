@@ -85,10 +85,14 @@ std::optional<SettlementTicket> SettlementRows::ticket(const Database &db, qint6
 }
 
 QList<ConsumptionLine> SettlementRows::lines(const Database &db, const QString &comanda) {
+    return readLines(db, comanda).value_or(QList<ConsumptionLine>());
+}
+
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const QString &comanda) {
     QList<ConsumptionLine> lines;
     SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
     q.bind(comanda);
-    if (!q.exec()) return lines;
+    if (!q.exec()) return std::nullopt;
     while (q.next()) {
         ConsumptionLine l;
         l.key = q.value(QStringLiteral("codigo")).toLongLong();

@@ -90,6 +90,8 @@ class SettlementRows {
     static std::optional<SettlementTicket> ticket(const Database &db, qint64 key);
     // The consumo lines whose ticketconsumo is `comanda`, in key order.
     static QList<ConsumptionLine> lines(const Database &db, const QString &comanda);
+    // The same; none when they cannot be read.
+    static std::optional<QList<ConsumptionLine>> readLines(const Database &db, const QString &comanda);
     // Stores 0 into the valor of these lines where it holds no value, in one transaction.
     [[nodiscard]] static bool storeZeroValues(const Database &db, const QList<qint64> &keys);
     // The commission % of the first partner whose Nome is exactly `agente`; 0 when none is.

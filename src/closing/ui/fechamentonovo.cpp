@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "closing/ui/PDVnovo.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
@@ -26,10 +27,9 @@
 }
 
 namespace {
-// Not built yet: the receipts ("Imprime todas comandas", "Imprime comanda marcada") and the payment
-// dialog behind "Fecha Comanda". Their buttons stay disabled until they are.
+// Not built yet: the receipts ("Imprime todas comandas", "Imprime comanda marcada"). Their buttons
+// stay disabled until they are.
 constexpr bool kReceiptsBuilt = false;
-constexpr bool kPaymentBuilt = false;
 
 const QColor kInitialPanel(224, 224, 224);
 const QColor kLoadedPanel(255, 0, 255);
@@ -290,6 +290,7 @@ void fechamentonovo::buildFace() {
     for (qsizetype i = 1; i < panelOrder.size(); ++i) setTabOrder(panelOrder.at(i - 1), panelOrder.at(i));
 
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     // "Abre Commanda" and a click on the open list do nothing; the open list follows the model.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int currentRow) { model_.setCurrentRow(currentRow); });
@@ -415,6 +416,34 @@ void fechamentonovo::Command6_Click() {
     forms().unload<fechamentonovo>();
 }
 
+void fechamentonovo::Command7_Click() {
+    if (!model_.isLoaded()) return;
+    PDVnovo &dialog = forms().PDVnovo();
+    dialog.setHandOver(Payment::HandOver::from(model_));
+    showModal(&dialog);
+    const Payment::Outcome outcome = dialog.outcome();
+    forms().unload<PDVnovo>();
+    switch (outcome) {
+        case Payment::Outcome::Recorded:
+            model_.closed(PdvDb::live(), Clock::today());
+            break;
+        case Payment::Outcome::LinesChanged:
+            // The cashier sees the comanda again with the lines it holds now.
+            readSettings();
+            if (model_.reload(PdvDb::live())) {
+                model_.refreshLists(PdvDb::live(), Clock::today());
+                showModel();
+                showLists();
+                Command7->setFocus();
+                return;
+            }
+            break;
+        case Payment::Outcome::Open:
+            break;
+    }
+    limpavalores_Click();
+}
+
 void fechamentonovo::closeEvent(QCloseEvent *event) {
     // The close box leaves the window; a loaded comanda is abandoned, nothing of it was written.
     event->ignore();
@@ -500,7 +529,7 @@ void fechamentonovo::showModel() {
     Frame1->setEnabled(loaded);
     Command1->setEnabled(!loaded && kReceiptsBuilt);
     Command2->setEnabled(loaded && kReceiptsBuilt);
-    Command7->setEnabled(loaded && kPaymentBuilt);
+    Command7->setEnabled(loaded);
     Command8->setEnabled(loaded);
     Command6->setText(loaded ? QStringLiteral("Cancela") : QStringLiteral("Sair"));
 }

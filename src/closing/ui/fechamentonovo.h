@@ -64,6 +64,7 @@ class fechamentonovo : public QWidget {
     void Form_Activate();
     void Text26_Enter();
     void Command6_Click();
+    void Command7_Click();
     void limpavalores_Click();
 
   protected:
