@@ -423,6 +423,7 @@ void fechamentonovo::Command7_Click() {
     showModal(&dialog);
     const Payment::Outcome outcome = dialog.outcome();
     forms().unload<PDVnovo>();
+    activateWindow();
     switch (outcome) {
         case Payment::Outcome::Recorded:
             model_.closed(PdvDb::live(), Clock::today());
