@@ -1,5 +1,8 @@
 #include "closing/closecommit.h"
 
+#include <QHash>
+#include <map>
+
 #include "data/schema.h"
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -15,8 +18,8 @@ bool insertCaixa(const Database &db, const ClosingComanda &c, const CaixaPayment
     SqlQuery q(db, QStringLiteral("INSERT INTO caixa (passagem, consumo, taxaserv, courver, total, dinheiro, "
                                   "cartao, cedito, pix, vale, comanda, data, bak1, bak2) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (Money m : {f.passagem, f.consumo, f.taxaserv, f.courver, f.total, p.dinheiro, p.cartao, p.cedito, p.pix,
-                    p.vale})
+    for (Money m : {f.passagem, f.consumo, f.taxaserv, f.courver, f.total, p.dinheiro, p.cartao, p.cedito,
+                    p.pix, p.vale})
         q.bind(m.toVariant());
     q.bind(c.comanda.toLongLong());
     q.bind(isoDate(deskDate));
@@ -40,9 +43,10 @@ bool insertLedger(const Database &db, const ClosingComanda &c, const QDate &toda
     } else {
         return true;  // "PARCIAL" books nothing
     }
-    SqlQuery q(db, QStringLiteral("INSERT INTO %1 (ticketpas, ticketbar, agente, nome, data, valor, comissao, "
-                                  "motivo) VALUES (?, 0, ?, ?, ?, ?, ?, 'PASSAGEM')")
-                       .arg(Schema::quote(table)));
+    SqlQuery q(db,
+               QStringLiteral("INSERT INTO %1 (ticketpas, ticketbar, agente, nome, data, valor, comissao, "
+                              "motivo) VALUES (?, 0, ?, ?, ?, ?, ?, 'PASSAGEM')")
+                   .arg(Schema::quote(table)));
     q.bind(t.numerodoticket).bind(t.agente).bind(t.nome).bind(isoDate(today)).bind(valor.toVariant());
     q.bind(c.commission);
     return q.exec();
@@ -55,29 +59,42 @@ bool markClosed(const Database &db, qint64 ticketKey) {
 }
 
 // Every line's quantity times each recipe line's quantity comes off the first stock item of that
-// name. A product without a recipe, or a recipe item not in stock, deducts nothing.
+// name. A product without a recipe, or a recipe item not in stock, deducts nothing. The recipe of a
+// product is read once per close, and each stock item is written once with all it loses.
 bool deductStock(const Database &db, const QList<ConsumptionLine> &lines) {
+    struct Use {
+        QVariant item;  // the stock row, null when the item is not in stock
+        double perUnit = 0;
+    };
     const QString receitaKey = Schema::quote(Schema::table(TableId::receita).keyColumn());
     const QString estoqueKey = Schema::quote(Schema::table(TableId::estoque).keyColumn());
+    const QString recipeSql =
+        QStringLiteral(
+            "SELECT (SELECT e.%2 FROM estoque e WHERE e.artigo = r.artigo ORDER BY e.%2 LIMIT 1), "
+            "r.quantidade FROM receita r WHERE r.produto = ? ORDER BY r.%1")
+            .arg(receitaKey, estoqueKey);
+    QHash<QString, QList<Use>> recipes;
+    std::map<qint64, double> used;
     for (const ConsumptionLine &line : lines) {
-        SqlQuery recipe(db, QStringLiteral("SELECT artigo, quantidade FROM receita WHERE produto = ? ORDER BY %1")
-                                .arg(receitaKey));
-        recipe.bind(line.produto);
-        if (!recipe.exec()) return false;
-        while (recipe.next()) {
+        auto recipe = recipes.find(line.produto);
+        if (recipe == recipes.end()) {
+            SqlQuery q(db, recipeSql);
+            q.bind(line.produto);
+            if (!q.exec()) return false;
+            QList<Use> uses;
             // The recipe quantity is text with "." as its decimal point.
-            const double used = line.quantidade * Parse::leadingNumber(recipe.value(1).toString());
-            SqlQuery item(db, QStringLiteral("SELECT %1 FROM estoque WHERE artigo = ? ORDER BY %1 LIMIT 1")
-                                  .arg(estoqueKey));
-            item.bind(recipe.value(0));
-            if (!item.exec()) return false;
-            if (!item.next()) continue;
-            SqlQuery update(db, QStringLiteral("UPDATE estoque SET quantidade = coalesce(quantidade, 0) - ? "
-                                               "WHERE %1 = ?")
-                                    .arg(estoqueKey));
-            update.bind(used).bind(item.value(0));
-            if (!update.exec()) return false;
+            while (q.next()) uses.append({q.value(0), Parse::leadingNumber(q.value(1).toString())});
+            recipe = recipes.insert(line.produto, uses);
         }
+        for (const Use &u : *recipe)
+            if (!u.item.isNull()) used[u.item.toLongLong()] += line.quantidade * u.perUnit;
+    }
+    for (const auto &[item, quantity] : used) {
+        SqlQuery update(
+            db, QStringLiteral("UPDATE estoque SET quantidade = coalesce(quantidade, 0) - ? WHERE %1 = ?")
+                    .arg(estoqueKey));
+        update.bind(quantity).bind(item);
+        if (!update.exec()) return false;
     }
     return true;
 }
@@ -112,6 +129,6 @@ QString CloseCommit::logLine(const QTime &time, const QString &comanda, Money to
                              Money cartao) {
     return Format::shortTime(time) + QStringLiteral(" Fecha C-") +
            Format::signBlank(Money::fromReais(comanda.toLongLong())) + QStringLiteral(" T:") +
-           Format::signBlank(total) + QStringLiteral(" D:") + Format::signBlank(dinheiro) + QStringLiteral(" C:") +
-           Format::signBlank(cartao);
+           Format::signBlank(total) + QStringLiteral(" D:") + Format::signBlank(dinheiro) +
+           QStringLiteral(" C:") + Format::signBlank(cartao);
 }

@@ -127,20 +127,20 @@ bool Payment::leave(Box box) {
 }
 
 Payment::Outcome Payment::grava(const Database &db) {
-    if (!recompute() &&
-        msgBox(QStringLiteral("Valor recebido é menor do que o valor da comanda, continuar"), MsgButtons::YesNo,
-               MsgIcon::None, QString()) != MsgResult::Yes)
+    if (!recompute() && msgBox(QStringLiteral("Valor recebido é menor do que o valor da comanda, continuar"),
+                               MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes)
         return Outcome::Open;
 
     // The change always comes off the cash, whichever boxes made up the excess.
     Money cash = value(Box::Cash);
     if (amountOf(diff_) > Money()) {
-        const std::optional<Money> change =
-            Parse::amount(inputBox(QStringLiteral("Valor do Troco ;"), QStringLiteral("Confirmação de Troco"), diff_));
+        const std::optional<Money> change = Parse::amount(
+            inputBox(QStringLiteral("Valor do Troco ;"), QStringLiteral("Confirmação de Troco"), diff_));
         if (!change) return Outcome::Open;  // cancelled, or no amount: nothing is written
         cash -= change->rounded(2, Rounding::HalfAwayFromZero);
     }
-    CaixaPayment payment{cash, value(Box::Debit), value(Box::CreditCard), value(Box::Pix), value(Box::Voucher)};
+    CaixaPayment payment{cash, value(Box::Debit), value(Box::CreditCard), value(Box::Pix),
+                         value(Box::Voucher)};
     if (refund_) {
         // Money paid back is money out, whatever way it is paid.
         for (Money *m : {&payment.dinheiro, &payment.cartao, &payment.cedito, &payment.pix, &payment.vale})
@@ -156,14 +156,16 @@ Payment::Outcome Payment::grava(const Database &db) {
             result_ = QStringLiteral("sim");
             return Outcome::Recorded;
         case CloseResult::LinesChanged:
-            msgBox(QStringLiteral("A comanda recebeu ou perdeu lançamentos depois de carregada. Nada foi gravado: "
-                                  "confira os valores e feche a comanda de novo."),
+            msgBox(QStringLiteral(
+                       "A comanda recebeu ou perdeu lançamentos depois de carregada. Nada foi gravado: "
+                       "confira os valores e feche a comanda de novo."),
                    MsgButtons::OK, MsgIcon::Exclamation, QString());
             return Outcome::LinesChanged;
         case CloseResult::Failed:
             break;
     }
-    msgBox(QStringLiteral("Não foi possível gravar o fechamento da comanda. Nada foi gravado; tente de novo."),
-           MsgButtons::OK, MsgIcon::Critical, QString());
+    msgBox(
+        QStringLiteral("Não foi possível gravar o fechamento da comanda. Nada foi gravado; tente de novo."),
+        MsgButtons::OK, MsgIcon::Critical, QString());
     return Outcome::Open;
 }

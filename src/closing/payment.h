@@ -73,15 +73,15 @@ class Payment {
     const QString &text(Box box) const { return boxes_[index(box)]; }
     bool enabled(Box box) const { return box != Box::Debit || !refund_; }
     bool refund() const { return refund_; }
-    const QString &caption() const { return caption_; }         // total: "Receber" / "Reembousar"
-    const QString &amountText() const { return amountText_; }   // LABELTOTAL
-    const QString &creditText() const { return creditText_; }   // Label10
-    const QString &receivedText() const { return received_; }   // Label5
+    const QString &caption() const { return caption_; }                // total: "Receber" / "Reembousar"
+    const QString &amountText() const { return amountText_; }          // LABELTOTAL
+    const QString &creditText() const { return creditText_; }          // Label10
+    const QString &receivedText() const { return received_; }          // Label5
     const QString &differenceCaption() const { return diffCaption_; }  // Label6: "FALTAM" / "TROCO"
-    const QString &differenceText() const { return diff_; }     // Label4
-    bool differenceInBlue() const { return blue_; }             // else red
-    bool reminderVisible() const { return reminder_; }          // Label13
-    const QString &result() const { return result_; }           // Text4: "sim" once recorded
+    const QString &differenceText() const { return diff_; }            // Label4
+    bool differenceInBlue() const { return blue_; }                    // else red
+    bool reminderVisible() const { return reminder_; }                 // Label13
+    const QString &result() const { return result_; }                  // Text4: "sim" once recorded
 
   private:
     static int index(Box box) { return static_cast<int>(box); }

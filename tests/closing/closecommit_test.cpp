@@ -18,13 +18,14 @@ TEST_F(CloseDbTest, TheLedgerRowFollowsThePaymentModeOfTheTicket) {
         const char *table;  // nullptr: no ledger row
         double valor;
     };
-    for (const Case &c : {Case{"COBRAR", "credito", 8}, Case{"DEBITAR", "debito", 35.5}, Case{"PARCIAL", nullptr, 0},
-                          Case{"cobrar", nullptr, 0}}) {
+    for (const Case &c : {Case{"COBRAR", "credito", 8}, Case{"DEBITAR", "debito", 35.5},
+                          Case{"PARCIAL", nullptr, 0}, Case{"cobrar", nullptr, 0}}) {
         SCOPED_TRACE(c.pago);
         db().exec("DELETE FROM credito");
         db().exec("DELETE FROM debito");
         db().exec("DELETE FROM passagens");
-        const qint64 key = addTicket({.comanda = 20, .preco = 80, .agente = "POUSADA SOL", .pago = c.pago, .ticket = 731});
+        const qint64 key =
+            addTicket({.comanda = 20, .preco = 80, .agente = "POUSADA SOL", .pago = c.pago, .ticket = 731});
         db().exec("UPDATE passagens SET back1 = 35.5, nome = 'MARIA' WHERE codigo = ?", {key});
         Payment::HandOver h = handOver("20");
         // The commission is on the ticket's own price, whatever the screen shows as passage.
@@ -33,9 +34,10 @@ TEST_F(CloseDbTest, TheLedgerRowFollowsThePaymentModeOfTheTicket) {
         EXPECT_TRUE(closed(key));
         EXPECT_EQ(count("credito") + count("debito"), c.table ? 1 : 0);
         if (!c.table) continue;
-        SqlQuery q(db(), QString("SELECT ticketpas, ticketbar, agente, nome, data, valor, comissao, motivo, comanda "
-                                 "FROM %1")
-                             .arg(c.table));
+        SqlQuery q(
+            db(), QString("SELECT ticketpas, ticketbar, agente, nome, data, valor, comissao, motivo, comanda "
+                          "FROM %1")
+                      .arg(c.table));
         ASSERT_TRUE(q.exec() && q.next());
         EXPECT_EQ(q.value(0).toInt(), 731);
         EXPECT_EQ(q.value(1).toInt(), 0);
@@ -53,11 +55,12 @@ TEST_F(CloseDbTest, ThePaymentRowHoldsTheScreensAmountsAndTheDeskDate) {
     addTicket({.comanda = 33, .preco = 12.55, .credito = 4});
     addLine("33", "PEIXE", 1, 40.0);
     const Payment::HandOver h = handOver("33");
-    const CaixaPayment p{Money::fromReais(30), Money::fromReais(10), Money::fromCents(150), Money::fromReais(2),
-                         Money::fromReais(1)};
+    const CaixaPayment p{Money::fromReais(30), Money::fromReais(10), Money::fromCents(150),
+                         Money::fromReais(2), Money::fromReais(1)};
     ASSERT_EQ(CloseCommit::run(db(), h.comanda, p, kDeskDate, today()), CloseResult::Closed);
-    SqlQuery q(db(), "SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, comanda, data, bak1, "
-                     "bak2, bak3, cedito, pix, vale FROM caixa");
+    SqlQuery q(db(),
+               "SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, comanda, data, bak1, "
+               "bak2, bak3, cedito, pix, vale FROM caixa");
     ASSERT_TRUE(q.exec() && q.next());
     const QList<double> expected{12.55, 40, 4, 0, 56.55, 30, 10};
     for (int i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(q.value(i).toDouble(), expected[i]) << i;
@@ -79,14 +82,15 @@ TEST_F(CloseDbTest, StockComesOffThroughTheRecipesOfEveryLine) {
     addLine("5", "AGUA", 2, 8.0);         // no recipe
     addLine("6", "CAIPIRINHA", 5, 60.0);  // another comanda
     addRecipe("CAIPIRINHA", "CACHACA", "0.25");
-    addRecipe("CAIPIRINHA", "LIMAO", "2un");  // the leading number
+    addRecipe("CAIPIRINHA", "LIMAO", "2un");    // the leading number
     addRecipe("CAIPIRINHA", "ACUCAR", "0,05");  // a decimal comma reads 0
     addRecipe("CAIPIRINHA", "GELO", "1");       // no such stock item
     const qint64 cachaca = addStock("CACHACA", 10);
     const qint64 cachacaTwin = addStock("CACHACA", 10);  // only the first of a name
     const qint64 limao = addStock("LIMAO", 20);
     const qint64 acucar = addStock("ACUCAR", 1);
-    ASSERT_EQ(CloseCommit::run(db(), handOver("5").comanda, cash(0), kDeskDate, today()), CloseResult::Closed);
+    ASSERT_EQ(CloseCommit::run(db(), handOver("5").comanda, cash(0), kDeskDate, today()),
+              CloseResult::Closed);
     EXPECT_DOUBLE_EQ(stock(cachaca), 9);  // 3 x 0.25 + 1 x 0.25
     EXPECT_DOUBLE_EQ(stock(cachacaTwin), 10);
     EXPECT_DOUBLE_EQ(stock(limao), 12);
@@ -95,15 +99,18 @@ TEST_F(CloseDbTest, StockComesOffThroughTheRecipesOfEveryLine) {
 
     // A comanda without lines changes no stock, and stock may go below zero.
     addTicket({.comanda = 7});
-    ASSERT_EQ(CloseCommit::run(db(), handOver("7").comanda, cash(0), kDeskDate, today()), CloseResult::Closed);
+    ASSERT_EQ(CloseCommit::run(db(), handOver("7").comanda, cash(0), kDeskDate, today()),
+              CloseResult::Closed);
     EXPECT_DOUBLE_EQ(stock(cachaca), 9);
     addTicket({.comanda = 6});
-    ASSERT_EQ(CloseCommit::run(db(), handOver("6").comanda, cash(0), kDeskDate, today()), CloseResult::Closed);
+    ASSERT_EQ(CloseCommit::run(db(), handOver("6").comanda, cash(0), kDeskDate, today()),
+              CloseResult::Closed);
     EXPECT_DOUBLE_EQ(stock(cachaca), 7.75);
     EXPECT_DOUBLE_EQ(stock(limao), 2);
     addTicket({.comanda = 8});
     addLine("8", "CAIPIRINHA", 2, 24.0);
-    ASSERT_EQ(CloseCommit::run(db(), handOver("8").comanda, cash(0), kDeskDate, today()), CloseResult::Closed);
+    ASSERT_EQ(CloseCommit::run(db(), handOver("8").comanda, cash(0), kDeskDate, today()),
+              CloseResult::Closed);
     EXPECT_DOUBLE_EQ(stock(limao), -2);
 }
 
@@ -140,8 +147,9 @@ TEST_F(CloseDbTest, AFailedWriteLeavesEverythingAsItWas) {
     const QString before = writtenState();
     const Payment::HandOver h = handOver("4");
     // The last write of the close fails: the second stock item.
-    ASSERT_TRUE(db().exec("CREATE TRIGGER falha BEFORE UPDATE ON estoque WHEN old.artigo = 'LIMAO' "
-                          "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER falha BEFORE UPDATE ON estoque WHEN old.artigo = 'LIMAO' "
+                  "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
     EXPECT_EQ(CloseCommit::run(db(), h.comanda, cash(200), kDeskDate, today()), CloseResult::Failed);
     EXPECT_EQ(writtenState(), before);
     EXPECT_FALSE(db().inTransaction());

@@ -79,7 +79,8 @@ class CloseDbTest : public SettlementDbTest {
                               {produto, artigo, quantidade}));
     }
     static qint64 addStock(const QString &artigo, double quantidade) {
-        EXPECT_TRUE(db().exec("INSERT INTO estoque (artigo, quantidade) VALUES (?, ?)", {artigo, quantidade}));
+        EXPECT_TRUE(
+            db().exec("INSERT INTO estoque (artigo, quantidade) VALUES (?, ?)", {artigo, quantidade}));
         return db().scalar("SELECT max(codigodoproduto) FROM estoque").toLongLong();
     }
     static double stock(qint64 key) {

@@ -24,21 +24,21 @@ class PDVnovo : public QDialog {
     Payment::Outcome outcome() const { return outcome_; }
     Payment &model() { return model_; }
 
-    QLabel *total;       // "Receber" / "Reembousar"
-    QLabel *LABELTOTAL;  // the amount to settle
-    QLabel *Label9;      // "CRÉDITO"
-    QLabel *Label10;     // the agent credit
-    QLabel *Label3;      // "RECEBIDO"
-    QLabel *Label5;      // received so far
-    QLabel *Label6;      // "FALTAM" / "TROCO"
-    QLabel *Label4;      // missing (negative) or change
+    QLabel *total;                                          // "Receber" / "Reembousar"
+    QLabel *LABELTOTAL;                                     // the amount to settle
+    QLabel *Label9;                                         // "CRÉDITO"
+    QLabel *Label10;                                        // the agent credit
+    QLabel *Label3;                                         // "RECEBIDO"
+    QLabel *Label5;                                         // received so far
+    QLabel *Label6;                                         // "FALTAM" / "TROCO"
+    QLabel *Label4;                                         // missing (negative) or change
     QLabel *Label1, *Label2, *Label11, *Label12, *Label14;  // captions of the payment boxes
-    QLineEdit *Text1;                                        // cash
-    QLineEdit *Text2;                                        // debit card
-    QLineEdit *Text5;                                        // credit card
-    QLineEdit *Text6;                                        // PIX
-    QLineEdit *Text7;                                        // voucher
-    QLabel *Label13;  // reminder of a passage paid at the entrance; blinks
+    QLineEdit *Text1;                                       // cash
+    QLineEdit *Text2;                                       // debit card
+    QLineEdit *Text5;                                       // credit card
+    QLineEdit *Text6;                                       // PIX
+    QLineEdit *Text7;                                       // voucher
+    QLabel *Label13;        // reminder of a passage paid at the entrance; blinks
     QPushButton *Command1;  // "GRAVA"
     QPushButton *Command2;  // "SAIR"
     QTimer *Timer1;         // the reminder's blink
