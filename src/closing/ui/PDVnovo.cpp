@@ -110,6 +110,9 @@ void PDVnovo::buildFace() {
         box->setMaxLength(16);
         box->setFixedWidth(260);
         setColours(box, QPalette::Base, kRowColours[b].light, QPalette::Text, Qt::black);
+        QPalette off = box->palette();
+        off.setColor(QPalette::Disabled, QPalette::Base, QColor(190, 190, 190));  // the debit box of a refund
+        box->setPalette(off);
         box->installEventFilter(this);
         *boxes[b] = box;
         right->addWidget(c, b, 0);

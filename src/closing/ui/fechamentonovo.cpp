@@ -165,6 +165,7 @@ void fechamentonovo::buildFace() {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setMinimumHeight(36);
+        b->setAutoDefault(true);  // Enter presses the button that holds the focus
         return b;
     };
     top->addWidget(button(Command1, QStringLiteral("Imprime todas comandas"), "Command1"));

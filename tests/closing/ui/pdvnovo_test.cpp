@@ -125,7 +125,7 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
         EXPECT_EQ(d.LABELTOTAL->text(), "R$ 116,00");
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
-    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    enter(w.Command7);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_FALSE(w.model().isLoaded());
     EXPECT_EQ(count("caixa"), 0);
