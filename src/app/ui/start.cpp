@@ -38,6 +38,7 @@
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
+#include "state/serverlists.h"
 #include "state/session.h"
 
 ::start &Forms::start() {
@@ -138,6 +139,8 @@ start::start() {
     buildToolbar();
 
     connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    // A stored order shows in the order list at once.
+    connect(&serverLists(), &ServerLists::orderStored, this, [this] { numpedido_Refresh(); });
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
