@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/schema.h"
+#include "orders/operatorlog.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -127,7 +128,7 @@ CloseResult CloseCommit::run(const Database &db, const ClosingComanda &c, const 
 
 QString CloseCommit::logLine(const QTime &time, const QString &comanda, Money total, Money dinheiro,
                              Money cartao) {
-    return Format::shortTime(time) + QStringLiteral(" Fecha C-") +
+    return Format::shortTime(time) + LogToken::settled +
            Format::signBlank(Money::fromReais(comanda.toLongLong())) + QStringLiteral(" T:") +
            Format::signBlank(total) + QStringLiteral(" D:") + Format::signBlank(dinheiro) +
            QStringLiteral(" C:") + Format::signBlank(cartao);
