@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
-#include "state/saledates.h"
 
 namespace {
 Money amountOf(const QString &text) {
@@ -147,8 +146,7 @@ Payment::Outcome Payment::grava(const Database &db) {
             *m = -*m;
     }
 
-    const QDate deskDate = saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
-    switch (CloseCommit::run(db, comanda_, payment, deskDate, Clock::today())) {
+    switch (CloseCommit::run(db, comanda_, payment, SettlementRows::deskDay(), Clock::today())) {
         case CloseResult::Closed:
             // Filed only once the close is written: the log never shows a payment that is not.
             OperatorLog::logimp(CloseCommit::logLine(Clock::time(), comanda_.comanda, comanda_.figures.total,

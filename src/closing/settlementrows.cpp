@@ -2,9 +2,11 @@
 
 #include "data/barco.h"
 #include "data/schema.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "state/saledates.h"
 #include "state/serverlists.h"
 
 namespace {
@@ -149,4 +151,8 @@ QStringList SettlementRows::looseItemProducts(const Database &db) {
     if (!q.exec()) return names;
     while (q.next()) names.append(text(q.value(0)));
     return names;
+}
+
+QDate SettlementRows::deskDay() {
+    return saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
 }

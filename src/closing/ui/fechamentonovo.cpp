@@ -19,6 +19,7 @@
 #include "closing/ui/PDVnovo.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
 
@@ -27,10 +28,6 @@
 }
 
 namespace {
-// Not built yet: the receipts ("Imprime todas comandas", "Imprime comanda marcada"). Their buttons
-// stay disabled until they are.
-constexpr bool kReceiptsBuilt = false;
-
 const QColor kInitialPanel(224, 224, 224);
 const QColor kLoadedPanel(255, 0, 255);
 
@@ -292,6 +289,12 @@ void fechamentonovo::buildFace() {
 
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    // A click on a closed comanda (or Enter on it) prints it again.
+    connect(DBGrid3, &QTableWidget::cellClicked, this, [this](int row) { Command13_Click(row); });
+    connect(DBGrid3, &QTableWidget::activated, this,
+            [this](const QModelIndex &i) { Command13_Click(i.row()); });
     // "Abre Commanda" and a click on the open list do nothing; the open list follows the model.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int currentRow) { model_.setCurrentRow(currentRow); });
@@ -446,6 +449,39 @@ void fechamentonovo::Command7_Click() {
     limpavalores_Click();
 }
 
+void fechamentonovo::printReceipt(const ReceiptData &data) {
+    const RolePrint printed = Receipt::print(PdvDb::live(), data);
+    if (printed == RolePrint::NoPrinter || printed == RolePrint::Failed)
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+}
+
+void fechamentonovo::Command2_Click() {
+    if (!model_.isLoaded()) return;
+    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+}
+
+void fechamentonovo::Command1_Click() {
+    // Every open comanda is loaded and printed in turn; a receipt that fails is told and the run goes on.
+    readSettings();
+    const QList<SettlementTicket> open = model_.openTickets();
+    for (const SettlementTicket &t : open)
+        if (model_.load(PdvDb::live(), t.key))
+            printReceipt(
+                ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+    limpavalores_Click();
+}
+
+void fechamentonovo::Command13_Click(int closedRow) {
+    if (closedRow < 0 || closedRow >= model_.closedTickets().size()) return;
+    const std::optional<ReceiptData> data =
+        ReceiptData::ofClosed(PdvDb::live(), model_.closedTickets().at(closedRow));
+    if (!data) {
+        msgBox(QStringLiteral("Comanda Fechada não localizado"), MsgButtons::OK, MsgIcon::None, QString());
+        return;
+    }
+    printReceipt(*data);
+}
+
 void fechamentonovo::closeEvent(QCloseEvent *event) {
     // The close box leaves the window; a loaded comanda is abandoned, nothing of it was written.
     event->ignore();
@@ -529,8 +565,8 @@ void fechamentonovo::showModel() {
             break;
     }
     Frame1->setEnabled(loaded);
-    Command1->setEnabled(!loaded && kReceiptsBuilt);
-    Command2->setEnabled(loaded && kReceiptsBuilt);
+    Command1->setEnabled(!loaded);
+    Command2->setEnabled(loaded);
     Command7->setEnabled(loaded);
     Command8->setEnabled(loaded);
     Command6->setText(loaded ? QStringLiteral("Cancela") : QStringLiteral("Sair"));
