@@ -73,6 +73,9 @@ void itemLine(Printer &p, const ConsumptionLine &line, bool withOption) {
 }
 
 void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    // The ladders place the amounts right after the dots of a proportional face, as the receipt
+    // printers print by default; the footer goes back to the printout font.
+    p.setFontName(QStringLiteral("Arial"));
     p.setFontSize(18);
     p.setFontBold(true);
     p.print(QStringLiteral("        "));
