@@ -40,6 +40,7 @@
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 #include "state/session.h"
+#include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -85,6 +86,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
 }
