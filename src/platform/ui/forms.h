@@ -36,6 +36,7 @@ class sabores;
 class locais;
 class finaliza;
 class fechamentonovo;
+class PDVnovo;
 class venda1;
 class start;
 
@@ -88,6 +89,7 @@ class Forms : public QObject {
     ::locais &locais();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::PDVnovo &PDVnovo();
     ::venda1 &venda1();
     ::start &start();
 
