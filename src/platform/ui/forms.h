@@ -34,6 +34,8 @@ class backup;
 class autorizado;
 class sabores;
 class locais;
+class venda;
+class alteracao;
 class finaliza;
 class fechamentonovo;
 class start;
@@ -85,6 +87,8 @@ class Forms : public QObject {
     ::autorizado &autorizado();
     ::sabores &sabores();
     ::locais &locais();
+    ::venda &venda();
+    ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
     ::start &start();
