@@ -39,6 +39,7 @@ alteracao::alteracao() {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->lineEdit()->setMaxLength(12);
+    Combo1->setMinimumWidth(90);
     Check1 = new QCheckBox(QStringLiteral(" Almoço"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Label1 = new QLabel(QStringLiteral("Motivo"), this);

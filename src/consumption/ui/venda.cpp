@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTime>
@@ -267,7 +268,7 @@ void venda::buildFace() {
     connect(option4, &QRadioButton::clicked, this, [this] {
         model_.setView(ConsumptionManager::View::Detalhado);
         showComanda();
-        Combo2->setFocus();
+        focusProduct();
     });
     connect(Text26, &QLineEdit::textChanged, this, [this](const QString &text) {
         model_.typeSearch(PdvDb::live(), text);
@@ -299,6 +300,7 @@ void venda::Form_Activate() {
     showList();
     showComanda();
     showEntry();
+    Text26->setFocus();
 }
 
 void venda::showList() {
@@ -378,7 +380,7 @@ void venda::focusOn(ConsumptionManager::Focus focus) {
         case ConsumptionManager::Focus::Stay:
             return;
         case ConsumptionManager::Focus::Product:
-            Combo2->setFocus();
+            focusProduct();
             return;
         case ConsumptionManager::Focus::Quantity:
             Text7->setFocus();
@@ -387,6 +389,12 @@ void venda::focusOn(ConsumptionManager::Focus focus) {
             Text8->setFocus();
             return;
     }
+}
+
+void venda::focusProduct() {
+    // The product shown is a proposal: the first key typed replaces it.
+    Combo2->setFocus();
+    Combo2->lineEdit()->selectAll();
 }
 
 void venda::Text26_Enter() {
@@ -401,7 +409,7 @@ void venda::Text26_Enter() {
     busy_ = false;
     if (opened) {
         showEntry();
-        Combo2->setFocus();
+        focusProduct();
     } else {
         Text26->setFocus();
     }
@@ -416,7 +424,7 @@ void venda::openRow(int row) {
     busy_ = false;
     if (opened) {
         showEntry();
-        Combo2->setFocus();
+        focusProduct();
     }
 }
 
@@ -436,6 +444,14 @@ void venda::Command4_Click() {
     // The business date holds until the window is first closed; it opens on the system date then.
     saleDates().venda = QDate();
     forms().unload<venda>();
+}
+
+void venda::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!centred_ && screen()) {
+        centred_ = true;
+        move(screen()->availableGeometry().center() - rect().center());
+    }
 }
 
 void venda::closeEvent(QCloseEvent *event) {

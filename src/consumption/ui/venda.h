@@ -58,6 +58,7 @@ class venda : public QWidget {
     void reverseLine(int row);
 
   protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,7 +69,9 @@ class venda : public QWidget {
     void showComanda();
     void showEntry();
     void focusOn(ConsumptionManager::Focus focus);
+    void focusProduct();
 
     ConsumptionManager model_;
+    bool centred_ = false;
     bool busy_ = false;  // a handler is running: focus moves it makes are not the operator's
 };
