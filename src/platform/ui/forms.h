@@ -38,6 +38,7 @@ class venda;
 class alteracao;
 class finaliza;
 class fechamentonovo;
+class venda1;
 class start;
 
 class Forms : public QObject {
@@ -91,6 +92,7 @@ class Forms : public QObject {
     ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::venda1 &venda1();
     ::start &start();
 
   signals:

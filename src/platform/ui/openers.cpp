@@ -11,5 +11,6 @@ QStringList unsetOpeners() {
     if (!o.Senharetirada) unset.append(QStringLiteral("Senharetirada"));
     if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
+    if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     return unset;
 }
