@@ -42,6 +42,22 @@ class VendaTest : public ConsumptionTest {
         ConsumptionTest::TearDown();
     }
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // Moves the line grid to `row` as the operator does; act answers the reason dialog once it is
+    // shown (it is modal: the reversal waits inside it). Returns when act has run.
+    static void pickLine(venda &w, int row, const std::function<void(alteracao &)> &act) {
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            if (acted || !forms().isLoaded<alteracao>() || !forms().alteracao().isVisible()) return;
+            acted = true;
+            act(forms().alteracao());
+        });
+        poll.start(10);
+        w.DBGrid2->setCurrentCell(row, 1);
+        for (int i = 0; i < 300 && !acted; ++i) QTest::qWait(10);
+        ASSERT_TRUE(acted);
+        QTest::qWait(20);
+    }
     std::function<QString()> saved;
 };
 }  // namespace
@@ -105,20 +121,17 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     venda &w = forms().venda();
     ASSERT_TRUE(activate(&w));
     w.DBGrid1->setCurrentCell(1, 2);  // the operator moves the list to comanda 12
-    QTest::qWait(20);
+    for (int i = 0; i < 100 && w.model().comanda().isEmpty(); ++i) QTest::qWait(10);
     ASSERT_EQ(w.model().comanda(), "12");
     EXPECT_EQ(w.Text17->text(), "15,40");
 
     QString shownOrder;
-    QTimer::singleShot(50, [&] {
-        alteracao &d = forms().alteracao();
+    pickLine(w, 0, [&](alteracao &d) {
         shownOrder = d.Text1->text();
         d.Option3->click();  // "Perda do produto"
         d.motivo->setPlainText("caiu no mar");
         d.Command1->click();
     });
-    w.DBGrid2->setCurrentCell(0, 1);
-    QTest::qWait(150);
     EXPECT_EQ(shownOrder, "7");
     EXPECT_EQ(count("retirado"), 1);
     EXPECT_EQ(w.DBGrid2->rowCount(), 1);
@@ -128,9 +141,7 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     EXPECT_EQ(w.model().mode(), ConsumptionManager::Mode::Comanda);
 
     // "Volta" changes nothing.
-    QTimer::singleShot(50, [&] { forms().alteracao().Command2->click(); });
-    w.DBGrid2->setCurrentCell(0, 1);
-    QTest::qWait(150);
+    pickLine(w, 0, [](alteracao &d) { d.Command2->click(); });
     EXPECT_EQ(w.DBGrid2->rowCount(), 1);
     EXPECT_EQ(count("retirado"), 1);
 }
