@@ -34,6 +34,8 @@ class backup;
 class autorizado;
 class sabores;
 class locais;
+class venda;
+class alteracao;
 class finaliza;
 class fechamentonovo;
 class PDVnovo;
@@ -87,6 +89,8 @@ class Forms : public QObject {
     ::autorizado &autorizado();
     ::sabores &sabores();
     ::locais &locais();
+    ::venda &venda();
+    ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
     ::PDVnovo &PDVnovo();
