@@ -227,6 +227,7 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
     }
     List2_.append(product);
     List4_.append(group_);
+    recordedComandas_.append(comanda_);
 
     subtotalAmount_ = subtotalAmount_.rounded(2, Rounding::HalfAwayFromZero) + valor;
     subtotal_ = Format::hash00(subtotalAmount_);
@@ -259,4 +260,21 @@ bool ConsumptionManager::reverseLine(const Database &db, int row, const Reversal
     subtotal_ = Format::currency(subtotalAmount_);
     total_ = Format::currency(withService(subtotalAmount_));
     return outcome == Reversal::Outcome::Done;
+}
+
+QList<WholeOrderLine> ConsumptionManager::wholeOrder(const QString &comanda) const {
+    QList<WholeOrderLine> lines;
+    for (qsizetype i = 0; i < List2_.size(); ++i)
+        if (recordedComandas_.value(i) == comanda) lines.append({List2_.at(i), List4_.value(i)});
+    return lines;
+}
+
+QString ConsumptionManager::selectedComanda() const {
+    if (mode_ == Mode::Comanda) return comanda_;
+    return hasCurrentRow() ? tickets_.at(position_).comandaText() : QString();
+}
+
+QString ConsumptionManager::selectedName() const {
+    if (mode_ == Mode::Comanda) return customerName_;
+    return hasCurrentRow() ? tickets_.at(position_).nome : QString();
 }

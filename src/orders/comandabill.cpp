@@ -4,6 +4,7 @@
 
 #include "data/schema.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
@@ -225,6 +226,30 @@ void printServerBill(Printer &p, const ComandaBill &b) {
     p.printLine(QStringLiteral(" Cartao :________              Dinheiro :__________"));
     for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
     p.printLine(dottedRule);
+}
+
+namespace {
+bool askAndPrint(const Database &db, double comanda, const QString &question,
+                 void (*draw)(Printer &, const ComandaBill &)) {
+    if (msgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes) return false;
+    const ComandaBill bill = loadComandaBill(db, comanda);
+    if (!bill.found) {
+        msgBox(QStringLiteral("Comanda Inexistente"));
+        return false;
+    }
+    draw(printer(), bill);
+    // A failed document is logged by the printer; the bill is asked for again.
+    return printer().endDoc();
+}
+}  // namespace
+
+bool askManagerBill(const Database &db, double comanda) {
+    return askAndPrint(db, comanda, QStringLiteral("Imprime comanada agora ?"), &printManagerBill);
+}
+
+bool askServerBill(const Database &db, const QString &terminal4Message) {
+    return askAndPrint(db, comandaOfTerminal4Message(terminal4Message),
+                       QStringLiteral("Imprime comanda agora ?"), &printServerBill);
 }
 
 double comandaOfTerminal4Message(const QString &message) {

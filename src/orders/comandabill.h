@@ -51,6 +51,13 @@ void printManagerBill(Printer &p, const ComandaBill &bill);
 // cover charge and total, thank-you line and the cashier's stub. Does not end the document.
 void printServerBill(Printer &p, const ComandaBill &bill);
 
+// The bills as the operator asks for them: the question ("Imprime comanada agora ?" for the
+// manager's, "Imprime comanda agora ?" for the server window's), then on Yes the bill, ended as one
+// document on the current printer. A comanda that no ticket carries prints nothing and says
+// "Comanda Inexistente". True when a bill went to the printer.
+bool askManagerBill(const Database &db, double comanda);
+bool askServerBill(const Database &db, const QString &terminal4Message);
+
 // The comanda a terminal-4 message names: the whole number after the message's first two
 // characters ("c;1234;..." names 1234); 0 for a message with fewer than two ";".
 double comandaOfTerminal4Message(const QString &message);

@@ -49,6 +49,7 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
 struct WholeOrderLine {
     QString product;
     QString group;
+    friend bool operator==(const WholeOrderLine &, const WholeOrderLine &) = default;
 };
 OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &comanda, const QString &name,
                                  const QString &seller, const QList<WholeOrderLine> &lines);

@@ -2,6 +2,7 @@
 
 #include "orders/comandabill.h"
 #include "orders_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 class ComandaBillTest : public OrdersTest {
@@ -175,4 +176,25 @@ TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
     ASSERT_EQ(bill.lines.size(), 1);
     EXPECT_EQ(bill.lines[0].product, "AGUA");
     EXPECT_FALSE(loadComandaBill(db(), 41).found);
+}
+
+TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
+    addTicket(15, 0);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Imprime comanada agora ?", MsgResult::No);
+    EXPECT_FALSE(askManagerBill(db(), 15));
+    EXPECT_TRUE(printers->documents().isEmpty());
+
+    dialogs.expect("Imprime comanada agora ?", MsgResult::Yes);
+    EXPECT_TRUE(askManagerBill(db(), 15));
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_TRUE(printers->documents().last().ended);
+
+    // Terminal 4's last message names comanda 1234, which no ticket carries.
+    dialogs.expect("Imprime comanda agora ?", MsgResult::Yes).expect("Comanda Inexistente", MsgResult::OK);
+    EXPECT_FALSE(askServerBill(db(), "c;1234;x"));
+    dialogs.expect("Imprime comanda agora ?", MsgResult::Yes);
+    EXPECT_TRUE(askServerBill(db(), "c;15;x"));
+    EXPECT_EQ(printers->documents().size(), 2);
+    dialogs.verifyDone();
 }
