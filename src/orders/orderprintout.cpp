@@ -58,6 +58,16 @@ QString itemCopy(const Variant &v, const OrderItem &item) {
     return line;
 }
 
+// The rule, the bold "Pedido" between rules, and the empty line before the items.
+void drawPedidoBanner(Printer &p) {
+    p.printLine(kRule);
+    p.setFontBold(true);
+    p.printLine(kPedido);
+    p.printLine(kRule);
+    p.setFontBold(false);
+    p.printLine();
+}
+
 void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<OrderItem> &items,
           const QString &deckText) {
     p.setFontSize(10);
@@ -81,12 +91,7 @@ void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<O
         p.printLine(QStringLiteral(" "));
     }
     p.printLine(v.sellerLabel + h.seller + deckText);
-    p.printLine(kRule);
-    p.setFontBold(true);
-    p.printLine(kPedido);
-    p.printLine(kRule);
-    p.setFontBold(false);
-    p.printLine();
+    drawPedidoBanner(p);
     for (const OrderItem &item : items) {
         QString line = QStringLiteral("    ") + item.quantity + QStringLiteral(" - ") + item.product;
         if (v.details)
@@ -213,12 +218,7 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
         p.printLine();
         p.printLine(QStringLiteral("  Hora :") + timeText() + QStringLiteral("  -  "));
         p.printLine(QStringLiteral("  Vendedor :") + seller);
-        p.printLine(kRule);
-        p.setFontBold(true);
-        p.printLine(kPedido);
-        p.printLine(kRule);
-        p.setFontBold(false);
-        p.printLine();
+        drawPedidoBanner(p);
         p.setFontName(face);
         for (const WholeOrderLine &l : lines) {
             p.printLine(QStringLiteral("    ") + l.product + QStringLiteral(" - ") + l.group);
