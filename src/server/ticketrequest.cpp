@@ -115,7 +115,7 @@ TicketOutcome TicketRequest::store(const Database &db, const QStringList &fields
     QStringList names;
     QVariantList values;
     for (const Column &c : cols) {
-        names.append(QLatin1String(c.name));
+        names.append(QString::fromUtf8(c.name));
         values.append(c.value);
     }
     bool ok = false;
