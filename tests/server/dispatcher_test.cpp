@@ -144,7 +144,8 @@ TEST_F(DispatcherTest, WrongSalesCodesLockTheRequestForAMinute) {
 
 TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
     QStringList desk;
-    QObject::connect(&deskEvents(), &DeskEvents::ticketStoredElsewhere,
+    QObject listening;  // the connection ends with the test
+    QObject::connect(&deskEvents(), &DeskEvents::ticketStoredElsewhere, &listening,
                      [&](const QString &p) { desk.append(p); });
     // persons before: 2+1+0, 3+0+1, 1+0+0 = 8
     EXPECT_EQ(send(1, "T;x;y;77;AGENCIA;ana;02;1;0;3;true;62,50;z;10,00;020;pag;extra"),
