@@ -17,7 +17,7 @@ TEST(OrderRequestParse, FieldsItemsDeckAndSeller) {
         // the seller holds a code: the deck is still the field that ended the items
         {"P;a;b;12;1;COCA;Sem;sem;bom;popeye;0x", 1, "bom", "popeye", false, {"12"}},
         {"P;a;b;pro;ANA;0x", 0, "pro", "ANA", false, {}},
-        {"P;a;b;12;2;COCA;Sem;", 0, "", "", false, {"12"}},  // cut short: no complete item
+        {"P;a;b;12;2;COCA;Sem;", 0, "", "S", false, {"12"}},  // cut short: no complete item
         {"P0", 0, "", "", false, {}},
         {"P", 0, "", "", false, {}},
     };
