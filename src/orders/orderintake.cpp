@@ -73,9 +73,8 @@ void screenPapers(const IncomingOrder &o, int number, IntakeResult &r) {
 
 IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     IntakeResult r;
-    const std::function<bool(int)> rows =
-        o.storeRows ? std::function<bool(int)>([&](int n) { return o.storeRows(db, n); })
-                    : std::function<bool(int)>();
+    std::function<bool(int)> rows;
+    if (o.storeRows) rows = [&](int n) { return o.storeRows(db, n); };
     const std::optional<int> number =
         OrderNumbering::takeAndStore(db, {0, o.comanda, o.seller, o.pedidoBac}, rows);
     if (!number) {

@@ -41,6 +41,7 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -86,6 +87,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
 }

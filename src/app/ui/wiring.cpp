@@ -21,6 +21,8 @@ void wireWindows() {
     };
     // The terminals' "S" checks sales codes as the password module keeps them.
     TerminalDispatcher::setSalesCodeMatch(passwords::matches);
+    // The partner register is not built yet: the desk's message is shown and nothing is registered.
+    o.cliente2 = [](const QString &) { return std::optional<QuickPartner>(); };
 }
 
 QStringList startupProblems() {
