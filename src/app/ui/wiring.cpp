@@ -2,6 +2,7 @@
 
 #include "app/consoleroutes.h"
 #include "app/passwords.h"
+#include "app/ui/Senharetirada.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
@@ -13,6 +14,7 @@
 
 void wireWindows() {
     Openers &o = openers();
+    o.Senharetirada = [] { return Senharetirada::ask(); };
     o.senhaszerar = [] { return senhaszerar::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();
