@@ -36,6 +36,7 @@
 #include "settings/ui/acerto_data.h"
 #include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/escuna.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
@@ -48,7 +49,7 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
