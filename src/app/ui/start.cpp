@@ -25,6 +25,7 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
+#include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -87,6 +88,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;

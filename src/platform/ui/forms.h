@@ -34,8 +34,11 @@ class backup;
 class autorizado;
 class sabores;
 class locais;
+class venda;
+class alteracao;
 class finaliza;
 class fechamentonovo;
+class PDVnovo;
 class venda1;
 class start;
 
@@ -86,8 +89,11 @@ class Forms : public QObject {
     ::autorizado &autorizado();
     ::sabores &sabores();
     ::locais &locais();
+    ::venda &venda();
+    ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::PDVnovo &PDVnovo();
     ::venda1 &venda1();
     ::start &start();
 
