@@ -55,9 +55,15 @@ bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmpty
     return appendLines(path, QStringList{line}, rule);
 }
 
+namespace {
+QByteArray payloadOf(const QStringList &lines) {
+    return lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
+}
+}  // namespace
+
 bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
     if (lines.isEmpty()) return true;
-    const QByteArray payload = lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
+    const QByteArray payload = payloadOf(lines);
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return false;  // creates a missing file
     const qint64 size = f.size();
@@ -75,6 +81,19 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     if (tail.endsWith('\n')) return writeAt(f, size - 1, CrLf + payload);  // the last line end becomes CR LF
     if (tail.endsWith('\r')) return writeAt(f, size, "\n" + payload);
     return writeAt(f, size, CrLf + payload);  // the last line had no line end
+}
+
+void TextFile::followAppend(QStringList &fileLines, const QStringList &added, LeadingEmptyLines rule) {
+    if (added.isEmpty()) return;
+    if (rule == LeadingEmptyLines::Drop) {
+        qsizetype empty = 0;
+        while (empty < fileLines.size() && fileLines.at(empty).isEmpty()) ++empty;
+        if (empty > 0) fileLines.remove(0, empty);
+    }
+    // A file without lines starts with an empty one; the new lines read back as their bytes do (a
+    // line holding a line break reads as two).
+    if (fileLines.isEmpty()) fileLines.append(QString());
+    fileLines.append(splitLines(payloadOf(added), TextEncoding::Utf8));
 }
 
 bool TextFile::writeLines(const QString &path, const QStringList &lines, TextEncoding encoding,

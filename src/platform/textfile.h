@@ -32,6 +32,10 @@ class TextFile {
     // Appends several lines at once, as one rewrite would; an empty list changes nothing.
     static bool appendLines(const QString &path, const QStringList &lines,
                             LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    // Brings `fileLines`, the lines of a file as readLines gave them, to what readLines gives after
+    // a successful appendLines(path, added, rule), without reading the file again.
+    static void followAppend(QStringList &fileLines, const QStringList &added,
+                             LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Replaces the whole file with the lines, each ended by CR LF, through a temporary file that is
     // renamed over it, so a crash leaves the old file or the new one. `ownerOnly` gives mode 0600.
     static bool writeLines(const QString &path, const QStringList &lines,

@@ -4,11 +4,9 @@
 #include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/dataroot.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/portsocket.h"
-#include "platform/textfile.h"
 #include "server/comandaqueries.h"
 #include "server/orderrequest.h"
 #include "server/ticketrequest.h"
@@ -65,11 +63,9 @@ TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const 
 
 void TerminalDispatcher::logMessage(const QString &message) {
     const int t = profile_.terminal;
-    const QString path = DataRoot::file(ServerLists::fileName(t));
-    if (!TextFile::appendLine(
-            path, Format::longTime(Clock::time()) + QLatin1Char(';') + TerminalText::shown(message)))
-        qCWarning(lcTcp) << "terminal" << t << "message log not written:" << path;
-    serverLists().setList(t, TextFile::readLines(path));
+    if (!serverLists().logLine(
+            t, Format::longTime(Clock::time()) + QLatin1Char(';') + TerminalText::shown(message)))
+        qCWarning(lcTcp) << "terminal" << t << "message log not written:" << ServerLists::fileName(t);
 }
 
 QString TerminalDispatcher::moduleLine(const QString &what) const {

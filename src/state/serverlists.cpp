@@ -15,7 +15,10 @@ QString ServerLists::fileName(int terminal) {
 
 void ServerLists::ensureLoaded() {
     if (loaded_) return;
-    for (int t = 1; t <= kTerminals; ++t) lists_[t - 1] = TextFile::readLines(DataRoot::file(fileName(t)));
+    for (int t = 1; t <= kTerminals; ++t) {
+        heldFile_[t - 1] = DataRoot::file(fileName(t));
+        lists_[t - 1] = TextFile::readLines(heldFile_[t - 1]);
+    }
     loaded_ = true;
     Q_EMIT changed();
 }
@@ -28,23 +31,28 @@ const QStringList &ServerLists::list(int terminal) const {
 void ServerLists::clear(int terminal) {
     if (terminal < 1 || terminal > kTerminals) return;
     lists_[terminal - 1].clear();
+    heldFile_[terminal - 1].clear();
     Q_EMIT changed();
 }
 
-void ServerLists::append(int terminal, const QString &line) {
-    if (terminal < 1 || terminal > kTerminals) return;
-    lists_[terminal - 1].append(line);
+bool ServerLists::logLine(int terminal, const QString &line) {
+    if (terminal < 1 || terminal > kTerminals) return false;
+    const QString path = DataRoot::file(fileName(terminal));
+    QStringList &lines = lists_[terminal - 1];
+    QString &held = heldFile_[terminal - 1];
+    const bool written = TextFile::appendLine(path, line);
+    if (written && held == path)
+        TextFile::followAppend(lines, {line});
+    else
+        lines = TextFile::readLines(path);
+    held = path;
     Q_EMIT changed();
-}
-
-void ServerLists::setList(int terminal, const QStringList &lines) {
-    if (terminal < 1 || terminal > kTerminals) return;
-    lists_[terminal - 1] = lines;
-    Q_EMIT changed();
+    return written;
 }
 
 void ServerLists::reset() {
     for (QStringList &l : lists_) l.clear();
+    for (QString &f : heldFile_) f.clear();
     loaded_ = false;
     mirror_ = {};
     mirrorLoaded_ = false;

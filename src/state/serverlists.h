@@ -2,7 +2,8 @@
 // The server window's shared state: what other windows and services read and write while the
 // window itself only shows it.
 //  - the on-screen terminal logs List8 .. List12 (lines of terminal1.txt .. terminal5.txt), filled
-//    once when the server window is first referred to, cleared by the start-up and the day reset;
+//    once when the server window is first referred to, cleared by the start-up and the day reset,
+//    and from a terminal's next message on its file's lines again;
 //  - the settings mirror (printer roles and passenger-kind switches copied from barco at every
 //    activation of the server window; orders/serverstate.h rebuilds it);
 //  - the reply lists the terminals and the kitchen display fetch (rebuilt at every activation);
@@ -89,9 +90,12 @@ class ServerLists : public QObject {
 
     // Terminal 1..5 (List8 .. List12).
     const QStringList &list(int terminal) const;
+    // Empties the list on screen; the file keeps its lines.
     void clear(int terminal);
-    void append(int terminal, const QString &line);
-    void setList(int terminal, const QStringList &lines);
+    // Appends one line to the terminal's file and brings the list to the file's lines: read whole
+    // when the list does not hold them (never loaded, cleared, or a failed write), else by adding
+    // the new line alone. False when the file could not be written.
+    bool logLine(int terminal, const QString &line);
 
     const SettingsMirror &mirror() const { return mirror_; }
     void setMirror(const SettingsMirror &m);
@@ -128,6 +132,7 @@ class ServerLists : public QObject {
 
   private:
     std::array<QStringList, kTerminals> lists_;
+    std::array<QString, kTerminals> heldFile_;  // the file whose lines the list holds; empty: none
     bool loaded_ = false;
     SettingsMirror mirror_;
     bool mirrorLoaded_ = false;
