@@ -83,17 +83,18 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     return writeAt(f, size, CrLf + payload);  // the last line had no line end
 }
 
-void TextFile::followAppend(QStringList &fileLines, const QStringList &added, LeadingEmptyLines rule) {
-    if (added.isEmpty()) return;
+bool TextFile::followAppend(QStringList &fileLines, const QStringList &added, LeadingEmptyLines rule) {
+    if (added.isEmpty()) return true;
+    qsizetype empty = 0;
     if (rule == LeadingEmptyLines::Drop) {
-        qsizetype empty = 0;
         while (empty < fileLines.size() && fileLines.at(empty).isEmpty()) ++empty;
-        if (empty > 0) fileLines.remove(0, empty);
+        fileLines.remove(0, empty);
     }
     // A file without lines starts with an empty one; the new lines read back as their bytes do (a
     // line holding a line break reads as two).
     if (fileLines.isEmpty()) fileLines.append(QString());
     fileLines.append(splitLines(payloadOf(added), TextEncoding::Utf8));
+    return empty == 0;
 }
 
 bool TextFile::writeLines(const QString &path, const QStringList &lines, TextEncoding encoding,

@@ -33,8 +33,9 @@ class TextFile {
     static bool appendLines(const QString &path, const QStringList &lines,
                             LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Brings `fileLines`, the lines of a file as readLines gave them, to what readLines gives after
-    // a successful appendLines(path, added, rule), without reading the file again.
-    static void followAppend(QStringList &fileLines, const QStringList &added,
+    // a successful appendLines(path, added, rule), without reading the file again. False when lines
+    // went from the front (leading empty lines dropped), true when lines were only added.
+    static bool followAppend(QStringList &fileLines, const QStringList &added,
                              LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Replaces the whole file with the lines, each ended by CR LF, through a temporary file that is
     // renamed over it, so a crash leaves the old file or the new one. `ownerOnly` gives mode 0600.

@@ -18,6 +18,7 @@ void ServerLists::ensureLoaded() {
     for (int t = 1; t <= kTerminals; ++t) {
         heldFile_[t - 1] = DataRoot::file(fileName(t));
         lists_[t - 1] = TextFile::readLines(heldFile_[t - 1]);
+        ++epochs_[t - 1];
     }
     loaded_ = true;
     Q_EMIT changed();
@@ -32,6 +33,7 @@ void ServerLists::clear(int terminal) {
     if (terminal < 1 || terminal > kTerminals) return;
     lists_[terminal - 1].clear();
     heldFile_[terminal - 1].clear();
+    ++epochs_[terminal - 1];
     Q_EMIT changed();
 }
 
@@ -41,18 +43,25 @@ bool ServerLists::logLine(int terminal, const QString &line) {
     QStringList &lines = lists_[terminal - 1];
     QString &held = heldFile_[terminal - 1];
     const bool written = TextFile::appendLine(path, line);
-    if (written && held == path)
-        TextFile::followAppend(lines, {line});
-    else
+    if (!written || held != path) {
         lines = TextFile::readLines(path);
+        ++epochs_[terminal - 1];
+    } else if (!TextFile::followAppend(lines, {line})) {
+        ++epochs_[terminal - 1];
+    }
     held = path;
     Q_EMIT changed();
     return written;
 }
 
+int ServerLists::listEpoch(int terminal) const {
+    return terminal >= 1 && terminal <= kTerminals ? epochs_[terminal - 1] : 0;
+}
+
 void ServerLists::reset() {
     for (QStringList &l : lists_) l.clear();
     for (QString &f : heldFile_) f.clear();
+    for (int &e : epochs_) ++e;
     loaded_ = false;
     mirror_ = {};
     mirrorLoaded_ = false;

@@ -96,6 +96,9 @@ class ServerLists : public QObject {
     // when the list does not hold them (never loaded, cleared, or a failed write), else by adding
     // the new line alone. False when the file could not be written.
     bool logLine(int terminal, const QString &line);
+    // Changes whenever the terminal's list is replaced or loses lines; between two changes the list
+    // only grows at the end, so a view can add the new lines alone.
+    int listEpoch(int terminal) const;
 
     const SettingsMirror &mirror() const { return mirror_; }
     void setMirror(const SettingsMirror &m);
@@ -133,6 +136,7 @@ class ServerLists : public QObject {
   private:
     std::array<QStringList, kTerminals> lists_;
     std::array<QString, kTerminals> heldFile_;  // the file whose lines the list holds; empty: none
+    std::array<int, kTerminals> epochs_{};
     bool loaded_ = false;
     SettingsMirror mirror_;
     bool mirrorLoaded_ = false;

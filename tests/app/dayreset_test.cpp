@@ -89,6 +89,16 @@ TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
     EXPECT_EQ(bytesOf(DataRoot::file("uio/9_3_2024.7583.txt")), "yesterday logdiario.txt\r\n");
 }
 
+TEST_F(DayResetTest, TheNextTerminalMessageListsTheRestartedFile) {
+    serverLists().ensureLoaded();
+    ASSERT_TRUE(serverLists().logLine(1, "23:10:00;oi"));
+    EXPECT_EQ(serverLists().list(1), QStringList({"yesterday terminal1.txt", "23:10:00;oi"}));
+    ASSERT_EQ(resetAnswered(), DayReset::Outcome::Done);
+    ASSERT_TRUE(serverLists().logLine(1, "07:58:10;conecta"));
+    EXPECT_EQ(serverLists().list(1), QStringList({"07:58 - Inicio do log  :09/03/2024", "07:58:10;conecta"}));
+    EXPECT_EQ(serverLists().list(1), TextFile::readLines(DataRoot::file("terminal1.txt")));
+}
+
 TEST_F(DayResetTest, FailedCopyChangesNothing) {
     const QByteArray log = bytesOf(DataRoot::file("logdiario.txt"));
     EXPECT_EQ(resetAnswered([](const QString &) { return false; }), DayReset::Outcome::NoReset);

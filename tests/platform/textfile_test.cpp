@@ -74,13 +74,18 @@ TEST_F(TextFileTest, AppendGivesTheBytesOfTheFullRewrite) {
     const auto keptAsIs = [](const QByteArray &start, LeadingEmptyLines rule) {
         return rule == LeadingEmptyLines::Keep && start.startsWith('\n');
     };
-    const QStringList added[] = {{"N"}, {"N", "M"}, {"", ""}, {"12,50 \"x\""}};
+    const QStringList added[] = {{"N"}, {"N", "M"}, {"", ""}, {"12,50 \"x\""}, {"L\nF", "C\r"}};
     for (auto rule : {LeadingEmptyLines::Drop, LeadingEmptyLines::Keep}) {
         for (const QByteArray &start : starts) {
             for (const QStringList &lines : added) {
                 put(start);
-                const QByteArray expected = rewritten(TextFile::readLines(path()), lines, rule);
+                QStringList followed = TextFile::readLines(path());
+                const QByteArray expected = rewritten(followed, lines, rule);
                 ASSERT_TRUE(TextFile::appendLines(path(), lines, rule));
+                // The lines held in memory follow the file without reading it again.
+                TextFile::followAppend(followed, lines, rule);
+                EXPECT_EQ(followed, TextFile::readLines(path()))
+                    << "start " << start.toStdString() << " rule " << int(rule);
                 if (keptAsIs(start, rule)) {
                     const QByteArray got = bytes();
                     put(expected);

@@ -272,7 +272,17 @@ QWidget *servidor::buildStatePanel() {
 
 void servidor::showLists() {
     QListWidget *lists[] = {List8, List9, List10, List11, List12};
-    for (int t = 0; t < ServerLists::kTerminals; ++t) setList(lists[t], serverLists().list(t + 1));
+    for (int t = 0; t < ServerLists::kTerminals; ++t) {
+        const QStringList &lines = serverLists().list(t + 1);
+        const int epoch = serverLists().listEpoch(t + 1);
+        QListWidget *l = lists[t];
+        // A list that only grew since it was shown gets its new lines alone.
+        if (epoch != shownEpochs_[t] || l->count() > lines.size()) {
+            l->clear();
+            shownEpochs_[t] = epoch;
+        }
+        for (qsizetype i = l->count(); i < lines.size(); ++i) l->addItem(lines.at(i));
+    }
 }
 
 void servidor::showState() {

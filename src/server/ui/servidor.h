@@ -5,6 +5,7 @@
 // the active window), the reply lists, and the order last handed over. "gera numero do pedido" and
 // "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Sair" hides it.
 #include <QWidget>
+#include <array>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -66,4 +67,5 @@ class servidor : public QWidget {
     void showState();
 
     TerminalServer *terminals_;
+    std::array<int, 5> shownEpochs_{};  // serverLists().listEpoch() of List8 .. List12 as shown
 };

@@ -114,3 +114,31 @@ TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
     terminalStates().reset();
     terminalEchoes().reset();
 }
+
+TEST_F(ServidorStateTest, TheTerminalListsShowTheirFilesLineForLine) {
+    const auto shown = [](const QListWidget *l) {
+        QStringList lines;
+        for (int i = 0; i < l->count(); ++i) lines << l->item(i)->text();
+        return lines;
+    };
+    const QString file2 = DataRoot::file("terminal2.txt");
+    ASSERT_TRUE(TextFile::writeLines(file2, {"07:00 - Inicio do log  :09/03/2024"}));
+    servidor &w = forms().servidor();
+    ASSERT_TRUE(serverLists().logLine(2, "07:01:00;conecta"));
+    ASSERT_TRUE(serverLists().logLine(2, "07:01:05;comandas"));
+    EXPECT_EQ(shown(w.List9), TextFile::readLines(file2));
+    EXPECT_EQ(w.List9->count(), 3);
+
+    // A new file starts with an empty line, which the next line takes away again.
+    ASSERT_TRUE(serverLists().logLine(1, "07:02:00;oi"));
+    EXPECT_EQ(shown(w.List8), QStringList({"", "07:02:00;oi"}));
+    ASSERT_TRUE(serverLists().logLine(1, "07:02:30;oi"));
+    EXPECT_EQ(shown(w.List8), QStringList({"07:02:00;oi", "07:02:30;oi"}));
+
+    // Cleared and its file restarted: the next line shows the restarted file.
+    serverLists().clear(2);
+    EXPECT_TRUE(shown(w.List9).isEmpty());
+    ASSERT_TRUE(TextFile::writeLines(file2, {"08:00 - Inicio do log  :10/03/2024"}));
+    ASSERT_TRUE(serverLists().logLine(2, "08:00:01;conecta"));
+    EXPECT_EQ(shown(w.List9), QStringList({"08:00 - Inicio do log  :10/03/2024", "08:00:01;conecta"}));
+}
