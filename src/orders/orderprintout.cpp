@@ -126,9 +126,9 @@ void keepCopy(bool barSide, const QStringList &copy, bool fileFiller = true) {
     if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
         qCWarning(lcPrinting) << "could not append the order copy to" << path;
     if (barSide)
-        console().setList2(console().List2() + consoleLines);
+        console().addList2Lines(consoleLines);
     else
-        console().setList3(console().List3() + consoleLines);
+        console().addList3Lines(consoleLines);
 }
 }  // namespace
 

@@ -31,13 +31,14 @@ QString Cp1252::decode(QByteArrayView bytes) {
 }
 
 QByteArray Cp1252::encode(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *next = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         // A character outside the BMP is one '?', not two.
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-        out += static_cast<char>(toCode(c));
+        *next++ = static_cast<char>(toCode(c));
     }
+    out.truncate(next - out.data());
     return out;
 }

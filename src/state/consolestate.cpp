@@ -11,13 +11,15 @@ void ConsoleState::addDayLogLine(const QString &line) {
     Q_EMIT changed();
 }
 
-void ConsoleState::addList2Line(const QString &line) {
-    v_.List2.append(line);
+void ConsoleState::addList2Lines(const QStringList &lines) {
+    if (lines.isEmpty()) return;
+    v_.List2.append(lines);
     Q_EMIT changed();
 }
 
-void ConsoleState::addList3Line(const QString &line) {
-    v_.List3.append(line);
+void ConsoleState::addList3Lines(const QStringList &lines) {
+    if (lines.isEmpty()) return;
+    v_.List3.append(lines);
     Q_EMIT changed();
 }
 

@@ -66,10 +66,10 @@ class ConsoleState : public QObject {
     void addDayLogLine(const QString &line);
     const QStringList &List2() const { return v_.List2; }  // bar printout echo
     void setList2(const QStringList &v) { assign(v_.List2, v); }
-    void addList2Line(const QString &line);
+    void addList2Lines(const QStringList &lines);
     const QStringList &List3() const { return v_.List3; }  // kitchen printout echo
     void setList3(const QStringList &v) { assign(v_.List3, v); }
-    void addList3Line(const QString &line);
+    void addList3Lines(const QStringList &lines);
     const QStringList &List5() const { return v_.List5; }  // crew of the day
     void setList5(const QStringList &v) { assign(v_.List5, v); }
     const QStringList &List6() const { return v_.List6; }  // service places

@@ -319,7 +319,7 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     console().setVersionText("                         22.10");
     console().setLocalAddress("192.168.0.10");
     console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
-    console().addList3Line("1 x PEIXE");
+    console().addList3Lines({"1 x PEIXE"});
     win->Form_Activate();
     QTest::qWait(1100);  // the clock panels
     EXPECT_EQ(win->panelText(1), "09/03/2024");
