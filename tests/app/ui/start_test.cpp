@@ -356,7 +356,7 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     ASSERT_TRUE(
         PdvDb::live().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, pedido, bac3) VALUES "
                            "('12', 'SUCO', 1, 2, 'BAR')"));
-    console().addList3Line("an earlier copy");
+    console().addList3Lines({"an earlier copy"});
     win->numpedido_Refresh();
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
