@@ -25,5 +25,6 @@ void ConsoleState::addList3Lines(const QStringList &lines) {
 
 void ConsoleState::reset() {
     v_ = Values();
+    ++listsEpoch_;
     Q_EMIT changed();
 }

@@ -62,14 +62,17 @@ class ConsoleState : public QObject {
     void setCheck4(bool v) { assign(v_.Check4, v); }
 
     const QStringList &List1() const { return v_.List1; }  // day log
-    void setList1(const QStringList &v) { assign(v_.List1, v); }
+    void setList1(const QStringList &v) { replace(v_.List1, v); }
     void addDayLogLine(const QString &line);
     const QStringList &List2() const { return v_.List2; }  // bar printout echo
-    void setList2(const QStringList &v) { assign(v_.List2, v); }
+    void setList2(const QStringList &v) { replace(v_.List2, v); }
     void addList2Lines(const QStringList &lines);
     const QStringList &List3() const { return v_.List3; }  // kitchen printout echo
-    void setList3(const QStringList &v) { assign(v_.List3, v); }
+    void setList3(const QStringList &v) { replace(v_.List3, v); }
     void addList3Lines(const QStringList &lines);
+    // Changes whenever List1, List2 or List3 is replaced; between two changes they only grow at
+    // the end, so a view can add the new lines alone.
+    int listsEpoch() const { return listsEpoch_; }
     const QStringList &List5() const { return v_.List5; }  // crew of the day
     void setList5(const QStringList &v) { assign(v_.List5, v); }
     const QStringList &List6() const { return v_.List6; }  // service places
@@ -90,6 +93,12 @@ class ConsoleState : public QObject {
     void assign(T &member, const T &value) {
         if (member == value) return;
         member = value;
+        Q_EMIT changed();
+    }
+    void replace(QStringList &list, const QStringList &value) {
+        if (list == value) return;
+        list = value;
+        ++listsEpoch_;
         Q_EMIT changed();
     }
 
@@ -121,6 +130,7 @@ class ConsoleState : public QObject {
         QStringList List6;
     };
     Values v_;
+    int listsEpoch_ = 0;  // kept by reset(), which counts as a replacement
 };
 
 inline ConsoleState &console() {

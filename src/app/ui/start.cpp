@@ -117,16 +117,11 @@ void setBackColor(QLabel *label, const QColor &color) {
     label->setAutoFillBackground(true);
 }
 
-// Brings a list box in line with its lines, appending when only lines were added.
-void syncList(QListWidget *list, const QStringList &lines) {
-    int shown = list->count();
-    bool prefix = shown <= lines.size();
-    for (int i = 0; prefix && i < shown; ++i) prefix = list->item(i)->text() == lines.at(i);
-    if (!prefix) {
-        list->clear();
-        shown = 0;
-    }
-    for (qsizetype i = shown; i < lines.size(); ++i) list->addItem(lines.at(i));
+// Brings a list box in line with its lines: only the new lines are added unless the lines were
+// replaced since the box last showed them.
+void syncList(QListWidget *list, const QStringList &lines, bool replaced) {
+    if (replaced || list->count() > lines.size()) list->clear();
+    for (qsizetype i = list->count(); i < lines.size(); ++i) list->addItem(lines.at(i));
 }
 
 QLabel *caption(const QString &text) {
@@ -545,9 +540,11 @@ void start::showConsoleState() {
     panels_.at(5)->setText(s.pointOfSale());
     panels_.at(6)->setText(s.versionText());
     panels_.at(7)->setText(s.localAddress());
-    syncList(List1, s.List1());
-    syncList(List2, s.List2());
-    syncList(List3, s.List3());
+    const bool replaced = s.listsEpoch() != shownListsEpoch_;
+    shownListsEpoch_ = s.listsEpoch();
+    syncList(List1, s.List1(), replaced);
+    syncList(List2, s.List2(), replaced);
+    syncList(List3, s.List3(), replaced);
 }
 
 void start::showBoard() {

@@ -119,4 +119,5 @@ class start : public QMainWindow {
     QList<QLabel *> panels_;
     QTimer *clock_;
     bool active_ = false;
+    int shownListsEpoch_ = -1;  // console().listsEpoch() as List1 .. List3 show it
 };

@@ -351,6 +351,27 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
 }
 
+TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
+    const auto shown = [](const QListWidget *l) {
+        QStringList lines;
+        for (int i = 0; i < l->count(); ++i) lines << l->item(i)->text();
+        return lines;
+    };
+    console().setList1({"08:00 a", "08:01 b"});
+    console().addDayLogLine("08:02 c");
+    console().addList2Lines({"1 - SUCO", "   "});
+    EXPECT_EQ(shown(win->List1), QStringList({"08:00 a", "08:01 b", "08:02 c"}));
+    EXPECT_EQ(shown(win->List2), QStringList({"1 - SUCO", "   "}));
+    // Replaced by as many lines or more: the new lines, not the old ones with some added.
+    console().setList1({"x", "y", "z", "w"});
+    console().setList2({"2 - COCA", "   "});
+    EXPECT_EQ(shown(win->List1), QStringList({"x", "y", "z", "w"}));
+    EXPECT_EQ(shown(win->List2), QStringList({"2 - COCA", "   "}));
+    console().setList1({});
+    console().addDayLogLine("09:00 d");
+    EXPECT_EQ(shown(win->List1), QStringList({"09:00 d"}));
+}
+
 TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     ASSERT_TRUE(PdvDb::live().exec("INSERT INTO pedidos (pedido_numero, comanda) VALUES (1, 12), (2, 12)"));
     ASSERT_TRUE(
