@@ -65,7 +65,8 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     if (lines.isEmpty()) return true;
     const QByteArray payload = payloadOf(lines);
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite)) return false;  // creates a missing file
+    // Unbuffered: only the two bytes at either end are read, not a buffer's worth of the file.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;  // creates a missing file
     const qint64 size = f.size();
     if (size == 0) return writeAt(f, 0, CrLf + payload);
     if (rule == LeadingEmptyLines::Drop) {
