@@ -63,9 +63,7 @@ void serverPapers(const IncomingOrder &o, IntakeResult &r) {
 void screenPapers(const IncomingOrder &o, int number, IntakeResult &r) {
     const SettingsMirror m = serverLists().mirror();
     OrderPaperHeader h{o.comandaLine, o.name, o.seller, o.lunch, o.deck};
-    if (h.comandaLine.isEmpty())
-        h.comandaLine = Format::signBlank(Parse::leadingNumber(o.comanda)) +
-                        QStringLiteral("   Pedido num.:> ") + Format::signBlank(double(number));
+    if (h.comandaLine.isEmpty()) h.comandaLine = OrderIntake::screenComandaLine(o.comanda, number);
     r.kitchen = printOrderPaper(OrderPaper::ScreenKitchen, m.printer(PrinterRole::Kitchen), h, o.kitchen);
     r.bar = printOrderPaper(OrderPaper::ScreenBar, m.printer(PrinterRole::Bar), h, o.bar);
 }
@@ -86,11 +84,17 @@ IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     serverLists().notifyOrderStored(r.number);
     if (o.source == IncomingOrder::Source::Server) handOver(o, r.number);
     if (!o.logLine.isEmpty()) OperatorLog::logimp(o.logLine);
+    for (const QString &line : o.logLines) OperatorLog::logimp(line);
     if (o.source == IncomingOrder::Source::Server)
         serverPapers(o, r);
     else
         screenPapers(o, r.number, r);
     return r;
+}
+
+QString OrderIntake::screenComandaLine(const QString &comanda, int number) {
+    return Format::signBlank(Parse::leadingNumber(comanda)) + QStringLiteral("   Pedido num.:> ") +
+           Format::signBlank(double(number));
 }
 
 QString OrderIntake::routingText(const QString &comanda, const QList<std::pair<double, QString>> &items) {
