@@ -25,6 +25,7 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
+#include "consumption/ui/pdv2.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -85,6 +86,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
     };
     return openers;
 }

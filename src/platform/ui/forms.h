@@ -36,6 +36,7 @@ class sabores;
 class locais;
 class finaliza;
 class fechamentonovo;
+class pdv2;
 class start;
 
 class Forms : public QObject {
@@ -87,6 +88,7 @@ class Forms : public QObject {
     ::locais &locais();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::pdv2 &pdv2();
     ::start &start();
 
   signals:
