@@ -41,6 +41,7 @@
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 #include "state/session.h"
+#include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -87,6 +88,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
+        {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
 }

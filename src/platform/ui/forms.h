@@ -37,6 +37,7 @@ class locais;
 class finaliza;
 class fechamentonovo;
 class pdv2;
+class venda1;
 class start;
 
 class Forms : public QObject {
@@ -89,6 +90,7 @@ class Forms : public QObject {
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
     ::pdv2 &pdv2();
+    ::venda1 &venda1();
     ::start &start();
 
   signals:
