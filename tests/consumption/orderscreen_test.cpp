@@ -365,3 +365,20 @@ TEST_F(OrderScreenTest, AnOrderThatCannotBeStoredKeepsItsLinesAndAFailedPaperKee
     EXPECT_NE(s.statusCaption(), "Pedido impresso");
     EXPECT_TRUE(console().List1().join("\n").contains("Falha na impressora da cozinha"));
 }
+
+TEST_F(OrderScreenTest, BeforeTheServerWindowMirrorsThePrintersTheStoredRolesPrint) {
+    printers = RecordingPrinters::install({"Bar", "Cozinha"}, "Bar");
+    ASSERT_FALSE(serverLists().mirrorLoaded());
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},
+                                        {Barco::role(PrinterRole::Kitchen).index, QStringLiteral("1")}}));
+    addTicket(3);
+    addProduct("PF", 30, "ALMOÇO", 1);
+    addProduct("SUCO", 7, "BEBIDA", 2);
+    OrderScreen s(db());
+    order(s, "3", {{"1", "1"}, {"2", "1"}});
+    dialogs.expect(kLunch, MsgResult::No);
+    ASSERT_TRUE(s.commit());
+    ASSERT_EQ(printers->documents().size(), 1);  // the bar role is off
+    EXPECT_EQ(printers->documents()[0].printerName, "Cozinha");
+    EXPECT_TRUE(printers->documents()[0].lines().contains("    1 - PF"));
+}

@@ -42,10 +42,17 @@ QTableWidget *makeGrid(const char *name, const QStringList &captions, const QLis
     return g;
 }
 
-void fillTwoColumns(QTableWidget *g, const QList<TwoColumnRow> &rows) {
+void fillTwoColumns(QTableWidget *g, const QList<TwoColumnRow> &rows,
+                    std::initializer_list<int> numberColumns) {
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < 4; ++c) g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    // The number columns are narrow: they grow so that no comanda or code is cut.
+    for (int c : numberColumns) {
+        const int designed = g->columnWidth(c);
+        g->resizeColumnToContents(c);
+        if (g->columnWidth(c) < designed) g->setColumnWidth(c, designed);
+    }
 }
 
 QLabel *makeLabel(const QString &caption, const char *name, QWidget *parent, const QRect &geometry) {
@@ -156,8 +163,8 @@ void pdv2::buildFace() {
 }
 
 void pdv2::showGrids() {
-    fillTwoColumns(grid9, model_.menu());
-    fillTwoColumns(grid2, model_.comandas());
+    fillTwoColumns(grid9, model_.menu(), {1, 3});
+    fillTwoColumns(grid2, model_.comandas(), {0, 2});
 }
 
 void pdv2::showLines() {
@@ -183,9 +190,10 @@ void pdv2::Command91_Click() {
     clearEntryBoxes();
     showLines();
     sair->show();
-    // The bands stay as they are and the comanda list is shown only by the opening and a commit.
-    Shape1->setVisible(model_.bandsShown());
-    Shape2->setVisible(model_.bandsShown());
+    // The bands belong to the hidden product and quantity rows; the comanda list is shown only by
+    // the opening and a commit.
+    Shape1->hide();
+    Shape2->hide();
     grid2->setVisible(model_.comandaListShown());
 }
 
