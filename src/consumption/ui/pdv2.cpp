@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
@@ -33,6 +35,7 @@ QTableWidget *makeGrid(const char *name, const QStringList &captions, const QLis
     auto *g = new QTableWidget(0, int(captions.size()), parent);
     g->setObjectName(name);
     g->setHorizontalHeaderLabels(captions);
+    g->horizontalHeader()->setMinimumSectionSize(10);
     for (int c = 0; c < widthsTwips.size(); ++c) g->setColumnWidth(c, twipsToPixels(widthsTwips.at(c)));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -48,10 +51,12 @@ void fillTwoColumns(QTableWidget *g, const QList<TwoColumnRow> &rows,
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < 4; ++c) g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
     // The number columns are narrow: they grow so that no comanda or code is cut.
+    const QFontMetrics metrics(g->font());
     for (int c : numberColumns) {
-        const int designed = g->columnWidth(c);
-        g->resizeColumnToContents(c);
-        if (g->columnWidth(c) < designed) g->setColumnWidth(c, designed);
+        int needed = g->columnWidth(c);
+        for (const TwoColumnRow &row : rows)
+            needed = std::max(needed, metrics.horizontalAdvance(row.at(c)) + 10);
+        g->setColumnWidth(c, needed);
     }
 }
 
