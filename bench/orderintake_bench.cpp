@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "timings.h"
+
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
 #include "orders/orderintake.h"
@@ -47,13 +49,6 @@ bool insertItems(const Database &db, int number) {
     return true;
 }
 
-void report(benchmark::State &state, std::vector<double> &us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
-
 void BM_OrderIntake5Items(benchmark::State &state) {
     LiveRoot::get();
     const Database &db = PdvDb::live();
@@ -74,7 +69,7 @@ void BM_OrderIntake5Items(benchmark::State &state) {
         if (!OrderIntake::take(db, o).stored) state.SkipWithError("order not stored");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_OrderIntake5Items)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +84,7 @@ void BM_Bare5RowInsert(benchmark::State &state) {
         if (!insertItems(db, 0) || !tx.commit()) state.SkipWithError("insert failed");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_Bare5RowInsert)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "timings.h"
+
 #include "consumption/orderscreen.h"
 #include "data/pdvdb.h"
 #include "platform/database.h"
@@ -75,13 +77,6 @@ struct BusyDay {
     }
 };
 
-void report(benchmark::State &state, std::vector<double> &us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
-
 void BM_OrderScreenCommit10Lines(benchmark::State &state) {
     BusyDay &day = BusyDay::get();
     if (!day.ready) {
@@ -105,7 +100,7 @@ void BM_OrderScreenCommit10Lines(benchmark::State &state) {
         if (!screen.commit()) state.SkipWithError("order not stored");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_OrderScreenCommit10Lines)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +120,7 @@ void BM_Bare10RowInsertOnABusyDay(benchmark::State &state) {
         if (!tx.commit()) state.SkipWithError("commit failed");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_Bare10RowInsertOnABusyDay)->Unit(benchmark::kMicrosecond);
 }  // namespace
