@@ -26,6 +26,7 @@
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
 #include "consumption/ui/pdv2.h"
+#include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -36,6 +37,7 @@
 #include "settings/ui/acerto_data.h"
 #include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/escuna.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
@@ -48,7 +50,7 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -88,6 +90,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
+        {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
