@@ -265,13 +265,10 @@ bool OrderScreen::commit() {
                 LogToken::consumption + comanda_ + QLatin1Char(' ') + line.quantity + QLatin1Char('-') +
                 line.product + QLatin1Char('-') + line.totalText() + QLatin1Char(' ') + o.seller.left(5)));
         }
-        const QList<OrderLine> lines = lines_;
-        const QString comanda = comanda_;
-        const QVariant ticket = ticketNumber_;
-        const bool lunch = lunch_;
-        o.storeRows = [&](const Database &db, int number) {
-            for (const OrderLine &line : lines)
-                if (!storeLine(db, line, comanda, ticket, o.seller, number, lunch)) return false;
+        // Runs inside the intake's transaction, before take() returns.
+        o.storeRows = [this, &o](const Database &db, int number) {
+            for (const OrderLine &line : lines_)
+                if (!storeLine(db, line, comanda_, ticketNumber_, o.seller, number, lunch_)) return false;
             return true;
         };
         const IntakeResult r = OrderIntake::take(db_, o);

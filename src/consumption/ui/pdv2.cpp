@@ -96,7 +96,6 @@ pdv2::pdv2() : model_(PdvDb::live()) {
     buildFace();
     // The opening: the reset, then the menu and the open comandas as they stand now.
     model_.open();
-    Text92->clear();
     Command91_Click();
     showGrids();
     if (const QScreen *s = QApplication::primaryScreen())
