@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "timings.h"
+#include "benchsupport.h"
 
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
@@ -23,16 +23,7 @@ struct LiveRoot {
     LiveRoot() {
         DataRoot::use(dir.path());
         PdvDb::openLive();
-        RecordingPrinters::install(
-            {QStringLiteral("Bar"), QStringLiteral("Cozinha"), QStringLiteral("Geral")});
-        SettingsMirror m;
-        m.impbar = QStringLiteral("0");
-        m.Text15 = QStringLiteral("1");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = QStringLiteral("1");
-        m.impger = QStringLiteral("2");
-        m.Text16 = QStringLiteral("1");
-        serverLists().setMirror(m);
+        orderPrintersOn();
     }
     static LiveRoot &get() {
         static LiveRoot r;

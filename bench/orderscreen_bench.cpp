@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "timings.h"
+#include "benchsupport.h"
 
 #include "consumption/orderscreen.h"
 #include "data/pdvdb.h"
@@ -41,16 +41,7 @@ struct BusyDay {
         if (!PdvDb::open(db, dir.filePath(QStringLiteral("dia.db")), QStringLiteral("bench-screen")).ok())
             return;
         setDialogResponder(&answers);
-        RecordingPrinters::install(
-            {QStringLiteral("Bar"), QStringLiteral("Cozinha"), QStringLiteral("Geral")});
-        SettingsMirror m;
-        m.impbar = QStringLiteral("0");
-        m.Text15 = QStringLiteral("1");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = QStringLiteral("1");
-        m.impger = QStringLiteral("2");
-        m.Text16 = QStringLiteral("1");
-        serverLists().setMirror(m);
+        orderPrintersOn();
 
         Transaction t(db);
         for (int i = 0; i < 200; ++i)
