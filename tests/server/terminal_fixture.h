@@ -47,13 +47,15 @@ class TerminalTest : public OrdersTest {
     }
 
     QStringList send(int terminal, const QString &message) {
-        TerminalDispatcher &d = terminal == 1 ? t1 : t2;
-        const TerminalDispatcher::Result r = d.handle(db(), message);
+        TerminalDispatcher *ds[] = {&t1, &t2, &t3, &t4};
+        const TerminalDispatcher::Result r = ds[terminal - 1]->handle(db(), message);
         refreshes = r.deskRefreshes;
         return r.replies;
     }
 
     TerminalDispatcher t1{TerminalProfile::terminal1()};
     TerminalDispatcher t2{TerminalProfile::terminal2()};
+    TerminalDispatcher t3{TerminalProfile::terminal3()};
+    TerminalDispatcher t4{TerminalProfile::terminal4()};
     int refreshes = 0;
 };
