@@ -140,6 +140,18 @@ void BM_Order5Items(benchmark::State &state) {
 }
 BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
 
+// Whether the orders since firstNumber are `orders` one-line orders: as many rows, as many order
+// numbers, unique and without gaps.
+bool ordersIntact(const Database &db, int firstNumber, int rowsBefore, int orders) {
+    const int numbers =
+        db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE pedido_numero > ?"),
+                  {firstNumber})
+            .toInt();
+    const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
+    const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
+    return numbers == orders && last == firstNumber + orders && rows == orders;
+}
+
 // Terminals 1 and 2 each send 1,000 orders, each as soon as its previous reply came.
 void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
     Root::get();
@@ -171,14 +183,7 @@ void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
         b.socket.write(order), ++sentB;
         if (!waitUntil([&] { return okA == 1000 && okB == 1000; }, 600000))
             state.SkipWithError("orders unanswered");
-        const int numbers =
-            db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE "
-                                     "pedido_numero > ?"),
-                      {firstNumber})
-                .toInt();
-        const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
-        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
-        if (numbers != 2000 || last != firstNumber + 2000 || rows != 2000)
+        if (!ordersIntact(db, firstNumber, rowsBefore, 2000))
             state.SkipWithError("orders lost, doubled or numbered with gaps");
         state.counters["orders"] = okA + okB;
     }
@@ -220,14 +225,7 @@ void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
             return std::all_of(ok.begin(), ok.end(), [](int n) { return n == kOrders; });
         };
         if (!waitUntil(allAnswered, 1200000)) state.SkipWithError("orders unanswered");
-        const int numbers =
-            db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE "
-                                     "pedido_numero > ?"),
-                      {firstNumber})
-                .toInt();
-        const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
-        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
-        if (numbers != 4 * kOrders || last != firstNumber + 4 * kOrders || rows != 4 * kOrders)
+        if (!ordersIntact(db, firstNumber, rowsBefore, 4 * kOrders))
             state.SkipWithError("orders lost, doubled or numbered with gaps");
         if (displayBytes == 0) state.SkipWithError("the kitchen display heard nothing");
         state.counters["orders"] = ok[0] + ok[1] + ok[2] + ok[3];

@@ -53,6 +53,23 @@ class TerminalTest : public OrdersTest {
         return r.replies;
     }
 
+    // Reply lists as an activation would leave them.
+    static void someReplyLists() {
+        ReplyLists r;
+        r.Text2 = "(;COCA;5,00;BEBIDA;)";
+        r.Text4 = "*Em branco;0;passagem;60;*";
+        r.Text6 = "(co;; 12;* 3)";
+        r.Text27 = "(co; 12 - ANA -  3;* 3)";
+        r.Text25 = "%,PROA%";
+        serverLists().setReplies(r);
+    }
+    // The printers of the papers printed so far, in order.
+    QStringList printerNames() const {
+        QStringList out;
+        for (const RecordedDocument &d : printers->documents()) out.append(d.printerName);
+        return out;
+    }
+
     TerminalDispatcher t1{TerminalProfile::terminal1()};
     TerminalDispatcher t2{TerminalProfile::terminal2()};
     TerminalDispatcher t3{TerminalProfile::terminal3()};

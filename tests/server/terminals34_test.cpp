@@ -9,17 +9,7 @@ class Terminals34Test : public TerminalTest {
   protected:
     void SetUp() override {
         TerminalTest::SetUp();
-        ReplyLists r;
-        r.Text2 = "(;COCA;5,00;BEBIDA;)";
-        r.Text4 = "*Em branco;0;passagem;60;*";
-        r.Text6 = "(co;; 12;* 3)";
-        r.Text27 = "(co; 12 - ANA -  3;* 3)";
-        serverLists().setReplies(r);
-    }
-    QStringList printerNames() const {
-        QStringList out;
-        for (const RecordedDocument &d : printers->documents()) out.append(d.printerName);
-        return out;
+        someReplyLists();
     }
 };
 }  // namespace
