@@ -65,10 +65,13 @@ const QStringList &OrderRequest::deckCodes() {
     return codes;
 }
 
-ParsedOrder OrderRequest::parse(const QString &message) {
+namespace OrderRequest {
+// Items of five fields (with option and observation) or of three.
+static ParsedOrder readOrderText(const QString &orderText, bool withDetails) {
     ParsedOrder p;
-    p.lunch = message.size() >= 2 && message.at(message.size() - 2) == QLatin1Char('1');
-    p.orderText = message.size() >= 2 ? message.chopped(2) : QString();
+    p.withDetails = withDetails;
+    p.orderText = orderText;
+    const int itemEnd = withDetails ? 8 : 6;
     const QString &text = p.orderText;
     if (text.size() >= 2) {
         const qsizetype i = text.lastIndexOf(QLatin1Char(';'), text.size() - 2);
@@ -79,7 +82,7 @@ ParsedOrder OrderRequest::parse(const QString &message) {
     qsizetype start = 0;
     ParsedOrderItem item;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (fieldNo == 8) fieldNo = 3;  // an item was completed: the next one begins
+        if (fieldNo == itemEnd) fieldNo = 3;  // an item was completed: the next one begins
         if (text.at(i) != QLatin1Char(';')) continue;
         const QString field = text.mid(start, i - start);
         start = i + 1;
@@ -89,6 +92,8 @@ ParsedOrder OrderRequest::parse(const QString &message) {
             case 4:
                 if (deckCodes().contains(field)) {
                     p.deck = field;
+                    const qsizetype end = text.indexOf(QLatin1Char(';'), start);
+                    if (end >= 0) p.afterDeck = text.mid(start, end - start);
                     return p;
                 }
                 item = {};
@@ -102,6 +107,7 @@ ParsedOrder OrderRequest::parse(const QString &message) {
             case 6:
                 item.product = field.trimmed();
                 p.logItems += item.product + QLatin1Char(';');
+                if (!withDetails) p.items.append(item);
                 break;
             case 7:
                 item.option = field.trimmed();
@@ -118,17 +124,34 @@ ParsedOrder OrderRequest::parse(const QString &message) {
     }
     return p;
 }
+}  // namespace OrderRequest
+
+ParsedOrder OrderRequest::parse(const QString &message) {
+    ParsedOrder p = readOrderText(message.size() >= 2 ? message.chopped(2) : QString(), true);
+    p.lunch = message.size() >= 2 && message.at(message.size() - 2) == QLatin1Char('1');
+    return p;
+}
+
+ParsedOrder OrderRequest::parseShortItems(const QString &orderText) {
+    return readOrderText(orderText, false);
+}
 
 OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const TerminalProfile &profile,
                                                   const ParsedOrder &parsed) {
     PreparedOrder out;
     IncomingOrder &o = out.order;
     o.source = IncomingOrder::Source::Server;
-    o.comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.last();
+    QStringList comandas = parsed.comandas;
+    if (profile.completeItemsOnly) {
+        comandas.clear();
+        for (const ParsedOrderItem &item : parsed.items) comandas.append(item.comanda);
+    }
+    o.comanda = comandas.isEmpty() ? QString() : comandas.last();
     o.seller = parsed.seller;
+    if (profile.sellerAfterDeck && parsed.afterDeck) o.printedSeller = *parsed.afterDeck;
     o.lunch = parsed.lunch;
     o.deck = parsed.deck;
-    for (const QString &comanda : parsed.comandas)
+    for (const QString &comanda : comandas)
         if (const std::optional<Ticket> t = ticket(db, comanda)) o.name = t->name;
 
     QList<std::pair<double, QString>> portions, lunches, drinks;
@@ -147,7 +170,11 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
             continue;
         }
         row.valor = p->price.times(row.quantity, Rounding::HalfEven).toVariant();
-        const OrderItem listed{Format::plainNumber(row.quantity), p->name, item.option, item.observation};
+        OrderItem listed{Format::plainNumber(row.quantity), p->name};
+        if (parsed.withDetails) {
+            listed.option = item.option;
+            listed.observation = item.observation;
+        }
         const std::pair<double, QString> routed{row.quantity, p->name};
         if (p->group == QStringLiteral("PORÇOES") || p->group == QStringLiteral("ALMOÇO")) {
             row.sector = QStringLiteral("RESTAURANTE");
@@ -167,19 +194,23 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     if (!lunches.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, lunches));
     if (!drinks.isEmpty()) o.barText = OrderIntake::routingText(o.comanda, drinks);
 
-    const QString items = parsed.comandas.isEmpty()
+    const QString items = comandas.isEmpty()
                               ? QString()
                               : OperatorLog::stamped(LogToken::terminalOrder(profile.terminal) +
-                                                     parsed.comandas.first() + QLatin1Char(';')) +
+                                                     comandas.first() + QLatin1Char(';')) +
                                     parsed.logItems;
-    o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;
+    if (!profile.sellerAfterDeck)
+        o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;
+    else
+        o.logLine = items + (parsed.afterDeck ? *parsed.afterDeck + QLatin1Char(';') : QString());
 
     const QString date = Clock::today().toString(Qt::ISODate);
     const QString time = Format::longTime(Clock::time());
     const QString seller = parsed.seller;
     const QVariant deck = orNull(parsed.deck);
     const int lunch = parsed.lunch ? 1 : 0;
-    o.storeRows = [rows, date, time, seller, deck, lunch](const Database &d, int number) {
+    const bool details = parsed.withDetails;
+    o.storeRows = [rows, date, time, seller, deck, lunch, details](const Database &d, int number) {
         for (const ConsumoRow &r : rows) {
             SqlQuery q(d, QStringLiteral(
                               "INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
@@ -197,11 +228,23 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
                 .bind(seller)
                 .bind(number)
                 .bind(lunch)
-                .bind(r.item.option)
-                .bind(r.item.observation);
+                .bind(details ? QVariant(r.item.option) : QVariant())
+                .bind(details ? QVariant(r.item.observation) : QVariant());
             if (!q.exec()) return false;
         }
         return true;
     };
     return out;
+}
+
+void OrderRequest::logShortfalls(int terminal, const PreparedOrder &prepared, const IntakeResult &taken) {
+    const QString token = LogToken::terminalOrder(terminal);
+    if (!taken.stored) {
+        OperatorLog::logimp(
+            OperatorLog::stamped(token + prepared.order.comanda + QStringLiteral(";pedido nao gravado")));
+        return;
+    }
+    for (const Unpriced &u : prepared.unpriced)
+        OperatorLog::logimp(OperatorLog::stamped(token + u.comanda + QLatin1Char(';') + u.product +
+                                                 QStringLiteral(";produto nao cadastrado, sem valor")));
 }

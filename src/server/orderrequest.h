@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "orders/orderintake.h"
 
@@ -26,13 +27,16 @@ struct ParsedOrderItem {
 
 struct ParsedOrder {
     bool lunch = false;
-    QString orderText;  // the message without its last two characters
+    bool withDetails = true;  // items carry option and observation (false: three-field items)
+    QString orderText;        // the message without its last two characters (a three-field text whole)
     QString seller;
     QStringList fieldsRead;        // every field read, the ending code included
     QList<ParsedOrderItem> items;  // the complete items
     QStringList comandas;          // every comanda field read, in order (an incomplete item's too)
     QString deck;                  // the code that ended the items; empty when none did
-    QString logItems;              // per item read: quantity "-" product ";" option ";" observation ";"
+    // The ";"-terminated field right after that code, when there is one (not in fieldsRead).
+    std::optional<QString> afterDeck;
+    QString logItems;  // per item read: quantity "-" product ";" option ";" observation ";"
 };
 
 namespace OrderRequest {
@@ -40,6 +44,11 @@ namespace OrderRequest {
 const QStringList &deckCodes();
 
 ParsedOrder parse(const QString &message);
+
+// The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
+// three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store
+// no option or observation.
+ParsedOrder parseShortItems(const QString &orderText);
 
 // An item whose product is not in produtos: stored without price; the desk is told.
 struct Unpriced {
@@ -54,4 +63,8 @@ struct PreparedOrder {
 
 // Prices and routes the items and gathers everything the intake needs, the consumo rows included.
 PreparedOrder prepare(const Database &db, const TerminalProfile &profile, const ParsedOrder &parsed);
+
+// Files what the operator must know after an intake: that the order was not stored, or each item
+// stored without a price.
+void logShortfalls(int terminal, const PreparedOrder &prepared, const IntakeResult &taken);
 }  // namespace OrderRequest

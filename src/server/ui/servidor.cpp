@@ -12,12 +12,14 @@
 #include <QTabWidget>
 
 #include "data/pdvdb.h"
+#include "orders/comandabill.h"
 #include "orders/ordernumbering.h"
 #include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "server/externalorder.h"
 #include "server/terminalechoes.h"
 #include "server/terminalserver.h"
 #include "state/serverlists.h"
@@ -46,6 +48,17 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &caption) {
 
 void setText(QLineEdit *e, const QString &text) {
     if (e->text() != text) e->setText(text);
+}
+
+// How many characters one edit put in: a paste brings many at once, a key one.
+qsizetype insertedLength(const QString &before, const QString &after) {
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before.at(head) == after.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return after.size() - head - tail;
 }
 
 void setList(QListWidget *l, const QStringList &lines) {
@@ -100,6 +113,7 @@ servidor::servidor() {
     terminals_->start();
     connect(&terminalStates(), &TerminalStates::changed, this, &servidor::showTerminals);
     connect(&terminalEchoes(), &TerminalEchoes::changed, this, &servidor::showTerminals);
+    connect(&terminals_->services(), &PortServices::changed, this, &servidor::showServices);
     connect(&serverLists(), &ServerLists::changed, this, [this] {
         showLists();
         showState();
@@ -110,6 +124,7 @@ servidor::servidor() {
     showLists();
     showState();
     showTerminals();
+    showServices();
 }
 
 QWidget *servidor::buildTerminalPanel() {
@@ -131,6 +146,10 @@ QWidget *servidor::buildTerminalPanel() {
           "Text1");
     boxes(1, QStringLiteral("TERMINAL 2"), &txtReceber2, "txtReceber2", &txtEnviar2, "txtEnviar2", &Text3,
           "Text3");
+    boxes(2, QStringLiteral("TERMINAL 3"), &txtReceber3, "txtReceber3", &txtEnviar3, "txtEnviar3", &Text5,
+          "Text5");
+    boxes(3, QStringLiteral("TERMINAL 4"), &txtReceber4, "txtReceber4", &txtEnviar4, "txtEnviar4", &Text7,
+          "Text7");
     auto *totals = new QFormLayout;
     Text17 = box(panel, "Text17");
     Text18 = box(panel, "Text18");
@@ -140,10 +159,21 @@ QWidget *servidor::buildTerminalPanel() {
     Command13->setObjectName(QStringLiteral("Command13"));
     connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     totals->addRow(Command13);
-    l->addLayout(totals, 0, 2);
-    QListWidget **fieldLists[] = {&List1, &List2, &List5};
-    const char *names[] = {"List1", "List2", "List5"};
-    for (int i = 0; i < 3; ++i) {
+    txtReceber5 = box(panel, "txtReceber5");
+    totals->addRow(QStringLiteral("Cozinha"), txtReceber5);
+    Label10 = new QLabel(panel);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Text23 = box(panel, "Text23");
+    Text24 = box(panel, "Text24");
+    resp = box(panel, "resp");
+    totals->addRow(QStringLiteral("Serviços"), Label10);
+    totals->addRow(QStringLiteral("Reset"), Text23);
+    totals->addRow(QStringLiteral("Passageiros"), Text24);
+    totals->addRow(QStringLiteral("Resposta"), resp);
+    l->addLayout(totals, 0, 4);
+    QListWidget **fieldLists[] = {&List1, &List2, &List3, &List4, &List5};
+    const char *names[] = {"List1", "List2", "List3", "List4", "List5"};
+    for (int i = 0; i < 5; ++i) {
         *fieldLists[i] = new QListWidget(panel);
         (*fieldLists[i])->setObjectName(QLatin1String(names[i]));
         l->addWidget(*fieldLists[i], 1, i);
@@ -151,7 +181,7 @@ QWidget *servidor::buildTerminalPanel() {
     recibo = new QPlainTextEdit(panel);
     recibo->setObjectName(QStringLiteral("recibo"));
     recibo->setReadOnly(true);
-    l->addWidget(recibo, 0, 3, 2, 1);
+    l->addWidget(recibo, 0, 5, 2, 1);
     return panel;
 }
 
@@ -266,6 +296,23 @@ QWidget *servidor::buildStatePanel() {
             [](const QString &t) { serverLists().editHandOver().Text21 = t; });
     connect(Text22, &QLineEdit::textEdited, this,
             [](const QString &t) { serverLists().editHandOver().Text22 = t; });
+    auto *external = new QFormLayout;
+    textoexterno = box(order, "textoexterno", false);
+    textoexterno->setPlaceholderText(QStringLiteral("P;...;comanda;quantidade;produto;...;local;vendedor;"));
+    Command8 = new QPushButton(QStringLiteral("Command8"), order);
+    Command8->setObjectName(QStringLiteral("Command8"));
+    external->addRow(QStringLiteral("Pedido externo"), textoexterno);
+    external->addRow(Command8);
+    ol->addLayout(external, 5, 0, 1, 3);
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(textoexterno, &QLineEdit::returnPressed, this, [this] { textoexterno_Change(); });
+    connect(textoexterno, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // Typing goes on until Enter; a text pasted in arrives whole and is taken in at once.
+        if (insertedLength(externalTyped_, t) > 1)
+            textoexterno_Change();
+        else
+            externalTyped_ = t;
+    });
     tabs->addTab(order, QStringLiteral("Pedido"));
     return tabs;
 }
@@ -347,27 +394,53 @@ void servidor::Command12_Click() {
         serverLists().notifyOrderStored(number);
 }
 
+void servidor::Command8_Click() {
+    askServerBill(PdvDb::live(), terminalEchoes().echo(4).received);
+}
+
+void servidor::textoexterno_Change() {
+    const QString text = textoexterno->text();
+    textoexterno->clear();
+    externalTyped_.clear();
+    if (!text.isEmpty()) ExternalOrder::enter(PdvDb::live(), text);
+}
+
 void servidor::showTerminals() {
     QLabel *labels[] = {Label1, Label2, Label3, Label4, Label5};
     for (int t = 0; t < TerminalStates::kTerminals; ++t)
         showLabel(labels[t], terminalStates().serverLabel(t + 1));
     const TerminalEchoes &e = terminalEchoes();
-    setText(txtReceber, e.echo(1).received);
-    setText(txtEnviar, e.echo(1).sent);
-    setText(Text1, e.echo(1).work);
-    setText(txtReceber2, e.echo(2).received);
-    setText(txtEnviar2, e.echo(2).sent);
-    setText(Text3, e.echo(2).work);
+    const std::array<QLineEdit *, 3> echoes[] = {{txtReceber, txtEnviar, Text1},
+                                                 {txtReceber2, txtEnviar2, Text3},
+                                                 {txtReceber3, txtEnviar3, Text5},
+                                                 {txtReceber4, txtEnviar4, Text7}};
+    for (int t = 1; t <= 4; ++t) {
+        setText(echoes[t - 1][0], e.echo(t).received);
+        setText(echoes[t - 1][1], e.echo(t).sent);
+        setText(echoes[t - 1][2], e.echo(t).work);
+    }
+    setText(txtReceber5, e.echo(5).received);
     setText(Text17, e.Text17());
     setText(Text18, e.Text18());
-    const std::pair<QListWidget *, FieldList> fields[] = {
-        {List1, FieldList::List1}, {List2, FieldList::List2}, {List5, FieldList::List5}};
+    const std::pair<QListWidget *, FieldList> fields[] = {{List1, FieldList::List1},
+                                                          {List2, FieldList::List2},
+                                                          {List3, FieldList::List3},
+                                                          {List4, FieldList::List4},
+                                                          {List5, FieldList::List5}};
     for (const auto &[list, which] : fields) {
         // The lists only grow: add what is new.
         const QStringList &all = e.fields(which);
         if (list->count() > all.size()) list->clear();
         for (qsizetype i = list->count(); i < all.size(); ++i) list->addItem(all.at(i));
     }
+}
+
+void servidor::showServices() {
+    const PortServices &s = terminals_->services();
+    Label10->setText(s.Label10());
+    setText(Text23, s.Text23());
+    setText(Text24, s.Text24());
+    setText(resp, s.resp());
 }
 
 void servidor::Command13_Click() {

@@ -3,7 +3,9 @@
 // ends. It shows the terminal logs List8 .. List12 and the shared state of state/serverlists.h:
 // the settings mirror (rebuilt, with the reply lists, every time the window is shown or becomes
 // the active window), the reply lists, and the order last handed over. "gera numero do pedido" and
-// "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Sair" hides it.
+// "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Command8" prints
+// the comanda bill of terminal 4's last message; textoexterno takes an external order text, once it
+// is complete (Enter, or pasted whole). "Sair" hides it.
 #include <QWidget>
 #include <array>
 
@@ -26,11 +28,18 @@ class servidor : public QWidget {
 
     // Terminals: reset buttons "Terminal1" .. "Terminal5", the kitchen display test "Command13".
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command13;
-    // Last message received, last "T", "P" or "X" reply and working box of terminals 1 and 2.
+    // Last message received, last "T", "P" or "X" reply and working box of terminals 1 to 4.
     QLineEdit *txtReceber, *txtEnviar, *Text1, *txtReceber2, *txtEnviar2, *Text3;
+    QLineEdit *txtReceber3, *txtEnviar3, *Text5, *txtReceber4, *txtEnviar4, *Text7;
+    QLineEdit *txtReceber5;              // last message of the kitchen display
     QLineEdit *Text17, *Text18;          // sum and total of the last consumption listing
     QListWidget *List1, *List2, *List5;  // fields of tickets and value lists; of orders
-    QPlainTextEdit *recibo;              // recibo.txt, read at load
+    QListWidget *List3, *List4;          // terminal 3's tickets and value lists; all of terminal 4's
+    // Socket-reset and passenger-count services: their connection state, the port of the reset
+    // under way, the last count request and the last count.
+    QLabel *Label10;
+    QLineEdit *Text23, *Text24, *resp;
+    QPlainTextEdit *recibo;  // recibo.txt, read at load
 
     // Settings mirror.
     QLabel *Label15;             // full passage fare
@@ -47,12 +56,17 @@ class servidor : public QWidget {
     QLabel *Label7, *Label6;
     QListWidget *List18, *List17;  // copy lines of the last kitchen and bar papers
     QPushButton *Command11, *Command12;
+    QLineEdit *textoexterno;  // external order text
+    QPushButton *Command8;    // comanda bill of terminal 4's last comanda
 
     void sair_Click();
     void Command13_Click();
     TerminalServer &terminals() { return *terminals_; }
     void Command11_Click();  // "gera numero do pedido"
     void Command12_Click();  // "grava num pedido"
+    void Command8_Click();
+    // The text of textoexterno taken in and the box emptied for the next one.
+    void textoexterno_Change();
     // Rebuilds the mirror and the reply lists from the database.
     void activation();
 
@@ -63,9 +77,11 @@ class servidor : public QWidget {
     QWidget *buildStatePanel();
     QWidget *buildTerminalPanel();
     void showTerminals();
+    void showServices();
     void showLists();
     void showState();
 
     TerminalServer *terminals_;
+    QString externalTyped_;             // textoexterno as typed so far
     std::array<int, 5> shownEpochs_{};  // serverLists().listEpoch() of List8 .. List12 as shown
 };
