@@ -7,6 +7,7 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/reportpreview.h"
 #include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
+    installReportPreview();
 
     // The names the program looks windows, tables and openers up by are checked once, here.
     wireWindows();

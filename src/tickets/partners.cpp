@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "platform/reports.h"
 
 const QString Partners::kHomeCity = QStringLiteral("BRUMEL");
 const QString Partners::kHomeState = QStringLiteral("SC");
@@ -94,6 +95,33 @@ bool Partners::nameTaken(const Database &db, const QString &nome, qint64 except)
                                     "\"CódigoCliente\" <> ?"),
                      {nome, except})
                .toLongLong() > 0;
+}
+
+const ReportDefinition &Partners::sheet() {
+    using K = ReportField::Kind;
+    static const ReportDefinition report{
+        QStringLiteral("cliente.rpt"),
+        QStringLiteral("CLIENTE"),
+        QStringLiteral("SELECT * FROM clientes WHERE \"CódigoCliente\" = :codigo"),
+        {{QStringLiteral("codigo"), QMetaType::LongLong}},
+        {{QStringLiteral("Cliente"), QStringLiteral("Nome")},
+         {QStringLiteral("Endereço"), QStringLiteral("Endereço")},
+         {QStringLiteral("Bairro"), QStringLiteral("bairro")},
+         {QStringLiteral("Cidade"), QStringLiteral("Cidade")},
+         {QStringLiteral("Estado"), QStringLiteral("Estado")},
+         {QStringLiteral("CEP"), QStringLiteral("CEP")},
+         {QStringLiteral("CPF"), QStringLiteral("cpf")},
+         {QStringLiteral("CNPJ"), QStringLiteral("cnpj")},
+         {QStringLiteral("Telefone"), QStringLiteral("Telefone")},
+         {QStringLiteral("Ramal"), QStringLiteral("Ramal")},
+         {QStringLiteral("Celular"), QStringLiteral("celular")},
+         {QStringLiteral("Email"), QStringLiteral("Email")},
+         {QStringLiteral("Observações"), QStringLiteral("Observações")},
+         {QStringLiteral("Data Nasc."), QStringLiteral("datacadastro"), K::Date},
+         {QStringLiteral("Comissão"), QStringLiteral("comissao"), K::Number},
+         {QStringLiteral("Pagamento a bordo"), QStringLiteral("paga"), K::YesNo}},
+        ReportDefinition::Layout::Sheet};
+    return report;
 }
 
 PartnerRegister::PartnerRegister(const Database &db, Kind kind) : db_(db), kind_(kind) {}
@@ -295,6 +323,18 @@ bool PartnerRegister::apagar() {
 void PartnerRegister::cancel() {
     if (state_ == State::Browse) return;
     toBrowse();
+}
+
+void PartnerRegister::imprimir() const {
+    qint64 key = -1;
+    if (state_ == State::Edit)
+        key = editing_;
+    else if (state_ == State::Browse && currentPartner())
+        key = currentPartner()->codigo;
+    QString error;
+    if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
+                   &error))
+        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString PartnerRegister::sairCaption() const {

@@ -15,6 +15,7 @@
 #include <optional>
 
 class Database;
+struct ReportDefinition;
 
 struct Partner {
     qint64 codigo = -1;  // CódigoCliente; -1 for a partner not stored yet
@@ -50,6 +51,8 @@ std::optional<Partner> byKey(const Database &db, qint64 codigo);
 QStringList namesInStoredOrder(const Database &db);
 // Whether a partner other than `except` carries exactly this name (case and blanks count).
 bool nameTaken(const Database &db, const QString &nome, qint64 except = -1);
+// The partner sheet, report file "cliente.rpt": one partner chosen by its key (parameter "codigo").
+const ReportDefinition &sheet();
 }  // namespace Partners
 
 class PartnerRegister {
@@ -121,6 +124,9 @@ class PartnerRegister {
     bool apagar();
     // The cancel of new or edit: back to browse, nothing stored.
     void cancel();
+    // Imprimir: the sheet of the partner on display as stored (a new partner is not stored yet, so
+    // its sheet is empty), in the preview window. Shows why when the report cannot run.
+    void imprimir() const;
 
     // "&Cancelar" in new and edit; in browse "&Sair" until the first save, cancel or delete.
     QString sairCaption() const;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "support/live_db.h"
+#include "support/recording_viewer.h"
 #include "support/scripted_dialogs.h"
 #include "tickets/partners.h"
 
@@ -284,4 +285,24 @@ TEST_F(PartnersTest, CancelDropsTheEditAndANewPartner) {
     editAt(r, "ANA");
     ASSERT_TRUE(r.salvar(named("ANNA")));
     EXPECT_EQ(agentRows("ANNA"), 4);
+}
+
+TEST_F(PartnersTest, TheSheetIsThatOfThePartnerOnDisplayByItsKey) {
+    addPartner("D'ÁVILA TUR", 15);
+    addPartner("D'ÁVILA");
+    RecordingViewer viewer;
+    PartnerRegister r(db(), PartnerRegister::Kind::Full);
+    r.activate();
+    ASSERT_TRUE(r.search("D'ÁVILA T"));
+    r.imprimir();
+    ASSERT_EQ(viewer.shown.size(), 1);
+    EXPECT_EQ(viewer.shown[0].file, "cliente.rpt");
+    EXPECT_TRUE(viewer.shown[0].lines.contains("Cliente           : D'ÁVILA TUR"));
+    EXPECT_TRUE(viewer.shown[0].lines.contains("Comissão          : 15"));
+    EXPECT_FALSE(viewer.shown[0].lines.contains("Cliente           : D'ÁVILA"));
+    // A new partner is not stored yet: its sheet holds no partner.
+    r.novo();
+    r.imprimir();
+    ASSERT_EQ(viewer.shown.size(), 2);
+    EXPECT_EQ(viewer.shown[1].lines, QStringList({"CLIENTE", ""}));
 }
