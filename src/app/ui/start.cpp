@@ -39,6 +39,7 @@
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
 #include "state/session.h"
+#include "tickets/ui/partnerwindow.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -84,6 +85,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("cliente"), opener(&Forms::cliente)},
     };
     return openers;
 }

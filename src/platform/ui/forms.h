@@ -37,6 +37,8 @@ class locais;
 class finaliza;
 class fechamentonovo;
 class start;
+class cliente;
+class cliente2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -88,6 +90,8 @@ class Forms : public QObject {
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
     ::start &start();
+    ::cliente &cliente();
+    ::cliente2 &cliente2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
