@@ -1,6 +1,7 @@
 #include "app/ui/wiring.h"
 
 #include "app/consoleroutes.h"
+#include "app/ui/Senhaticket.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
@@ -12,6 +13,7 @@
 void wireWindows() {
     Openers &o = openers();
     o.senhaszerar = [] { return senhaszerar::ask(); };
+    o.senhaticket = [] { return Senhaticket::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();
         forms().unload<Configuracao>();

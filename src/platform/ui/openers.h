@@ -10,6 +10,8 @@
 struct Openers {
     // The database-reset password prompt (senhaszerar), modal: the authorising user's name, or "nao".
     std::function<QString()> senhaszerar;
+    // The ticket-deletion password prompt (Senhaticket), modal: the authorising user's name, or "nao".
+    std::function<QString()> senhaticket;
     // After the database reset from the settings window: the console and the settings window close
     // and the start-up window is shown again.
     std::function<void()> restartAtInicio;
