@@ -7,6 +7,7 @@
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "settings/settingsreset.h"
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 
@@ -55,7 +56,9 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
     const bool copied = hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination);
     if (!copied) return Outcome::NoReset;
 
-    PdvDb::emptyDayTables(PdvDb::live());
+    // Tables that could not be emptied stop the reset too: the operator is told, no log restarts and
+    // the day opens as without a reset, on the rows it had.
+    if (!SettingsReset::emptyDayTables()) return Outcome::NoReset;
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();

@@ -2,9 +2,12 @@
 
 #include "data/barco.h"
 #include "data/schema.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "state/saledates.h"
+#include "state/serverlists.h"
 
 namespace {
 qint64 count(const QVariant &v) {
@@ -56,6 +59,13 @@ SettlementSettings SettlementSettings::read(const Database &db) {
 }
 
 ChargedKinds ChargedKinds::read(const Database &db) {
+    // The server window's mirror once it has been activated; the stored rows before that.
+    if (serverLists().mirrorLoaded()) {
+        const SettingsMirror &m = serverLists().mirror();
+        return {{m.Check1 != 0, m.Check2 != 0, m.Check3 != 0, m.Check4 != 0},
+                m.Check5 != 0,
+                {m.Check10 != 0, m.Check11 != 0, m.Check12 != 0, m.Check13 != 0}};
+    }
     using K = PassengerKind;
     const auto fee = [&](K kind) { return isOn(Barco::field(db, Barco::touristFeeFor(kind))); };
     const auto cover = [&](K kind) { return isOn(Barco::field(db, Barco::coverChargedFor(kind))); };
@@ -85,10 +95,14 @@ std::optional<SettlementTicket> SettlementRows::ticket(const Database &db, qint6
 }
 
 QList<ConsumptionLine> SettlementRows::lines(const Database &db, const QString &comanda) {
+    return readLines(db, comanda).value_or(QList<ConsumptionLine>());
+}
+
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const QString &comanda) {
     QList<ConsumptionLine> lines;
     SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
     q.bind(comanda);
-    if (!q.exec()) return lines;
+    if (!q.exec()) return std::nullopt;
     while (q.next()) {
         ConsumptionLine l;
         l.key = q.value(QStringLiteral("codigo")).toLongLong();
@@ -137,4 +151,8 @@ QStringList SettlementRows::looseItemProducts(const Database &db) {
     if (!q.exec()) return names;
     while (q.next()) names.append(text(q.value(0)));
     return names;
+}
+
+QDate SettlementRows::deskDay() {
+    return saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
 }

@@ -25,6 +25,7 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
+#include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -35,18 +36,21 @@
 #include "settings/ui/acerto_data.h"
 #include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/escuna.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
+#include "state/serverlists.h"
 #include "state/session.h"
 #include "tickets/ui/partnerwindow.h"
+#include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
     return form<::start>();
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -86,6 +90,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
+        {QStringLiteral("venda"), opener(&Forms::venda)},
+        {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
 }
@@ -140,6 +146,8 @@ start::start() {
     buildToolbar();
 
     connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    // A stored order shows in the order list at once.
+    connect(&serverLists(), &ServerLists::orderStored, this, [this] { numpedido_Refresh(); });
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {

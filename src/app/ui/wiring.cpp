@@ -1,6 +1,7 @@
 #include "app/ui/wiring.h"
 
 #include "app/consoleroutes.h"
+#include "app/ui/Senharetirada.h"
 #include "app/ui/Senhaticket.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
@@ -9,16 +10,19 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
+#include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
     Openers &o = openers();
+    o.Senharetirada = [] { return Senharetirada::ask(); };
     o.senhaszerar = [] { return senhaszerar::ask(); };
-    o.senhaticket = [] { return Senhaticket::ask(); };
+    o.Senhaticket = [] { return Senhaticket::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();
         forms().unload<Configuracao>();
         forms().inicio().show();
     };
+    o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
 }
 
 QStringList startupProblems() {

@@ -8,8 +8,10 @@ Openers &openers() {
 QStringList unsetOpeners() {
     const Openers &o = openers();
     QStringList unset;
+    if (!o.Senharetirada) unset.append(QStringLiteral("Senharetirada"));
     if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
-    if (!o.senhaticket) unset.append(QStringLiteral("senhaticket"));
+    if (!o.Senhaticket) unset.append(QStringLiteral("senhaticket"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
+    if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     return unset;
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "data/pdvdb.h"
+#include "platform/dialogs.h"
 #include "platform/ui/forms.h"
 #include "settings/printedtexts.h"
 
@@ -66,7 +67,12 @@ void Textos::Form_Activate() {
 }
 
 void Textos::Command1_Click() {
-    PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live());
+    if (!PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live())) {
+        // The window stays with what was typed.
+        msgBox(QStringLiteral("Erro ao gravar os textos, nada foi alterado."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return;
+    }
     forms().unload<Textos>();
 }
 

@@ -5,6 +5,7 @@
 // their values last from one showing to the next.
 #include <QWidget>
 
+#include "platform/ui/openers.h"
 #include "tickets/partners.h"
 
 class QCheckBox;
@@ -82,18 +83,12 @@ class cliente : public PartnerWindow {
     cliente();
 };
 
-// What the quick register hands back to the ticket desk.
-struct QuickPartner {
-    QString nome;
-    QString comissao;  // the commission box's text, "0" when empty
-};
-
 class cliente2 : public PartnerWindow {
     Q_OBJECT
   public:
     cliente2();
-    // Shows the quick register modally, starting a new partner named `typed`. The partner saved,
-    // or nothing when the operator left without saving.
+    // Shows the quick register modally, starting a new partner named `typed`. The partner saved
+    // (its commission as the box's text, "0" when empty), or nothing when it was left unsaved.
     static std::optional<QuickPartner> open(const QString &typed);
 
   protected:

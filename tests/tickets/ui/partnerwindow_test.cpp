@@ -166,8 +166,8 @@ TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartn
     });
     std::optional<QuickPartner> got = cliente2::open("POUSADA NOVA");
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->nome, "POUSADA NOVA");
-    EXPECT_EQ(got->comissao, "7");
+    EXPECT_EQ(got->name, "POUSADA NOVA");
+    EXPECT_EQ(got->commission, "7");
     EXPECT_EQ(Partners::namesInStoredOrder(db()), QStringList({"ANA", "POUSADA NOVA"}));
 
     // Again: a new partner each time; an empty commission is 0; leaving hands nothing back.
@@ -178,7 +178,7 @@ TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartn
     });
     got = cliente2::open("OUTRA");
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->comissao, "0");
+    EXPECT_EQ(got->commission, "0");
     QTimer::singleShot(0, [] {
         PartnerWindow &w = forms().cliente2();
         QTest::mouseClick(w.sair, Qt::LeftButton);  // cancels the new partner
