@@ -31,6 +31,7 @@ class venda : public QWidget {
     QTableWidget *DBGrid1;                              // the day list
     QPushButton *cancela_edicao;                        // "Fecha <F1>"
     QPushButton *Command3;                              // "Imprimi Comanda"
+    QPushButton *apaga;                                 // "Apagar"
     QPushButton *Command4;                              // "Sair"
     QFrame *Frame2;                                     // the consumption panel; its colour tells the mode
     QLabel *Label1_4, *Label1_7, *Label1_8, *Label1_6;  // "Comanda", "Produto", "Quantidade :", "Valor Unit."
@@ -50,6 +51,7 @@ class venda : public QWidget {
     void Text26_Enter();
     void openRow(int row);
     void cancela_edicao_Click();
+    void apaga_Click();
     void Command4_Click();
     void Combo2_Enter();
     void Combo2_LostFocus();
