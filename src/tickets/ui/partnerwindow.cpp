@@ -202,6 +202,10 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setMinimumSize(twipsToPixels(6000), twipsToPixels(4500));
+    // A search without a match hides the list; the band keeps its place.
+    QSizePolicy keep = DBGrid1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    DBGrid1->setSizePolicy(keep);
     Text1 = box("Text1", listBand);
     upperCaseTyping(Text1);
     auto *listLayout = new QVBoxLayout(listBand);
