@@ -426,6 +426,7 @@ void TicketDesk::apaga_Click() {
     }
     Text16_.clear();
     f_.Text9 = QStringLiteral("0,00");
+    face_.frameEnabled = false;
     cancela_Click();
 }
 

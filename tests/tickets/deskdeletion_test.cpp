@@ -36,6 +36,7 @@ TEST_F(DeskDeletionTest, AnAcceptedDeletionRemovesTheTicketAndLeavesTheDeskIdle)
     EXPECT_EQ(desk.Text16(), "");
     EXPECT_FALSE(desk.face().apaga);
     EXPECT_FALSE(desk.face().fieldsEnabled);
+    EXPECT_FALSE(desk.face().frameEnabled);
     EXPECT_FALSE(desk.calcular());
     EXPECT_EQ(desk.fields().Text1, "");
     EXPECT_EQ(console().List1(), QStringList("14:05 Apaga Ticket T-71 C-7 GERENTE"));
