@@ -16,6 +16,7 @@
 
 #include "consumption/comandarows.h"
 #include "consumption/reversal.h"
+#include "orders/orderprintout.h"
 #include "platform/money.h"
 
 class Database;
@@ -109,6 +110,12 @@ class ConsumptionManager {
     // Product and group of every line recorded while the window is loaded (the whole-order lists).
     const QStringList &recordedProducts() const { return List2_; }
     const QStringList &recordedGroups() const { return List4_; }
+    // The lines recorded for one comanda while the window is loaded, for its whole-order paper.
+    QList<WholeOrderLine> wholeOrder(const QString &comanda) const;
+    // The comanda the manager is positioned on (the open one, else the list's current row) and its
+    // passenger name; an empty comanda when there is none.
+    QString selectedComanda() const;
+    QString selectedName() const;
 
     // ---- The reversal of a line ----
     struct ReversalHooks {
@@ -125,6 +132,7 @@ class ConsumptionManager {
   private:
     void readList(const Database &db);
     void readLines(const Database &db);
+    Money linesTotal() const;
     // The lines of the open comanda and the totals as the opening shows them.
     void showComanda(const Database &db);
 
@@ -152,4 +160,5 @@ class ConsumptionManager {
     QString group_;
     QStringList List2_;
     QStringList List4_;
+    QStringList recordedComandas_;  // the comanda of each entry of List2_
 };

@@ -219,6 +219,34 @@ TEST_F(RecordingTest, ALineIsStoredCountedAndLogged) {
     EXPECT_EQ(m.lines().size(), 2);
 }
 
+TEST_F(RecordingTest, TheWholeOrderHoldsTheLinesRecordedForItsComandaOnly) {
+    addTicket(30, "BETO");
+    auto record = [&](const QString &product) {
+        m.product = product;
+        m.productEnter(db());
+        m.productLeft(db());
+        m.quantity = "1";
+        ASSERT_EQ(m.priceEnter(db(), "JOAO"), Focus::Product);
+    };
+    record("SUCO");
+    m.closeComanda(db());
+    m.activate(db());
+    for (int i = 0; i < m.tickets().size(); ++i)
+        if (m.tickets().at(i).comandaText() == "30") {
+            ASSERT_TRUE(m.openRow(db(), i));
+        }
+    record("BATATA");
+    record("AGUA");
+    EXPECT_EQ(m.selectedComanda(), "30");
+    EXPECT_EQ(m.selectedName(), "BETO");
+    EXPECT_EQ(m.wholeOrder("30"), (QList<WholeOrderLine>{{"BATATA", "PORÇOES"}, {"AGUA", "BEBIDA"}}));
+    EXPECT_EQ(m.wholeOrder("12"), (QList<WholeOrderLine>{{"SUCO", "BEBIDA"}}));
+    // In list mode the selection is the list's current row.
+    m.closeComanda(db());
+    m.setPosition(-1);
+    EXPECT_EQ(m.selectedComanda(), "");
+}
+
 TEST_F(RecordingTest, APickedProductCarriesItsOwnGroup) {
     m.product = "SUCO";
     m.productEnter(db());

@@ -1,5 +1,8 @@
 #include "app/ui/start.h"
 
+#include <QSignalBlocker>
+#include "orders/orderpreview.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -28,6 +32,7 @@
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
@@ -42,6 +47,7 @@
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 #include "state/session.h"
+#include "state/terminalstates.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -139,7 +145,7 @@ int keyCodeOf(int qtKey) {
 }
 }  // namespace
 
-start::start() {
+start::start() : validator_(board_) {
     setObjectName(QStringLiteral("start"));
     setWindowTitle(QStringLiteral("PDV"));
     buildFace();
@@ -153,7 +159,6 @@ start::start() {
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
         if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
     });
-    connect(&board_, &ReservationsBoard::validatorCheck, &validator_, &ValidatorLink::Command2_Click);
     connect(&validator_, &ValidatorLink::changed, this, &start::showValidator);
     connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { board_.setInternet(ticked); });
     connect(Command1, &QPushButton::clicked, this, &start::Command1_Click);
@@ -172,9 +177,14 @@ start::start() {
     connect(clock_, &QTimer::timeout, this, &start::showClock);
     clock_->start();
 
+    // The supervision writes the terminal states; a double-click drops that terminal's connection.
+    connect(&terminalStates(), &TerminalStates::changed, this, &start::showTerminalStates);
+    connect(this, &start::terminalResetRequested, &terminalStates(), &TerminalStates::requestDrop);
+    showTerminalStates();
+
     // Form_Load. The day log starts empty because console() holds the design values until the
     // start-up fills it (unloading the console gives them back), so nothing is cleared here.
-    validator_.listen();
+    validator_.start();
     numpedido_Refresh();
     setupGrid(Grid1, ReservationsBoard::grid1Widths());
     setupGrid(grid2, ReservationsBoard::grid2Widths());
@@ -219,6 +229,9 @@ void start::buildFace() {
     listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
     listapedido->verticalHeader()->hide();
+    connect(listapedido, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0) listacomanda_Click();
+    });
     ordersColumn->addWidget(listapedido, 2);
     auto *echoes = new QHBoxLayout;
     auto *kitchen = new QVBoxLayout;
@@ -481,6 +494,8 @@ void start::Command1_Click() {
 }
 
 void start::numpedido_Refresh() {
+    // Re-reading the list moves no preview.
+    const QSignalBlocker quiet(listapedido);
     listapedido->setRowCount(0);
     const Table &pedidos = Schema::table(TableId::pedidos);
     SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
@@ -494,12 +509,28 @@ void start::numpedido_Refresh() {
     }
 }
 
-void start::setTerminalState(int terminal, bool connected) {
+void start::listacomanda_Click() {
+    const int row = listapedido->currentRow();
+    if (row < 0) return;
+    {
+        const QSignalBlocker quiet(listapedido);
+        listapedido->setCurrentCell(row, 1);
+    }
+    const QTableWidgetItem *cell = listapedido->item(row, 1);
+    const OrderPreview preview = previewOrder(PdvDb::live(), cell ? cell->text() : QString());
+    console().setList2(preview.bar);
+    console().setList3(preview.kitchen);
+}
+
+void start::showTerminalStates() {
     const QList<QLabel *> terminals{Label1, Label2, Label3, Label4, Label52};
-    if (terminal < 1 || terminal > terminals.size()) return;
-    QLabel *label = terminals.at(terminal - 1);
-    label->setText(connected ? QStringLiteral("Conectado") : QStringLiteral("desconectado"));
-    setTextColor(label, connected ? kGreen : kRed);
+    for (int t = 1; t <= terminals.size(); ++t) {
+        const TerminalLabel &state = terminalStates().consoleLabel(t);
+        QLabel *label = terminals.at(t - 1);
+        label->setText(state.caption);
+        if (state.colour != TerminalLabel::Colour::Default)
+            setTextColor(label, state.colour == TerminalLabel::Colour::Green ? kGreen : kRed);
+    }
 }
 
 void start::setupGrid(QTableWidget *grid, const QList<int> &widths) {

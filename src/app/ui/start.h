@@ -65,8 +65,10 @@ class start : public QMainWindow {
     void Command1_Click();  // "Imprimi Log"
     // Re-reads pedidos into the order list (the data control numpedido).
     void numpedido_Refresh();
-    // A terminal's state label (1..4, 5 = Label52): "Conectado" in green or "desconectado" in red.
-    void setTerminalState(int terminal, bool connected);
+    // A row chosen in the order list: the kitchen and bar lists show that order's preview.
+    void listacomanda_Click();
+    // The terminals' state labels (1..4, 5 = Label52) as the server's supervision left them.
+    void showTerminalStates();
     // Enables the routes whose windows and hooks exist, and shows the master login's entries.
     void applyRoutes();
 

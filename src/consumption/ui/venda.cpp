@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTime>
@@ -22,6 +23,8 @@
 
 #include "consumption/ui/alteracao.h"
 #include "data/pdvdb.h"
+#include "orders/comandabill.h"
+#include "orders/orderprintout.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
@@ -29,15 +32,13 @@
 #include "platform/ui/typeahead.h"
 #include "state/consolestate.h"
 #include "state/saledates.h"
+#include "state/serverlists.h"
 
 ::venda &Forms::venda() {
     return form<::venda>();
 }
 
 namespace {
-// Not built yet: the comanda bill behind "Imprimi Comanda".
-constexpr bool kBillBuilt = false;
-
 const QColor kComandaPanel(255, 128, 255);
 
 QString cellText(const QVariant &v) {
@@ -162,9 +163,12 @@ void venda::buildFace() {
     buttons->addWidget(button(cancela_edicao, QStringLiteral("Fecha <F1>"), "cancela_edicao"));
     buttons->addWidget(button(Command3, QStringLiteral("Imprimi Comanda"), "Command3"));
     buttons->addWidget(button(apaga, QStringLiteral("Apagar"), "apaga"));
+    buttons->addWidget(button(ImprimiPedido, QStringLiteral("ImprimiPedido"), "ImprimiPedido"));
+    Label96 = new QLabel(QStringLiteral("Label16"));
+    Label96->setObjectName(QStringLiteral("Label96"));
+    buttons->addWidget(Label96);
     buttons->addStretch();
     buttons->addWidget(button(Command4, QStringLiteral("Sair"), "Command4"));
-    Command3->setEnabled(kBillBuilt);
 
     // Right: the consumption panel.
     Frame2 = new QFrame(this);
@@ -290,6 +294,28 @@ void venda::buildFace() {
     connect(cancela_edicao, &QPushButton::clicked, this, &venda::cancela_edicao_Click);
     connect(apaga, &QPushButton::clicked, this, &venda::apaga_Click);
     connect(Command4, &QPushButton::clicked, this, &venda::Command4_Click);
+    connect(Command3, &QPushButton::clicked, this, &venda::Command3_Click);
+    connect(ImprimiPedido, &QPushButton::clicked, this, &venda::ImprimiPedido_Click);
+    // F5 prints the bill wherever the focus is: the total box it belongs to never takes the focus.
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+            &venda::Command3_Click);
+}
+
+void venda::Command3_Click() {
+    const QString comanda = model_.selectedComanda();
+    if (comanda.isEmpty()) return;  // no comanda selected: no ticket to print from
+    askManagerBill(PdvDb::live(), comanda.toDouble());
+}
+
+void venda::ImprimiPedido_Click() {
+    const QString comanda = model_.selectedComanda();
+    const QList<WholeOrderLine> lines = model_.wholeOrder(comanda);
+    if (comanda.isEmpty() || lines.isEmpty()) return;
+    Label96->setText(QStringLiteral("imprimindo....."));
+    const OrderPaperResult r = printWholeOrder(serverLists().mirror().printer(PrinterRole::Kitchen), comanda,
+                                               model_.selectedName(), console().operatorPanel(), lines);
+    Label96->setText(r.print == RolePrint::Failed ? QStringLiteral("Falha na impressora")
+                                                  : QStringLiteral("Pedido impresso"));
 }
 
 void venda::Form_Activate() {

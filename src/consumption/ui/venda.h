@@ -33,6 +33,8 @@ class venda : public QWidget {
     QPushButton *Command3;                              // "Imprimi Comanda"
     QPushButton *apaga;                                 // "Apagar"
     QPushButton *Command4;                              // "Sair"
+    QPushButton *ImprimiPedido;                         // the whole-order paper of the selected comanda
+    QLabel *Label96;                                    // its status
     QFrame *Frame2;                                     // the consumption panel; its colour tells the mode
     QLabel *Label1_4, *Label1_7, *Label1_8, *Label1_6;  // "Comanda", "Produto", "Quantidade :", "Valor Unit."
     QLineEdit *Text25;                                  // the open comanda's number
@@ -53,6 +55,8 @@ class venda : public QWidget {
     void cancela_edicao_Click();
     void apaga_Click();
     void Command4_Click();
+    void Command3_Click();  // the comanda bill (also F5)
+    void ImprimiPedido_Click();
     void Combo2_Enter();
     void Combo2_LostFocus();
     void Text7_Enter();

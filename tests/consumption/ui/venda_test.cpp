@@ -17,6 +17,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "state/saledates.h"
+#include "state/serverlists.h"
+#include "support/recording_printer.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
 
 namespace {
@@ -37,6 +40,7 @@ class VendaTest : public ConsumptionTest {
     void TearDown() override {
         openers().Senharetirada = saved;
         saleDates().venda = QDate();
+        serverLists().reset();
         forms().unloadAll();
         flushDeletes();
         ConsumptionTest::TearDown();
@@ -112,6 +116,35 @@ TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
     EXPECT_TRUE(w.Command4->isEnabled());
     EXPECT_EQ(w.Text9->text(), ",00");
     EXPECT_EQ(QApplication::focusWidget(), w.Text26);
+}
+
+TEST_F(VendaTest, F5PrintsTheBillAndImprimiPedidoTheWholeOrder) {
+    printers = RecordingPrinters::install({"Cozinha"}, "Cozinha");
+    SettingsMirror mirror;
+    mirror.impcoz = "0";
+    serverLists().setMirror(mirror);
+    venda &w = forms().venda();
+    ASSERT_TRUE(activate(&w));
+    w.Text26->setFocus();
+    QTest::keyClicks(w.Text26, "12");
+    enter(w.Text26);
+    w.Combo2->setEditText("SUCO");
+    enter(w.Combo2);
+    enter(w.Text7);
+    enter(w.Text8);
+    ASSERT_EQ(count("consumo"), 1);
+
+    ScriptedDialogs dialogs;
+    dialogs.expect("Imprime comanada agora ?", MsgResult::Yes);
+    QTest::keyClick(w.Combo2, Qt::Key_F5);
+    dialogs.verifyDone();
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().last().lines().value(0), "         Comanda numero ... : 12  - ALICE");
+
+    QTest::mouseClick(w.ImprimiPedido, Qt::LeftButton);
+    ASSERT_EQ(printers->documents().size(), 2);
+    EXPECT_TRUE(printers->documents().last().lines().contains("    SUCO - BEBIDA"));
+    EXPECT_EQ(w.Label96->text(), "Pedido impresso");
 }
 
 TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
