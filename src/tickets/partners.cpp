@@ -156,7 +156,7 @@ void PartnerRegister::select(int index) {
 
 bool PartnerRegister::search(const QString &text) {
     for (int i = 0; i < partners_.size(); ++i) {
-        if (partners_.at(i).nome.left(text.size()) == text && partners_.at(i).nome.size() >= text.size()) {
+        if (partners_.at(i).nome.startsWith(text)) {
             current_ = i;
             listVisible_ = true;
             return true;
