@@ -3,6 +3,7 @@
 #include "app/consoleroutes.h"
 #include "app/passwords.h"
 #include "app/ui/Senharetirada.h"
+#include "app/ui/Senhaticket.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
@@ -11,11 +12,13 @@
 #include "platform/ui/openers.h"
 #include "server/terminaldispatcher.h"
 #include "settings/ui/configuracao.h"
+#include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
     Openers &o = openers();
     o.Senharetirada = [] { return Senharetirada::ask(); };
     o.senhaszerar = [] { return senhaszerar::ask(); };
+    o.Senhaticket = [] { return Senhaticket::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();
         forms().unload<Configuracao>();
@@ -23,8 +26,7 @@ void wireWindows() {
     };
     // The terminals' "S" checks sales codes as the password module keeps them.
     TerminalDispatcher::setSalesCodeMatch(passwords::matches);
-    // The partner register is not built yet: the desk's message is shown and nothing is registered.
-    o.cliente2 = [](const QString &) { return std::optional<QuickPartner>(); };
+    o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
 }
 
 QStringList startupProblems() {
