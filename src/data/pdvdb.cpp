@@ -22,6 +22,13 @@ bool createTables(const Database &db, bool onlyMissing) {
     return true;
 }
 
+// Indexes only speed lookups up: a file on which one cannot be built (a column it lacks) still opens,
+// and the failed statement leaves the transaction as it was.
+void createIndexes(const Database &db) {
+    for (const Index &i : Schema::indexes())
+        if (!db.exec(i.createSql())) qCWarning(lcDb) << "index" << i.name << "not built:" << db.lastError();
+}
+
 bool emptyTable(const Database &db, const QString &name) {
     return db.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)));
 }
@@ -64,6 +71,7 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
         if (!upgrade(db, upgrades())) return failed(db, path, false, {});
         out.upgradedFrom = version;
     }
+    createIndexes(db);
     const int added = Barco::addMissingRows(db);
     if (added < 0 || !t.commit()) return failed(db, path, isNewFile, {});
     if (out.kind != OpenOutcome::Kind::Created) {

@@ -33,7 +33,8 @@ class PdvDb {
   public:
     // Opens the file at path on db's connection: a missing or empty file gets every table and the 13
     // settings rows in one transaction; an older schema is upgraded and missing settings rows are added,
-    // in one transaction that either completes or changes nothing. A newer schema is refused.
+    // in one transaction that either completes or changes nothing. Every open builds the indexes a file
+    // lacks. A newer schema is refused.
     static OpenOutcome open(Database &db, const QString &path,
                             const QString &connectionName = QLatin1String(Database::kLiveConnection));
 

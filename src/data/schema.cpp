@@ -295,6 +295,11 @@ QString Table::selectOrderedSql() const {
         .arg(cols.join(QStringLiteral(", ")), Schema::quote(name), Schema::quote(keyColumn()));
 }
 
+QString Index::createSql() const {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(Schema::quote(name), Schema::quote(table), terms);
+}
+
 const QList<Table> &Schema::tables() {
     static const QList<Table> all = buildTables();
     return all;
@@ -304,6 +309,22 @@ const Table *Schema::table(const QString &name) {
     for (const Table &t : tables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
+}
+
+const QList<Index> &Schema::indexes() {
+    static const QList<Index> all{
+        // The ticket of a comanda: orders, "T", the bill. comanda is a number: no collation.
+        {"passagens_comanda", "passagens", "comanda"},
+        // The comanda queries compare the comanda as text.
+        {"passagens_comanda_text", "passagens", "CAST(comanda AS TEXT)"},
+        // The lines of a comanda, compared under the column's own PTBR collation.
+        {"consumo_ticketconsumo", "consumo", "ticketconsumo"},
+        // Products are looked up by their exact name, letter case counting.
+        {"produtos_produto_exact", "produtos", "produto COLLATE BINARY"},
+        // The next order number.
+        {"pedidos_numero", "pedidos", "pedido_numero"},
+    };
+    return all;
 }
 
 namespace {

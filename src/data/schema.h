@@ -38,6 +38,17 @@ struct Table {
     QString selectOrderedSql() const;
 };
 
+// An index for the lookups of the busy paths (terminal orders, comanda queries). An index with a
+// collation only serves a comparison under that same collation, so each one names the columns and
+// collations exactly as its queries compare them. Indexes never change what a query returns.
+struct Index {
+    QString name;
+    QString table;
+    QString terms;  // the indexed columns or expressions, as written inside the parentheses
+
+    QString createSql() const;  // CREATE INDEX IF NOT EXISTS
+};
+
 // The tables by a name the compiler checks, in the order of Schema::tables(). check() makes sure at
 // start-up that each one is there, so table(TableId) never fails later.
 enum class TableId {
@@ -78,6 +89,8 @@ class Schema {
     // A table by name, matched without regard to case; nullptr when unknown.
     static const Table *table(const QString &name);
     static const Table &table(TableId id);
+    // The indexes every opened database gets (an older file gets them when it is next opened).
+    static const QList<Index> &indexes();
     // What is wrong with the named parts of the schema (a TableId or day table without its table,
     // barco without its seven columns); empty when all is well. Run once at start-up.
     static QStringList check();

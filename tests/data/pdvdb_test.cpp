@@ -88,6 +88,27 @@ TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
     EXPECT_EQ(count("passagens"), 0);
 }
 
+TEST_F(PdvDbTest, OpeningBuildsTheIndexesAFileLacks) {
+    // A current file without indexes (made before they existed), and one whose pedidos lacks the
+    // indexed column: both open; each gets every index its columns allow.
+    ASSERT_TRUE(openDb().ok());
+    for (const Index &i : Schema::indexes())
+        ASSERT_TRUE(db.exec("DROP INDEX " + Schema::quote(i.name))) << qPrintable(i.name);
+    ASSERT_TRUE(db.exec("DROP TABLE pedidos"));
+    ASSERT_TRUE(
+        db.exec("CREATE TABLE pedidos (\"Código\" INTEGER PRIMARY KEY AUTOINCREMENT, comanda INTEGER)"));
+    db.close();
+
+    const OpenOutcome out = openDb();
+    ASSERT_EQ(out.kind, OpenOutcome::Kind::Opened) << qPrintable(out.error);
+    for (const Index &i : Schema::indexes()) {
+        const int found =
+            db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {i.name})
+                .toInt();
+        EXPECT_EQ(found, i.table == "pedidos" ? 0 : 1) << qPrintable(i.name);
+    }
+}
+
 TEST_F(PdvDbTest, NewerSchemaIsRefusedAndLeftAsItIs) {
     ASSERT_TRUE(openDb().ok());
     ASSERT_TRUE(db.exec("DELETE FROM barco WHERE codigo > 10"));

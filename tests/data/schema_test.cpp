@@ -146,3 +146,62 @@ TEST_F(SchemaTest, LookupByNameIgnoresCase) {
     EXPECT_EQ(Schema::table("Clientes")->indexOf("nome"), 1);
     EXPECT_EQ(Schema::table("perda"), nullptr);
 }
+
+namespace {
+// The rows a statement returns, one "a|b|c" string each.
+QStringList rowsOf(const Database &db, const QString &sql, const QVariant &value) {
+    SqlQuery q(db, sql);
+    if (value.isValid()) q.bind(value);
+    if (!q.exec()) return {"failed"};
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.raw().record().count(); ++i) cells.append(q.value(i).toString());
+        rows.append(cells.join('|'));
+    }
+    return rows;
+}
+}  // namespace
+
+TEST_F(SchemaTest, BusyLookupsUseAnIndexAndReturnWhatAScanReturns) {
+    // Keys out of insertion order, names that differ only by case or accents: the index must keep
+    // both the table order and the comparison each query makes.
+    ASSERT_TRUE(
+        db.exec("INSERT INTO passagens (codigo, numerodoticket, nome, comanda) VALUES "
+                "(5, 50, 'SEGUNDO', 7), (2, 20, 'PRIMEIRO', 7), (3, 30, 'OUTRO', 8), (9, 90, 'X', NULL)"));
+    ASSERT_TRUE(
+        db.exec("INSERT INTO consumo (codigo, ticketconsumo, produto) VALUES "
+                "(8, 'a', 'P8'), (4, 'A', 'P4'), (6, 'á', 'P6'), (1, 'b', 'P1'), (2, '7', 'P2')"));
+    ASSERT_TRUE(
+        db.exec("INSERT INTO produtos (codigo, produto, \"valor venda\") VALUES "
+                "(7, 'Coca', 7), (3, 'COCA', 3), (5, 'Coca', 5), (1, 'coca', 1)"));
+    ASSERT_TRUE(db.exec("INSERT INTO pedidos (pedido_numero) VALUES (3), (11), (2)"));
+
+    struct Case {
+        const char *sql;  // %1 is the table
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"SELECT numerodoticket, nome FROM %1 WHERE comanda = ? ORDER BY codigo LIMIT 1", 7},
+        {"SELECT nome FROM %1 WHERE CAST(comanda AS TEXT) = ? ORDER BY codigo LIMIT 1", "7"},
+        {"SELECT produto, codigo FROM %1 WHERE ticketconsumo = ? ORDER BY codigo", "A"},
+        {"SELECT produto, \"valor venda\" FROM %1 WHERE produto = ? COLLATE BINARY ORDER BY codigo LIMIT 1",
+         "Coca"},
+        {"SELECT COALESCE(MAX(pedido_numero), 0) + 1 FROM %1", {}},
+    };
+    const QStringList tables{"passagens", "passagens", "consumo", "produtos", "pedidos"};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString sql = QString::fromUtf8(cases[i].sql);
+        const QString &table = tables.at(i);
+        const QStringList plan = rowsOf(db, "EXPLAIN QUERY PLAN " + sql.arg(table), cases[i].value);
+        EXPECT_TRUE(plan.join(' ').contains("INDEX"))
+            << qPrintable(sql) << ": " << qPrintable(plan.join(' '));
+        const QStringList indexed = rowsOf(db, sql.arg(table), cases[i].value);
+        EXPECT_EQ(indexed, rowsOf(db, sql.arg(table + " NOT INDEXED"), cases[i].value)) << qPrintable(sql);
+        EXPECT_FALSE(indexed.isEmpty()) << qPrintable(sql);
+    }
+    // Spot checks of what the scan and the index agree on.
+    EXPECT_EQ(rowsOf(db, QString(cases[0].sql).arg("passagens"), 7), QStringList{"20|PRIMEIRO"});
+    EXPECT_EQ(rowsOf(db, QString(cases[2].sql).arg("consumo"), "A"), QStringList({"P4|4", "P6|6", "P8|8"}));
+    EXPECT_EQ(rowsOf(db, QString(cases[3].sql).arg("produtos"), "Coca"), QStringList{"Coca|5"});
+}
