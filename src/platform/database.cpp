@@ -15,8 +15,23 @@
 
 Q_LOGGING_CATEGORY(lcDb, "pdv.db", QtInfoMsg)
 
+// One preparation of a statement text on one opening of a connection.
+struct PreparedStatement {
+    QSqlQuery query;
+    quint64 opening = 0;  // Database::opening_ when prepared
+    bool inUse = false;
+    // The placeholders its first successful run bound, in order (empty names: positional). A later run
+    // that binds exactly these overwrites every value of the run before.
+    QStringList names;
+};
+
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+// Statement texts kept per connection. Most are fixed texts; a few carry a value in the text, so the
+// kept ones are let go once this many are idle.
+constexpr int kKeptStatements = 256;
+// Every opening of any connection gets its own number, so nothing prepared survives a reopening.
+quint64 nextOpening = 0;
 
 QString foldForCompare(QStringView s) {
     const QString d = s.toString().normalized(QString::NormalizationForm_D);
@@ -203,6 +218,7 @@ bool Database::open(const QString &path, const QString &connectionName, Access a
     }
     name_ = connectionName;
     path_ = path;
+    opening_ = ++nextOpening;
     if (!handle_ || sqlite3_create_collation_v2(handle_, "PTBR", SQLITE_UTF8, nullptr, ptbrCollation,
                                                 nullptr) != SQLITE_OK) {
         lastError_ = QStringLiteral("cannot register the PTBR collation: %1").arg(sqliteError(handle_));
@@ -227,6 +243,8 @@ bool Database::open(const QString &path, const QString &connectionName, Access a
 }
 
 void Database::close() {
+    // Statements still in use by a SqlQuery end with it; the rest go before the connection does.
+    statements_.clear();
     if (name_.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -236,6 +254,7 @@ void Database::close() {
     name_.clear();
     path_.clear();
     handle_ = nullptr;
+    opening_ = 0;
 }
 
 bool Database::isOpen() const {
@@ -244,6 +263,19 @@ bool Database::isOpen() const {
 
 QSqlDatabase Database::connection() const {
     return QSqlDatabase::database(name_, false);
+}
+
+std::shared_ptr<PreparedStatement> Database::idleStatement(const QString &sql) const {
+    const auto it = statements_.constFind(sql);
+    if (it == statements_.constEnd() || (*it)->inUse || (*it)->opening != opening_) return nullptr;
+    return *it;
+}
+
+void Database::keepStatement(const QString &sql, std::shared_ptr<PreparedStatement> statement) const {
+    if (opening_ == 0 || statement->opening != opening_ || statements_.contains(sql)) return;
+    if (statements_.size() >= kKeptStatements)
+        statements_.removeIf([](decltype(statements_)::iterator kept) { return !kept.value()->inUse; });
+    statements_.insert(sql, std::move(statement));
 }
 
 bool Database::exec(const QString &sql, const QVariantList &values) const {
@@ -316,35 +348,83 @@ bool Database::copyFile(const QString &source, const QString &destination, const
 
 // ---------------------------------------------------------------------------------------------- SqlQuery
 
-SqlQuery::SqlQuery(const Database &db, const QString &sql) : query_(db.connection()), sql_(sql) {
-    prepared_ = query_.prepare(sql);
-    if (!prepared_) qCWarning(lcDb) << "prepare failed:" << query_.lastError().text() << "in" << trace();
+SqlQuery::SqlQuery(const Database &db, const QString &sql) : db_(db), sql_(sql) {
+    statement_ = db.idleStatement(sql);
+    if (statement_) {
+        statement_->inUse = true;
+        reused_ = prepared_ = true;
+    } else {
+        prepareAnew();
+    }
+}
+
+SqlQuery::~SqlQuery() {
+    statement_->query.finish();
+    statement_->inUse = false;
+}
+
+void SqlQuery::prepareAnew() {
+    if (statement_) {
+        statement_->query.finish();
+        statement_->inUse = false;
+    }
+    statement_ = std::make_shared<PreparedStatement>();
+    statement_->query = QSqlQuery(db_.connection());
+    statement_->opening = db_.opening_;
+    statement_->inUse = true;
+    reused_ = false;
+    prepared_ = statement_->query.prepare(sql_);
+    if (!prepared_)
+        qCWarning(lcDb) << "prepare failed:" << statement_->query.lastError().text() << "in" << trace();
+}
+
+QSqlQuery &SqlQuery::query() const {
+    return statement_->query;
 }
 
 SqlQuery &SqlQuery::bind(const QVariant &value) {
-    query_.addBindValue(value);
+    query().addBindValue(value);
     bound_.append({QString(), value});
     return *this;
 }
 
 SqlQuery &SqlQuery::bind(const QString &placeholder, const QVariant &value) {
-    query_.bindValue(placeholder, value);
+    query().bindValue(placeholder, value);
     bound_.append({placeholder, value});
     return *this;
 }
 
 bool SqlQuery::exec() {
     if (!prepared_) return false;
-    const bool ok = query_.exec();
-    if (!ok)
-        qCWarning(lcDb) << "exec failed:" << query_.lastError().text() << "in" << trace();
-    else
-        qCDebug(lcDb).noquote() << trace();
-    return ok;
+    // Only the first run of a reused preparation can meet values left by someone else's run; later
+    // runs of this SqlQuery build on its own bindings, as any prepared query does.
+    const bool firstRun = !ran_;
+    ran_ = true;
+    QStringList names;
+    names.reserve(bound_.size());
+    for (const auto &b : bound_) names.append(b.first);
+    if (firstRun && reused_ && names != statement_->names) {
+        // Bound otherwise than before: a value of the earlier run could stay. Start from a clean one.
+        prepareAnew();
+        if (!prepared_) return false;
+        for (const auto &[name, value] : bound_)
+            name.isEmpty() ? query().addBindValue(value) : query().bindValue(name, value);
+    }
+    const bool ok = query().exec();
+    if (!ok) {
+        qCWarning(lcDb) << "exec failed:" << query().lastError().text() << "in" << trace();
+        return false;
+    }
+    qCDebug(lcDb).noquote() << trace();
+    if (firstRun && !reused_) {
+        statement_->names = names;
+        db_.keepStatement(sql_, statement_);
+    }
+    return true;
 }
 
 QString SqlQuery::lastError() const {
-    return query_.lastError().text();
+    return query().lastError().text();
 }
 
 QString SqlQuery::trace() const {

@@ -1,6 +1,7 @@
 #pragma once
 // SQLite connections through Qt Sql: one wrapper per connection that sets the pragmas, registers the
 // PTBR collation, and runs bound statements whose failures are logged in "pdv.db" with an SQL trace.
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,8 +9,10 @@
 #include <QStringView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+struct PreparedStatement;
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
@@ -63,17 +66,29 @@ class Database {
                          int pagesPerStep = 256);
 
   private:
+    friend class SqlQuery;
+    // A statement of this text prepared earlier on this connection and free to run again; nullptr when
+    // every copy is in use. Kept until close(): nothing outlives the connection it was prepared on.
+    std::shared_ptr<PreparedStatement> idleStatement(const QString &sql) const;
+    void keepStatement(const QString &sql, std::shared_ptr<PreparedStatement> statement) const;
+
     QString name_;
     QString path_;
     sqlite3 *handle_ = nullptr;
+    quint64 opening_ = 0;
     mutable QString lastError_;
+    mutable QHash<QString, std::shared_ptr<PreparedStatement>> statements_;
 };
 
 // A prepared statement with bound values. Every failure is logged with the statement and its values,
-// values of columns named senha* masked.
+// values of columns named senha* masked. A statement text run before on the same connection reuses
+// that preparation: its values are bound anew, and it is reset when the SqlQuery goes.
 class SqlQuery {
   public:
     SqlQuery(const Database &db, const QString &sql);
+    ~SqlQuery();
+    SqlQuery(const SqlQuery &) = delete;
+    SqlQuery &operator=(const SqlQuery &) = delete;
 
     // Binds the next positional "?" placeholder.
     SqlQuery &bind(const QVariant &value);
@@ -81,21 +96,27 @@ class SqlQuery {
     SqlQuery &bind(const QString &placeholder, const QVariant &value);
 
     bool exec();
-    bool next() { return query_.next(); }
-    QVariant value(int index) const { return query_.value(index); }
-    QVariant value(const QString &column) const { return query_.value(column); }
+    bool next() { return query().next(); }
+    QVariant value(int index) const { return query().value(index); }
+    QVariant value(const QString &column) const { return query().value(column); }
     bool isPrepared() const { return prepared_; }
-    int rowsAffected() const { return query_.numRowsAffected(); }
-    QVariant lastInsertId() const { return query_.lastInsertId(); }
+    int rowsAffected() const { return query().numRowsAffected(); }
+    QVariant lastInsertId() const { return query().lastInsertId(); }
     QString lastError() const;
-    QSqlQuery &raw() { return query_; }
+    QSqlQuery &raw() { return query(); }
 
   private:
     QString trace() const;
+    QSqlQuery &query() const;
+    // A fresh preparation of the text, for a statement whose earlier preparation cannot be reused.
+    void prepareAnew();
 
-    QSqlQuery query_;
+    const Database &db_;
+    std::shared_ptr<PreparedStatement> statement_;
     QString sql_;
     bool prepared_ = false;
+    bool reused_ = false;
+    bool ran_ = false;
     QList<QPair<QString, QVariant>> bound_;
 };
 

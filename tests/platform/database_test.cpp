@@ -126,6 +126,62 @@ TEST_F(DatabaseTest, FailuresAreLoggedWithPasswordsMasked) {
     EXPECT_FALSE(all.contains("segredo")) << qPrintable(all);
 }
 
+TEST_F(DatabaseTest, AStatementRunAgainBindsItsNewValues) {
+    ASSERT_TRUE(db.exec("INSERT INTO t (id, nome) VALUES (1, 'um'), (2, 'dois'), (3, 'tres')"));
+    const QString byId = "SELECT nome FROM t WHERE id = ?";
+    const QString byName = "SELECT id FROM t WHERE nome = :nome";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(db.scalar(byId, {2}).toString(), "dois");
+        EXPECT_EQ(db.scalar(byId, {3}).toString(), "tres");
+        SqlQuery named(db, byName);
+        ASSERT_TRUE(named.bind(":nome", "UM").exec());
+        ASSERT_TRUE(named.next());
+        EXPECT_EQ(named.value(0).toInt(), 1);
+    }
+    // The same text inside a run of itself: both see their own rows.
+    SqlQuery outer(db, "SELECT id FROM t WHERE id >= ? ORDER BY id");
+    ASSERT_TRUE(outer.bind(2).exec());
+    QStringList seen;
+    while (outer.next()) {
+        SqlQuery inner(db, "SELECT id FROM t WHERE id >= ? ORDER BY id");
+        ASSERT_TRUE(inner.bind(outer.value(0)).exec());
+        QStringList ids;
+        while (inner.next()) ids.append(inner.value(0).toString());
+        seen.append(ids.join(','));
+    }
+    EXPECT_EQ(seen, QStringList({"2,3", "3"}));
+    // Binding fewer values than before fails as a first run would, never with a value left over.
+    EXPECT_FALSE(db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {10, "dez"}) &&
+                 db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {11}));
+    EXPECT_FALSE(db.scalar("SELECT count(*) FROM t WHERE id = 11 AND nome = 'dez'").toBool());
+}
+
+TEST_F(DatabaseTest, AStatementLeftHalfReadHoldsNothingAndNothingOutlivesTheConnection) {
+    fill(3);
+    {
+        SqlQuery q(db, "SELECT nome FROM t ORDER BY id");
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.next());
+    }
+    // A statement still stepping would keep the table locked.
+    ASSERT_TRUE(db.exec("DROP TABLE t")) << qPrintable(db.lastError());
+    ASSERT_TRUE(db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT)"));
+    ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('novo')"));
+    EXPECT_EQ(db.scalar("SELECT nome FROM t ORDER BY id").toString(), "novo");
+
+    // Another file on the same connection name: the text is prepared there, not taken from before.
+    db.close();
+    {
+        Database other;
+        ASSERT_TRUE(other.open(root() + "/outro.db", "database_test"));
+        ASSERT_TRUE(other.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT)"));
+        ASSERT_TRUE(other.exec("INSERT INTO t (nome) VALUES ('outro')"));
+        EXPECT_EQ(other.scalar("SELECT nome FROM t ORDER BY id").toString(), "outro");
+    }
+    ASSERT_TRUE(db.open(path, "database_test"));
+    EXPECT_EQ(db.scalar("SELECT nome FROM t ORDER BY id").toString(), "novo");
+}
+
 TEST_F(DatabaseTest, ReadOnlyConnectionReadsButCannotWrite) {
     ASSERT_TRUE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
     Database ro;
