@@ -12,8 +12,9 @@
 
 namespace {
 void writeLog(const QString &name, const QStringList &lines) {
-    // A file that cannot be written is skipped; the others are still restarted.
-    TextFile::writeLines(DataRoot::file(name), lines);
+    // A file that cannot be written is skipped (the text file has logged why); the others are still
+    // restarted.
+    (void)TextFile::writeLines(DataRoot::file(name), lines);
 }
 }  // namespace
 
@@ -55,7 +56,12 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
     const bool copied = hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination);
     if (!copied) return Outcome::NoReset;
 
-    PdvDb::emptyDayTables(PdvDb::live());
+    // Emptying is all or nothing: a failure leaves the day as it was, so it opens "Caixa nao zerado".
+    if (!PdvDb::emptyDayTables(PdvDb::live())) {
+        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return Outcome::NoReset;
+    }
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();

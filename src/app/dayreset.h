@@ -9,7 +9,7 @@
 class DayReset {
   public:
     enum class Outcome {
-        NoReset,   // open comanda, first question not confirmed, or the copy failed
+        NoReset,   // open comanda, first question not confirmed, the copy or the emptying failed
         Done,      // "Caixa zerado"
         Declined,  // No to the second question: the start-up stops
     };

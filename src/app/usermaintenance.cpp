@@ -212,7 +212,8 @@ void UserMaintenance::Command1_Click() {
     if (c.Command1Caption == kNovo) {
         beginNewUser();
     } else if (c.Command1Caption == kSalvaUsuario) {
-        saveNewUser();
+        // A refused save has told the operator and keeps the window in its state.
+        (void)saveNewUser();
     } else if (c.Command1Caption == kApagar) {
         deleteLoaded();
     }
@@ -223,7 +224,8 @@ void UserMaintenance::Command2_Click() {
     if (c.Command2Caption == kTrocar) {
         beginPasswordChange();
     } else if (c.Command2Caption == kSalvaSenha) {
-        savePasswords();
+        // A refused save has told the operator and keeps the window in its state.
+        (void)savePasswords();
     }
 }
 

@@ -73,10 +73,10 @@ class UserMaintenance {
     void returnToIdle();
     void fillList();
     void beginNewUser();
-    bool saveNewUser();
+    [[nodiscard]] bool saveNewUser();
     void deleteLoaded();
     void beginPasswordChange();
-    bool savePasswords();
+    [[nodiscard]] bool savePasswords();
     // The check messages; false (with the focus set) when one was shown.
     bool checkSales(bool unchanged);
     bool checkAdmin(bool unchanged);

@@ -1,9 +1,12 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include "platform/cp1252.h"
+
+Q_LOGGING_CATEGORY(lcFiles, "pdv.files")
 
 namespace {
 const QByteArray CrLf("\r\n");
@@ -43,21 +46,7 @@ bool rewriteDroppingLeadingEmpty(const QString &path, const QByteArray &payload)
 bool writeAt(QFile &f, qint64 pos, const QByteArray &bytes) {
     return f.seek(pos) && f.write(bytes) == bytes.size() && f.flush();
 }
-}  // namespace
-
-QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return splitLines(f.readAll(), encoding);
-}
-
-bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {
-    return appendLines(path, QStringList{line}, rule);
-}
-
-bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
-    if (lines.isEmpty()) return true;
-    const QByteArray payload = lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
+bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyLines rule) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) return false;  // creates a missing file
     const qint64 size = f.size();
@@ -77,9 +66,31 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     return writeAt(f, size, CrLf + payload);  // the last line had no line end
 }
 
+}  // namespace
+
+QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return splitLines(f.readAll(), encoding);
+}
+
+bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {
+    return appendLines(path, QStringList{line}, rule);
+}
+
+bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
+    if (lines.isEmpty()) return true;
+    const QByteArray payload = lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
+    if (appendPayload(path, payload, rule)) return true;
+    qCWarning(lcFiles) << "cannot append to" << path;
+    return false;
+}
+
 bool TextFile::writeLines(const QString &path, const QStringList &lines, TextEncoding encoding,
                           bool ownerOnly) {
     QByteArray bytes;
     for (const QString &l : lines) bytes += encode(l, encoding) + CrLf;
-    return replaceWith(path, bytes, ownerOnly);
+    if (replaceWith(path, bytes, ownerOnly)) return true;
+    qCWarning(lcFiles) << "cannot write" << path;
+    return false;
 }

@@ -98,6 +98,23 @@ TEST_F(DayResetTest, FailedCopyChangesNothing) {
     EXPECT_EQ(console().List1(), QStringList("a"));
 }
 
+TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheResetAndSaySo) {
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse BEFORE DELETE ON pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    const QByteArray log = bytesOf(DataRoot::file("logdiario.txt"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+        .expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+        .expect("Erro ao zerar o banco de dados, nada foi apagado.", MsgResult::OK);
+    DayReset::Hooks hooks;
+    hooks.copy = [](const QString &) { return true; };
+    hooks.showDayValues = [this] { ran += "show;"; };
+    EXPECT_EQ(DayReset::run(false, hooks), DayReset::Outcome::NoReset);
+    EXPECT_EQ(ran, "");
+    for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1) << t.toStdString();
+    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), log);
+}
+
 TEST_F(DayResetTest, QuestionsDecide) {
     {
         ScriptedDialogs dialogs;  // an open comanda asks nothing

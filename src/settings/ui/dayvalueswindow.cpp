@@ -8,6 +8,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
+#include "settings/settingswindow.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -162,7 +163,7 @@ void DayValuesWindow::storeBoxes() {
     if (stored_) return;
     stored_ = true;
     toForm();
-    form_.store(PdvDb::live());
+    if (!form_.store(PdvDb::live())) reportRowsNotStored();
 }
 
 void DayValuesWindow::closeEvent(QCloseEvent *event) {

@@ -9,6 +9,7 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 #include "settings/printedtexts.h"
+#include "settings/settingswindow.h"
 
 Textos &Forms::textos() {
     return form<Textos>();
@@ -66,7 +67,7 @@ void Textos::Form_Activate() {
 }
 
 void Textos::Command1_Click() {
-    PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live());
+    if (!PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live())) reportRowsNotStored();
     forms().unload<Textos>();
 }
 

@@ -20,6 +20,7 @@
 #include "settings/databasecopy.h"
 #include "settings/settings_db.h"
 #include "settings/settingsfile.h"
+#include "settings/settingswindow.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
 #include "state/session.h"
@@ -59,6 +60,17 @@ class ConfiguracaoTest : public SettingsDbTest {
     }
 };
 }  // namespace
+
+TEST_F(ConfiguracaoTest, EveryBoundControlExistsWithTheKindTheTableExpects) {
+    Configuracao &w = open();
+    for (const SettingsBinding &b : SettingsWindowRows::bindings()) {
+        const QString name = QLatin1String(b.control);
+        QWidget *control = w.findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr) << b.control;
+        EXPECT_EQ(qobject_cast<QCheckBox *>(control) != nullptr, SettingsWindowRows::isCheckBox(name))
+            << b.control;
+    }
+}
 
 TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},
