@@ -1,8 +1,8 @@
 #include "app/usermaintenance.h"
 
-#include "app/passwords.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/passwords.h"
 
 namespace {
 const QString kNovo = QStringLiteral("Novo Usuario");
@@ -142,9 +142,11 @@ bool UserMaintenance::saveNewUser() {
         return false;
     }
     if (!checkSales(false) || !checkAdmin(false)) return false;
+    const QString salesCode = passwords::salesCode(c.Text2);
+    if (salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("INSERT INTO usuarios (usuario, nivel, senhavenda, senhaadmin) "
                                    "VALUES (?, ?, ?, ?)"));
-    q.bind(c.Text1).bind(c.Combo1Index).bind(passwords::hash(c.Text2)).bind(storedAdmin(c.Text3));
+    q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(storedAdmin(c.Text3));
     if (!q.exec()) return false;  // logged; the window stays as it is
     returnToIdle();
     return true;
@@ -198,8 +200,10 @@ bool UserMaintenance::savePasswords() {
     const bool salesKept = c.Text2 == maskOf(c.Text4);
     const bool adminKept = c.Text3 == maskOf(c.Text5);
     if (!checkSales(salesKept) || !checkAdmin(adminKept)) return false;
+    const QString salesCode = salesKept ? QString() : passwords::salesCode(c.Text2);
+    if (!salesKept && salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));
-    q.bind(salesKept ? kept(c.Text4) : QVariant(passwords::hash(c.Text2)));
+    q.bind(salesKept ? kept(c.Text4) : QVariant(salesCode));
     q.bind(adminKept ? kept(c.Text5) : storedAdmin(c.Text3));
     q.bind(loadedKey_);
     if (!q.exec()) return false;

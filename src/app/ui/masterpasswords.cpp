@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 #include "platform/dialogs.h"
 
 MasterPasswordsDialog::MasterPasswordsDialog() {

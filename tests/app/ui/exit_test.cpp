@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
 #include "dayend/ui/finaliza.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
 #include "app/ui/usuario.h"

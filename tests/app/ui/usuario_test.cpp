@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 #include "app/ui/usuario.h"
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"

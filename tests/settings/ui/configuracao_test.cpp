@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "data/schema.h"
