@@ -11,6 +11,7 @@
 #include "platform/ui/widget_dialogs.h"
 
 int main(int argc, char **argv) {
+    DataRoot::keepPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();

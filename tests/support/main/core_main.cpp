@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 
+#include "platform/dataroot.h"
+
 int main(int argc, char **argv) {
+    DataRoot::keepPrivate();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "app/ui/wiring.h"
+#include "platform/dataroot.h"
 
 int main(int argc, char **argv) {
+    DataRoot::keepPrivate();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
