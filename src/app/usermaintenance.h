@@ -3,9 +3,9 @@
 // handlers that move between the four states (idle, new user, user loaded, password change). The
 // window copies these values into its widgets and the operator's typing back.
 //
-// Passwords are stored as hashes (passwords::salesCode, passwords::hash); a stored password is shown as a mask of fixed
-// length, so the mask tells nothing of the password. A box that still holds its mask at
-// "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL.
+// Passwords are stored as hashes (passwords::salesCode, passwords::hash); a stored password is shown
+// as a mask of fixed length, so the mask tells nothing of the password. A box that still holds its
+// mask at "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL.
 #include <QList>
 #include <QString>
 #include <QStringList>

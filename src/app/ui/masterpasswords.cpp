@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/passwords.h"
 #include "platform/dialogs.h"
+#include "platform/passwords.h"
 
 MasterPasswordsDialog::MasterPasswordsDialog() {
     setWindowTitle(QStringLiteral("Senhas mestras"));

@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/passwords.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
 #include "app/ui/usuario.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
+#include "platform/passwords.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"

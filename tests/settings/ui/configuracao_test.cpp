@@ -9,12 +9,12 @@
 #include <QFile>
 #include <QTimer>
 
-#include "platform/passwords.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/passwords.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/databasecopy.h"
