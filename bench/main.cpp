@@ -1,9 +1,11 @@
-// The benchmarks need a core application (the database driver loads as a plugin).
+// The benchmarks need an application object: the database driver loads as a plugin, and printouts
+// measure text with font metrics, which need a gui application (on Qt's offscreen platform).
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,13 +7,13 @@
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "settings/settingsreset.h"
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 
 namespace {
 void writeLog(const QString &name, const QStringList &lines) {
-    // A file that cannot be written is skipped (the text file has logged why); the others are still
-    // restarted.
+    // A file that cannot be written is skipped (the text file logs it); the others are still restarted.
     (void)TextFile::writeLines(DataRoot::file(name), lines);
 }
 }  // namespace
@@ -56,12 +56,9 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
     const bool copied = hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination);
     if (!copied) return Outcome::NoReset;
 
-    // Emptying is all or nothing: a failure leaves the day as it was, so it opens "Caixa nao zerado".
-    if (!PdvDb::emptyDayTables(PdvDb::live())) {
-        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
-               MsgIcon::Critical);
-        return Outcome::NoReset;
-    }
+    // Tables that could not be emptied stop the reset too: the operator is told, no log restarts and
+    // the day opens as without a reset, on the rows it had.
+    if (!SettingsReset::emptyDayTables()) return Outcome::NoReset;
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();

@@ -14,6 +14,8 @@ const QString kSair = QStringLiteral("Sair");
 const QString kCancelar = QStringLiteral("Cancelar");
 
 constexpr int kUsuario = 2;
+// The name column's size, as the table has always had it.
+constexpr int kNameMax = 50;
 
 // The three check messages: OK only, empty title.
 void tell(const QString &text) {
@@ -74,9 +76,13 @@ void UserMaintenance::Form_Activate() {
 
 void UserMaintenance::fillList() {
     c.List1.clear();
-    SqlQuery q(db_, QStringLiteral("SELECT usuario FROM usuarios ORDER BY usuario, codigo"));
+    listKeys_.clear();
+    SqlQuery q(db_, QStringLiteral("SELECT codigo, usuario FROM usuarios ORDER BY usuario, codigo"));
     if (!q.exec()) return;
-    while (q.next()) c.List1.append(q.value(0).toString());
+    while (q.next()) {
+        listKeys_.append(q.value(0).toLongLong());
+        c.List1.append(q.value(1).toString());
+    }
 }
 
 void UserMaintenance::returnToIdle() {
@@ -135,31 +141,52 @@ bool UserMaintenance::checkAdmin(bool unchanged) {
     return false;
 }
 
+bool UserMaintenance::nameTaken(const QString &name) const {
+    // Names compare as everywhere else in the tables: without regard to case or accents.
+    SqlQuery q(db_, QStringLiteral("SELECT count(*) FROM usuarios WHERE usuario = ?"));
+    q.bind(name);
+    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
+}
+
+bool UserMaintenance::checkName() {
+    QString problem;
+    if (c.Text1.trimmed().isEmpty())
+        problem = QStringLiteral("Nome do usuario não pode ser em branco");
+    else if (c.Text1.size() > kNameMax)
+        problem = QStringLiteral("Nome do usuario tem mais de %1 caracteres!").arg(kNameMax);
+    else if (nameTaken(c.Text1))
+        problem = QStringLiteral("Já existe um usuario com este nome!");
+    if (problem.isEmpty()) return true;
+    tell(problem);
+    c.focus = Focus::Text1;
+    return false;
+}
+
 bool UserMaintenance::saveNewUser() {
-    if (c.Text1.isEmpty()) {
-        tell(QStringLiteral("Nome do usuario não pode ser em branco"));
-        c.focus = Focus::Text1;
-        return false;
-    }
+    // The name tells the users apart everywhere (the list, the login's name on the console), so it
+    // must be one that can be seen and that no other user has.
+    if (!checkName()) return false;
     if (!checkSales(false) || !checkAdmin(false)) return false;
+    // A Usuario has no administrator password, whatever the disabled box still holds.
+    const QVariant admin = c.Combo1Index == kUsuario ? storedAdmin(QString()) : storedAdmin(c.Text3);
     const QString salesCode = passwords::salesCode(c.Text2);
     if (salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("INSERT INTO usuarios (usuario, nivel, senhavenda, senhaadmin) "
                                    "VALUES (?, ?, ?, ?)"));
-    q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(storedAdmin(c.Text3));
+    q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(admin);
     if (!q.exec()) return false;  // logged; the window stays as it is
     returnToIdle();
     return true;
 }
 
 void UserMaintenance::List1_DblClick(int row) {
-    if (state_ != State::Idle || row < 0 || row >= c.List1.size()) return;
-    const QString name = c.List1.at(row);
+    if (state_ != State::Idle || row < 0 || row >= listKeys_.size()) return;
+    // The entry's own row, even where an older table holds two users of one name.
     SqlQuery q(db_, QStringLiteral("SELECT codigo, usuario, senhavenda, nivel, senhaadmin FROM usuarios "
-                                   "ORDER BY usuario, codigo"));
+                                   "WHERE codigo = ?"));
+    q.bind(listKeys_.at(row));
     if (!q.exec()) return;
-    while (q.next()) {
-        if (q.value(1).toString() != name) continue;
+    if (q.next()) {
         state_ = State::Loaded;
         loadedKey_ = q.value(0).toLongLong();
         c.Text5 = q.value(4).toString();
@@ -175,7 +202,6 @@ void UserMaintenance::List1_DblClick(int row) {
         c.Text2 = maskOf(c.Text4);
         c.Text3 = maskOf(c.Text5);
         c.List1Enabled = false;
-        return;
     }
 }
 
@@ -204,7 +230,10 @@ bool UserMaintenance::savePasswords() {
     if (!salesKept && salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));
     q.bind(salesKept ? kept(c.Text4) : QVariant(salesCode));
-    q.bind(adminKept ? kept(c.Text5) : storedAdmin(c.Text3));
+    if (c.levelText() == QLatin1String("Usuario"))
+        q.bind(storedAdmin(QString()));  // a Usuario has no administrator password
+    else
+        q.bind(adminKept ? kept(c.Text5) : storedAdmin(c.Text3));
     q.bind(loadedKey_);
     if (!q.exec()) return false;
     returnToIdle();

@@ -5,7 +5,9 @@
 //
 // Passwords are stored as hashes (passwords::salesCode, passwords::hash); a stored password is shown
 // as a mask of fixed length, so the mask tells nothing of the password. A box that still holds its
-// mask at "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL.
+// mask at "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL,
+// and so is that of every user of level "Usuario". A new user's name must be visible, unique and fit
+// its column.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,11 +79,14 @@ class UserMaintenance {
     void deleteLoaded();
     void beginPasswordChange();
     [[nodiscard]] bool savePasswords();
+    bool nameTaken(const QString &name) const;
     // The check messages; false (with the focus set) when one was shown.
+    bool checkName();
     bool checkSales(bool unchanged);
     bool checkAdmin(bool unchanged);
 
     const Database &db_;
     State state_ = State::Idle;
     qint64 loadedKey_ = -1;
+    QList<qint64> listKeys_;  // the row key of each List1 entry
 };

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "state/serverlists.h"
 
 namespace {
 qint64 count(const QVariant &v) {
@@ -56,6 +57,13 @@ SettlementSettings SettlementSettings::read(const Database &db) {
 }
 
 ChargedKinds ChargedKinds::read(const Database &db) {
+    // The server window's mirror once it has been activated; the stored rows before that.
+    if (serverLists().mirrorLoaded()) {
+        const SettingsMirror &m = serverLists().mirror();
+        return {{m.Check1 != 0, m.Check2 != 0, m.Check3 != 0, m.Check4 != 0},
+                m.Check5 != 0,
+                {m.Check10 != 0, m.Check11 != 0, m.Check12 != 0, m.Check13 != 0}};
+    }
     using K = PassengerKind;
     const auto fee = [&](K kind) { return isOn(Barco::field(db, Barco::touristFeeFor(kind))); };
     const auto cover = [&](K kind) { return isOn(Barco::field(db, Barco::coverChargedFor(kind))); };

@@ -77,7 +77,7 @@ struct ChargedKinds {
     bool feeOncePerComanda = false;  // servidor.Check5 "Cobrado Por Voucher"
     PassengerKinds cover;            // servidor.Check10 .. Check13
 
-    // Straight from barco rows 13 and 11, until the server window keeps the mirror.
+    // From the server window's settings mirror; from barco rows 13 and 11 before its first activation.
     static ChargedKinds read(const Database &db);
 };
 

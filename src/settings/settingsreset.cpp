@@ -13,6 +13,13 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
            Format::shortDate(when.date()) + QLatin1Char('-') + user;
 }
 
+bool SettingsReset::emptyDayTables() {
+    if (PdvDb::emptyDayTables(PdvDb::live())) return true;
+    msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
+           MsgIcon::Critical);
+    return false;
+}
+
 SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &hooks) {
     if (usuario.isEmpty() || usuario == QLatin1String("nao")) return Outcome::Refused;
     if (msgBox(QStringLiteral("esta açao é irreversivel, continuar?"), MsgButtons::YesNo, MsgIcon::None,
@@ -21,18 +28,13 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
 
     // Copy and emptying run back to back, without a box or any other turn of the event loop between
     // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
-    const Database &live = PdvDb::live();
     const QString destination =
         hooks.destination ? hooks.destination() : DatabaseCopy::resetCopyPath(Clock::now());
     if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
     }
-    if (!PdvDb::emptyDayTables(live)) {
-        msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
-               MsgIcon::Critical);
-        return Outcome::Failed;
-    }
+    if (!emptyDayTables()) return Outcome::Failed;
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was (the text file logs it); the reset itself is done.
     (void)TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});

@@ -31,6 +31,10 @@ class SettingsReset {
 
     static Outcome run(const QString &usuario, const Hooks &hooks = {});
 
+    // Empties the day tables in one transaction; when that fails, tells the operator that nothing was
+    // deleted and returns false. Shared by this reset and the one at start-up.
+    static bool emptyDayTables();
+
     // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.
     static QString resetLine(const QDateTime &when, const QString &user);
 };

@@ -1,6 +1,7 @@
 #include "state/serverlists.h"
 
 #include "platform/dataroot.h"
+#include "platform/parse.h"
 #include "platform/textfile.h"
 
 ServerLists &ServerLists::instance() {
@@ -39,5 +40,50 @@ void ServerLists::append(int terminal, const QString &line) {
 void ServerLists::reset() {
     for (QStringList &l : lists_) l.clear();
     loaded_ = false;
+    mirror_ = {};
+    mirrorLoaded_ = false;
+    replies_ = {};
+    handOver_ = {};
     Q_EMIT changed();
+}
+
+RolePrinter SettingsMirror::printer(PrinterRole role) const {
+    switch (role) {
+        case PrinterRole::Kitchen:
+            return {role, Parse::leadingNumber(Text14) != 0, impcoz};
+        case PrinterRole::Bar:
+            return {role, Parse::leadingNumber(Text15) != 0, impbar};
+        case PrinterRole::General:
+            return {role, Text16.trimmed() == QStringLiteral("1"), impger};
+        case PrinterRole::Reports:
+        case PrinterRole::Comandas:
+            break;
+    }
+    return {role, false, {}};
+}
+
+void ServerLists::setMirror(const SettingsMirror &m) {
+    mirror_ = m;
+    mirrorLoaded_ = true;
+    Q_EMIT changed();
+}
+
+void ServerLists::setReplies(const ReplyLists &r) {
+    replies_ = r;
+    Q_EMIT changed();
+}
+
+void ServerLists::setProductList(const QString &text) {
+    replies_.Text2 = text;
+    Q_EMIT changed();
+}
+
+void ServerLists::setComandaLists(const QString &text6, const QString &text27) {
+    replies_.Text6 = text6;
+    replies_.Text27 = text27;
+    Q_EMIT changed();
+}
+
+bool ServerLists::pushToKitchenDisplay(const QString &message) const {
+    return kitchenDisplay_ && kitchenDisplay_(message);
 }

@@ -1,10 +1,80 @@
 #pragma once
-// The on-screen logs of the server window: List8 .. List12 hold the lines of terminal1.txt ..
-// terminal5.txt. They are filled once, when the server window is first referred to, and cleared by
-// the start-up and the day reset. The window shows them and reacts to changed().
+// The server window's shared state: what other windows and services read and write while the
+// window itself only shows it.
+//  - the on-screen terminal logs List8 .. List12 (lines of terminal1.txt .. terminal5.txt), filled
+//    once when the server window is first referred to, cleared by the start-up and the day reset;
+//  - the settings mirror (printer roles and passenger-kind switches copied from barco at every
+//    activation of the server window; orders/serverstate.h rebuilds it);
+//  - the reply lists the terminals and the kitchen display fetch (rebuilt at every activation);
+//  - the hand-over of the order being printed (header, item lists, number) and the echo of the
+//    last printouts (copy lines, status label), written by the order intake (orders/orderintake.h).
+// Readers take the values as they stand: serverLists().mirror().Text14, serverLists().replies().Text2.
+// Every change emits changed(), so the window can show it.
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+
+#include "data/roleprinting.h"
+
+// The printer and charge settings as the server window holds them since its last activation.
+struct SettingsMirror {
+    QString Label15;  // full passage fare (barco row 1 field 3), plain text form
+    QString impbar;   // bar printer index, as text
+    QString Text15;   // bar printouts on: a number, 0 = off
+    QString impcoz;   // kitchen printer index
+    QString Text14;   // kitchen printouts on: a number, 0 = off
+    QString impger;   // general printer index (the operator log)
+    QString Text16;   // operator log printed when exactly 1
+    // Cover charge counted for: full fare, half, free, courtesy; Check6 the optional cover line.
+    int Check10 = 0, Check11 = 0, Check12 = 0, Check13 = 0, Check6 = 0;
+    // Average-consumption report counts: full fare, half, free, courtesy.
+    int Check14 = 0, Check15 = 0, Check16 = 0, Check17 = 0;
+    // Tourist fee charged for: full fare, half, free, courtesy; Check5 once per comanda.
+    int Check1 = 0, Check2 = 0, Check3 = 0, Check4 = 0, Check5 = 0;
+
+    // The role as the printouts see it: kitchen and bar are on for any number other than 0, the
+    // operator log only for exactly 1. Reports and comandas are not mirrored (always off here).
+    RolePrinter printer(PrinterRole role) const;
+};
+
+// Ready-made replies for the terminals and the kitchen display.
+struct ReplyLists {
+    QString Text2;                        // "produtos": the product list
+    QString Text4 = QStringLiteral("(");  // "clientes": the partner list
+    QString Text6;                        // "comandas": the comanda list
+    QString Text27;                       // "comandas2": the comanda list with names
+    QString Text25;                       // "locais": the service places
+    QString lista_cozinha;                // kitchen display "pedidos": the order list
+};
+
+// One item of an order as the printouts take it (one entry of each of a sector's four lists).
+struct OrderItem {
+    QString quantity;                             // plain form, as printed
+    QString product;                              // produtos.produto
+    QString option = QStringLiteral("Sem");       // exactly "Sem": none
+    QString observation = QStringLiteral("sem");  // exactly "sem": none
+    friend bool operator==(const OrderItem &, const OrderItem &) = default;
+};
+
+// The order being printed, as the last intake left it, and the echo of the last printouts.
+struct OrderHandOver {
+    QString Text8;             // comanda line: comanda, "   Pedido num.:> ", number (or the comanda alone)
+    QString Text11;            // passenger name
+    QString Text12;            // deck-position code
+    QString Text20;            // order number taken last, plain decimal
+    QString Text21;            // comanda of the order (stored into pedidos)
+    QString Text22;            // seller (stored into pedidos)
+    QString Label7;            // seller, as printed
+    int checkalm = 0;          // 1 = lunch order
+    QList<OrderItem> kitchen;  // List6, List7, List19, List20
+    QList<OrderItem> bar;      // List13, List14, List21, List22
+    QStringList List18;        // copy lines of the last kitchen printout
+    QStringList List17;        // copy lines of the last bar printout
+    QString Label6;            // printout status: "Pedido impresso" after a printout
+};
 
 class ServerLists : public QObject {
     Q_OBJECT
@@ -22,17 +92,47 @@ class ServerLists : public QObject {
     void clear(int terminal);
     void append(int terminal, const QString &line);
 
-    // Unloaded again, lists empty (tests; a new server window loads afresh).
+    const SettingsMirror &mirror() const { return mirror_; }
+    void setMirror(const SettingsMirror &m);
+    // True once an activation has filled the mirror.
+    bool mirrorLoaded() const { return mirrorLoaded_; }
+
+    const ReplyLists &replies() const { return replies_; }
+    void setReplies(const ReplyLists &r);
+    // Single lists rewritten between activations (ticket from a terminal, product save).
+    void setProductList(const QString &text);                           // Text2
+    void setComandaLists(const QString &text6, const QString &text27);  // Text6, Text27
+
+    const OrderHandOver &handOver() const { return handOver_; }
+    OrderHandOver &editHandOver() { return handOver_; }  // call notifyChanged() when done
+    void notifyChanged() { Q_EMIT changed(); }
+    // A new pedidos row was stored (the console's order list re-reads the table).
+    void notifyOrderStored(int number) { Q_EMIT orderStored(number); }
+
+    // The kitchen display (terminal 5). The terminal server installs the sender; it answers
+    // false when the display is not connected or the message could not be sent.
+    using KitchenDisplaySender = std::function<bool(const QString &message)>;
+    void setKitchenDisplay(KitchenDisplaySender sender) { kitchenDisplay_ = std::move(sender); }
+    bool pushToKitchenDisplay(const QString &message) const;
+
+    // Unloaded again, every list and value back to the window's starting values (tests; a new
+    // server window loads afresh). The kitchen display sender stays.
     void reset();
 
     static QString fileName(int terminal);  // "terminal1.txt" ...
 
   Q_SIGNALS:
     void changed();
+    void orderStored(int number);
 
   private:
     std::array<QStringList, kTerminals> lists_;
     bool loaded_ = false;
+    SettingsMirror mirror_;
+    bool mirrorLoaded_ = false;
+    ReplyLists replies_;
+    OrderHandOver handOver_;
+    KitchenDisplaySender kitchenDisplay_;
 };
 
 inline ServerLists &serverLists() {

@@ -98,21 +98,28 @@ TEST_F(DayResetTest, FailedCopyChangesNothing) {
     EXPECT_EQ(console().List1(), QStringList("a"));
 }
 
-TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheResetAndSaySo) {
+TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
+    // The last day table refuses its deletes, so the emptying rolls back as a whole.
     ASSERT_TRUE(
-        db().exec("CREATE TRIGGER refuse BEFORE DELETE ON pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
-    const QByteArray log = bytesOf(DataRoot::file("logdiario.txt"));
-    ScriptedDialogs dialogs;
-    dialogs.expect("Zerar banco de dados?", MsgResult::OK)
-        .expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
-        .expect("Erro ao zerar o banco de dados, nada foi apagado.", MsgResult::OK);
-    DayReset::Hooks hooks;
-    hooks.copy = [](const QString &) { return true; };
-    hooks.showDayValues = [this] { ran += "show;"; };
-    EXPECT_EQ(DayReset::run(false, hooks), DayReset::Outcome::NoReset);
+        db().exec("CREATE TRIGGER keep BEFORE DELETE ON pedidos BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    DayReset::Outcome outcome;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+            .expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+            .expect("Erro ao zerar o banco de dados, nada foi apagado.", MsgResult::OK);
+        DayReset::Hooks hooks;
+        hooks.prepareDayValues = [this] { ran += "prepare;"; };
+        hooks.showDayValues = [this] { ran += "show;"; };
+        outcome = DayReset::run(false, hooks);
+    }
+    EXPECT_EQ(outcome, DayReset::Outcome::NoReset);
     EXPECT_EQ(ran, "");
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1) << t.toStdString();
-    EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), log);
+    for (const QString &f : files) {
+        EXPECT_EQ(bytesOf(DataRoot::file(f)), "yesterday " + f.toUtf8() + "\r\n") << f.toStdString();
+    }
+    EXPECT_EQ(console().List1(), QStringList("a"));
 }
 
 TEST_F(DayResetTest, QuestionsDecide) {

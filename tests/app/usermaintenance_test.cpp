@@ -143,12 +143,16 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         {"ANA", "a1b", 1, "xy", "Senha do admin tem menos de 3 caracteres!", F::Text3},
         {"ANA", "a1b", 0, "", "Senha do admin tem menos de 3 caracteres!", F::Text3},
         {"ANA", "a1b", 1, "xyz", "", F::None},
-        {"   ", "a b", 2, "", "", F::None},   // blanks are a name; any characters are a password
-        {"ANA", "a1b", 2, "x", "", F::None},  // a Usuario keeps even a short admin password
+        {"   ", "a b", 2, "", "Nome do usuario não pode ser em branco", F::Text1},
+        {QString(51, 'N'), "a b", 2, "", "Nome do usuario tem mais de 50 caracteres!", F::Text1},
+        {"Bia", "a b", 2, "", "Já existe um usuario com este nome!", F::Text1},  // BIA is there
+        {QString(50, 'N'), "a b", 2, "", "", F::None},  // any characters are a password
+        {"ANA", "a1b", 2, "xyz", "", F::None},          // a Usuario gets no admin password
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name.toStdString() + "/" + k.sales.toStdString() + "/" + k.admin.toStdString());
         ASSERT_TRUE(db().exec("DELETE FROM usuarios"));
+        addUser("BIA", "123", 2, QVariant());
         ScriptedDialogs dialogs;
         if (!k.message.isEmpty()) dialogs.expect(k.message, MsgResult::OK);
         UserMaintenance w(db());
@@ -163,20 +167,20 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
             EXPECT_EQ(dialogs.messages().value(0).title, "");
             EXPECT_EQ(w.state(), S::NewUser);
             EXPECT_EQ(w.c.focus, k.focus);
-            EXPECT_TRUE(rows().isEmpty());
+            EXPECT_EQ(rows().size(), 1);
             continue;
         }
         expectIdleAndEmpty(w);
         const QList<Row> r = rows();
-        ASSERT_EQ(r.size(), 1);
-        EXPECT_EQ(r[0].usuario, k.name);
-        EXPECT_EQ(r[0].nivel, k.level);
-        EXPECT_EQ(r[0].senhavenda.toString(), passwords::salesCode(k.sales));
-        EXPECT_NE(r[0].senhavenda.toString(), k.sales);
-        if (k.admin.isEmpty())
-            EXPECT_TRUE(r[0].senhaadmin.isNull());
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[1].usuario, k.name);
+        EXPECT_EQ(r[1].nivel, k.level);
+        EXPECT_EQ(r[1].senhavenda.toString(), passwords::salesCode(k.sales));
+        EXPECT_NE(r[1].senhavenda.toString(), k.sales);
+        if (k.admin.isEmpty() || k.level == 2)
+            EXPECT_TRUE(r[1].senhaadmin.isNull());
         else
-            EXPECT_TRUE(passwords::matches(k.admin, r[0].senhaadmin.toString()));
+            EXPECT_TRUE(passwords::matches(k.admin, r[1].senhaadmin.toString()));
     }
 }
 
@@ -208,18 +212,35 @@ TEST_F(UserMaintenanceTest, LoadingShowsLevelTextsAndFixedMasks) {
     expectView(w, kIdle);
 }
 
-TEST_F(UserMaintenanceTest, SameNameTwiceLoadsAndDeletesTheFirst) {
+TEST_F(UserMaintenanceTest, EachEntryOfAnOlderTableWithOneNameTwiceLoadsItsOwnUser) {
     addUser("JOAO", "aaa", 2, QVariant());
     addUser("JOAO", "bbb", 1, "ger");
     UserMaintenance w(db());
     w.Form_Activate();
     EXPECT_EQ(w.c.List1, QStringList({"JOAO", "JOAO"}));
-    w.List1_DblClick(1);  // either entry: the first row of that name
-    EXPECT_EQ(w.c.levelText(), "Usuario");
+    w.List1_DblClick(1);
+    EXPECT_EQ(w.c.levelText(), "Gerente");
     w.Command1_Click();
     const QList<Row> r = rows();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].nivel, 1);
+    EXPECT_EQ(r[0].nivel, 2);
+}
+
+TEST_F(UserMaintenanceTest, AUsuarioKeepsNoAdminPasswordTypedBeforeTheLevelChanged) {
+    addUser("OLD", "abc", 2, "legacy");  // written before Usuarios lost theirs
+    UserMaintenance w(db());
+    w.Form_Activate();
+    w.Command1_Click();
+    w.c.Text1 = "ANA";
+    w.c.Text2 = "a1b";
+    w.Combo1_Click(1);
+    w.c.Text3 = "secret";
+    w.Combo1_Click(2);
+    w.Command1_Click();
+    w.List1_DblClick(rowOf(w, "OLD"));
+    w.Command2_Click();
+    w.Command2_Click();
+    for (const Row &r : rows()) EXPECT_TRUE(r.senhaadmin.isNull()) << r.usuario.toStdString();
 }
 
 TEST_F(UserMaintenanceTest, PasswordChange) {

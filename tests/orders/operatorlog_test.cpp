@@ -2,6 +2,9 @@
 #include <QFile>
 
 #include "orders/operatorlog.h"
+#include "platform/clock.h"
+#include "platform/formats.h"
+#include "state/serverlists.h"
 #include "support/live_db.h"
 
 namespace {
@@ -38,4 +41,28 @@ TEST_F(OperatorLogTest, FilesEveryLineToPrinterFileAndConsole) {
     QFile f(OperatorLog::dayLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "14:05 Backup efetuado\r\n14:05 Backup efetuado\r\n");
+}
+
+TEST_F(OperatorLogTest, ControlCharactersCannotBreakOrForgeALine) {
+    OperatorLog::logimp("14:05 Ab MARIA\r\n14:06 Fecha C-3\tT:0\x1b");
+    EXPECT_EQ(console().List1(), QStringList("14:05 Ab MARIA  14:06 Fecha C-3 T:0 "));
+    QFile f(OperatorLog::dayLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "\r\n14:05 Ab MARIA  14:06 Fecha C-3 T:0 \r\n");
+}
+
+TEST_F(OperatorLogTest, OnceMirroredTheLogPrinterFollowsTheServerWindow) {
+    serverLists().reset();
+    generalPrinterOn();
+    SettingsMirror m;
+    m.impger = QStringLiteral("0");
+    m.Text16 = QStringLiteral("0");  // switched off at the last activation, on in barco since
+    serverLists().setMirror(m);
+    OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
+    EXPECT_TRUE(printers->documents().isEmpty());
+    m.Text16 = QStringLiteral("1");
+    serverLists().setMirror(m);
+    OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
+    EXPECT_EQ(lastLines(), QStringList(Format::shortTime(Clock::time()) + " Backup efetuado"));
+    serverLists().reset();
 }

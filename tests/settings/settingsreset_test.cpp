@@ -81,6 +81,15 @@ TEST_F(SettingsResetTest, RefusalNoAndAFailedCopyChangeNothing) {
             .expect("Erro durante a copia...!, Tente novamente...", MsgResult::OK);
         EXPECT_EQ(SettingsReset::run("MARIA", hooks(false)), SettingsReset::Outcome::CopyFailed);
     }
+    {
+        // The last day table refuses its deletes: the emptying rolls back as a whole.
+        ASSERT_TRUE(
+            db().exec("CREATE TRIGGER keep BEFORE DELETE ON pedidos BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        ScriptedDialogs dialogs;
+        dialogs.expect(Question, MsgResult::Yes)
+            .expect("Erro ao zerar o banco de dados, nada foi apagado.", MsgResult::OK);
+        EXPECT_EQ(SettingsReset::run("MARIA", hooks()), SettingsReset::Outcome::Failed);
+    }
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(db(), t), 1) << qPrintable(t);
     EXPECT_EQ(TextFile::readLines(logPath()), log);
 }

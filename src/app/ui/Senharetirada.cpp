@@ -1,7 +1,5 @@
 #include "app/ui/Senharetirada.h"
 
-#include <QLabel>
-
 #include "platform/ui/forms.h"
 
 ::Senharetirada &Forms::Senharetirada() {
@@ -11,7 +9,7 @@
 Senharetirada::Senharetirada()
     : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
                      QStringLiteral("&Sair")) {
-    Label->setText(QStringLiteral("Login"));
+    addHeading(QStringLiteral("Login"));
 }
 
 void Senharetirada::Command1_Click() {

@@ -1,7 +1,5 @@
 #include "app/ui/Senhaticket.h"
 
-#include <QLabel>
-
 #include "platform/ui/forms.h"
 
 ::Senhaticket &Forms::Senhaticket() {
@@ -11,7 +9,7 @@
 Senhaticket::Senhaticket()
     : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
                      QStringLiteral("&Sair")) {
-    Label->setText(QStringLiteral("Login"));
+    addHeading(QStringLiteral("Login"));
 }
 
 void Senhaticket::Command1_Click() {

@@ -102,6 +102,12 @@ void inicio::showEvent(QShowEvent *event) {
     Form_Activate();
 }
 
+void inicio::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    Timer1->stop();
+    endProgram();
+}
+
 void inicio::Form_Activate() {
     console().setVersionText(QString::fromLatin1(kVersionText));
     testacaixa_Click();
@@ -162,7 +168,7 @@ void inicio::Command1_Click() {
         case StartupSequence::Result::Opened:
             break;
         case StartupSequence::Result::LoginLeft:
-            QCoreApplication::exit(0);
+            endProgram();
             break;
         case StartupSequence::Result::Declined:
             // Back to a fresh start-up window, so the program is never left without one.

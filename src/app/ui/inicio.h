@@ -1,7 +1,9 @@
 #pragma once
 // The start-up window: the business date and "Iniciar sistema". While a comanda is open the date is
 // locked at today and "Comandas Abertas" blinks; the button runs the start-up sequence.
+#include <QCoreApplication>
 #include <QWidget>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -27,8 +29,13 @@ class inicio : public QWidget {
 
     bool blinkRed() const { return red_; }
 
+    // Ends the program when the operator closes the window: it is then the program's only window,
+    // and nothing else would be left on screen. Tests replace it.
+    std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
+
   protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
   private:
     void paintWarning();

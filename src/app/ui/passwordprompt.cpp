@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "platform/dialogs.h"
@@ -42,6 +43,17 @@ PasswordPrompt::PasswordPrompt(Typing typing, passwords::Master master, const QS
     Text1->setFocus();
 }
 
+void PasswordPrompt::addHeading(const QString &text) {
+    heading = new QLabel(text, this);
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    heading->setFont(f);
+    heading->setAlignment(Qt::AlignCenter);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, heading);
+}
+
 QString PasswordPrompt::typed() const {
     return typing_ == Typing::Private ? private_ : Text1->text();
 }
@@ -53,18 +65,30 @@ bool PasswordPrompt::eventFilter(QObject *watched, QEvent *event) {
         Command1_Click();
         return true;
     }
-    if (typing_ == Typing::Box) return false;
-    // Every key that gives a character counts, Backspace and Escape included; the box shows "*".
-    if (!key->text().isEmpty()) {
-        private_ += key->text();
-        Text1->setText(Text1->text() + QString(key->text().size(), QLatin1Char('*')));
+    if (key->key() == Qt::Key_Escape) {
+        reject();  // refuses as "Sair" does
+        return true;
     }
-    return true;
+    if (typing_ == Typing::Box) return false;
+    // Backspace takes back the last character; every other key that gives a printable character
+    // counts; the box shows one "*" per character kept.
+    if (key->key() == Qt::Key_Backspace) {
+        private_.chop(1);
+        Text1->setText(QString(private_.size(), QLatin1Char('*')));
+        return true;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); })) {
+        private_ += text;
+        Text1->setText(QString(private_.size(), QLatin1Char('*')));
+        return true;
+    }
+    // Tab and the like keep their meaning; other control keys type nothing.
+    return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
 }
 
 void PasswordPrompt::Command1_Click() {
     const PasswordCheck check = checkAdminPassword(PdvDb::live(), typed(), master_);
-    if (check.result == PasswordCheck::Result::NoUsers && typing_ == Typing::Private) return;
     if (!check.matched()) {
         msgBox(QStringLiteral("Senha não confere"), MsgButtons::OK, MsgIcon::None,
                emptyMessageTitle() ? std::optional<QString>(QString()) : std::nullopt);

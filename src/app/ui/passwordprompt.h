@@ -14,14 +14,16 @@ class QPushButton;
 class PasswordPrompt : public QDialog {
     Q_OBJECT
   public:
-    // How the typed text is kept: privately, one "*" shown per key and nothing deletable (login,
-    // exit, user maintenance, reset); or as the box's own text, edited as usual (ticket, line).
+    // How the typed text is kept: privately, one "*" shown per character (login, exit, user
+    // maintenance, reset); or as the box's own text (ticket, line). Both take Backspace back, and
+    // Escape refuses as "Sair" does.
     enum class Typing { Private, Box };
 
-    QLabel *Label;          // "Senha"
-    QLineEdit *Text1;       // the password box
-    QPushButton *Command1;  // "Entrar"
-    QPushButton *Command2;  // "Sair"
+    QLabel *Label;              // "Senha"
+    QLabel *heading = nullptr;  // "Login" over the ticket and line prompts
+    QLineEdit *Text1;           // the password box
+    QPushButton *Command1;      // "Entrar"
+    QPushButton *Command2;      // "Sair"
 
     // The receiving value after the prompt has closed: the user's name, or "nao".
     QString result() const { return result_; }
@@ -35,6 +37,9 @@ class PasswordPrompt : public QDialog {
     PasswordPrompt(Typing typing, passwords::Master master, const QString &entrar, const QString &sair);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;  // the close box and Escape leave with the refusal
+
+    // A heading over the label, where the prompt has no caption.
+    void addHeading(const QString &text);
 
     // After a match, with result() already holding the user's name.
     virtual void matched(const PasswordCheck &check);

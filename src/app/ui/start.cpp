@@ -38,7 +38,9 @@
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
+#include "state/serverlists.h"
 #include "state/session.h"
+#include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
     return form<::start>();
@@ -84,6 +86,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
 }
@@ -138,6 +141,8 @@ start::start() {
     buildToolbar();
 
     connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    // A stored order shows in the order list at once.
+    connect(&serverLists(), &ServerLists::orderStored, this, [this] { numpedido_Refresh(); });
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {

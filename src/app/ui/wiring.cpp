@@ -17,6 +17,8 @@ void wireWindows() {
         forms().unload<Configuracao>();
         forms().inicio().show();
     };
+    // The partner register is not built yet: the desk's message is shown and nothing is registered.
+    o.cliente2 = [](const QString &) { return std::optional<QuickPartner>(); };
 }
 
 QStringList startupProblems() {

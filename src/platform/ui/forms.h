@@ -36,6 +36,7 @@ class sabores;
 class locais;
 class finaliza;
 class fechamentonovo;
+class venda1;
 class start;
 
 class Forms : public QObject {
@@ -87,6 +88,7 @@ class Forms : public QObject {
     ::locais &locais();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::venda1 &venda1();
     ::start &start();
 
   signals:

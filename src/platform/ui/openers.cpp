@@ -10,5 +10,6 @@ QStringList unsetOpeners() {
     QStringList unset;
     if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
+    if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     return unset;
 }

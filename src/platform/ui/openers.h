@@ -6,6 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+// A partner saved in the quick partner register: its name and commission percent as text.
+struct QuickPartner {
+    QString name;
+    QString commission;
+};
 
 struct Openers {
     // The database-reset password prompt (senhaszerar), modal: the authorising user's name, or "nao".
@@ -13,6 +20,9 @@ struct Openers {
     // After the database reset from the settings window: the console and the settings window close
     // and the start-up window is shown again.
     std::function<void()> restartAtInicio;
+    // The quick partner register (cliente2), modal, opened by the ticket desk for an agent name it
+    // does not know (the name typed there): the partner saved, or nothing when it was left unsaved.
+    std::function<std::optional<QuickPartner>(const QString &typed)> cliente2;
 };
 
 Openers &openers();

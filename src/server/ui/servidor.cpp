@@ -1,10 +1,19 @@
 #include "server/ui/servidor.h"
 
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
+#include "data/pdvdb.h"
+#include "orders/ordernumbering.h"
+#include "orders/serverstate.h"
+#include "platform/parse.h"
 #include "platform/ui/forms.h"
 #include "state/serverlists.h"
 
@@ -12,8 +21,35 @@
     return form<::servidor>();
 }
 
+namespace {
+QLineEdit *box(QWidget *parent, const char *name, bool readOnly = true) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &caption) {
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    // The mirror only shows the settings; they are changed in the settings window.
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c->setFocusPolicy(Qt::NoFocus);
+    return c;
+}
+
+void setText(QLineEdit *e, const QString &text) {
+    if (e->text() != text) e->setText(text);
+}
+
+void setList(QListWidget *l, const QStringList &lines) {
+    l->clear();
+    l->addItems(lines);
+}
+}  // namespace
+
 servidor::servidor() {
-    setWindowTitle(QStringLiteral("Servidor"));
+    setWindowTitle(QStringLiteral("Estado dos Terminais"));
     auto *layout = new QGridLayout(this);
     QListWidget **lists[] = {&List8, &List9, &List10, &List11, &List12};
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
@@ -24,23 +60,204 @@ servidor::servidor() {
             t);
         layout->addWidget(*lists[t], 1, t);
     }
+    layout->addWidget(buildStatePanel(), 2, 0, 1, ServerLists::kTerminals);
     sair = new QPushButton(QStringLiteral("Sair"), this);
     sair->setObjectName(QStringLiteral("sair"));
-    layout->addWidget(sair, 2, ServerLists::kTerminals - 1);
+    layout->addWidget(sair, 3, ServerLists::kTerminals - 1);
     connect(sair, &QPushButton::clicked, this, [this] { sair_Click(); });
 
     // The load fills the lists from the terminal files, unless that already happened.
     serverLists().ensureLoaded();
-    connect(&serverLists(), &ServerLists::changed, this, [this] { showLists(); });
+    connect(&serverLists(), &ServerLists::changed, this, [this] {
+        showLists();
+        showState();
+    });
+    connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
+        if (w == this) activation();
+    });
     showLists();
+    showState();
+}
+
+QWidget *servidor::buildStatePanel() {
+    auto *tabs = new QTabWidget(this);
+
+    auto *settings = new QWidget(tabs);
+    auto *sl = new QGridLayout(settings);
+    auto *printers = new QFormLayout;
+    Label15 = new QLabel(settings);
+    Label15->setObjectName(QStringLiteral("Label15"));
+    impbar = box(settings, "impbar");
+    Text15 = box(settings, "Text15");
+    impcoz = box(settings, "impcoz");
+    Text14 = box(settings, "Text14");
+    impger = box(settings, "impger");
+    Text16 = box(settings, "Text16");
+    printers->addRow(QStringLiteral("Passagem"), Label15);
+    printers->addRow(QStringLiteral("Impressora bar"), impbar);
+    printers->addRow(QStringLiteral("Imprime bar"), Text15);
+    printers->addRow(QStringLiteral("Impressora cozinha"), impcoz);
+    printers->addRow(QStringLiteral("Imprime cozinha"), Text14);
+    printers->addRow(QStringLiteral("Impressora geral"), impger);
+    printers->addRow(QStringLiteral("Imprime log"), Text16);
+    sl->addLayout(printers, 0, 0, 3, 1);
+
+    const auto kinds = [settings](const QString &title, std::initializer_list<QCheckBox *> boxes) {
+        auto *g = new QGroupBox(title, settings);
+        auto *l = new QVBoxLayout(g);
+        for (QCheckBox *c : boxes) l->addWidget(c);
+        return g;
+    };
+    Check10 = check(settings, "Check10", QStringLiteral("Adulto"));
+    Check11 = check(settings, "Check11", QStringLiteral("Meia"));
+    Check12 = check(settings, "Check12", QStringLiteral("Free"));
+    Check13 = check(settings, "Check13", QStringLiteral("Cortesia"));
+    Check6 = check(settings, "Check6", QStringLiteral("imprimir Opcional no couver"));
+    Check14 = check(settings, "Check14", QStringLiteral("Adulto"));
+    Check15 = check(settings, "Check15", QStringLiteral("Meia"));
+    Check16 = check(settings, "Check16", QStringLiteral("Free"));
+    Check17 = check(settings, "Check17", QStringLiteral("Cortesia"));
+    Check1 = check(settings, "Check1", QStringLiteral("Adulto"));
+    Check2 = check(settings, "Check2", QStringLiteral("Meia"));
+    Check3 = check(settings, "Check3", QStringLiteral("Free"));
+    Check4 = check(settings, "Check4", QStringLiteral("Cortesia"));
+    Check5 = check(settings, "Check5", QStringLiteral("Check5"));
+    sl->addWidget(kinds(QStringLiteral("sustentabilidade"), {Check1, Check2, Check3, Check4, Check5}), 0, 1);
+    sl->addWidget(kinds(QStringLiteral("Cobrança de couver"), {Check10, Check11, Check12, Check13, Check6}),
+                  0, 2);
+    sl->addWidget(kinds(QStringLiteral("Media de consumo"), {Check14, Check15, Check16, Check17}), 0, 3);
+    tabs->addTab(settings, QStringLiteral("Configuração"));
+
+    auto *replies = new QWidget(tabs);
+    auto *rl = new QFormLayout(replies);
+    Text2 = box(replies, "Text2");
+    Text4 = box(replies, "Text4");
+    Text6 = box(replies, "Text6");
+    Text27 = box(replies, "Text27");
+    Text25 = box(replies, "Text25");
+    lista_cozinha = box(replies, "lista_cozinha");
+    rl->addRow(QStringLiteral("produtos"), Text2);
+    rl->addRow(QStringLiteral("clientes"), Text4);
+    rl->addRow(QStringLiteral("comandas"), Text6);
+    rl->addRow(QStringLiteral("comandas2"), Text27);
+    rl->addRow(QStringLiteral("locais"), Text25);
+    rl->addRow(QStringLiteral("pedidos"), lista_cozinha);
+    tabs->addTab(replies, QStringLiteral("Listas"));
+
+    auto *order = new QWidget(tabs);
+    auto *ol = new QGridLayout(order);
+    auto *fields = new QFormLayout;
+    Text20 = box(order, "Text20", false);
+    Text21 = box(order, "Text21", false);
+    Text22 = box(order, "Text22", false);
+    Text8 = box(order, "Text8");
+    Text11 = box(order, "Text11");
+    Text12 = box(order, "Text12");
+    Label7 = new QLabel(order);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label6 = new QLabel(order);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    fields->addRow(QStringLiteral("Pedido"), Text20);
+    fields->addRow(QStringLiteral("Comanda"), Text21);
+    fields->addRow(QStringLiteral("Vendedor"), Text22);
+    fields->addRow(QStringLiteral("Comanda .."), Text8);
+    fields->addRow(QStringLiteral("Nome"), Text11);
+    fields->addRow(QStringLiteral("Local"), Text12);
+    fields->addRow(Label7);
+    fields->addRow(Label6);
+    ol->addLayout(fields, 0, 0, 3, 1);
+    Command11 = new QPushButton(QStringLiteral("gera numero do pedido"), order);
+    Command11->setObjectName(QStringLiteral("Command11"));
+    Command12 = new QPushButton(QStringLiteral("grava num pedido"), order);
+    Command12->setObjectName(QStringLiteral("Command12"));
+    ol->addWidget(Command11, 3, 0);
+    ol->addWidget(Command12, 4, 0);
+    List18 = new QListWidget(order);
+    List18->setObjectName(QStringLiteral("List18"));
+    List17 = new QListWidget(order);
+    List17->setObjectName(QStringLiteral("List17"));
+    ol->addWidget(new QLabel(QStringLiteral("Cozinha"), order), 0, 1);
+    ol->addWidget(List18, 1, 1, 4, 1);
+    ol->addWidget(new QLabel(QStringLiteral("Bar"), order), 0, 2);
+    ol->addWidget(List17, 1, 2, 4, 1);
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    // What is typed into the three boxes is the hand-over the buttons work on.
+    connect(Text20, &QLineEdit::textEdited, this,
+            [](const QString &t) { serverLists().editHandOver().Text20 = t; });
+    connect(Text21, &QLineEdit::textEdited, this,
+            [](const QString &t) { serverLists().editHandOver().Text21 = t; });
+    connect(Text22, &QLineEdit::textEdited, this,
+            [](const QString &t) { serverLists().editHandOver().Text22 = t; });
+    tabs->addTab(order, QStringLiteral("Pedido"));
+    return tabs;
 }
 
 void servidor::showLists() {
     QListWidget *lists[] = {List8, List9, List10, List11, List12};
-    for (int t = 0; t < ServerLists::kTerminals; ++t) {
-        lists[t]->clear();
-        lists[t]->addItems(serverLists().list(t + 1));
-    }
+    for (int t = 0; t < ServerLists::kTerminals; ++t) setList(lists[t], serverLists().list(t + 1));
+}
+
+void servidor::showState() {
+    const SettingsMirror &m = serverLists().mirror();
+    Label15->setText(m.Label15);
+    setText(impbar, m.impbar);
+    setText(Text15, m.Text15);
+    setText(impcoz, m.impcoz);
+    setText(Text14, m.Text14);
+    setText(impger, m.impger);
+    setText(Text16, m.Text16);
+    const std::pair<QCheckBox *, int> checks[] = {
+        {Check1, m.Check1},   {Check2, m.Check2},   {Check3, m.Check3},   {Check4, m.Check4},
+        {Check5, m.Check5},   {Check6, m.Check6},   {Check10, m.Check10}, {Check11, m.Check11},
+        {Check12, m.Check12}, {Check13, m.Check13}, {Check14, m.Check14}, {Check15, m.Check15},
+        {Check16, m.Check16}, {Check17, m.Check17},
+    };
+    for (const auto &[c, v] : checks) c->setChecked(v != 0);
+
+    const ReplyLists &r = serverLists().replies();
+    setText(Text2, r.Text2);
+    setText(Text4, r.Text4);
+    setText(Text6, r.Text6);
+    setText(Text27, r.Text27);
+    setText(Text25, r.Text25);
+    setText(lista_cozinha, r.lista_cozinha);
+
+    const OrderHandOver &h = serverLists().handOver();
+    setText(Text20, h.Text20);
+    setText(Text21, h.Text21);
+    setText(Text22, h.Text22);
+    setText(Text8, h.Text8);
+    setText(Text11, h.Text11);
+    setText(Text12, h.Text12);
+    Label7->setText(h.Label7);
+    Label6->setText(h.Label6);
+    QFont f = Label6->font();
+    f.setBold(!h.Label6.isEmpty());  // the status ends bold after a printout
+    Label6->setFont(f);
+    setList(List18, h.List18);
+    setList(List17, h.List17);
+}
+
+void servidor::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    activation();
+}
+
+void servidor::activation() {
+    ServerState::activate(PdvDb::live());
+}
+
+void servidor::Command11_Click() {
+    serverLists().editHandOver().Text20 = QString::number(OrderNumbering::next(PdvDb::live()));
+    serverLists().notifyChanged();
+}
+
+void servidor::Command12_Click() {
+    const OrderHandOver &h = serverLists().handOver();
+    const int number = int(Parse::leadingNumber(h.Text20));
+    if (OrderNumbering::store(PdvDb::live(), {number, h.Text21, h.Text22}))
+        serverLists().notifyOrderStored(number);
 }
 
 void servidor::sair_Click() {

@@ -173,6 +173,16 @@ TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
     EXPECT_EQ(count("passagens"), 1);
 }
 
+TEST_F(OpeningTest, ClosingTheStartUpWindowEndsTheProgram) {
+    inicio &start = forms().inicio();
+    int ended = 0;
+    start.endProgram = [&ended] { ++ended; };
+    start.show();
+    start.close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(start.Timer1->isActive());
+}
+
 TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     ASSERT_TRUE(Barco::setFields(
         db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -128,27 +129,43 @@ TEST_F(PromptsTest, Family) {
     }
 }
 
-TEST_F(PromptsTest, PrivateTypingKeepsEveryKeyAndTheBoxEditsItsText) {
-    PasswordPrompt *login = &forms().senhas();
-    login->show();
-    QTest::keyClicks(login->Text1, "ab");
-    QTest::keyClick(login->Text1, Qt::Key_Backspace);
-    QTest::keyClick(login->Text1, Qt::Key_C);
-    EXPECT_EQ(login->typed(), QString("ab\bc"));
-    EXPECT_EQ(login->Text1->text(), "****");
+TEST_F(PromptsTest, BackspaceCorrectsAndEscapeRefusesInEveryPrompt) {
+    addUsers();
+    for (const Prompt &p : kPrompts) {
+        SCOPED_TRACE(p.name);
+        PasswordPrompt *w = p.open();
+        w->show();
+        QTest::keyClicks(w->Text1, "chx");
+        QTest::keyClick(w->Text1, Qt::Key_Backspace);
+        QTest::keyClick(w->Text1, Qt::Key_Backspace);
+        QTest::keyClicks(w->Text1, "have");
+        EXPECT_EQ(w->typed(), "chave");
+        if (p.privateTyping)
+            EXPECT_EQ(w->Text1->text(), "*****");
+        else
+            EXPECT_EQ(w->Text1->echoMode(), QLineEdit::Password);
+        QTest::keyClick(w->Text1, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), "nao");
+        EXPECT_EQ(w->QDialog::result(), QDialog::Rejected);
+        p.unload();
+    }
+}
 
-    PasswordPrompt *ticket = &forms().Senhaticket();
-    ticket->show();
-    QTest::keyClicks(ticket->Text1, "ab");
-    QTest::keyClick(ticket->Text1, Qt::Key_Backspace);
-    QTest::keyClick(ticket->Text1, Qt::Key_C);
-    EXPECT_EQ(ticket->typed(), "ac");
-    EXPECT_EQ(ticket->Text1->echoMode(), QLineEdit::Password);
+TEST_F(PromptsTest, TicketAndLinePromptsKeepTheLabelUnderTheirHeading) {
+    for (PasswordPrompt *w : {static_cast<PasswordPrompt *>(&forms().Senhaticket()),
+                              static_cast<PasswordPrompt *>(&forms().Senharetirada())}) {
+        EXPECT_EQ(w->Label->text(), "Senha");
+        ASSERT_NE(w->heading, nullptr);
+        EXPECT_EQ(w->heading->text(), "Login");
+    }
+    EXPECT_EQ(forms().senhas().heading, nullptr);
 }
 
 TEST_F(PromptsTest, EmptyUsersTable) {
-    {  // the login's master opens a new installation; anything else does nothing
-        ScriptedDialogs none;
+    {  // the login's master opens a new installation; anything else is a wrong password
+        ScriptedDialogs dialogs;
+        dialogs.expect("Senha não confere", MsgResult::OK);
         PasswordPrompt *w = enter(kPrompts[0], "chave");
         EXPECT_TRUE(w->isVisible());
         forms().unload<senhas>();

@@ -30,6 +30,7 @@
 #include "state/session.h"
 #include "support/temp_root.h"
 #include "support/ui/windows.h"
+#include "tickets/ui/venda1.h"
 
 namespace {
 // Stands in for whatever window a route opens.
@@ -413,6 +414,18 @@ TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
     EXPECT_FALSE(win->isEnabled());
     forms().configuracao().close();
     settle();
+    EXPECT_TRUE(win->isEnabled());
+
+    // The ticket desk: F1 opens it modally, its "Sair" closes it.
+    modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = forms().venda1().windowModality() == Qt::ApplicationModal;
+        forms().venda1().Command4->click();
+    });
+    EXPECT_TRUE(win->Command3_KeyDown(112));
+    settle();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(forms().isLoaded<venda1>());
     EXPECT_TRUE(win->isEnabled());
 }
 

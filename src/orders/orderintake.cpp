@@ -1,0 +1,120 @@
+#include "orders/orderintake.h"
+
+#include "orders/operatorlog.h"
+#include "orders/ordernumbering.h"
+#include "platform/database.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+
+namespace {
+const QString kPrinted = QStringLiteral("Pedido impresso");
+
+OrderPaperHeader serverHeader(const OrderHandOver &h) {
+    return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12};
+}
+
+// Leaves the order in the server window's hand-over; what the previous order left is cleared
+// first, so no paper shows another order's passenger or deck position.
+void handOver(const IncomingOrder &o, int number) {
+    OrderHandOver &h = serverLists().editHandOver();
+    const QString n = QString::number(number);
+    h.Text20 = n;
+    h.Text21 = o.comanda;
+    h.Text22 = o.seller;
+    h.Label7 = o.seller;
+    h.Text11 = o.name;
+    h.Text12 = o.deck;
+    h.checkalm = o.lunch ? 1 : 0;
+    h.Text8 = o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + n : o.comandaLine;
+    h.kitchen = o.kitchen;
+    h.bar = o.bar;
+    serverLists().notifyChanged();
+}
+
+void serverPapers(const IncomingOrder &o, IntakeResult &r) {
+    ServerLists &s = serverLists();
+    const SettingsMirror m = s.mirror();
+    const RolePrinter kitchen = m.printer(PrinterRole::Kitchen);
+    if (!o.kitchenTexts.isEmpty()) {
+        s.editHandOver().List18.clear();
+        r.kitchen =
+            printOrderPaper(OrderPaper::Kitchen, kitchen, serverHeader(s.handOver()), s.handOver().kitchen);
+        if (r.kitchen.ran) {
+            s.editHandOver().List18 = r.kitchen.copyLines;
+            if (r.kitchen.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
+            for (const QString &text : o.kitchenTexts) {
+                const QString message = OrderIntake::kitchenDisplayMessage(text, s.handOver().Text20);
+                if (!message.isEmpty() && s.pushToKitchenDisplay(message)) ++r.pushes;
+            }
+        }
+        s.notifyChanged();
+    }
+    if (!o.barText.isEmpty()) {
+        r.bar = printOrderPaper(OrderPaper::Bar, m.printer(PrinterRole::Bar), serverHeader(s.handOver()),
+                                s.handOver().bar);
+        if (r.bar.ran) {
+            s.editHandOver().List17 = r.bar.copyLines;
+            if (r.bar.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
+            s.notifyChanged();
+        }
+    }
+}
+
+void screenPapers(const IncomingOrder &o, int number, IntakeResult &r) {
+    const SettingsMirror m = serverLists().mirror();
+    OrderPaperHeader h{o.comandaLine, o.name, o.seller, o.lunch, o.deck};
+    if (h.comandaLine.isEmpty())
+        h.comandaLine = Format::signBlank(Parse::leadingNumber(o.comanda)) +
+                        QStringLiteral("   Pedido num.:> ") + Format::signBlank(double(number));
+    r.kitchen = printOrderPaper(OrderPaper::ScreenKitchen, m.printer(PrinterRole::Kitchen), h, o.kitchen);
+    r.bar = printOrderPaper(OrderPaper::ScreenBar, m.printer(PrinterRole::Bar), h, o.bar);
+}
+}  // namespace
+
+IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
+    IntakeResult r;
+    std::function<bool(int)> rows;
+    if (o.storeRows) rows = [&](int n) { return o.storeRows(db, n); };
+    const std::optional<int> number =
+        OrderNumbering::takeAndStore(db, {0, o.comanda, o.seller, o.pedidoBac}, rows);
+    if (!number) {
+        qCWarning(lcDb) << "order of comanda" << o.comanda << "not stored:" << db.lastError();
+        return r;
+    }
+    r.stored = true;
+    r.number = *number;
+    serverLists().notifyOrderStored(r.number);
+    if (o.source == IncomingOrder::Source::Server) handOver(o, r.number);
+    if (!o.logLine.isEmpty()) OperatorLog::logimp(o.logLine);
+    if (o.source == IncomingOrder::Source::Server)
+        serverPapers(o, r);
+    else
+        screenPapers(o, r.number, r);
+    return r;
+}
+
+QString OrderIntake::routingText(const QString &comanda, const QList<std::pair<double, QString>> &items) {
+    QString text =
+        QStringLiteral("P") + Format::signBlank(Parse::leadingNumber(comanda)) + QStringLiteral(";;");
+    for (const auto &[quantity, product] : items)
+        text += Format::signBlank(quantity) + QStringLiteral(" - ") + product + QLatin1Char('/');
+    return text + QLatin1Char(';');
+}
+
+QString OrderIntake::kitchenDisplayMessage(const QString &text, const QString &number) {
+    const qsizetype i = text.indexOf(QLatin1Char(';'));
+    if (i < 0) return {};
+    return text.left(i + 1) + number + text.mid(i + 1, text.size() - i - 2);
+}
+
+OrderPaperResult OrderIntake::reprintBarShort() {
+    ServerLists &s = serverLists();
+    const OrderPaperResult r = printOrderPaper(OrderPaper::BarShort, s.mirror().printer(PrinterRole::Bar),
+                                               serverHeader(s.handOver()), s.handOver().bar);
+    if (r.ran) {
+        s.editHandOver().List17 = r.copyLines;
+        if (r.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
+        s.notifyChanged();
+    }
+    return r;
+}

@@ -1,0 +1,195 @@
+#include "orders/orderprintout.h"
+
+#include "orders/operatorlog.h"
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/formats.h"
+#include "platform/printer.h"
+#include "platform/textfile.h"
+#include "state/consolestate.h"
+
+namespace {
+const QString kRule = QString(62, QLatin1Char('-'));
+const QString kLunchMark = QStringLiteral("      >>    ALMOÇO! ");           // printed, bold size 12
+const QString kLunchCopy = QStringLiteral("         >>>>    ALMOÇO! ");      // copy; the screen's paper too
+const QString kPedido = QStringLiteral("                          Pedido");  // 26 blanks
+constexpr int kMinConsoleEntries = 16;
+
+// What sets the variants apart.
+struct Variant {
+    bool barSide;    // bar printer, logbar.txt, the console's bar list
+    bool screen;     // the order screen's four deck codes and its lunch mark
+    bool details;    // options and observations
+    bool lunchMark;  // the time line carries the lunch mark
+    bool copyWithoutItems;
+    QString sellerLabel;  // on paper; the copy always says "  Vendedor :"
+    QString optionMark;   // before the option on the item line
+};
+
+Variant variant(OrderPaper p) {
+    const QString kitchen = QStringLiteral("  Vendedor :");
+    const QString bar = QStringLiteral("  VENDEDOR :");
+    switch (p) {
+        case OrderPaper::Kitchen:
+            return {false, false, true, true, false, kitchen, QStringLiteral("  > ")};
+        case OrderPaper::Bar:
+            return {true, false, true, true, true, bar, QStringLiteral("   > ")};
+        case OrderPaper::BarShort:
+            return {true, false, false, false, true, bar, {}};
+        case OrderPaper::ScreenKitchen:
+            return {false, true, false, true, false, kitchen, {}};
+        case OrderPaper::ScreenBar:
+            break;
+    }
+    return {true, true, false, true, true, bar, {}};
+}
+
+QString timeText() {
+    return Format::longTime(Clock::time());
+}
+
+QString timeCopy(const Variant &v, bool lunch) {
+    return QStringLiteral("  Hora :") + timeText() + (v.lunchMark && lunch ? kLunchCopy : QString());
+}
+
+QString itemCopy(const Variant &v, const OrderItem &item) {
+    QString line = QStringLiteral("    ") + item.quantity + QStringLiteral(" - ") + item.product;
+    if (v.details) line += QStringLiteral(" - ") + item.option + QStringLiteral(" - ") + item.observation;
+    return line;
+}
+
+void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<OrderItem> &items,
+          const QString &deckText) {
+    p.setFontSize(10);
+    p.setFontBold(true);
+    p.printLine(QStringLiteral("  Comanda .. :   ") + h.comandaLine);
+    p.printLine(QStringLiteral("  Nome ..... :   ") + h.name);
+    p.setFontBold(false);
+    p.printLine();
+    p.print(QStringLiteral("  Hora :") + timeText() + QStringLiteral("  -  "));
+    if (!v.lunchMark) {
+        p.printLine();
+    } else if (v.screen) {
+        p.printLine(h.lunch ? kLunchCopy : QString());
+    } else if (h.lunch) {
+        p.setFontBold(true);
+        p.setFontSize(12);
+        p.printLine(kLunchMark);
+        p.setFontBold(false);
+        p.setFontSize(10);
+    } else {
+        p.printLine(QStringLiteral(" "));
+    }
+    p.printLine(v.sellerLabel + h.seller + deckText);
+    p.printLine(kRule);
+    p.setFontBold(true);
+    p.printLine(kPedido);
+    p.printLine(kRule);
+    p.setFontBold(false);
+    p.printLine();
+    for (const OrderItem &item : items) {
+        QString line = QStringLiteral("    ") + item.quantity + QStringLiteral(" - ") + item.product;
+        if (v.details)
+            line += item.option == QStringLiteral("Sem") ? QStringLiteral(".") : v.optionMark + item.option;
+        p.printLine(line);
+        if (v.details && item.observation != QStringLiteral("sem"))
+            p.printLine(QStringLiteral("   Obs.:  ") + item.observation);
+        p.printLine();
+    }
+    p.printLine(kRule);
+    if (v.barSide) {
+        p.printLine(QStringLiteral(" "));
+        p.printLine(QStringLiteral(" "));
+    }
+}
+
+// Appends the copy to the file and the console list. A printout of fewer than 15 copy lines gets
+// filler up to 16 entries: blanks in the console, the last copy line again in the file.
+void keepCopy(const Variant &v, const QStringList &copy) {
+    QStringList fileLines = copy;
+    QStringList consoleLines = copy;
+    if (copy.size() < 15) {
+        const int filler = kMinConsoleEntries - int(copy.size());
+        const QString last = copy.isEmpty() ? QString() : copy.last();
+        for (int i = 0; i < filler; ++i) {
+            fileLines.append(last);
+            consoleLines.append(QStringLiteral("   "));
+        }
+    }
+    const QString path = v.barSide ? barCopyPath() : kitchenCopyPath();
+    if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
+        qCWarning(lcPrinting) << "could not append the order copy to" << path;
+    if (v.barSide)
+        console().setList2(console().List2() + consoleLines);
+    else
+        console().setList3(console().List3() + consoleLines);
+}
+}  // namespace
+
+QString kitchenCopyPath() {
+    return DataRoot::file(QStringLiteral("logcoz.txt"));
+}
+
+QString barCopyPath() {
+    return DataRoot::file(QStringLiteral("logbar.txt"));
+}
+
+QString deckPositionText(OrderPaper paper, const QString &code) {
+    static const QList<std::pair<QString, QString>> server{
+        {QStringLiteral("bom"), QStringLiteral("  : Bombordo")},
+        {QStringLiteral("bor"), QStringLiteral("  : Boreste")},
+        {QStringLiteral("pop"), QStringLiteral("  : Popa")},
+        {QStringLiteral("pro"), QStringLiteral("  : Proa")},
+        {QStringLiteral("dpr"), QStringLiteral("  : Deck-Proa")},
+        {QStringLiteral("dpo"), QStringLiteral("  : Deck-Popa")},
+        {QStringLiteral("dbb"), QStringLiteral("  : Deck-Bombordo")},
+        {QStringLiteral("dbe"), QStringLiteral("  : Deck-Boreste")},
+    };
+    static const QList<std::pair<QString, QString>> screen{
+        {QStringLiteral("bb"), QStringLiteral("  : Bombordo")},
+        {QStringLiteral("be"), QStringLiteral("  : Boreste")},
+        {QStringLiteral("po"), QStringLiteral("  : Popa")},
+        {QStringLiteral("de"), QStringLiteral("  : Proa")},
+    };
+    for (const auto &[c, text] : variant(paper).screen ? screen : server)
+        if (c == code) return text;
+    return {};
+}
+
+QStringList orderPaperCopy(OrderPaper paper, const OrderPaperHeader &h, const QList<OrderItem> &items) {
+    const Variant v = variant(paper);
+    QStringList copy{
+        QStringLiteral("  Comanda .. :   ") + h.comandaLine,
+        QStringLiteral("  Nome ..... :   ") + h.name,
+        timeCopy(v, h.lunch),
+        QStringLiteral("  Vendedor :") + h.seller + QLatin1Char(';') + deckPositionText(paper, h.deck),
+        kRule,
+        kPedido,
+        kRule};
+    for (const OrderItem &item : items) copy.append(itemCopy(v, item));
+    copy.append(kRule);
+    return copy;
+}
+
+OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, const OrderPaperHeader &header,
+                                 const QList<OrderItem> &items) {
+    OrderPaperResult r;
+    if (!role.enabled) return r;
+    r.ran = true;
+    const Variant v = variant(paper);
+    if (items.isEmpty()) {
+        if (v.copyWithoutItems) keepCopy(v, {});
+        return r;
+    }
+    const QString deckText = deckPositionText(paper, header.deck);
+    r.print = printOnRole(role, [&](Printer &p) { draw(p, v, header, items, deckText); });
+    if (r.print == RolePrint::Failed) {
+        r.error = printer().errorString();
+        OperatorLog::logimp(OperatorLog::stamped(
+            QStringLiteral(" Falha na impressora ") +
+            (v.barSide ? QStringLiteral("do bar: ") : QStringLiteral("da cozinha: ")) + r.error));
+    }
+    r.copyLines = orderPaperCopy(paper, header, items);
+    keepCopy(v, r.copyLines);
+    return r;
+}

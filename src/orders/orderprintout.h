@@ -1,0 +1,53 @@
+#pragma once
+// The order papers of the kitchen and the bar: one layout, printed in five variants.
+//
+//     OrderPaperResult r = printOrderPaper(OrderPaper::Kitchen, mirror.printer(PrinterRole::Kitchen),
+//                                          header, items);
+//
+// A variant whose role is switched off does nothing (r.ran is false). Otherwise the paper is
+// printed when there are items, its copy lines are appended to logcoz.txt / logbar.txt and to the
+// console's kitchen / bar list, with the filler that gives every printout at least 16 entries
+// there. The bar variants copy (filler only) even without items; the kitchen ones do not.
+// Nothing here is sent to the kitchen display (orders/orderintake.h does that).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "data/roleprinting.h"
+#include "state/serverlists.h"
+
+enum class OrderPaper {
+    Kitchen,        // the server window's kitchen paper
+    Bar,            // the server window's bar paper
+    BarShort,       // the bar reprint: no lunch mark, no options, no observations
+    ScreenKitchen,  // the keyboard order screen's kitchen paper
+    ScreenBar,      // the keyboard order screen's bar paper
+};
+
+struct OrderPaperHeader {
+    QString comandaLine;  // printed after "  Comanda .. :   "
+    QString name;         // passenger name
+    QString seller;
+    bool lunch = false;
+    QString deck;  // deck-position code: the server window's eight codes, the order screen's four
+};
+
+struct OrderPaperResult {
+    bool ran = false;                  // the role was switched on
+    RolePrint print = RolePrint::Off;  // Off also when there was no item to print
+    QString error;                     // the printer's message when print is Failed
+    QStringList copyLines;
+};
+
+OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, const OrderPaperHeader &header,
+                                 const QList<OrderItem> &items);
+
+// The copy lines of one paper, as they go to the copy file and the console (the time read now).
+QStringList orderPaperCopy(OrderPaper paper, const OrderPaperHeader &header, const QList<OrderItem> &items);
+
+// The text printed after the seller for a deck-position code; empty for no known code.
+QString deckPositionText(OrderPaper paper, const QString &code);
+
+// The copy files, in the data root.
+QString kitchenCopyPath();  // logcoz.txt
+QString barCopyPath();      // logbar.txt

@@ -1,0 +1,30 @@
+#pragma once
+// Rebuilding the server window's shared state (state/serverlists.h) from the database: the
+// settings mirror of barco and the reply lists of the terminals and the kitchen display. The
+// server window calls ServerState::activate(db) whenever it becomes the active window; a product
+// save rebuilds the product list with productList(db), a terminal ticket the comanda lists with
+// comandaLists(db).
+#include <QString>
+#include <utility>
+
+#include "state/serverlists.h"
+
+class Database;
+
+namespace ServerState {
+// The whole activation: mirror, every reply list, and the kitchen items of the hand-over emptied.
+void activate(const Database &db);
+
+SettingsMirror readMirror(const Database &db);
+
+// "(;COCA;5,00;BEBIDA;...;)": every product with its price and terminal category.
+QString productList(const Database &db);
+// "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
+QString partnerList(const Database &db, const QString &fare);
+// Text6 "(co;; 101; 102;* 5)" and Text27 "(co; 101 - MARIA -  3;...;* 5)".
+std::pair<QString, QString> comandaLists(const Database &db);
+// "%,PROA,POPA%", or empty without a service place.
+QString placeList(const Database &db);
+// "LC; 1; 101;JOAO;14:05:09; 0;)".
+QString kitchenOrderList(const Database &db);
+}  // namespace ServerState

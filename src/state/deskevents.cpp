@@ -1,0 +1,6 @@
+#include "state/deskevents.h"
+
+DeskEvents &DeskEvents::instance() {
+    static DeskEvents events;
+    return events;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The duplicate-ticket notice "Aviso": the stored ticket's number, date, agent and price, and "OK".
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class aviso : public QDialog {
+    Q_OBJECT
+  public:
+    aviso(const QString &ticket, const QString &date, const QString &agent, const QString &value,
+          QWidget *parent = nullptr);
+    // Shows the notice modally and returns when it is closed.
+    static void show(const QString &ticket, const QString &date, const QString &agent, const QString &value,
+                     QWidget *parent);
+
+    QLineEdit *Text1;       // ticket
+    QLineEdit *Text2;       // date
+    QLineEdit *Text3;       // agent
+    QLineEdit *Text4;       // value
+    QPushButton *Command1;  // "OK"
+};

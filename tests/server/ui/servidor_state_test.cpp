@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "orders/orderintake.h"
+#include "platform/ui/forms.h"
+#include "server/ui/servidor.h"
+#include "state/serverlists.h"
+#include "support/live_db.h"
+#include "support/ui/windows.h"
+
+namespace {
+class ServidorStateTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        QApplication::setQuitOnLastWindowClosed(false);
+        serverLists().reset();
+    }
+    void TearDown() override {
+        forms().unloadAll();
+        flushDeletes();
+        serverLists().reset();
+        LiveDbTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},
+                                        {Barco::role(PrinterRole::Kitchen).index, "1"},
+                                        {Barco::coverChargedFor(PassengerKind::Meia), 1},
+                                        {Barco::ticketPrice, 60}}));
+    ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('PROA')"));
+    servidor &w = forms().servidor();
+    w.show();
+    EXPECT_EQ(w.Text14->text(), "1");
+    EXPECT_EQ(w.impcoz->text(), "1");
+    EXPECT_TRUE(w.Check11->isChecked());
+    EXPECT_FALSE(w.Check10->isChecked());
+    EXPECT_EQ(w.Label15->text(), "60");
+    EXPECT_EQ(w.Text25->text(), "%,PROA%");
+    EXPECT_EQ(w.Text4->text(), "*Em branco;0;passagem;60;*");
+
+    // A change saved later reaches the window when it is shown again.
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 0}}));
+    w.sair->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(serverLists().mirror().Text14, "1");
+    w.show();
+    EXPECT_EQ(w.Text14->text(), "0");
+}
+
+TEST_F(ServidorStateTest, TheTwoOrderButtonsNumberAndStoreFromTheBoxes) {
+    ASSERT_TRUE(db().exec("INSERT INTO pedidos (pedido_numero) VALUES (4)"));
+    servidor &w = forms().servidor();
+    w.show();
+    w.Command11->click();
+    EXPECT_EQ(w.Text20->text(), "5");
+    w.Command11->click();  // nothing is reserved: the same number again
+    EXPECT_EQ(w.Text20->text(), "5");
+    QTest::keyClicks(w.Text21, "101");
+    QTest::keyClicks(w.Text22, "ANA");
+    w.Command12->click();
+    EXPECT_EQ(
+        db().scalar("SELECT vendedor FROM pedidos WHERE pedido_numero = 5 AND comanda = 101").toString(),
+        "ANA");
+}
+
+TEST_F(ServidorStateTest, TheWindowShowsTheOrderLastHandedOver) {
+    servidor &w = forms().servidor();
+    w.show();
+    IncomingOrder o;
+    o.comanda = "3";
+    o.name = "MARIA";
+    o.seller = "JOAO";
+    o.deck = "bor";
+    ASSERT_TRUE(OrderIntake::take(db(), o).stored);
+    EXPECT_EQ(w.Text8->text(), "3   Pedido num.:> 1");
+    EXPECT_EQ(w.Text11->text(), "MARIA");
+    EXPECT_EQ(w.Label7->text(), "JOAO");
+    EXPECT_EQ(w.Text20->text(), "1");
+}

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include "orders/operatorlog.h"
+#include "state/consolestate.h"
+#include "tickets/desk_fixture.h"
+
+using C = TicketDesk::Ctl;
+using K = TicketDesk::Key;
+using M = TicketDesk::Mode;
+
+namespace {
+class TicketDeskTest : public DeskDbTest {};
+
+TicketDesk::Fields fields(const QString &full, const QString &half, const QString &free,
+                          const QString &courtesy) {
+    TicketDesk::Fields f;
+    f.Text17 = full;
+    f.Text10 = half;
+    f.Text4 = free;
+    f.Text7 = courtesy;
+    return f;
+}
+}  // namespace
+
+TEST_F(TicketDeskTest, TheOpenStepReadsTheComandaAnswer) {
+    struct Case {
+        const char *answer;
+        const char *coman;  // nullptr: not opened
+        bool message;
+    } cases[] = {
+        {"12abc", "12", false},    {"12.6", "13", false},  {"12,6", "12", false},  {"12.5", "12", false},
+        {"0", nullptr, true},      {"-3", nullptr, true},  {"0.4", nullptr, true}, {"40000", nullptr, true},
+        {"32767", "32767", false}, {"abc", nullptr, true}, {"", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        openDesk();
+        ScriptedDialogs dialogs;
+        if (c.message) dialogs.expect("Valor da comanda incorreto", MsgResult::OK);
+        desk.open(c.answer);
+        dialogs.verifyDone();
+        if (c.coman) {
+            EXPECT_EQ(desk.fields().coman, c.coman) << c.answer;
+            EXPECT_TRUE(desk.calcular()) << c.answer;
+            EXPECT_TRUE(desk.face().frameOpen) << c.answer;
+            EXPECT_EQ(desk.takeFocus(), C::Text2) << c.answer;
+        } else {
+            EXPECT_EQ(desk.fields().coman, "") << c.answer;
+            EXPECT_FALSE(desk.calcular()) << c.answer;
+            EXPECT_TRUE(desk.face().inicia) << c.answer;
+        }
+    }
+}
+
+TEST_F(TicketDeskTest, ANewTicketIsOneRowAndTwoLogLines) {
+    openDesk();
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "12");
+    desk.inicia_Click();
+    typeTicket("JOAO", "345", "AVULSO", "2", "1", "1", "0");
+    EXPECT_EQ(desk.fields().Text3, "4");
+    EXPECT_EQ(desk.fields().Text5, "112,50");
+    EXPECT_EQ(desk.takeFocus(), C::Option3);
+    EXPECT_EQ(desk.fields().Text14, "10");
+    desk.key(C::Option3, K::P);  // Parcial: the fare less 10 %
+    EXPECT_EQ(desk.fields().bor, "101,25");
+    desk.type(C::pou, "12,50");
+    desk.setEntradaPaga(true);
+    desk.key(C::pou, K::F2);
+
+    ASSERT_EQ(count("passagens"), 1);
+    const qint64 key = lastKey();
+    EXPECT_EQ(row(key),
+              QStringList({QString::number(key), "345", "AVULSO", "09/03/2024", "101.25", "2", "1", "JOAO",
+                           "PARCIAL", "1", "2024-03-09", "0", "0", "12", "12.5", "0", "pago"}));
+    EXPECT_EQ(console().List1(),
+              QStringList({"14:05 Ab12 345 JOAO AVULSO-2-1-1-0  101.25  12.5", "14:05 cred12 0,00"}));
+    // Idle again, the agent kept, the day list by comanda.
+    EXPECT_FALSE(desk.calcular());
+    EXPECT_FALSE(desk.face().frameEnabled);
+    EXPECT_FALSE(desk.face().fieldsEnabled);
+    EXPECT_EQ(desk.fields().Combo1, "AVULSO");
+    EXPECT_EQ(desk.fields().coman, "");
+    EXPECT_EQ(desk.fields().mode, M::None);
+    EXPECT_EQ(desk.Text16(), "");
+    EXPECT_EQ(desk.listQuery().kind, DeskListQuery::Kind::DayByComanda);
+    ASSERT_EQ(desk.list().size(), 1);
+    EXPECT_EQ(desk.takeFocus(), C::Command4);
+}
+
+TEST_F(TicketDeskTest, TheLogLinesOfTheExample) {
+    TicketDesk::Fields f = fields("2", "0", "1", "0");
+    f.coman = "12";
+    f.Text1 = "345";
+    f.Text2 = "JOAO";
+    f.Combo1 = "AVULSO";
+    f.bor = "50,00";
+    f.pou = "0,00";
+    EXPECT_EQ(TicketDesk::abLine(QTime(14, 5, 59), f), "14:05 Ab12 345 JOAO AVULSO-2-1-0-0  50  0");
+    EXPECT_EQ(TicketDesk::credLine(QTime(14, 5), f), "14:05 cred12 0,00");
+}
+
+TEST_F(TicketDeskTest, AChangedTicketIsWrittenToTheRowItWasLoadedFrom) {
+    const qint64 closed = addTicket({.comanda = 7, .ticket = 100, .date = "08/03/2024", .closed = true});
+    const qint64 open = addTicket({.comanda = 7,
+                                   .ticket = 200,
+                                   .agente = "MARINA TUR",
+                                   .preco = 80,
+                                   .adultos = 1,
+                                   .meia = 2,
+                                   .pago = "DEBITAR",
+                                   .back1 = 15.5,
+                                   .back2 = 25.0,
+                                   .passagens = "pago"});
+    const QStringList closedBefore = row(closed);
+    openDesk();
+    ASSERT_EQ(desk.list().size(), 2);  // every ticket, by comanda
+    desk.select(1);
+    EXPECT_EQ(desk.loadedKey(), open);
+    EXPECT_EQ(desk.Text16(), "7");
+    EXPECT_EQ(desk.fields().Text5, "95,50");
+    EXPECT_EQ(desk.fields().bor, "80,00");
+    EXPECT_EQ(desk.fields().pou, "15,50");
+    EXPECT_EQ(desk.fields().Text9, "25");
+    EXPECT_EQ(desk.fields().Text3, "3");
+    EXPECT_EQ(desk.fields().mode, M::Debitar);
+    EXPECT_TRUE(desk.fields().entrada_paga);
+    EXPECT_FALSE(desk.face().listEnabled);
+    EXPECT_FALSE(desk.face().fecha);
+    EXPECT_TRUE(desk.face().Command1);
+    EXPECT_TRUE(desk.face().apaga);  // no consumption yet
+    EXPECT_EQ(desk.day(), today());
+
+    desk.Command1_Click();
+    EXPECT_TRUE(desk.face().fecha);
+    desk.type(C::Text2, "ANA MARIA");
+    desk.key(C::pou, K::F2);  // no notice: the ticket's own number is no duplicate
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(count("passagens"), 2);
+    EXPECT_EQ(row(closed), closedBefore);
+    EXPECT_EQ(row(open),
+              QStringList({QString::number(open), "200", "MARINA TUR", "09/03/2024", "80", "1", "0",
+                           "ANA MARIA", "DEBITAR", "2", "2024-03-09", "0", "0", "7", "15.5", "25", "pago"}));
+}
+
+TEST_F(TicketDeskTest, AnOpenComandaOfAnyDayIsLoadedNeverDoubled) {
+    const qint64 key = addTicket({.comanda = 30, .ticket = 77, .date = "01/03/2024"});
+    openDesk();
+    desk.Incompletos_Click(true);  // the list shows none of them
+    ScriptedDialogs dialogs;
+    desk.open("30");
+    EXPECT_EQ(desk.loadedKey(), key);
+    EXPECT_EQ(desk.day(), QDate(2024, 3, 1));
+    EXPECT_EQ(desk.fields().Text1, "77");
+    EXPECT_EQ(desk.fields().mode, M::Total);
+
+    // A terminal opens comanda 31 while the desk sells it as new.
+    desk.cancela_Click();
+    desk.open("31");
+    EXPECT_FALSE(desk.loadedKey());
+    typeTicket("BIA", "78", "0", "1", "0", "0", "0");
+    addTicket({.comanda = 31, .ticket = 90});
+    dialogs.expect("A comanda 31 já tem um ticket aberto.", MsgResult::OK);
+    desk.fecha_Click();
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM passagens WHERE comanda = 31").toInt(), 1);
+    EXPECT_TRUE(desk.calcular());  // still open, to be cancelled
+}
+
+TEST_F(TicketDeskTest, ADuplicateTicketNumberOfAnotherDayShowsTheNotice) {
+    addTicket({.comanda = 3, .ticket = 345, .agente = "AVULSO", .date = "02/03/2024", .preco = 45});
+    openDesk();
+    desk.open("12");
+    typeTicket("JOAO", "345", "AVULSO", "1", "0", "0", "0");
+    desk.selectMode(M::Total);
+    desk.fecha_Click();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].ticket, "345");
+    EXPECT_EQ(notices[0].date, "02/03/2024");
+    EXPECT_EQ(notices[0].agent, "AVULSO");
+    EXPECT_EQ(notices[0].value, "45");
+    EXPECT_EQ(count("passagens"), 1);
+    EXPECT_EQ(desk.fields().Text1, "");
+    EXPECT_EQ(desk.takeFocus(), C::Text1);
+    EXPECT_TRUE(desk.calcular());
+
+    // Enter in the ticket box: the notice, then a new comanda is asked for.
+    desk.type(C::Text1, "345");
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "");
+    desk.key(C::Text1, K::Enter);
+    EXPECT_EQ(notices.size(), 2);
+}
+
+TEST_F(TicketDeskTest, TheSaveChecks) {
+    openDesk();
+    desk.open("5");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Total de passageiros esta menor que 1.", MsgResult::OK);
+    desk.fecha_Click();
+    EXPECT_EQ(desk.takeFocus(), C::Text17);
+    typeTicket("A", "", "0", "1", "0", "0", "0");
+    dialogs.expect("Numero deo ticket em branco.", MsgResult::OK);
+    desk.fecha_Click();
+    EXPECT_EQ(desk.takeFocus(), C::Text1);
+    dialogs.expect(" Ticket não pode ser vazio ! ", MsgResult::OK);
+    desk.key(C::Text1, K::Enter);
+    dialogs.verifyDone();
+    EXPECT_EQ(dialogs.messages()[0].title, "");
+    EXPECT_EQ(count("passagens"), 0);
+}
+
+TEST_F(TicketDeskTest, FareAndPaymentModes) {
+    // 45 a full fare: 2 full and 1 half.
+    QString total;
+    EXPECT_EQ(TicketDesk::fare(fields("2", "1", "0", "0"), Money::fromReais(45), &total), "112,50");
+    EXPECT_EQ(total, "3");
+    EXPECT_EQ(TicketDesk::fare(fields("2", "1", "1", "2"), Money::fromReais(45), &total), "112,50");
+    EXPECT_EQ(total, "6");
+    EXPECT_EQ(TicketDesk::fare(fields("0", "0", "1", "0"), Money::fromReais(45), &total), ",00");
+
+    struct Case {
+        M mode;
+        const char *commission;
+        const char *bor;
+        const char *pou;
+        C focus;
+    } cases[] = {
+        {M::Total, "10", "112,50", "0,00", C::bor},    {M::Parcial, "10", "101,25", "0,00", C::bor},
+        {M::Debitar, "10", "0,00", "101,25", C::pou},  {M::Total, "", "112,50", "0,00", C::bor},
+        {M::Parcial, "", "112,50", "0,00", C::bor},    {M::Debitar, "", "0,00", "112,50", C::pou},
+        {M::Parcial, "12,5", "98,44", "0,00", C::bor},
+    };
+    for (const auto &c : cases) {
+        openDesk();
+        desk.open("8");
+        typeTicket("A", "1", c.commission[0] ? "AVULSO" : "MARINA TUR", "2", "1", "0", "0");
+        if (QByteArray(c.commission) == "12,5") {
+            ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = 12.5"));
+        }
+        desk.Combo1_LostFocus();
+        desk.takeFocus();
+        desk.selectMode(c.mode);
+        EXPECT_EQ(desk.fields().bor, c.bor) << int(c.mode) << c.commission;
+        EXPECT_EQ(desk.fields().pou, c.pou) << int(c.mode) << c.commission;
+        EXPECT_EQ(desk.takeFocus(), c.focus);
+        ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = CASE Nome WHEN 'AVULSO' THEN 10 END"));
+    }
+    openDesk();
+    desk.open("8");
+    typeTicket("A", "1", "MARINA TUR", "2", "1", "0", "0");
+    desk.selectMode(M::Parcial);
+    EXPECT_EQ(desk.fields().Text14, "") << "an empty commission stays empty under Parcial";
+    desk.selectMode(M::Debitar);
+    EXPECT_EQ(desk.fields().Text14, "0");
+
+    // The option keys of the amount boxes.
+    desk.key(C::bor, K::F5);
+    EXPECT_EQ(desk.fields().mode, M::Total);
+    EXPECT_EQ(desk.fields().bor, "112,50");
+    desk.key(C::bor, K::F7);
+    EXPECT_EQ(desk.fields().bor, "0,00");
+    EXPECT_EQ(desk.fields().pou, "112,50");
+}
+
+TEST_F(TicketDeskTest, ACountLeftOutComputesNoFare) {
+    openDesk();
+    desk.open("8");
+    desk.type(C::Text17, "2");
+    desk.Text5_GotFocus();
+    EXPECT_EQ(desk.fields().Text5, "0,00");
+    EXPECT_EQ(desk.takeFocus(), C::Option3);
+    desk.leave(C::Text10);
+    desk.leave(C::Text2);
+    EXPECT_EQ(desk.fields().Text10, "0");
+    EXPECT_EQ(desk.fields().Text2, "Anônimo");
+}
+
+TEST_F(TicketDeskTest, AnUnknownAgentGoesToTheQuickRegister) {
+    QStringList asked;
+    hooks.cliente2 = [&](const QString &typed) -> std::optional<TicketDesk::RegisteredPartner> {
+        asked.append(typed);
+        if (typed == "NOVA") return TicketDesk::RegisteredPartner{"NOVA", "15"};
+        return std::nullopt;
+    };
+    openDesk();
+    desk.open("4");
+    ScriptedDialogs dialogs;
+    const QString message = "  Cliente nao encontrado. Cadastre primeiro o parceiro ! ";
+    dialogs.expect(message, MsgResult::OK).expect(message, MsgResult::OK);
+    desk.type(C::Combo1, "NOVA");
+    desk.Combo1_LostFocus();
+    EXPECT_EQ(desk.fields().Combo1, "NOVA");
+    EXPECT_EQ(desk.fields().Text14, "15");
+    EXPECT_TRUE(desk.agents().contains("NOVA"));
+    EXPECT_EQ(desk.takeFocus(), C::Combo1);
+    desk.type(C::Combo1, "avulso");  // names match exactly
+    desk.Combo1_LostFocus();
+    EXPECT_EQ(desk.fields().Combo1, "");
+    EXPECT_EQ(asked, QStringList({"NOVA", "avulso"}));
+    desk.type(C::Combo1, "0");
+    desk.Combo1_LostFocus();  // no lookup, no message
+}
+
+TEST_F(TicketDeskTest, LoadingNeverRecomputesAndPaidAtTheEntranceOnlyWhenStored) {
+    const qint64 key = addTicket({.comanda = 9,
+                                  .ticket = 9,
+                                  .preco = 100,
+                                  .adultos = 3,
+                                  .pago = "PARCIAL",
+                                  .back1 = QVariant(),
+                                  .passagens = ""});
+    openDesk();
+    desk.open("9");  // open, then cancel: the cancel ends the ticket-open flag
+    desk.cancela_Click();
+    EXPECT_FALSE(desk.calcular());
+    desk.select(0);
+    EXPECT_EQ(desk.fields().bor, "100,00");
+    EXPECT_EQ(desk.fields().pou, "0,00");
+    EXPECT_EQ(desk.fields().mode, M::Parcial);
+    EXPECT_FALSE(desk.fields().entrada_paga);
+    desk.Command1_Click();
+    desk.key(C::entrada_paga, K::F2);
+    EXPECT_EQ(row(key)[4], "100");
+    EXPECT_EQ(row(key)[16], "naopago");
+}
+
+TEST_F(TicketDeskTest, DayListIncompleteAndClosedTickets) {
+    addTicket({.comanda = 20, .ticket = 2, .date = "08/03/2024", .adultos = 1, .pago = "0"});
+    addTicket({.comanda = 10, .ticket = 3, .adultos = 2, .criancas = 1, .cortesia = 1});
+    addTicket({.comanda = 15, .ticket = 1, .closed = true});
+    openDesk();
+    EXPECT_EQ(desk.Label15(), "7");
+    ASSERT_EQ(desk.list().size(), 3);
+    EXPECT_EQ(desk.list()[0].comandaNumber(), 10);
+    desk.Incompletos_Click(true);
+    ASSERT_EQ(desk.list().size(), 1);
+    EXPECT_EQ(desk.list()[0].comandaNumber(), 20);
+    desk.setDay(QDate(2024, 3, 1));
+    desk.setDay(today());
+    ASSERT_EQ(desk.list().size(), 2);
+    EXPECT_EQ(desk.list()[0].numerodoticket.toInt(), 1);  // the day by ticket number
+    ScriptedDialogs dialogs;
+    dialogs.expect("Esta comanda já esta fechada", MsgResult::OK);
+    desk.select(0);
+    EXPECT_TRUE(desk.face().listEnabled);
+    EXPECT_FALSE(desk.loadedKey());
+
+    // A ticket of another day moves the day; its values stay.
+    desk.Incompletos_Click(true);
+    desk.select(0);
+    EXPECT_EQ(desk.day(), QDate(2024, 3, 8));
+    EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 8));
+    EXPECT_EQ(desk.fields().coman, "20");
+    EXPECT_EQ(desk.fields().Text1, "2");
+}
+
+TEST_F(TicketDeskTest, AFailedSaveWritesNoLogLine) {
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse BEFORE INSERT ON passagens BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    openDesk();
+    desk.open("6");
+    typeTicket("A", "61", "0", "1", "0", "0", "0");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Erro ao gravar o ticket; nada foi gravado.", MsgResult::OK);
+    desk.fecha_Click();
+    EXPECT_EQ(count("passagens"), 0);
+    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(desk.calcular());
+}
+
+TEST_F(TicketDeskTest, CreditNeedsTheFieldsFilled) {
+    hooks.credit = [](const QString &current) -> std::optional<QString> {
+        EXPECT_EQ(current, "0,00");
+        return QString("25");
+    };
+    openDesk();
+    desk.open("3");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Para incluir crédito, todos os campos devem ser preenchidos", MsgResult::OK);
+    desk.credi_Click();
+    typeTicket("A", "31", "0", "1", "0", "0", "0");
+    desk.credi_Click();
+    EXPECT_EQ(desk.fields().Text9, "R$ 25,00");
+    EXPECT_EQ(desk.takeFocus(), C::bor);
+    EXPECT_TRUE(desk.face().cancelaShown);
+}

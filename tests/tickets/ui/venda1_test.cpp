@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/forms.h"
+#include "state/deskevents.h"
+#include "support/ui/windows.h"
+#include "tickets/desk_fixture.h"
+#include "tickets/ui/aviso.h"
+#include "tickets/ui/venda1.h"
+
+namespace {
+class Venda1Test : public DeskDbTest {
+  protected:
+    void TearDown() override {
+        forms().unloadAll();
+        flushDeletes();
+        DeskDbTest::TearDown();
+    }
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static void key(QWidget *w, Qt::Key k) { QTest::keyClick(w, k); }
+};
+}  // namespace
+
+TEST_F(Venda1Test, OneSaleThroughTheKeys) {
+    saleDates().venda1 = today();
+    venda1 &w = forms().venda1();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(w.size(), QSize(1230, 760));
+    EXPECT_EQ(w.data->date(), today());
+    EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
+    EXPECT_FALSE(w.Text1->isEnabled());
+    EXPECT_FALSE(w.fecha->isEnabled());
+    EXPECT_TRUE(w.Command4->isVisible());
+    EXPECT_FALSE(w.cancela->isVisible());
+    EXPECT_EQ(w.Frame1->palette().color(QPalette::Window), QColor(192, 192, 255));
+
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "12");
+    w.Command4->setFocus();
+    key(w.Command4, Qt::Key_F1);
+    ASSERT_EQ(focused(), w.Text2);
+    EXPECT_EQ(w.coman->text(), "12");
+    EXPECT_EQ(w.Frame1->palette().color(QPalette::Window), QColor(255, 128, 255));
+    EXPECT_TRUE(w.cancela->isVisible());
+    EXPECT_FALSE(w.Command4->isVisible());
+
+    QTest::keyClicks(w.Text2, "joao");
+    EXPECT_EQ(w.Text2->text(), "JOAO");
+    key(w.Text2, Qt::Key_Return);
+    ASSERT_EQ(focused(), w.Text1);
+    QTest::keyClicks(w.Text1, "3a4-5");
+    EXPECT_EQ(w.Text1->text(), "345");
+    key(w.Text1, Qt::Key_Return);
+    ASSERT_EQ(focused(), w.Combo1);
+    w.Combo1->lineEdit()->selectAll();
+    QTest::keyClicks(w.Combo1, "m");  // the type-ahead completes from the list
+    EXPECT_EQ(w.Combo1->currentText(), "MARINA TUR");
+    EXPECT_EQ(w.Combo1->lineEdit()->selectedText(), "ARINA TUR");
+    QTest::keyClick(w.Combo1, Qt::Key_Backspace);
+    QTest::keyClicks(w.Combo1, "av");
+    EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
+    key(w.Combo1, Qt::Key_Return);
+    ASSERT_EQ(focused(), w.Text17);
+    EXPECT_EQ(w.model().fields().Text14, "10");
+    for (const auto &[box, typed] : {std::pair{w.Text17, "2"}, std::pair{w.Text10, "1"},
+                                     std::pair{w.Text4, ""}, std::pair{w.Text7, "0"}}) {
+        ASSERT_EQ(focused(), box);
+        QTest::keyClicks(box, typed);
+        key(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(w.Text4->text(), "0");  // left empty
+    ASSERT_EQ(focused(), w.Option3);
+    EXPECT_EQ(w.Text5->text(), "112,50");
+    key(w.Option3, Qt::Key_P);
+    EXPECT_TRUE(w.option4->isChecked());
+    ASSERT_EQ(focused(), w.bor);
+    EXPECT_EQ(w.bor->text(), "101,25");
+    key(w.bor, Qt::Key_F5);
+    EXPECT_TRUE(w.Option3->isChecked());
+    EXPECT_EQ(w.bor->text(), "112,50");
+    key(w.bor, Qt::Key_F2);
+
+    ASSERT_EQ(count("passagens"), 1);
+    EXPECT_EQ(db().scalar("SELECT nome || '/' || numerodoticket || '/' || agente || '/' || pago || '/' || "
+                          "\"Preço\" || '/' || comanda FROM passagens")
+                  .toString(),
+              "JOAO/345/AVULSO/COBRAR/112.5/12");
+    EXPECT_EQ(focused(), w.Command4);
+    EXPECT_FALSE(w.Frame1->isEnabled());
+    EXPECT_EQ(w.Frame1->palette().color(QPalette::Window), QColor(192, 192, 255));
+    EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), "12");
+    EXPECT_EQ(w.DBGrid1->item(0, 9)->text(), "R$ 112,50");
+    EXPECT_EQ(console().List1().size(), 2);
+
+    // "Sair" closes the desk and forgets the business date.
+    w.Command4->click();
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<venda1>());
+    EXPECT_FALSE(saleDates().venda1.isValid());
+}
+
+TEST_F(Venda1Test, SelectEditAndCancelInTheList) {
+    addTicket({.comanda = 7, .ticket = 70, .agente = "MARINA TUR", .preco = 50, .adultos = 1});
+    addTicket({.comanda = 8, .ticket = 80, .closed = true});
+    venda1 &w = forms().venda1();
+    ASSERT_TRUE(activate(&w));
+    EXPECT_EQ(w.Label15->text(), "3");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+
+    ScriptedDialogs dialogs;
+    dialogs.expect("Esta comanda já esta fechada", MsgResult::OK);
+    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {},
+                      w.DBGrid1->visualItemRect(w.DBGrid1->item(1, 0)).center());
+    dialogs.verifyDone();
+    EXPECT_TRUE(w.DBGrid1->isEnabled());
+
+    QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {},
+                      w.DBGrid1->visualItemRect(w.DBGrid1->item(0, 0)).center());
+    EXPECT_EQ(w.Text1->text(), "70");
+    EXPECT_EQ(w.Combo1->currentText(), "MARINA TUR");
+    EXPECT_TRUE(w.Option3->isChecked());
+    EXPECT_FALSE(w.DBGrid1->isEnabled());
+    EXPECT_FALSE(w.fecha->isEnabled());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    EXPECT_TRUE(w.cancela->isVisible());
+    w.Command1->click();
+    EXPECT_TRUE(w.fecha->isEnabled());
+    EXPECT_EQ(focused(), w.Text1);
+
+    // F3 in the ticket box cancels.
+    key(w.Text1, Qt::Key_F3);
+    EXPECT_EQ(w.Text1->text(), "");
+    EXPECT_TRUE(w.DBGrid1->isEnabled());
+    EXPECT_TRUE(w.inicia->isEnabled());
+    EXPECT_FALSE(w.Text1->isEnabled());
+    EXPECT_EQ(focused(), w.Command4);
+
+    // A terminal's ticket shows in the list with the total it sends.
+    addTicket({.comanda = 9, .ticket = 90});
+    deskEvents().ticketStored("6");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(w.Label15->text(), "6");
+}
+
+TEST_F(Venda1Test, TheDuplicateNoticeShowsTheStoredTicket) {
+    addTicket({.comanda = 3, .ticket = 345, .agente = "AVULSO", .date = "02/03/2024", .preco = 45});
+    venda1 &w = forms().venda1();
+    ASSERT_TRUE(activate(&w));
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "12").expectInput("Comanda", "");
+    w.inicia->click();
+    w.Text1->setFocus();
+    QTest::keyClicks(w.Text1, "345");
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *notice = qobject_cast<aviso *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(notice);
+        shown << notice->windowTitle() << notice->Text1->text() << notice->Text2->text()
+              << notice->Text3->text() << notice->Text4->text();
+        notice->Command1->click();
+    });
+    key(w.Text1, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList({"Aviso", "345", "02/03/2024", "AVULSO", "45"}));
+    EXPECT_EQ(count("passagens"), 1);
+}
