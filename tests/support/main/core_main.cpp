@@ -4,11 +4,13 @@
 #include <QGuiApplication>
 
 #include "platform/dataroot.h"
+#include "support/global_state.h"
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    installTestGuards();
     return RUN_ALL_TESTS();
 }

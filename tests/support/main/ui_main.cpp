@@ -4,6 +4,8 @@
 
 #include "app/ui/wiring.h"
 #include "platform/dataroot.h"
+#include "support/global_state.h"
+#include "support/ui/windows.h"
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
@@ -12,5 +14,9 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     wireWindows();
     ::testing::InitGoogleTest(&argc, argv);
+    installTestGuards([] {
+        resetWindows();
+        resetGlobalState();
+    });
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,10 @@ inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Every window unloaded and deleted, and the opener and console hook tables back as the test main
+// wired them. The window test main runs it before resetGlobalState() around every test.
+void resetWindows();
+
 // Shows the window and waits until it is the active window.
 inline bool activate(QWidget *window) {
     window->show();
