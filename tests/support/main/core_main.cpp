@@ -8,6 +8,8 @@
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
+    // The services listen on any free port (support/temp_root.h), not at an offset from the program's.
+    qunsetenv("PDV_PORT_OFFSET");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

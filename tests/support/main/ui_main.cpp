@@ -9,6 +9,8 @@
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
+    // The services listen on any free port (support/temp_root.h), not at an offset from the program's.
+    qunsetenv("PDV_PORT_OFFSET");
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
