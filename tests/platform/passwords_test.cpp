@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
+#include <time.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -34,13 +35,22 @@ TEST(Passwords, EmptyOrMalformedStoredMatchesNothing) {
 }
 
 TEST(Passwords, TwentyUsersAndTheMasterAreComparedInUnderHalfASecond) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers check every memory access of the hashing";
+#endif
+    // Processor time of this thread, the best of three, so that other work on a busy machine does not
+    // count.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     const QString stored = passwords::hash("abc");
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int trial = 0; trial < 3; ++trial) {  // the best of three, so a busy machine does not count
-        QElapsedTimer timer;
-        timer.start();
+    double best = std::numeric_limits<double>::max();
+    for (int trial = 0; trial < 3; ++trial) {
+        const double start = cpuMs();
         for (int i = 0; i < 21; ++i) EXPECT_FALSE(passwords::matches("xyz", stored));
-        best = std::min(best, timer.elapsed());
+        best = std::min(best, cpuMs() - start);
     }
     EXPECT_LT(best, 500);
 }

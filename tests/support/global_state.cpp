@@ -8,6 +8,7 @@
 #include "platform/recordingprinters.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
+#include "state/deskevents.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
 #include "state/session.h"
@@ -41,6 +42,10 @@ class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
 
 void resetGlobalState() {
     setDialogResponder(&unscripted);
+    // Windows are gone by now; what is still connected is a test's own lambda, which must not run in
+    // the next test.
+    for (QObject *state : std::initializer_list<QObject *>{&console(), &serverLists(), &deskEvents()})
+        QObject::disconnect(state, nullptr, nullptr, nullptr);
     PdvDb::closeLive();
     Clock::fix(QDateTime());
     Clock::setBusinessDate(QDate());

@@ -4,8 +4,9 @@
 // The test mains install two guards for the whole run (installTestGuards):
 //  - resetGlobalState() runs before and after every test, fixture or not: the live database is
 //    closed, the clock is real again, the printers are a fresh recording list and every state object
-//    is back at its starting values; window tests also unload every window and run the deferred
-//    deletes first (support/ui/windows.h), so nothing of one test acts inside the next;
+//    is back at its starting values with nothing connected to it; window tests also unload every
+//    window and run the deferred deletes first (support/ui/windows.h), so nothing of one test acts
+//    inside the next;
 //  - a message or input box that no ScriptedDialogs expects fails the test.
 //
 // A new fixture needs nothing for this; it still sets up what it uses (TempRootTest for a data root,
