@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLocale>
+#include <cstdio>
 
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
@@ -6,15 +8,28 @@
 #include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
+#include "platform/programlog.h"
+#include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
+    // Asked before anything else, so that the help needs no display and creates no data root.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            fputs(DataRoot::usage().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
+
+    // Brazilian Portuguese whatever the machine's locale: calendars, the standard buttons.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
+    installEnterPressesButtons();
 
     // The names the program looks windows, tables and openers up by are checked once, here.
     wireWindows();
@@ -29,6 +44,13 @@ int main(int argc, char **argv) {
     if (!DataRoot::use(root)) {
         msgBox(QStringLiteral("Não foi possível criar a pasta de dados %1").arg(root), MsgButtons::OK,
                MsgIcon::Critical);
+        return 1;
+    }
+    ProgramLog::install(DataRoot::file(QStringLiteral("pdv.log")));
+    const std::unique_ptr<QLockFile> claimed = DataRoot::claim();
+    if (!claimed) {
+        msgBox(QStringLiteral("O programa já está em execução com a pasta de dados %1.").arg(root),
+               MsgButtons::OK, MsgIcon::Exclamation);
         return 1;
     }
     installSystemPrinters();

@@ -39,17 +39,37 @@ QString pickLocalIPv4(const QList<QHostAddress> &byName, const QList<QHostAddres
     return first.isEmpty() ? firstUsable(byInterface) : first;
 }
 
-QString ObtemIPLocal(QString *message) {
-    if (message) message->clear();
+namespace {
+std::optional<QString> systemHostName(int *error) {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) {
-        if (message) *message = hostNameErrorMessage(errno);
+        *error = errno;
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(name);
+}
+
+std::optional<QList<QHostAddress>> systemAddressesOf(const QString &name) {
+    const QHostInfo host = QHostInfo::fromName(name);
+    if (host.error() != QHostInfo::NoError) return std::nullopt;
+    return host.addresses();
+}
+}  // namespace
+
+QString ObtemIPLocal(QString *message, const HostQueries &queries) {
+    if (message) message->clear();
+    int error = 0;
+    const std::optional<QString> name = queries.hostName ? queries.hostName(&error) : systemHostName(&error);
+    if (!name) {
+        if (message) *message = hostNameErrorMessage(error);
         return {};
     }
-    const QHostInfo host = QHostInfo::fromName(QString::fromLocal8Bit(name));
-    if (host.error() != QHostInfo::NoError || host.addresses().isEmpty()) {
+    const std::optional<QList<QHostAddress>> addresses =
+        queries.addressesOf ? queries.addressesOf(*name) : systemAddressesOf(*name);
+    if (!addresses || addresses->isEmpty()) {
         if (message) *message = hostLookupErrorMessage();
         return {};
     }
-    return pickLocalIPv4(host.addresses(), QNetworkInterface::allAddresses());
+    return pickLocalIPv4(*addresses,
+                         queries.interfaces ? queries.interfaces() : QNetworkInterface::allAddresses());
 }

@@ -96,7 +96,7 @@ bool ReservationsBoard::atualizagrid_Click() {
     m_rows.clear();
     bool ok = false;
     int found = 0;
-    SqlQuery q(PdvDb::live(), Schema::table(TableId::reservas).selectOrderedSql());
+    SqlQuery q(PdvDb::live(), querySql());
     if (q.exec()) {
         ok = true;
         while (q.next()) {
@@ -143,7 +143,14 @@ void ReservationsBoard::Timer2_Timer() {
         console().setText3(QString::number(cursor));
         Q_EMIT dayLogSelected(cursor);
     }
-    Q_EMIT validatorCheck();
+}
+
+QString ReservationsBoard::querySql() const {
+    const QString walk = Schema::table(TableId::reservas).selectOrderedSql();
+    if (!m_nameOrder) return walk;
+    // Same columns; name order, reservations of one name in table order.
+    return walk.left(walk.lastIndexOf(QStringLiteral(" ORDER BY "))) +
+           QStringLiteral(" ORDER BY \"nome\", rowid");
 }
 
 void ReservationsBoard::consoleActivated() {

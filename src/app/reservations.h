@@ -1,7 +1,7 @@
 #pragma once
 // The console's reservations board: the grid of table reservas, the switch " Internet" that starts
 // and stops the synchronisation program, the board timer (a refresh on every sixth tick of 15 s)
-// and the 5-second timer (steps the day log's selection and checks the validator link).
+// and the 5-second timer (steps the day log's selection). The validator link supervises itself.
 // The console window shows this state and forwards the operator's ticks; everything else is here.
 #include <QList>
 #include <QObject>
@@ -49,6 +49,12 @@ class ReservationsBoard : public QObject {
     void reservas_Timer();
     // The refresh; false when it took the failure path.
     bool atualizagrid_Click();
+    // The board's query (Data4): table order until the validator asks for a list in name order,
+    // then name order for good.
+    bool nameOrder() const { return m_nameOrder; }
+    void setNameOrder() { m_nameOrder = true; }
+    // The query the board reads reservas with, in its present order.
+    QString querySql() const;
     void Timer2_Timer();
 
     // The console became the active window: the switch goes off (stopping the synchronisation).
@@ -60,11 +66,10 @@ class ReservationsBoard : public QObject {
     void changed();
     // The day log's cursor moved to this entry (0 = first).
     void dayLogSelected(int row);
-    // Time for the validator link check (Command2_Click).
-    void validatorCheck();
 
   private:
     QList<QStringList> m_rows;
     bool m_internet = false;
+    bool m_nameOrder = false;
     OutsideProgram m_sync;
 };

@@ -148,6 +148,23 @@ void Settlement::idle() {
     loaded_.reset();
 }
 
+void Settlement::closed(const Database &db, const QDate &today) {
+    refreshLists(db, today);
+    // With the passage box empty the switches' handlers change no amount.
+    box(Box::Passage).clear();
+    box(Box::Consumption).clear();
+    setService(false);
+    setCover(false);
+    idle();
+}
+
+bool Settlement::reload(const Database &db) {
+    const qint64 key = loaded_ ? loaded_->ticket.key : 0;
+    if (loaded_ && load(db, key)) return true;
+    idle();
+    return false;
+}
+
 void Settlement::setService(bool on) {
     if (service_ == on) return;
     service_ = on;

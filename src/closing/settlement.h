@@ -82,6 +82,12 @@ class Settlement {
     bool load(const Database &db, qint64 key);
     // Back to the idle state: no comanda, the boxes at zero but the tourist fee, lists cleared.
     void idle();
+    // The loaded comanda was closed: the day's lists read again, "Comissão" and "Couvert" unticked
+    // (no amount changes), then the idle state.
+    void closed(const Database &db, const QDate &today);
+    // The loaded comanda read again from its ticket row, with its lines as they are now. False, and
+    // the idle state, when the ticket is gone or closed.
+    bool reload(const Database &db);
 
     // The operator's switches ("Comissão", "Couvert", "Sustentab.") and head count.
     void setService(bool on);

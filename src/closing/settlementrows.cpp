@@ -2,9 +2,11 @@
 
 #include "data/barco.h"
 #include "data/schema.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "state/saledates.h"
 #include "state/serverlists.h"
 
 namespace {
@@ -93,10 +95,14 @@ std::optional<SettlementTicket> SettlementRows::ticket(const Database &db, qint6
 }
 
 QList<ConsumptionLine> SettlementRows::lines(const Database &db, const QString &comanda) {
+    return readLines(db, comanda).value_or(QList<ConsumptionLine>());
+}
+
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const QString &comanda) {
     QList<ConsumptionLine> lines;
     SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
     q.bind(comanda);
-    if (!q.exec()) return lines;
+    if (!q.exec()) return std::nullopt;
     while (q.next()) {
         ConsumptionLine l;
         l.key = q.value(QStringLiteral("codigo")).toLongLong();
@@ -145,4 +151,8 @@ QStringList SettlementRows::looseItemProducts(const Database &db) {
     if (!q.exec()) return names;
     while (q.next()) names.append(text(q.value(0)));
     return names;
+}
+
+QDate SettlementRows::deskDay() {
+    return saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
 }

@@ -90,10 +90,14 @@ class SettlementRows {
     static std::optional<SettlementTicket> ticket(const Database &db, qint64 key);
     // The consumo lines whose ticketconsumo is `comanda`, in key order.
     static QList<ConsumptionLine> lines(const Database &db, const QString &comanda);
+    // The same; none when they cannot be read.
+    static std::optional<QList<ConsumptionLine>> readLines(const Database &db, const QString &comanda);
     // Stores 0 into the valor of these lines where it holds no value, in one transaction.
     [[nodiscard]] static bool storeZeroValues(const Database &db, const QList<qint64> &keys);
     // The commission % of the first partner whose Nome is exactly `agente`; 0 when none is.
     static double commission(const Database &db, const QString &agente);
     // The names of the loose-item products (restbar not 0), in name order.
     static QStringList looseItemProducts(const Database &db);
+    // The ticket desk's day: the business date it was opened on, else the system date.
+    static QDate deskDay();
 };

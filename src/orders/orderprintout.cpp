@@ -58,6 +58,16 @@ QString itemCopy(const Variant &v, const OrderItem &item) {
     return line;
 }
 
+// The rule, the bold "Pedido" between rules, and the empty line before the items.
+void drawPedidoBanner(Printer &p) {
+    p.printLine(kRule);
+    p.setFontBold(true);
+    p.printLine(kPedido);
+    p.printLine(kRule);
+    p.setFontBold(false);
+    p.printLine();
+}
+
 void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<OrderItem> &items,
           const QString &deckText) {
     p.setFontSize(10);
@@ -81,12 +91,7 @@ void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<O
         p.printLine(QStringLiteral(" "));
     }
     p.printLine(v.sellerLabel + h.seller + deckText);
-    p.printLine(kRule);
-    p.setFontBold(true);
-    p.printLine(kPedido);
-    p.printLine(kRule);
-    p.setFontBold(false);
-    p.printLine();
+    drawPedidoBanner(p);
     for (const OrderItem &item : items) {
         QString line = QStringLiteral("    ") + item.quantity + QStringLiteral(" - ") + item.product;
         if (v.details)
@@ -104,22 +109,23 @@ void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<O
 }
 
 // Appends the copy to the file and the console list. A printout of fewer than 15 copy lines gets
-// filler up to 16 entries: blanks in the console, the last copy line again in the file.
-void keepCopy(const Variant &v, const QStringList &copy) {
+// filler up to 16 entries: blanks in the console, the last copy line again in the file (unless
+// fileFiller is off).
+void keepCopy(bool barSide, const QStringList &copy, bool fileFiller = true) {
     QStringList fileLines = copy;
     QStringList consoleLines = copy;
     if (copy.size() < 15) {
         const int filler = kMinConsoleEntries - int(copy.size());
         const QString last = copy.isEmpty() ? QString() : copy.last();
         for (int i = 0; i < filler; ++i) {
-            fileLines.append(last);
+            if (fileFiller) fileLines.append(last);
             consoleLines.append(QStringLiteral("   "));
         }
     }
-    const QString path = v.barSide ? barCopyPath() : kitchenCopyPath();
+    const QString path = barSide ? barCopyPath() : kitchenCopyPath();
     if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
         qCWarning(lcPrinting) << "could not append the order copy to" << path;
-    if (v.barSide)
+    if (barSide)
         console().setList2(console().List2() + consoleLines);
     else
         console().setList3(console().List3() + consoleLines);
@@ -178,7 +184,7 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
     r.ran = true;
     const Variant v = variant(paper);
     if (items.isEmpty()) {
-        if (v.copyWithoutItems) keepCopy(v, {});
+        if (v.copyWithoutItems) keepCopy(v.barSide, {});
         return r;
     }
     const QString deckText = deckPositionText(paper, header.deck);
@@ -190,6 +196,42 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
             (v.barSide ? QStringLiteral("do bar: ") : QStringLiteral("da cozinha: ")) + r.error));
     }
     r.copyLines = orderPaperCopy(paper, header, items);
-    keepCopy(v, r.copyLines);
+    keepCopy(v.barSide, r.copyLines);
+    return r;
+}
+
+OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &comanda, const QString &name,
+                                 const QString &seller, const QList<WholeOrderLine> &lines) {
+    OrderPaperResult r;
+    if (lines.isEmpty()) return r;
+    r.ran = true;
+    RolePrinter role = kitchen;
+    role.enabled = true;  // no printing switch for this paper
+    // The item lines print in the face the current printer had before the kitchen printer was chosen.
+    const QString face = printer().fontName();
+    r.print = printOnRole(role, [&](Printer &p) {
+        p.setFontSize(10);
+        p.setFontBold(true);
+        p.printLine(QStringLiteral("  Comanda .. :   ") + comanda);
+        p.printLine(QStringLiteral("  Nome ..... :   ") + name);
+        p.setFontBold(false);
+        p.printLine();
+        p.printLine(QStringLiteral("  Hora :") + timeText() + QStringLiteral("  -  "));
+        p.printLine(QStringLiteral("  Vendedor :") + seller);
+        drawPedidoBanner(p);
+        p.setFontName(face);
+        for (const WholeOrderLine &l : lines) {
+            p.printLine(QStringLiteral("    ") + l.product + QStringLiteral(" - ") + l.group);
+            p.printLine();
+        }
+        p.printLine(kRule);
+    });
+    if (r.print == RolePrint::Failed) {
+        r.error = printer().errorString();
+        OperatorLog::logimp(
+            OperatorLog::stamped(QStringLiteral(" Falha na impressora da cozinha: ") + r.error));
+    }
+    for (const WholeOrderLine &l : lines) r.copyLines.append(l.product);
+    keepCopy(false, r.copyLines, false);
     return r;
 }

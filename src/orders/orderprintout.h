@@ -42,6 +42,18 @@ struct OrderPaperResult {
 OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, const OrderPaperHeader &header,
                                  const QList<OrderItem> &items);
 
+// The consumption manager's whole-order paper: the comanda it is positioned on, then one line per
+// recorded line with product and group. It goes to the kitchen printer whether or not kitchen
+// printouts are switched on; only the product names are copied (the console list gets its filler,
+// the copy file no repeated product), and nothing goes to the kitchen display. No line: nothing.
+struct WholeOrderLine {
+    QString product;
+    QString group;
+    friend bool operator==(const WholeOrderLine &, const WholeOrderLine &) = default;
+};
+OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &comanda, const QString &name,
+                                 const QString &seller, const QList<WholeOrderLine> &lines);
+
 // The copy lines of one paper, as they go to the copy file and the console (the time read now).
 QStringList orderPaperCopy(OrderPaper paper, const OrderPaperHeader &header, const QList<OrderItem> &items);
 

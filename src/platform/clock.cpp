@@ -3,7 +3,6 @@
 namespace {
 struct State {
     QDateTime fixedNow;  // invalid: the real clock
-    QDate business;      // invalid: none picked yet
 };
 
 State &state() {
@@ -29,14 +28,6 @@ QTime Clock::time() {
     return now().time();
 }
 
-QDate Clock::businessDate() {
-    return state().business.isValid() ? state().business : today();
-}
-
-void Clock::setBusinessDate(const QDate &date) {
-    state().business = date;
-}
-
 void Clock::fix(const QDateTime &now) {
     state().fixedNow = now;
 }
@@ -45,14 +36,12 @@ bool Clock::isFixed() {
     return state().fixedNow.isValid();
 }
 
-FixedClock::FixedClock(const QDateTime &now, const QDate &business) {
+FixedClock::FixedClock(const QDateTime &now) {
     Clock::fix(now);
-    Clock::setBusinessDate(business);
 }
 
 FixedClock::~FixedClock() {
     Clock::fix({});
-    Clock::setBusinessDate({});
 }
 
 void FixedClock::advance(int seconds) {

@@ -1,8 +1,8 @@
 #pragma once
-// The program's one source of dates and times. Three different things:
-//  - the system date and the time of day (the machine's clock, frozen in tests);
-//  - the business date the operator picks at start-up (the system date until one is picked).
-// Code never calls QDate::currentDate or QTime::currentTime directly.
+// The program's one source of the system date and the time of day (the machine's clock, frozen in
+// tests). Code never calls QDate::currentDate or QTime::currentTime directly. The business date the
+// operator picks at start-up is not here: it belongs to the two sale screens (state/saledates.h),
+// and every other date is the system date.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -12,18 +12,16 @@ class Clock {
     static QDate today();    // system date
     static QTime time();     // time of day, whole seconds
     static QDateTime now();  // both together
-    static QDate businessDate();
-    static void setBusinessDate(const QDate &date);
 
     // Freezes the system clock at `now` (tests); an invalid value returns to the real clock.
     static void fix(const QDateTime &now);
     static bool isFixed();
 };
 
-// Fixes the clock and the business date for one test and puts the real clock back afterwards.
+// Fixes the clock for one test and puts the real clock back afterwards.
 class FixedClock {
   public:
-    explicit FixedClock(const QDateTime &now, const QDate &business = {});
+    explicit FixedClock(const QDateTime &now);
     ~FixedClock();
     FixedClock(const FixedClock &) = delete;
     FixedClock &operator=(const FixedClock &) = delete;

@@ -47,3 +47,27 @@ QString DataRoot::folder(const QString &relative) {
     QDir().mkpath(p);
     return p;
 }
+
+std::unique_ptr<QLockFile> DataRoot::claim() {
+    auto lock = std::make_unique<QLockFile>(file(QStringLiteral("pdv.lock")));
+    lock->setStaleLockTime(0);  // only a lock whose program is gone is stale
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
+}
+
+QString DataRoot::usage() {
+    return QStringLiteral(
+        "Uso: pdv [--home PASTA]\n"
+        "\n"
+        "Ponto de venda e retaguarda da escuna.\n"
+        "\n"
+        "Opções:\n"
+        "  --home PASTA   pasta de dados (banco pdv.db, pdv.ini, registros, cópias)\n"
+        "  -h, --help     mostra esta ajuda e termina\n"
+        "\n"
+        "Variáveis de ambiente:\n"
+        "  PDV_HOME         pasta de dados (vale antes de --home)\n"
+        "  PDV_PORT_OFFSET  somado a todas as portas TCP\n"
+        "\n"
+        "Sem pasta indicada, os dados ficam em $XDG_DATA_HOME/zod 2.0 (~/.local/share/zod 2.0).\n");
+}

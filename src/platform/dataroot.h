@@ -1,8 +1,10 @@
 #pragma once
 // The data root: the one folder under which every fixed file of the system lives
 // (pdv.db, pdv.ini, the logs, uio/, backup/, enviar/, imagens/ ...).
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class DataRoot {
   public:
@@ -19,4 +21,11 @@ class DataRoot {
     static QString file(const QString &relative);
     // Creates a folder under the root when missing and returns its absolute path.
     static QString folder(const QString &relative);
+    // Claims the current root for this program (the lock file pdv.lock, held until the returned lock
+    // goes): two programs on one data root could reset the database under each other. Null when
+    // another running program holds it; a lock left by a program that died is taken over.
+    static std::unique_ptr<QLockFile> claim();
+
+    // The text of "pdv --help".
+    static QString usage();
 };

@@ -1,5 +1,6 @@
 #include "settings/databasecopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -48,8 +49,33 @@ QString DatabaseCopy::twinPath(const QString &destination) {
     return destination.left(destination.size() - suffix.size()) + QStringLiteral("txt");
 }
 
-bool DatabaseCopy::copy(const QString &destination, const Progress &progress) {
-    if (destination.isEmpty()) return false;
+QString DatabaseCopy::freePath(const QString &destination) {
+    const auto taken = [](const QString &path) {
+        return QFileInfo::exists(path) || QFileInfo::exists(twinPath(path));
+    };
+    if (!taken(destination)) return destination;
+    const QString suffix = QFileInfo(destination).suffix();
+    const QString stem =
+        suffix.isEmpty() ? destination : destination.left(destination.size() - suffix.size() - 1);
+    const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + ext;
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+QString DatabaseCopy::successMessage(const QString &asked, const QString &written) {
+    QString text = QStringLiteral("Arquivo copiado com sucesso.");
+    if (written != asked)
+        text += QStringLiteral("\nJá existia uma cópia com esse nome; esta foi gravada como %1")
+                    .arg(QDir::toNativeSeparators(written));
+    return text;
+}
+
+bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString *written) {
+    if (asked.isEmpty()) return false;
+    const QString destination = freePath(asked);
+    if (written) *written = destination;
     const Database::Progress pages = [&progress](int done, int total) {
         if (progress && total > 0) progress(done * 100 / total);
     };

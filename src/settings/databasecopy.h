@@ -1,7 +1,9 @@
 #pragma once
 // The copy engine behind every database copy: the live database to a destination, then the day log
-// beside it as its twin (the destination's path with the extension ".txt"). An existing destination
-// is replaced whole; a copy that fails leaves no partial file of its own.
+// beside it as its twin (the destination's path with the extension ".txt"). A destination already
+// taken by an earlier copy is never replaced (names from the date and time can repeat: 11:15:00 and
+// 11:01:50 both give "1115"): the new copy gets a suffix before its extension. A copy that fails
+// leaves no partial file of its own.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -18,7 +20,15 @@ QString resetCopyPath(const QDateTime &when);
 // "uio/9_3_2024.14515.db" -> "uio/9_3_2024.14515.txt": only the extension changes.
 QString twinPath(const QString &destination);
 
-// Copies the live pdv.db to destination and logdiario.txt to its twin. True only when both files
-// were written whole. A missing day log gives an empty twin.
-bool copy(const QString &destination, const Progress &progress = {});
+// The destination when neither it nor its twin exists; otherwise the first free one of
+// "<name>-2.<ext>", "<name>-3.<ext>" ...
+QString freePath(const QString &destination);
+
+// The message after a copy written whole: "Arquivo copiado com sucesso.", naming the file when it was
+// written under another name than asked for.
+QString successMessage(const QString &asked, const QString &written);
+
+// Copies the live pdv.db to freePath(destination) and logdiario.txt to its twin; `written` gets the
+// path used. True only when both files were written whole. A missing day log gives an empty twin.
+bool copy(const QString &destination, const Progress &progress = {}, QString *written = nullptr);
 }  // namespace DatabaseCopy

@@ -31,12 +31,39 @@ bool DayValuesForm::store(const Database &db) const {
     for (int b : {Mask1, Mask2}) {
         if (const auto amount = Parse::amount(boxes_[b])) values.append({kField[b], amount->toDouble()});
     }
-    values.append({kField[Mask3], boxes_[Mask3]});
+    // The opening cash is a text column: only an amount (or nothing) is stored there.
+    if (boxes_[Mask3].trimmed().isEmpty() || Parse::amount(boxes_[Mask3]))
+        values.append({kField[Mask3], boxes_[Mask3]});
     return Barco::setFields(db, values);
 }
 
 void DayValuesForm::activate() {
+    if (activated_) return;
+    activated_ = true;
     for (int b = Mask1; b <= Mask3; ++b) holders_[b] = boxes_[b];
+}
+
+int DayValuesForm::unreadable() const {
+    for (Box b : {Mask3, Mask1, Mask2})
+        if (!boxes_[b].trimmed().isEmpty() && !Parse::amount(boxes_[b])) return b;
+    return -1;
+}
+
+QString DayValuesForm::caption(Box b) {
+    switch (b) {
+        case Mask1:
+            return QStringLiteral("Valor da Passagem");
+        case Mask3:
+            return QStringLiteral("Caixa Inicial");
+        case Mask2:
+            break;
+    }
+    return QStringLiteral("Couvert Artístico");
+}
+
+QString DayValuesForm::displayed(const QString &text) {
+    const auto amount = Parse::amount(text);
+    return amount ? Format::grouped(*amount) : text;
 }
 
 bool DayValuesForm::keyAccepted(QChar c) {
@@ -45,8 +72,9 @@ bool DayValuesForm::keyAccepted(QChar c) {
 }
 
 QString DayValuesForm::zeroRule(const QString &text) {
+    if (text.trimmed().isEmpty()) return QStringLiteral("0");
     const auto amount = Parse::amount(text);
-    return !amount || *amount == Money() ? QStringLiteral("0") : text;
+    return amount && *amount == Money() ? QStringLiteral("0") : text;
 }
 
 QString DayValuesForm::question(Box b) {

@@ -28,8 +28,11 @@ class DayValuesForm {
     // The holders Text2 (price), Text5 (cover charge), Text1 (opening cash).
     const QString &holder(Box b) const { return holders_[b]; }
 
-    // Activation: the holders take the boxes' texts.
+    // The first activation: the holders take the boxes' texts. Later activations (coming back from
+    // the console) keep them, so "Ok" asks about every change since the window opened.
     void activate();
+    // The first box, in the window's order, whose text is neither empty nor an amount; -1 if none.
+    int unreadable() const;
     // "Ok": each changed value confirmed with the operator (Yes keeps it, No puts the holder back),
     // the line printed when the general printer is on, added to the console's day log and appended
     // to the day log file. operatorName is the console's panel 5.
@@ -40,7 +43,13 @@ class DayValuesForm {
     // The keys a box accepts: digits, the decimal comma, Backspace, Enter and line feed.
     static bool keyAccepted(QChar c);
     // A box left with a zero amount (or none) becomes "0"; the whole amount counts, so "0,50" stays.
+    // A text that is no amount stays as it is, for "Ok" to refuse.
     static QString zeroRule(const QString &text);
+    // The display form "#,##0.00" of an edited box: "12,5" shows "12,50"; a text that is no amount
+    // stays as it is.
+    static QString displayed(const QString &text);
+    // The caption of a box, for messages: "Caixa Inicial".
+    static QString caption(Box b);
     // The day-values line: log form ("-Caixa :") or the printed form (acerto: " - Caixa :").
     QString line(const QString &operatorName, bool printed) const;
     static QString question(Box b);
@@ -51,4 +60,5 @@ class DayValuesForm {
     Kind kind_;
     QString boxes_[3];
     QString holders_[3];
+    bool activated_ = false;
 };

@@ -51,7 +51,12 @@ OptionListEditor::Focus OptionListEditor::incluir(const QString &listText, const
                                : db_.exec(QStringLiteral("INSERT INTO locais (local) VALUES (?)"), {text});
     if (sabores) list_ = listText;
     refresh();
-    return added ? Focus::Text1 : Focus::None;
+    if (!added) {
+        // The typed text stays in its box for another try.
+        msgBox(QStringLiteral("Erro ao incluir, nada foi gravado."), MsgButtons::OK, MsgIcon::Critical);
+        return Focus::None;
+    }
+    return Focus::Text1;
 }
 
 bool OptionListEditor::remove(int index) {

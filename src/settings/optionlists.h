@@ -35,8 +35,9 @@ class OptionListEditor {
     // Locais: the list filled at opening. Sabores: the current list read again.
     void refresh();
 
-    // "Incluir": listText is the chooser's text (ignored for places). Shows the check messages; after
-    // an add the entries are rebuilt. Returns where the focus goes.
+    // "Incluir": listText is the chooser's text (ignored for places). Shows the check messages and,
+    // when the row cannot be added, a failure message; the entries are rebuilt. Returns where the
+    // focus goes (None: the typed text stays).
     Focus incluir(const QString &listText, const QString &text);
 
     // Double click on entry index: asks "Excluir item ?"; on Yes deletes that entry's row and

@@ -30,7 +30,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     // them: a terminal order is stored either before the copy (and is in it) or after the emptying.
     const QString destination =
         hooks.destination ? hooks.destination() : DatabaseCopy::resetCopyPath(Clock::now());
-    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination))) {
+    QString written = destination;
+    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination, {}, &written))) {
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
     }
@@ -38,7 +39,7 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was (the text file logs it); the reset itself is done.
     (void)TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});
-    msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
+    msgBox(DatabaseCopy::successMessage(destination, written), MsgButtons::OK, MsgIcon::Information,
            QStringLiteral("Copia com sucesso"));
     return Outcome::Done;
 }

@@ -12,19 +12,23 @@
 #include "state/consolestate.h"
 
 namespace {
-// Boxes whose field is a number column, with the label the operator knows them by.
+// Boxes that must hold a number, with the label the operator knows them by: the discounts are
+// percentages; the cover-charge discount is kept as the text typed, the others in number columns.
 struct NumberBox {
     const char *control;
     const char *label;
+    bool percent;
+    bool numberColumn;
 };
 const NumberBox NumberBoxes[] = {
-    {"Text5", "Sustentabilidade"},
-    {"Text2", "Desconto Serviço em %"},
+    {"Text5", "Sustentabilidade", false, true},
+    {"Text1", "Desconto Couver em %", true, false},
+    {"Text2", "Desconto Serviço em %", true, true},
 };
 
 bool isNumberBox(const QString &control) {
     for (const NumberBox &b : NumberBoxes)
-        if (control == QLatin1String(b.control)) return true;
+        if (b.numberColumn && control == QLatin1String(b.control)) return true;
     return false;
 }
 
@@ -116,9 +120,10 @@ SettingsValues SettingsWindowRows::load(const Database &db) {
 }
 
 QString SettingsWindowRows::invalidNumber(const SettingsValues &values) {
-    for (const NumberBox &b : NumberBoxes)
-        if (!Parse::number(values.value(QLatin1String(b.control))).has_value())
-            return QString::fromUtf8(b.label);
+    for (const NumberBox &b : NumberBoxes) {
+        const std::optional<double> n = Parse::number(values.value(QLatin1String(b.control)));
+        if (!n || (b.percent && (*n < 0 || *n > 100))) return QString::fromUtf8(b.label);
+    }
     return QString();
 }
 

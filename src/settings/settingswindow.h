@@ -32,8 +32,8 @@ class SettingsWindowRows {
     // box and an empty text otherwise. False, with nothing written, when a field cannot be stored.
     [[nodiscard]] static bool store(const Database &db, const SettingsValues &values);
 
-    // The boxes that go into numeric fields must hold a number (decimal comma). The label of the
-    // first one that does not, or empty when all do.
+    // The tourist fee and the two discounts must hold a number (decimal comma), a discount one from 0
+    // to 100. The label of the first box that does not, or empty when all do.
     static QString invalidNumber(const SettingsValues &values);
 };
 

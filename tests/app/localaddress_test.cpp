@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <QRegularExpression>
 
 #include "app/localaddress.h"
 
@@ -20,20 +19,29 @@ TEST(LocalAddress, PicksFirstNonLoopbackIPv4) {
     for (const Case &c : cases) EXPECT_EQ(pickLocalIPv4(c.byName, c.byInterface), c.expected);
 }
 
-TEST(LocalAddress, FailureMessagesKeepTheirWording) {
-    EXPECT_EQ(hostNameErrorMessage(22),
-              "Ocorre um erro de Socket :  22 , não é possivel obter nome do Host.");
-    EXPECT_EQ(hostLookupErrorMessage(),
-              "Windows Sockets não esta respondendo. não é possivel obter nome do Host");
-}
+TEST(LocalAddress, FailuresGiveNoAddressAndTheOperatorsMessage) {
+    const auto fails = [](int *error) -> std::optional<QString> {
+        *error = 22;
+        return std::nullopt;
+    };
+    const auto named = [](int *) -> std::optional<QString> { return QString("caixa"); };
+    const auto unknown = [](const QString &) -> std::optional<QList<QHostAddress>> { return std::nullopt; };
+    const auto none = [](const QString &) -> std::optional<QList<QHostAddress>> {
+        return QList<QHostAddress>();
+    };
+    const auto loopback = [](const QString &name) -> std::optional<QList<QHostAddress>> {
+        EXPECT_EQ(name, "caixa");
+        return QList<QHostAddress>{QHostAddress("127.0.1.1")};
+    };
+    const auto interfaces = [] { return QList<QHostAddress>{QHostAddress("192.168.1.5")}; };
 
-TEST(LocalAddress, ThisHostGivesDottedIPv4OrEmpty) {
     QString message;
-    const QString ip = ObtemIPLocal(&message);
-    if (ip.isEmpty()) return;  // a host without a network address
-    EXPECT_TRUE(message.isEmpty());
-    static const QRegularExpression dotted(
-        "^(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(\\.(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)){3}$");
-    EXPECT_TRUE(dotted.match(ip).hasMatch()) << ip.toStdString();
-    EXPECT_FALSE(ip.startsWith("127.")) << ip.toStdString();
+    EXPECT_EQ(ObtemIPLocal(&message, {fails, loopback, interfaces}), "");
+    EXPECT_EQ(message, "Ocorre um erro de Socket :  22 , não é possivel obter nome do Host.");
+    for (const auto &lookup : {std::function(unknown), std::function(none)}) {
+        EXPECT_EQ(ObtemIPLocal(&message, {named, lookup, interfaces}), "");
+        EXPECT_EQ(message, "Windows Sockets não esta respondendo. não é possivel obter nome do Host");
+    }
+    EXPECT_EQ(ObtemIPLocal(&message, {named, loopback, interfaces}), "192.168.1.5");
+    EXPECT_EQ(message, "");
 }

@@ -149,23 +149,19 @@ TEST_F(BoardTest, SwitchReadsOffWhenTheProgramCannotStart) {
     EXPECT_FALSE(board.reservas.isActive());
 }
 
-TEST_F(BoardTest, FiveSecondTickStepsTheDayLogAndChecksTheValidatorOnlyWhileOn) {
+TEST_F(BoardTest, FiveSecondTickStepsTheDayLogOnlyWhileOn) {
     for (int i = 0; i < 19; ++i) console().addDayLogLine(QString::number(i));
     console().setText3("16");
     QList<int> selected;
-    int checks = 0;
     QObject::connect(&board, &ReservationsBoard::dayLogSelected, [&](int row) { selected << row; });
-    QObject::connect(&board, &ReservationsBoard::validatorCheck, [&] { ++checks; });
 
     board.Timer2_Timer();  // switch off: nothing
     EXPECT_EQ(console().Text3(), "16");
-    EXPECT_EQ(checks, 0);
 
     board.setInternet(true);
     for (int i = 0; i < 3; ++i) board.Timer2_Timer();
     EXPECT_EQ(console().Text3(), "18");
     EXPECT_EQ(selected, (QList<int>{17, 18}));
-    EXPECT_EQ(checks, 3);
 
     // The design text is no number: the walk starts at the first entry.
     console().setText3("Text3");

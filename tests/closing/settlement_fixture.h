@@ -49,3 +49,52 @@ class SettlementDbTest : public LiveDbTest {
 
     FixedClock clock{QDateTime(today(), QTime(15, 30))};
 };
+
+// A comanda loaded at the settlement screen and handed to the payment as "Fecha Comanda" does, with
+// the recipes, stock and partners the close touches.
+#include "closing/payment.h"
+#include "support/scripted_dialogs.h"
+
+class CloseDbTest : public SettlementDbTest {
+  protected:
+    // Service on by default, nothing else charged.
+    static Settlement loadedScreen(const QString &comanda) {
+        SettlementSettings s;
+        s.service = true;
+        Settlement screen;
+        screen.setSettings(s);
+        screen.activate(db(), today());
+        ScriptedDialogs none;
+        EXPECT_TRUE(screen.search(db(), comanda));
+        return screen;
+    }
+    static Payment::HandOver handOver(const QString &comanda) {
+        return Payment::HandOver::from(loadedScreen(comanda));
+    }
+    static void addPartner(const QString &nome, double comissao) {
+        EXPECT_TRUE(db().exec("INSERT INTO clientes (Nome, comissao) VALUES (?, ?)", {nome, comissao}));
+    }
+    static void addRecipe(const QString &produto, const QString &artigo, const QString &quantidade) {
+        EXPECT_TRUE(db().exec("INSERT INTO receita (produto, artigo, quantidade) VALUES (?, ?, ?)",
+                              {produto, artigo, quantidade}));
+    }
+    static qint64 addStock(const QString &artigo, double quantidade) {
+        EXPECT_TRUE(
+            db().exec("INSERT INTO estoque (artigo, quantidade) VALUES (?, ?)", {artigo, quantidade}));
+        return db().scalar("SELECT max(codigodoproduto) FROM estoque").toLongLong();
+    }
+    static double stock(qint64 key) {
+        return db().scalar("SELECT quantidade FROM estoque WHERE codigodoproduto = ?", {key}).toDouble();
+    }
+    static bool closed(qint64 ticketKey) {
+        return db().scalar("SELECT cartao FROM passagens WHERE codigo = ?", {ticketKey}).toInt() != 0;
+    }
+    // Every table the close writes, as counts and stock, to compare before and after.
+    static QString writtenState() {
+        QString s;
+        for (const char *t : {"caixa", "credito", "debito"}) s += QString::number(count(t)) + ";";
+        s += db().scalar("SELECT group_concat(cartao) FROM passagens").toString() + ";";
+        s += db().scalar("SELECT group_concat(quantidade) FROM estoque").toString();
+        return s;
+    }
+};

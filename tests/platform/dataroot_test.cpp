@@ -56,3 +56,13 @@ TEST_F(IniSettingsTest, WritesOwnerOnlyFile) {
         QFileInfo(IniSettings::filePath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
         QFileDevice::Permissions());
 }
+
+using DataRootClaim = TempRootTest;
+
+TEST_F(DataRootClaim, OneProgramPerDataRoot) {
+    std::unique_ptr<QLockFile> first = DataRoot::claim();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DataRoot::claim(), nullptr);  // a second start on the same root
+    first.reset();
+    EXPECT_NE(DataRoot::claim(), nullptr);  // free again once the first has ended
+}

@@ -25,15 +25,22 @@ TEST(DatabaseCopyNames, TwinChangesOnlyTheExtension) {
     EXPECT_EQ(DatabaseCopy::twinPath("/r/copia"), "/r/copia.txt");
 }
 
-TEST_F(DatabaseCopyTest, CopiesDatabaseAndTwinReplacingWhatWasThere) {
+TEST_F(DatabaseCopyTest, CopiesDatabaseAndTwinBesideAnEarlierCopyOfTheSameName) {
     ASSERT_TRUE(db().exec("INSERT INTO passagens (comanda) VALUES (7)"));
     writeBytes(DataRoot::file("logdiario.txt"), "\r\nlinha 1\r\n");
-    const QString dest = DataRoot::folder("uio") + "/9_3_2024.14515.db";
-    writeBytes(dest, QByteArray(200000, 'x'));  // a stale file of the same name
-    writeBytes(DatabaseCopy::twinPath(dest), QByteArray(5000, 'y'));
+    const QString asked = DataRoot::folder("uio") + "/1_3_2024.1115.db";
+    writeBytes(asked, QByteArray(200000, 'x'));  // 11:15:00 wrote it; now it is 11:01:50
+    writeBytes(DataRoot::folder("uio") + "/1_3_2024.1115-2.txt", "an earlier twin");
 
     QList<int> progress;
-    ASSERT_TRUE(DatabaseCopy::copy(dest, [&](int p) { progress.append(p); }));
+    QString dest;
+    ASSERT_TRUE(DatabaseCopy::copy(
+        asked, [&](int p) { progress.append(p); }, &dest));
+    EXPECT_EQ(dest, DataRoot::folder("uio") + "/1_3_2024.1115-3.db");
+    EXPECT_EQ(bytesOf(asked), QByteArray(200000, 'x'));  // the earlier copy is kept
+    EXPECT_EQ(bytesOf(DataRoot::folder("uio") + "/1_3_2024.1115-2.txt"), "an earlier twin");
+    EXPECT_EQ(DatabaseCopy::successMessage(asked, asked), "Arquivo copiado com sucesso.");
+    EXPECT_TRUE(DatabaseCopy::successMessage(asked, dest).endsWith("1_3_2024.1115-3.db"));
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), 100);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.begin() + progress.indexOf(100) + 1));

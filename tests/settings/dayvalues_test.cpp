@@ -30,8 +30,38 @@ TEST(DayValuesRules, KeyFilterAndZeroRule) {
 
     const struct {
         const char *in, *out;
-    } cases[] = {{"", "0"}, {"0", "0"}, {"0,00", "0"}, {",", "0"}, {"0,50", "0,50"}, {"12,50", "12,50"}};
+    } cases[] = {{"", "0"},          {"0", "0"},         {"0,00", "0"}, {"0,50", "0,50"},
+                 {"12,50", "12,50"}, {"1,2,3", "1,2,3"}, {",", ","}};  // no amount: left for "Ok" to refuse
     for (const auto &c : cases) EXPECT_EQ(Form::zeroRule(c.in), c.out) << c.in;
+
+    const struct {
+        const char *in, *out;
+    } shown[] = {{"12,5", "12,50"}, {"1500", "1.500,00"}, {"0", "0,00"}, {"1,2,3", "1,2,3"}, {"", ""}};
+    for (const auto &c : shown) EXPECT_EQ(Form::displayed(c.in), c.out) << c.in;
+}
+
+TEST_F(DayValuesTest, ComingBackToTheWindowStillAsksAboutEveryChange) {
+    Form form(Form::Kind::Escuna);
+    form.load(db());
+    form.activate();
+    form.box(Form::Mask1) = "30,00";
+    form.activate();  // the operator went to the console and came back
+    ScriptedDialogs dialogs;
+    dialogs.expect("Confirma alteração no preço da passagem ?", MsgResult::No);
+    form.ok("ANA");
+    EXPECT_EQ(form.box(Form::Mask1), "25,00");
+}
+
+TEST(DayValuesRules, UnreadableNamesTheFirstBoxThatHoldsNoAmount) {
+    Form form(Form::Kind::Escuna);
+    form.box(Form::Mask1) = "25,00";
+    form.box(Form::Mask2) = "";
+    form.box(Form::Mask3) = "1.500,00";
+    EXPECT_EQ(form.unreadable(), -1);
+    form.box(Form::Mask2) = "1,2,3";
+    EXPECT_EQ(form.unreadable(), Form::Mask2);
+    form.box(Form::Mask3) = ",";
+    EXPECT_EQ(form.unreadable(), Form::Mask3);
 }
 
 TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {

@@ -41,7 +41,7 @@ void fillOldDay(const Database &db) {
 using SaleDateAdjustmentTest = MaintenanceTest;
 
 TEST_F(SaleDateAdjustmentTest, EveryRowOfTheFourTablesMovesToToday) {
-    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)), QDate(2024, 3, 1));
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     EXPECT_EQ(SaleDateAdjustment::firstTicketDate(db()), "");  // empty passagens: the label keeps its caption
     fillOldDay(db());
     EXPECT_EQ(SaleDateAdjustment::firstTicketDate(db()), "01/03/2024");

@@ -77,6 +77,8 @@ SettingsValues sample(int phase) {
             v[c] = phase ? "2,5" : "3";
         else if (c == "Text2")
             v[c] = phase ? "10" : "7,5";
+        else if (c == "Text1")
+            v[c] = phase ? "5" : "12,5";
         else
             v[c] = c + QString::number(phase);
     }
@@ -180,7 +182,7 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
         dialogs.expect(Written, MsgResult::OK);
         ASSERT_TRUE(salvarConfiguracao(db(), values));
     }
-    EXPECT_EQ(SettingsFile::read(), "srv;us;pw;base;Text11;10;Text3;Text4;");
+    EXPECT_EQ(SettingsFile::read(), "srv;us;pw;base;5;10;Text3;Text4;");
     EXPECT_FALSE(connectionSettings().Text7.isEmpty());
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
 
@@ -189,20 +191,26 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
     EXPECT_EQ(s.Label29(), "bar1");  // bar
     EXPECT_EQ(s.Label30(), "com1");  // comandas, row 5
     EXPECT_EQ(s.Label31(), "rel1");  // reports, row 4
-    EXPECT_EQ(s.couver(), "Text11");
+    EXPECT_EQ(s.couver(), "5");
     EXPECT_EQ(s.servico(), "10");
     EXPECT_TRUE(s.Check4());
 }
 
 TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     const SettingsValues before = SettingsWindowRows::load(db());
-    for (const char *box : {"Text5", "Text2"}) {
-        for (const char *typed : {"", "abc", "1,2,3"}) {
+    const struct {
+        const char *box;
+        QStringList typed;
+    } cases[] = {{"Text5", {"", "abc", "1,2,3"}},
+                 {"Text1", {"", "abc", "1,2,3", "101", "100,5", "-1"}},
+                 {"Text2", {"", "abc", "1,2,3", "101", "-1"}}};
+    for (const auto &[box, typings] : cases) {
+        for (const QString &typed : typings) {
             SettingsValues values = sample(1);
             values[box] = typed;
             ScriptedDialogs dialogs;
             dialogs.expectContaining("Valor inválido", MsgResult::OK);
-            EXPECT_FALSE(salvarConfiguracao(db(), values)) << box << typed;
+            EXPECT_FALSE(salvarConfiguracao(db(), values)) << box << typed.toStdString();
         }
     }
     EXPECT_FALSE(QFile::exists(SettingsFile::path()));

@@ -48,7 +48,6 @@ void resetGlobalState() {
         QObject::disconnect(state, nullptr, nullptr, nullptr);
     PdvDb::closeLive();
     Clock::fix(QDateTime());
-    Clock::setBusinessDate(QDate());
     RecordingPrinters::install();
     console().reset();
     session() = Session();

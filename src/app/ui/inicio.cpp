@@ -26,12 +26,21 @@ const char *const kVersionText = "                         22.10";
 namespace {
 // The console at the end of the start-up.
 void showConsole() {
-    forms().start().show();
+    forms().start().showMaximized();
 }
 
 void finishStartup() {
     forms().unload<::inicio>();
     showConsole();
+    // The day values of a reset stay in front of the console until their "Ok". Shown again now
+    // that the console is on screen, so the window manager sees the owner it is kept above.
+    if (forms().isLoaded<::escuna>() && forms().escuna().isVisible()) {
+        ::escuna &e = forms().escuna();
+        e.hide();
+        e.show();
+        e.raise();
+        e.activateWindow();
+    }
     // Shown once for its activation, then hidden: its services stay open until the program ends.
     ::servidor &server = forms().servidor();
     server.show();
@@ -158,6 +167,7 @@ void inicio::Command1_Click() {
     hooks.reset.prepareDayValues = [] { forms().escuna().prepareForNewDay(); };
     hooks.reset.showDayValues = [] {
         ::escuna &e = forms().escuna();
+        keepAbove(&e, &forms().start());
         e.show();
         e.raise();
         e.activateWindow();

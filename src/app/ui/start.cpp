@@ -1,5 +1,8 @@
 #include "app/ui/start.h"
 
+#include <QSignalBlocker>
+#include "orders/orderpreview.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -25,8 +29,10 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
+#include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
@@ -35,6 +41,7 @@
 #include "settings/ui/acerto_data.h"
 #include "settings/ui/backup.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/escuna.h"
 #include "settings/ui/sabores.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
@@ -47,7 +54,7 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, {}};
+    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -86,6 +93,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };
     return openers;
@@ -134,7 +142,7 @@ int keyCodeOf(int qtKey) {
 }
 }  // namespace
 
-start::start() {
+start::start() : validator_(board_) {
     setObjectName(QStringLiteral("start"));
     setWindowTitle(QStringLiteral("PDV"));
     buildFace();
@@ -148,7 +156,6 @@ start::start() {
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
         if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
     });
-    connect(&board_, &ReservationsBoard::validatorCheck, &validator_, &ValidatorLink::Command2_Click);
     connect(&validator_, &ValidatorLink::changed, this, &start::showValidator);
     connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { board_.setInternet(ticked); });
     connect(Command1, &QPushButton::clicked, this, &start::Command1_Click);
@@ -169,7 +176,7 @@ start::start() {
 
     // Form_Load. The day log starts empty because console() holds the design values until the
     // start-up fills it (unloading the console gives them back), so nothing is cleared here.
-    validator_.listen();
+    validator_.start();
     numpedido_Refresh();
     setupGrid(Grid1, ReservationsBoard::grid1Widths());
     setupGrid(grid2, ReservationsBoard::grid2Widths());
@@ -214,6 +221,9 @@ void start::buildFace() {
     listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
     listapedido->verticalHeader()->hide();
+    connect(listapedido, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0) listacomanda_Click();
+    });
     ordersColumn->addWidget(listapedido, 2);
     auto *echoes = new QHBoxLayout;
     auto *kitchen = new QVBoxLayout;
@@ -476,6 +486,8 @@ void start::Command1_Click() {
 }
 
 void start::numpedido_Refresh() {
+    // Re-reading the list moves no preview.
+    const QSignalBlocker quiet(listapedido);
     listapedido->setRowCount(0);
     const Table &pedidos = Schema::table(TableId::pedidos);
     SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
@@ -487,6 +499,19 @@ void start::numpedido_Refresh() {
         for (int c = 0; c < columns && c < listapedido->columnCount(); ++c)
             listapedido->setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
     }
+}
+
+void start::listacomanda_Click() {
+    const int row = listapedido->currentRow();
+    if (row < 0) return;
+    {
+        const QSignalBlocker quiet(listapedido);
+        listapedido->setCurrentCell(row, 1);
+    }
+    const QTableWidgetItem *cell = listapedido->item(row, 1);
+    const OrderPreview preview = previewOrder(PdvDb::live(), cell ? cell->text() : QString());
+    console().setList2(preview.bar);
+    console().setList3(preview.kitchen);
 }
 
 void start::setTerminalState(int terminal, bool connected) {

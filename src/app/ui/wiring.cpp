@@ -1,6 +1,7 @@
 #include "app/ui/wiring.h"
 
 #include "app/consoleroutes.h"
+#include "app/ui/Senharetirada.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
@@ -11,6 +12,7 @@
 
 void wireWindows() {
     Openers &o = openers();
+    o.Senharetirada = [] { return Senharetirada::ask(); };
     o.senhaszerar = [] { return senhaszerar::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();

@@ -16,8 +16,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "closing/ui/PDVnovo.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
 
@@ -26,11 +28,6 @@
 }
 
 namespace {
-// Not built yet: the receipts ("Imprime todas comandas", "Imprime comanda marcada") and the payment
-// dialog behind "Fecha Comanda". Their buttons stay disabled until they are.
-constexpr bool kReceiptsBuilt = false;
-constexpr bool kPaymentBuilt = false;
-
 const QColor kInitialPanel(224, 224, 224);
 const QColor kLoadedPanel(255, 0, 255);
 
@@ -165,6 +162,7 @@ void fechamentonovo::buildFace() {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setMinimumHeight(36);
+        b->setAutoDefault(true);  // Enter presses the button that holds the focus
         return b;
     };
     top->addWidget(button(Command1, QStringLiteral("Imprime todas comandas"), "Command1"));
@@ -290,6 +288,13 @@ void fechamentonovo::buildFace() {
     for (qsizetype i = 1; i < panelOrder.size(); ++i) setTabOrder(panelOrder.at(i - 1), panelOrder.at(i));
 
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    // A click on a closed comanda (or Enter on it) prints it again.
+    connect(DBGrid3, &QTableWidget::cellClicked, this, [this](int row) { Command13_Click(row); });
+    connect(DBGrid3, &QTableWidget::activated, this,
+            [this](const QModelIndex &i) { Command13_Click(i.row()); });
     // "Abre Commanda" and a click on the open list do nothing; the open list follows the model.
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int currentRow) { model_.setCurrentRow(currentRow); });
@@ -415,6 +420,68 @@ void fechamentonovo::Command6_Click() {
     forms().unload<fechamentonovo>();
 }
 
+void fechamentonovo::Command7_Click() {
+    if (!model_.isLoaded()) return;
+    PDVnovo &dialog = forms().PDVnovo();
+    dialog.setHandOver(Payment::HandOver::from(model_));
+    showModal(&dialog);
+    const Payment::Outcome outcome = dialog.outcome();
+    forms().unload<PDVnovo>();
+    activateWindow();
+    switch (outcome) {
+        case Payment::Outcome::Recorded:
+            model_.closed(PdvDb::live(), Clock::today());
+            break;
+        case Payment::Outcome::LinesChanged:
+            // The cashier sees the comanda again with the lines it holds now.
+            readSettings();
+            if (model_.reload(PdvDb::live())) {
+                model_.refreshLists(PdvDb::live(), Clock::today());
+                showModel();
+                showLists();
+                Command7->setFocus();
+                return;
+            }
+            break;
+        case Payment::Outcome::Open:
+            break;
+    }
+    limpavalores_Click();
+}
+
+void fechamentonovo::printReceipt(const ReceiptData &data) {
+    const RolePrint printed = Receipt::print(PdvDb::live(), data);
+    if (printed == RolePrint::NoPrinter || printed == RolePrint::Failed)
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+}
+
+void fechamentonovo::Command2_Click() {
+    if (!model_.isLoaded()) return;
+    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+}
+
+void fechamentonovo::Command1_Click() {
+    // Every open comanda is loaded and printed in turn; a receipt that fails is told and the run goes on.
+    readSettings();
+    const QList<SettlementTicket> open = model_.openTickets();
+    for (const SettlementTicket &t : open)
+        if (model_.load(PdvDb::live(), t.key))
+            printReceipt(
+                ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+    limpavalores_Click();
+}
+
+void fechamentonovo::Command13_Click(int closedRow) {
+    if (closedRow < 0 || closedRow >= model_.closedTickets().size()) return;
+    const std::optional<ReceiptData> data =
+        ReceiptData::ofClosed(PdvDb::live(), model_.closedTickets().at(closedRow));
+    if (!data) {
+        msgBox(QStringLiteral("Comanda Fechada não localizado"), MsgButtons::OK, MsgIcon::None, QString());
+        return;
+    }
+    printReceipt(*data);
+}
+
 void fechamentonovo::closeEvent(QCloseEvent *event) {
     // The close box leaves the window; a loaded comanda is abandoned, nothing of it was written.
     event->ignore();
@@ -498,9 +565,9 @@ void fechamentonovo::showModel() {
             break;
     }
     Frame1->setEnabled(loaded);
-    Command1->setEnabled(!loaded && kReceiptsBuilt);
-    Command2->setEnabled(loaded && kReceiptsBuilt);
-    Command7->setEnabled(loaded && kPaymentBuilt);
+    Command1->setEnabled(!loaded);
+    Command2->setEnabled(loaded);
+    Command7->setEnabled(loaded);
     Command8->setEnabled(loaded);
     Command6->setText(loaded ? QStringLiteral("Cancela") : QStringLiteral("Sair"));
 }

@@ -4,6 +4,7 @@
 // handler hands the operator's action to the model and shows the model again.
 #include <QWidget>
 
+#include "closing/receipt.h"
 #include "closing/settlement.h"
 
 class QCheckBox;
@@ -64,6 +65,10 @@ class fechamentonovo : public QWidget {
     void Form_Activate();
     void Text26_Enter();
     void Command6_Click();
+    void Command7_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command13_Click(int closedRow);
     void limpavalores_Click();
 
   protected:
@@ -82,6 +87,8 @@ class fechamentonovo : public QWidget {
     void showLists();
     void showCurrentRow();
     QLineEdit *boxOf(Settlement::Box box) const;
+    // Prints one receipt; a printer that fails is told to the operator.
+    void printReceipt(const ReceiptData &data);
 
     Settlement model_;
     bool activated_ = false;

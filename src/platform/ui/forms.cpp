@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -98,6 +99,14 @@ int showModal(QWidget *window) {
     loop.exec(QEventLoop::DialogExec);
     if (guard) guard->setWindowModality(previous);
     return 0;
+}
+
+void keepAbove(QWidget *window, QWidget *owner) {
+    // Window managers keep a dialog above the window it belongs to; a plain window they do not.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window->winId();  // the native windows exist from here on
+    owner->winId();
+    window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void showFromMenu(QWidget *console, QWidget *window, Modality modality) {

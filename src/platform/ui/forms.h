@@ -34,8 +34,11 @@ class backup;
 class autorizado;
 class sabores;
 class locais;
+class venda;
+class alteracao;
 class finaliza;
 class fechamentonovo;
+class PDVnovo;
 class venda1;
 class start;
 
@@ -86,8 +89,11 @@ class Forms : public QObject {
     ::autorizado &autorizado();
     ::sabores &sabores();
     ::locais &locais();
+    ::venda &venda();
+    ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::PDVnovo &PDVnovo();
     ::venda1 &venda1();
     ::start &start();
 
@@ -113,6 +119,11 @@ Forms &forms();
 // Shows the window modally and returns when it is closed, hidden or destroyed. For a QDialog this
 // is exec() and gives its result; otherwise 0.
 int showModal(QWidget *window);
+
+// Keeps `window` above `owner` (a dialog the window manager holds above its owner): clicking the
+// owner does not bury it. Call it before showing the window. Both stay independent windows of the
+// registry.
+void keepAbove(QWidget *window, QWidget *owner);
 
 enum class Modality { Modeless, Modal };
 

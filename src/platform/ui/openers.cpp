@@ -8,6 +8,7 @@ Openers &openers() {
 QStringList unsetOpeners() {
     const Openers &o = openers();
     QStringList unset;
+    if (!o.Senharetirada) unset.append(QStringLiteral("Senharetirada"));
     if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));

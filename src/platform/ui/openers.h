@@ -15,6 +15,8 @@ struct QuickPartner {
 };
 
 struct Openers {
+    // The line-removal password prompt (Senharetirada), modal: the authorising user's name, or "nao".
+    std::function<QString()> Senharetirada;
     // The database-reset password prompt (senhaszerar), modal: the authorising user's name, or "nao".
     std::function<QString()> senhaszerar;
     // After the database reset from the settings window: the console and the settings window close

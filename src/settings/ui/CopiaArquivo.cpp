@@ -80,10 +80,11 @@ void CopiaArquivo::Copiar_Click() {
 
 bool CopiaArquivo::CopiarArquivo() {
     pbCopiaArquivos->setValue(0);
-    const bool ok =
-        DatabaseCopy::copy(Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); });
+    QString written;
+    const bool ok = DatabaseCopy::copy(
+        Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); }, &written);
     if (ok) {
-        msgBox(QStringLiteral("Arquivo copiado com sucesso."), MsgButtons::OK, MsgIcon::Information,
+        msgBox(DatabaseCopy::successMessage(Text1->text(), written), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Copia com sucesso"));
         pbCopiaArquivos->setValue(0);
     } else {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "data/pdvdb.h"
+#include "platform/dialogs.h"
 #include "platform/ui/forms.h"
 #include "settings/saledateadjustment.h"
 
@@ -57,8 +58,12 @@ void acerto_data::Form_Activate() {
 }
 
 void acerto_data::Command1_Click() {
-    // A failed change rolls back whole; the window stays so the operator sees nothing moved.
-    if (!SaleDateAdjustment::redateDayTables(PdvDb::live())) return;
+    // A failed change rolls back whole; the operator is told and the window stays.
+    if (!SaleDateAdjustment::redateDayTables(PdvDb::live())) {
+        msgBox(QStringLiteral("Erro ao acertar as datas, nada foi alterado."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return;
+    }
     forms().unload<::acerto_data>();
 }
 

@@ -14,6 +14,12 @@
 }
 
 namespace {
+// The selected entry's row, or -1: an entry that is only current (the focus frame) is not chosen.
+int selectedRow(const QListWidget *list) {
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
 QLabel *heading(const QString &text, const QString &colours, QWidget *parent) {
     auto *label = new QLabel(text, parent);
     QFont f = label->font();
@@ -88,10 +94,10 @@ autorizado::autorizado()
         };
     };
     connect(Command1, &QPushButton::clicked, this, act([this] { crew_.moveAllToCrew(); }));
-    connect(Command2, &QPushButton::clicked, this, act([this] { crew_.moveToCrew(List1->currentRow()); }));
+    connect(Command2, &QPushButton::clicked, this, act([this] { crew_.moveToCrew(selectedRow(List1)); }));
     connect(List1, &QListWidget::itemDoubleClicked, this,
             act([this] { crew_.moveToCrew(List1->currentRow()); }));
-    connect(Command3, &QPushButton::clicked, this, act([this] { crew_.moveBack(List2->currentRow()); }));
+    connect(Command3, &QPushButton::clicked, this, act([this] { crew_.moveBack(selectedRow(List2)); }));
     connect(List2, &QListWidget::itemDoubleClicked, this,
             act([this] { crew_.moveBack(List2->currentRow()); }));
     connect(Command4, &QPushButton::clicked, this, act([this] { crew_.moveAllBack(); }));
@@ -103,10 +109,11 @@ void autorizado::showEvent(QShowEvent *event) {
     Form_Activate();
 }
 
-// The window has no close box; any other way of closing it hands the crew over as "Voltar" does.
+// The window has no close box; any other way of closing it (Alt+F4, the window manager) leaves the
+// console's crew as it was: only "Voltar" hands the crew over.
 void autorizado::closeEvent(QCloseEvent *event) {
     event->accept();
-    Command5_Click();
+    forms().unload<::autorizado>();
 }
 
 void autorizado::Form_Activate() {

@@ -12,6 +12,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
+#include "platform/dataroot.h"
 #include "platform/ui/forms.h"
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -46,8 +47,8 @@ backup::backup()
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->setHeaderHidden(true);
-    // The folder list starts on the current folder.
-    setDirPath(QDir::currentPath());
+    // The folder list starts in the data root, whatever folder the program was started from.
+    setDirPath(DataRoot::path());
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Drive1, 0, 0);
@@ -66,7 +67,7 @@ backup::backup()
 
 QString backup::dirPath() const {
     const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? folders_->filePath(current) : QDir::currentPath();
+    return current.isValid() ? folders_->filePath(current) : DataRoot::path();
 }
 
 void backup::setDirPath(const QString &path) {
@@ -86,8 +87,9 @@ void backup::Drive1_Change() {
 
 void backup::Command1_Click() {
     const QString destination = BackupCopy::path(dirPath(), Clock::now());
-    hide();
-    // The copy window tells the operator how the copy ended.
+    // The window stays, disabled, under the copy window: the console comes back only when it closes,
+    // once the copy has ended. The copy window tells the operator how the copy ended.
+    setEnabled(false);
     CopiaArquivo::copy(destination, PdvDb::livePath());
     forms().unload<::backup>();
 }

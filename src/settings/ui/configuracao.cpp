@@ -1,8 +1,10 @@
 #include "settings/ui/configuracao.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/printer.h"
+#include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/settingsfile.h"
@@ -36,6 +39,10 @@ const RoleControls Roles[PrinterRoles::kRoles] = {
     {"Check4", "Impressora Comandas", "Combo4", "Command6", "Command12", "com"},
     {"Check5", "Impressora Geral", "Combo5", "Command7", "Command13", "ger"},
 };
+
+bool endsNothing(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
 
 template <class W>
 W *named(QWidget *parent, const char *name) {
@@ -137,13 +144,18 @@ Configuracao::Configuracao() {
     switches->addWidget(checkBox(this, "Check6", QStringLiteral("Imprimir taxa de serviço 10%")), 0, 0);
     switches->addWidget(checkBox(this, "Check7", QStringLiteral("Imprimir taxa de couvert")), 1, 0);
     switches->addWidget(checkBox(this, "Check8", QStringLiteral("Imprimir sustentabilidade")), 2, 0);
-    switches->addWidget(named<QLineEdit>(this, "Text5"), 2, 1);  // tourist fee per person
+    auto *fee = named<QLineEdit>(this, "Text5");  // tourist fee per person
+    switches->addWidget(fee, 2, 1);
     switches->addWidget(checkBox(this, "Check22", QStringLiteral("Cobrado Por Voucher")), 3, 0);
     switches->addWidget(checkBox(this, "Check9", QStringLiteral("Imprimir comprovante de saida")), 4, 0);
     switches->addWidget(new QLabel(QStringLiteral("Desconto Couver em %"), this), 5, 0);
-    switches->addWidget(named<QLineEdit>(this, "Text1"), 5, 1);
+    auto *coverDiscount = named<QLineEdit>(this, "Text1");
+    switches->addWidget(coverDiscount, 5, 1);
     switches->addWidget(new QLabel(QStringLiteral("Desconto Serviço em %"), this), 6, 0);
-    switches->addWidget(named<QLineEdit>(this, "Text2"), 6, 1);
+    auto *serviceDiscount = named<QLineEdit>(this, "Text2");
+    switches->addWidget(serviceDiscount, 6, 1);
+    // Numbers only, typed or pasted.
+    for (QLineEdit *box : {fee, coverDiscount, serviceDiscount}) acceptOnly(box, isAmountChar);
 
     auto *kinds = new QHBoxLayout;
     left->addLayout(kinds);
@@ -216,8 +228,10 @@ void Configuracao::applyLoginGrant() {
     const bool master = session().loginmestre;
     for (const char *name : {"Check6", "Check7", "Check8", "Check9"})
         findChild<QCheckBox *>(QLatin1String(name))->setEnabled(master);
-    for (QLineEdit *box : {ip, us, pw, db}) box->setVisible(master);
+    for (QLineEdit *box : {ip, us, pw, db, Text3, Text4}) box->setVisible(master);
     for (QLabel *label : m_connectionLabels) label->setVisible(master);
+    for (const char *name : {"Command14", "Command15"})
+        findChild<QPushButton *>(QLatin1String(name))->setVisible(master);
 }
 
 void Configuracao::Form_Activate() {
@@ -280,9 +294,12 @@ void Configuracao::syncRoles() {
 }
 
 bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::FocusOut) {
+    // Only the focus moving on to another control ends a choice: the list's own drop-down (opened
+    // with the mouse, it takes the focus into its own window) and a switch to another window take
+    // the focus without ending it.
+    if (event->type() == QEvent::FocusOut && !endsNothing(static_cast<QFocusEvent *>(event)->reason())) {
         for (int r = 0; r < PrinterRoles::kRoles; ++r) {
-            if (watched == m_list[r] && m_list[r]->isEnabled()) {
+            if (watched == m_list[r] && m_list[r]->isEnabled() && !m_list[r]->view()->isVisible()) {
                 m_roles.listLostFocus(r, selectedPrinter(r));
                 syncRoles();
             }
@@ -335,6 +352,10 @@ void Configuracao::Command15_Click() {
 
 void Configuracao::Command16_Click() {
     showModal(&forms().locais());
+    // Back from the editor: this window takes the focus again and shows the rows as stored.
+    raise();
+    activateWindow();
+    Form_Activate();
 }
 
 void Configuracao::Command8_Click() {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "data/pdvdb.h"
+#include "platform/dialogs.h"
+#include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "settings/settingswindow.h"
 #include "state/consolestate.h"
@@ -51,6 +53,8 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
         b->setGeometry(twipsToPixels(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500),
                        twipsToPixels(495));
         b->installEventFilter(this);
+        // Keys go through the key filter below; a paste or a drop keeps only what an amount shows.
+        acceptOnly(b, isShownAmountChar);
     }
     QFont buttonFont = font();
     buttonFont.setBold(true);
@@ -129,8 +133,11 @@ void DayValuesWindow::Form_Activate() {
 bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut && appliesZeroRule(box)) {
-        box->setText(DayValuesForm::zeroRule(box->text()));
+    if (event->type() == QEvent::FocusOut) {
+        // An edited box shows its amount in the display form once it is left.
+        const bool edited = box->isModified();
+        if (appliesZeroRule(box)) box->setText(DayValuesForm::zeroRule(box->text()));
+        if (edited) box->setText(DayValuesForm::displayed(box->text()));
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -146,6 +153,11 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
         }
         const QString text = key->text();
         if (text.isEmpty()) return false;  // moves and edits without a character
+        // Tab moves on, and the editing shortcuts (select all, copy, paste ...) type nothing: a
+        // paste still goes through the box's character filter.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+            key->modifiers().testFlag(Qt::ControlModifier))
+            return false;
         for (QChar c : text)
             if (!DayValuesForm::keyAccepted(c)) return true;
     }
@@ -154,6 +166,14 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void DayValuesWindow::Command1_Click() {
     toForm();
+    if (const int bad = form_.unreadable(); bad >= 0) {
+        const auto box = static_cast<DayValuesForm::Box>(bad);
+        msgBox(QStringLiteral("Valor inválido em \"%1\"").arg(DayValuesForm::caption(box)), MsgButtons::OK,
+               MsgIcon::Exclamation);
+        boxOf(box)->setEnabled(true);
+        boxOf(box)->setFocus();
+        return;
+    }
     form_.ok(console().operatorPanel());
     fromForm();
     finish();

@@ -9,6 +9,8 @@ class escuna : public DayValuesWindow {
     escuna();
     // The day reset's preparation: the three boxes enabled, the opening cash "0".
     void prepareForNewDay();
+    // The printer text that picks the console's set of final reports; nothing changes it.
+    static QString impcozinha() { return QStringLiteral("bema"); }
 
   protected:
     void finish() override;

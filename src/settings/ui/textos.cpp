@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "data/pdvdb.h"
+#include "platform/dialogs.h"
 #include "platform/ui/forms.h"
 #include "settings/printedtexts.h"
-#include "settings/settingswindow.h"
 
 Textos &Forms::textos() {
     return form<Textos>();
@@ -67,7 +67,12 @@ void Textos::Form_Activate() {
 }
 
 void Textos::Command1_Click() {
-    if (!PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live())) reportRowsNotStored();
+    if (!PrintedTexts{Text1->text(), Text2->text(), Text3->text()}.save(PdvDb::live())) {
+        // The window stays with what was typed.
+        msgBox(QStringLiteral("Erro ao gravar os textos, nada foi alterado."), MsgButtons::OK,
+               MsgIcon::Critical);
+        return;
+    }
     forms().unload<Textos>();
 }
 

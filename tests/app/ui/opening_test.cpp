@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/ui/inicio.h"
 #include "app/ui/senhas.h"
+#include "app/ui/start.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/ui/forms.h"
@@ -107,6 +109,9 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     ASSERT_TRUE(forms().isLoaded<escuna>());
     escuna &values = forms().escuna();
     ASSERT_TRUE(values.isVisible());
+    // In front of the console until its "Ok".
+    ASSERT_NE(values.windowHandle(), nullptr);
+    EXPECT_EQ(values.windowHandle()->transientParent(), forms().start().windowHandle());
     EXPECT_EQ(values.Mask3->text(), "0");
     EXPECT_EQ(values.Mask1->text(), "25,00");
     values.activateWindow();
@@ -118,15 +123,22 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     values.Mask3->selectAll();
     QTest::keyClicks(values.Mask3, "1a5.0- ,5");
     EXPECT_EQ(values.Mask3->text(), "150,5");
+    QTest::keyClick(values.Mask3, Qt::Key_Tab);  // Tab moves on (and back)
+    EXPECT_FALSE(values.Mask3->hasFocus());
+    values.Mask3->setFocus();
+    QTest::keyClick(values.Mask3, Qt::Key_A, Qt::ControlModifier);  // select all is no character
+    EXPECT_EQ(values.Mask3->selectedText(), "150,50");
+    QTest::keyClicks(values.Mask3, "150,5");
     type(values.Mask3, Qt::Key_Return);
+    EXPECT_EQ(values.Mask3->text(), "150,50");  // the display form, once left
     EXPECT_TRUE(values.Mask1->hasFocus());
     type(values.Mask1, Qt::Key_Return);
     EXPECT_TRUE(values.Mask2->hasFocus());
     values.Mask2->selectAll();
     type(values.Mask2, Qt::Key_Backspace);
-    type(values.Mask2, Qt::Key_Return);  // left empty: the zero rule makes it "0"
+    type(values.Mask2, Qt::Key_Return);  // left empty: the zero rule makes it 0
     EXPECT_TRUE(values.Command1->hasFocus());
-    EXPECT_EQ(values.Mask2->text(), "0");
+    EXPECT_EQ(values.Mask2->text(), "0,00");
 
     dialogs.expect("Confirma alteração no caixa inicial ?", MsgResult::Yes)
         .expect("Confirma alteração no couveur ?", MsgResult::No);
@@ -144,7 +156,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), "08:15 - Inicio do log  :09/03/2024 - \r\n" +
                                                             opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
                                                             "\r\n" + line.toUtf8() + "\r\n");
-    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "150,5");
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "150,50");
     EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::coverCharge).toDouble(), 12.5);
     EXPECT_TRUE(synchronisation);
     EXPECT_FALSE(forms().isLoaded<escuna>());
@@ -183,6 +195,24 @@ TEST_F(OpeningTest, ClosingTheStartUpWindowEndsTheProgram) {
     start.close();
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(start.Timer1->isActive());
+}
+
+TEST_F(OpeningTest, DayValuesFilterPastesAndRefuseWhatIsNoAmount) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::openingCash, "100"}}));
+    acerto &w = forms().acerto();
+    w.show();
+    w.Mask3->selectAll();
+    w.Mask3->insert("R$ 1a2,5");  // what a paste does
+    EXPECT_EQ(w.Mask3->text(), "12,5");
+    w.Mask3->selectAll();
+    w.Mask3->insert("1,2,3");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Valor inválido em \"Caixa Inicial\"", MsgResult::OK);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "100");
 }
 
 TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {

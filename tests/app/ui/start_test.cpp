@@ -347,6 +347,29 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
 }
 
+TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
+    ASSERT_TRUE(PdvDb::live().exec("INSERT INTO pedidos (pedido_numero, comanda) VALUES (1, 12), (2, 12)"));
+    ASSERT_TRUE(
+        PdvDb::live().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, pedido, bac3) VALUES "
+                           "('12', 'SUCO', 1, 2, 'BAR')"));
+    console().addList3Line("an earlier copy");
+    win->numpedido_Refresh();
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+
+    // A click on any cell of the order's row previews it and moves to the order-number column.
+    const QRect cell = win->listapedido->visualItemRect(win->listapedido->item(1, 3));
+    QTest::mouseClick(win->listapedido->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(win->listapedido->currentColumn(), 1);
+    EXPECT_EQ(win->List3->count(), 0);
+    ASSERT_EQ(win->List2->count(), 9);
+    EXPECT_EQ(win->List2->item(7)->text(), "     1 - SUCO");
+
+    // An order without lines empties both.
+    win->listapedido->setCurrentCell(0, 1);
+    EXPECT_EQ(win->List2->count(), 0);
+}
+
 TEST_F(StartTest, DoubleClickOnATerminalStateAsksForItsReset) {
     QSignalSpy resets(win, &start::terminalResetRequested);
     QTest::mouseDClick(win->Label3, Qt::LeftButton);

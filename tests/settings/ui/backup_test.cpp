@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,13 +31,29 @@ class BackupWindowTest : public TempRootTest {
 };
 }  // namespace
 
-TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderAndReplacesAnOlderFile) {
+namespace {
+// Answers the copy's message and notes whether the console was still disabled at that moment.
+class ConsoleAtMessage : public ScriptedDialogs {
+  public:
+    explicit ConsoleAtMessage(QWidget *console) : console_(console) {}
+    MsgResult msgBox(const MsgBoxRequest &r) override {
+        consoleEnabled = console_->isEnabled();
+        return ScriptedDialogs::msgBox(r);
+    }
+    bool consoleEnabled = true;
+
+  private:
+    QWidget *console_;
+};
+}  // namespace
+
+TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderBesideAnOlderCopyOfTheSameName) {
     FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 15)));
     // A folder with a blank: the copy still goes there.
     const QString folder = root() + "/minhas copias";
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString copy = folder + "/pdv1012202614515.db";
-    {  // a stale file of the same name, longer than the database
+    {  // an earlier copy of the same name
         QFile stale(copy);
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write(QByteArray(4 << 20, 'x'));
@@ -46,18 +63,26 @@ TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderAndReplacesAnOlderFile) {
     showFromMenu(&consoleWindow, &w);
     w.setDirPath(folder);
     ASSERT_EQ(w.dirPath(), folder);
-    ScriptedDialogs dialogs;
-    dialogs.expect("Arquivo copiado com sucesso.", MsgResult::OK);
+    ConsoleAtMessage dialogs(&consoleWindow);
+    dialogs.expectContaining("Arquivo copiado com sucesso.", MsgResult::OK);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     dialogs.verifyDone();
+    EXPECT_TRUE(dialogs.messages().value(0).text.endsWith("pdv1012202614515-2.db"));
+    EXPECT_FALSE(dialogs.consoleEnabled);  // until the copy has ended
 
     EXPECT_FALSE(forms().isLoaded<backup>());
     EXPECT_TRUE(consoleWindow.isEnabled());
+    EXPECT_EQ(QFileInfo(copy).size(), 4 << 20);  // the earlier copy is kept
     Database copied;
-    ASSERT_TRUE(copied.open(copy, "backup_copy", Database::Access::ReadOnly));
+    ASSERT_TRUE(copied.open(folder + "/pdv1012202614515-2.db", "backup_copy", Database::Access::ReadOnly));
     EXPECT_EQ(copied.scalar("SELECT count(*) FROM barco").toInt(), 13);
     copied.close();
-    EXPECT_EQ(TextFile::readLines(folder + "/pdv1012202614515.txt").last(), "08:00 Inicio");
+    EXPECT_EQ(TextFile::readLines(folder + "/pdv1012202614515-2.txt").last(), "08:00 Inicio");
+}
+
+TEST_F(BackupWindowTest, TheFolderListStartsInTheDataRoot) {
+    backup &w = forms().backup();
+    EXPECT_EQ(w.dirPath(), DataRoot::path());
 }
 
 TEST_F(BackupWindowTest, SairWritesNothing) {

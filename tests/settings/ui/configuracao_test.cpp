@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "settings/settingsfile.h"
 #include "settings/settingswindow.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/locais.h"
 #include "settings/ui/textos.h"
 #include "state/session.h"
 #include "support/scripted_dialogs.h"
@@ -143,6 +145,51 @@ TEST_F(ConfiguracaoTest, ChoosingAPrinterAndSavingReachesRowsConsoleAndFile) {
     EXPECT_EQ(SettingsFile::read(), "10.0.0.9;;;;5;0;Text3;Text4;");
 }
 
+TEST_F(ConfiguracaoTest, APrinterPickedFromTheDropDownIsStoredWhenTheFocusMovesOn) {
+    Configuracao &w = open();
+    QTest::mouseClick(child<QCheckBox>(w, "Check3"), Qt::LeftButton);
+    click(w, "Command5");  // "Alterar" of the reports role
+    auto *list = child<QComboBox>(w, "Combo3");
+    list->setFocus();
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(list->isEnabled());  // opening the drop-down is no leaving
+    const QRect entry = view->visualRect(view->model()->index(2, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_TRUE(list->isEnabled());
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(w, "rel")->text(), "2");
+}
+
+TEST_F(ConfiguracaoTest, NumberBoxesDropLettersTypedOrPasted) {
+    Configuracao &w = open();
+    for (const char *name : {"Text1", "Text2", "Text5"}) {
+        QLineEdit *box = child<QLineEdit>(w, name);
+        box->clear();
+        QTest::keyClicks(box, "1a,5");
+        box->insert("x2");  // what a paste does
+        EXPECT_EQ(box->text(), "1,52") << name;
+    }
+}
+
+TEST_F(ConfiguracaoTest, LeavingTheServicePlacesGivesTheWindowBackItsFocusAndTheStoredValues) {
+    Configuracao &w = open();
+    QTest::mouseClick(child<QCheckBox>(w, "Check14"), Qt::LeftButton);
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(forms().isLoaded<locais>());
+        forms().locais().close();
+    });
+    click(w, "Command16");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(child<QCheckBox>(w, "Check14")->isChecked());
+}
+
 TEST_F(ConfiguracaoTest, TestePrintsTheRoleLineOnThePrinterAtItsIndex) {
     ASSERT_TRUE(
         Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).index, "1"}}));  // bar role stored as disabled
@@ -159,8 +206,10 @@ TEST_F(ConfiguracaoTest, OrdinaryLoginWithholdsTheSwitchesAndConnectionBoxesEver
         Configuracao &w = open();
         for (const char *name : {"Check6", "Check7", "Check8", "Check9"})
             EXPECT_FALSE(child<QCheckBox>(w, name)->isEnabled()) << name;
-        for (const char *name : {"ip", "us", "pw", "db"})
+        for (const char *name : {"ip", "us", "pw", "db", "Text3", "Text4"})
             EXPECT_FALSE(child<QLineEdit>(w, name)->isVisible()) << name;
+        for (const char *name : {"Command14", "Command15"})
+            EXPECT_FALSE(child<QPushButton>(w, name)->isVisible()) << name;
         EXPECT_TRUE(child<QCheckBox>(w, "Check10")->isEnabled());
         click(w, "Command2");  // "Sair"
         flushDeletes();

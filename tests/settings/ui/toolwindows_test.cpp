@@ -13,6 +13,7 @@
 #include "settings/ui/autorizado.h"
 #include "settings/ui/locais.h"
 #include "settings/ui/sabores.h"
+#include "settings/ui/textos.h"
 #include "state/consolestate.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
@@ -79,6 +80,25 @@ TEST_F(ToolWindowsTest, CrewWindowHandsTheCrewToTheConsole) {
     EXPECT_FALSE(forms().isLoaded<autorizado>());
 }
 
+TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
+    for (const char *name : {"Ana", "Bruno"})
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
+    console().setList5({"Carla"});
+    autorizado &w = forms().autorizado();
+    w.show();
+    w.List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // current, not selected
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.List2->count(), 0);
+    w.List1->setCurrentRow(1);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);  // Bruno
+    w.List2->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(w.List2->count(), 1);
+    w.close();
+    EXPECT_FALSE(forms().isLoaded<autorizado>());
+    EXPECT_EQ(console().List5(), QStringList({"Carla"}));
+}
+
 TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {
     sabores &w = forms().sabores();
     showFromMenu(&consoleWindow, &w);
@@ -124,4 +144,48 @@ TEST_F(ToolWindowsTest, PlacesShowAtOpeningAndAfterIncluir) {
     EXPECT_EQ(w.List_opcoes->item(0)->text(), "CONVES");
     QTest::mouseClick(w.Salvar, Qt::LeftButton);
     EXPECT_FALSE(forms().isLoaded<locais>());
+}
+
+// A save that the database refuses is told, and the window keeps what was typed.
+TEST_F(ToolWindowsTest, FailedSavesAreToldAndKeepWhatWasTyped) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+    for (const char *table : {"barco", "caixa"})
+        ASSERT_TRUE(
+            db().exec(QString("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, "
+                              "'refused'); END")
+                          .arg(table)));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse_locais BEFORE INSERT ON locais BEGIN SELECT RAISE(ABORT, "
+                  "'refused'); END"));
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (DataDoticket, data) VALUES ('01/03/2024', '2024-03-01')"));
+    ASSERT_TRUE(db().exec("INSERT INTO caixa DEFAULT VALUES"));
+    {
+        Textos &w = forms().textos();
+        w.show();
+        QLineEdit *header = w.findChild<QLineEdit *>("Text1");
+        header->setText("NOVO CABECALHO");
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao gravar os textos, nada foi alterado.", MsgResult::OK);
+        w.Command1_Click();
+        EXPECT_TRUE(forms().isLoaded<Textos>());
+        EXPECT_EQ(header->text(), "NOVO CABECALHO");
+    }
+    {
+        showFromMenu(&consoleWindow, &forms().acerto_data());
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao acertar as datas, nada foi alterado.", MsgResult::OK);
+        QTest::mouseClick(forms().acerto_data().Command1, Qt::LeftButton);
+        EXPECT_TRUE(forms().isLoaded<acerto_data>());
+        EXPECT_EQ(db().scalar("SELECT data FROM passagens").toString(), "2024-03-01");
+    }
+    {
+        locais &w = forms().locais();
+        w.show();
+        QTest::keyClicks(w.Text1, "CONVES");
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao incluir, nada foi gravado.", MsgResult::OK);
+        QTest::mouseClick(w.incluir, Qt::LeftButton);
+        EXPECT_EQ(w.Text1->text(), "CONVES");
+        EXPECT_EQ(w.List_opcoes->count(), 0);
+    }
 }

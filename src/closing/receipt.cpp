@@ -1,0 +1,380 @@
+#include "closing/receipt.h"
+
+#include <QMap>
+
+#include "closing/settlement.h"
+#include "data/barco.h"
+#include "platform/database.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+#include "platform/printer.h"
+#include "state/consolestate.h"
+#include "state/serverlists.h"
+
+namespace {
+const QString kDash = QStringLiteral("   ") + QString(73, QLatin1Char('-'));
+const QString kDouble = QStringLiteral("   ") + QString(73, QLatin1Char('='));
+const QString kCut(92, QLatin1Char('.'));
+
+// Right-alignment by the length of the text printed there; another length follows directly.
+const QMap<int, double> kItemLadder{{7, 3380}, {8, 3280}, {9, 3180}};
+const QMap<int, double> kCountLadder{{1, 3360}, {2, 3260}, {3, 3150}};
+const QMap<int, double> kTotalLadder{{7, 3400}, {8, 3300}, {9, 3190}, {10, 3090}, {11, 2940}};
+
+double numberOf(const QVariant &v) {
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+bool isOne(const QVariant &v) {
+    const auto n = Parse::number(v.isNull() ? QString() : v.toString());
+    return n && *n == 1;
+}
+
+Money amountOf(const QString &text) {
+    return Parse::amount(text).value_or(Money());
+}
+
+// A number as the printer prints one: the sign's place, the digits, a blank.
+QString number(double v) {
+    return Format::printedNumber(v);
+}
+
+QString pad15(const QString &text) {
+    return Format::rightAligned(text, 15);
+}
+
+void onLadder(Printer &p, const QMap<int, double> &ladder, int length) {
+    const auto at = ladder.find(length);
+    if (at != ladder.end()) p.setCurrentX(*at);
+}
+
+// The amount ends the line at the ladder's place for its length.
+void amountOnLadder(Printer &p, const QMap<int, double> &ladder, const QString &text) {
+    onLadder(p, ladder, int(text.size()));
+    p.printLine(text);
+}
+
+void countOnLadder(Printer &p, const QString &caption, qint64 count) {
+    p.print(caption);
+    onLadder(p, kCountLadder, int(QString::number(count).size()));
+    p.printLine(number(double(count)));
+}
+
+QString itemAmount(const std::optional<Money> &valor) {
+    const QString t = Format::reais(valor.value_or(Money()));
+    return amountOf(t).isZero() ? QStringLiteral("R$ 0,00") : t;
+}
+
+void itemLine(Printer &p, const ConsumptionLine &line, bool withOption) {
+    p.print(QStringLiteral("      ") + number(line.quantidade) + QStringLiteral("  ") + line.produto);
+    if (withOption && !line.sabor.isEmpty() && line.sabor != QLatin1String("Sem"))
+        p.print(QStringLiteral("  ") + line.sabor);
+    amountOnLadder(p, kItemLadder, itemAmount(line.valor));
+}
+
+void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    // The ladders place the amounts right after the dots of a proportional face, as the receipt
+    // printers print by default; the footer goes back to the printout font.
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(18);
+    p.setFontBold(true);
+    p.print(QStringLiteral("        "));
+    p.setFontUnderline(true);
+    p.printLine(s.header);
+    p.setFontUnderline(false);
+    if (reprint) {
+        p.printLine(QStringLiteral(" "));
+        p.setFontBold(false);
+    } else {
+        p.setFontBold(false);
+        p.setFontSize(8);
+        p.printLine(QStringLiteral("                                                Data :") +
+                    Format::shortDate(d.today));
+    }
+    p.setFontSize(10);
+    p.setFontBold(true);
+    const SettlementTicket &t = d.ticket;
+    p.printLine(QStringLiteral("      Comanda ... :") + number(double(t.comanda.value_or(0))));
+    p.printLine(QStringLiteral("      Nome ......... :") + t.nome);
+    p.printLine(QStringLiteral("      Ticket ......... :") + number(numberOf(t.numerodoticket)));
+    p.setFontSize(8);
+    p.printLine(QStringLiteral(" "));
+    p.printLine(kDash);
+}
+
+void consumption(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    p.setFontBold(true);
+    p.printLine(QStringLiteral("                                   Consumo"));
+    p.setFontBold(false);
+    p.printLine(kDash);
+    p.printLine();
+    Money sum;
+    for (const ConsumptionLine &line : d.lines) {
+        // The receipt lists the loose items apart; the reprint lists every line here.
+        if (!reprint && d.looseProducts.contains(line.produto)) continue;
+        itemLine(p, line, !reprint);
+        sum += line.valor.value_or(Money());
+        if (!reprint && !line.obs.isEmpty() && line.obs != QLatin1String("sem")) {
+            p.setCurrentX(500);
+            p.printLine(line.obs);
+        }
+    }
+    if (d.lines.isEmpty()) return;
+    p.printLine(kDash);
+    p.setFontBold(true);
+    // The service line is printed whenever the comanda holds a service, so no total holds an amount
+    // that no line shows.
+    const Money service = amountOf(d.servico);
+    const bool serviceLine = s.serviceLine || !service.isZero();
+    if (reprint) {
+        const Money consumo = amountOf(d.consumo);
+        p.print(QStringLiteral("          Consumo ....................................."));
+        amountOnLadder(p, kTotalLadder, Format::currency(consumo));
+        if (serviceLine) {
+            p.print(QStringLiteral("           Serviço de bordo........................"));
+            amountOnLadder(p, kTotalLadder, Format::currency(service));
+        }
+        p.print(QStringLiteral("          Consumo total............................."));
+        amountOnLadder(p, kTotalLadder, Format::currency(consumo + service));
+        return;
+    }
+    p.printLine(QStringLiteral("          Consumo .....................................") +
+                pad15(Format::reais(sum)));
+    if (serviceLine)
+        p.printLine(QStringLiteral("         Serviço de bordo.......................") + pad15(d.servico));
+    p.printLine(QStringLiteral("          Consumo total.............................") +
+                pad15(Format::reais(serviceLine ? sum + service : sum)));
+}
+
+void courtesyAndLooseItems(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
+    if (!d.courtesy.isEmpty()) {
+        p.setFontBold(true);
+        p.printLine(QStringLiteral("                                  Cortesia(s)"));
+        p.setFontBold(false);
+        p.printLine(kDash);
+        for (const CourtesyLine &c : d.courtesy) {
+            if (d.looseProducts.contains(c.produto)) continue;
+            p.print(QStringLiteral("      ") + number(c.quantidade) + QStringLiteral("  ") + c.produto);
+            p.setCurrentX(3380);
+            p.printLine(QStringLiteral("R$ 0,00"));
+        }
+    }
+    p.printLine(QStringLiteral(" "));
+    p.printLine(kDash);
+    p.setFontBold(true);
+    p.printLine(QStringLiteral("                                   Avulsos"));
+    p.setFontBold(false);
+    p.printLine(kDash);
+    Money loose;
+    for (const ConsumptionLine &line : d.lines) {
+        if (!d.looseProducts.contains(line.produto)) continue;
+        itemLine(p, line, false);
+        loose += line.valor.value_or(Money());
+    }
+    p.printLine(QStringLiteral("            Couvert Artistico") + QString(30, QLatin1Char(' ')) +
+                pad15(d.couvert));
+    if (s.optionalCover) p.printLine(QStringLiteral("                     ..... *Opcional* ...."));
+    p.setFontBold(true);
+    p.printLine(kDash);
+    p.printLine(QStringLiteral("            Subtotal avulsos \t\t") +
+                Format::reais(loose + amountOf(d.couvert)));
+    p.setFontBold(false);
+}
+
+// The passage as the receipt counts it: nothing when it was paid at the entrance.
+bool passagePaid(const ReceiptData &d) {
+    return d.kind == ReceiptData::Kind::Receipt && d.ticket.passagens == QLatin1String("pago");
+}
+
+void passages(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    const SettlementTicket &t = d.ticket;
+    if (!reprint) p.printLine();
+    p.printLine(kDash);
+    if (!t.preco.isZero()) {
+        p.setFontBold(true);
+        p.printLine(QStringLiteral("                                 Passagens"));
+        p.printLine(kDash);
+        if (reprint) {
+            countOnLadder(p, QStringLiteral("            Passageiros.............................."),
+                          t.passageiros);
+            countOnLadder(p, QStringLiteral("            Crianças....................................."),
+                          t.criancas);
+            countOnLadder(p, QStringLiteral("            Meia passagem........................."), t.meia);
+        } else {
+            countOnLadder(p, QStringLiteral("             Adultos...................................."),
+                          t.passageiros);
+            countOnLadder(p, QStringLiteral("            Meia passagem..........................."), t.meia);
+            countOnLadder(p, QStringLiteral("            Crianças......................................."),
+                          t.criancas);
+            countOnLadder(p, QStringLiteral("            Cortesia........................................"),
+                          t.cortesia);
+        }
+        p.printLine(kDash);
+        p.setFontBold(true);
+        if (reprint) {
+            p.print(QStringLiteral("        Passagens total............................"));
+            amountOnLadder(p, kTotalLadder, Format::reais(t.preco));
+        } else {
+            const QString passage = passagePaid(d) ? QStringLiteral("0") : Format::reais(t.preco);
+            p.printLine(QStringLiteral("      Passagens total...............................") +
+                        pad15(passage));
+        }
+    }
+    if (reprint) {
+        p.printLine(kDouble);
+        if (s.coverRule) {
+            p.print(QStringLiteral("       Couvert Artistico.................."));
+            amountOnLadder(p, kTotalLadder, d.couvert);
+            p.printLine(kDouble);
+        }
+    } else if (s.coverRule) {
+        p.printLine(kDouble);
+    }
+}
+
+void touristFee(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    if (reprint ? amountOf(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
+    p.printLine(reprint ? QStringLiteral("                         Cais de Turismo")
+                        : QStringLiteral("                        Cais de Turismo"));
+    p.print(QStringLiteral("                  ..... *Opcional* ...."));
+    amountOnLadder(p, kTotalLadder, d.taxa);
+    p.setFontSize(8);
+    for (const char *line :
+         {"           Para Que Serve", "    1-Melhoras a infra-estrutura turística em Brumel",
+          "    2-Capacitar Mão de Obra Local", "    3-Uso sustentável dos recursos ambientais ",
+          "        e histórico-culturais", "    4-Apoiar eventos e festivais culturais da cidade",
+          "    5-Contribuir com o Conselho Municipal dos Direitos ", "        da Criança e do Adolescente"})
+        p.printLine(QString::fromUtf8(line));
+    p.printLine(kDouble);
+}
+
+// The total and, on a receipt, the credit and what is to pay or to receive. Gives the total's text.
+QString totals(Printer &p, const ReceiptData &d, bool reprint) {
+    p.setFontBold(true);
+    if (reprint) {
+        const QString total = Format::currency(amountOf(d.total));
+        p.print(QStringLiteral("        Total .................................."));
+        amountOnLadder(p, kTotalLadder, total);
+        return total;
+    }
+    const Money passage = passagePaid(d) ? Money() : d.ticket.preco;
+    const Money total = passage + amountOf(d.consumo) + amountOf(d.avulsos) + amountOf(d.servico) +
+                        amountOf(d.couvert) + amountOf(d.taxa);
+    const Money credit = amountOf(d.credito);
+    const Money balance = total - credit;
+    const QString totalText = Format::currency(total);
+    p.printLine(QStringLiteral("      Total ....................................................") +
+                pad15(totalText));
+    p.printLine(QStringLiteral("      Crédito ...............................................") +
+                pad15(Format::currency(credit)));
+    if (balance >= Money()) {
+        p.printLine(QStringLiteral("      Pagar .................,,...............................") +
+                    pad15(Format::currency(balance)));
+    } else {
+        p.print(QStringLiteral("      Receber .................................."));
+        amountOnLadder(p, kTotalLadder, Format::currency(-balance));
+    }
+    return totalText;
+}
+
+void exitStub(Printer &p, const ReceiptData &d, const QString &total) {
+    const SettlementTicket &t = d.ticket;
+    for (const QString &line :
+         {QStringLiteral(" "), QStringLiteral(" "), kCut, QStringLiteral(" "), QStringLiteral(" "),
+          QStringLiteral("      Comanda ... :") + number(double(t.comanda.value_or(0))),
+          QStringLiteral("      Nome ......... :") + t.nome,
+          QStringLiteral("      Passageiros... :") + number(double(t.passageiros)),
+          QStringLiteral("      Ticket ......... :") + number(numberOf(t.numerodoticket)),
+          QStringLiteral("      Total ........... ") + total, QStringLiteral("  "),
+          QStringLiteral(" Cartao :________              Dinheiro :__________"), QStringLiteral(" "),
+          QStringLiteral(" "), QStringLiteral(" "), kCut})
+        p.printLine(line);
+}
+}  // namespace
+
+ReceiptSettings ReceiptSettings::read(const Database &db) {
+    ReceiptSettings s;
+    const auto text = [&](const BarcoField &f) {
+        const QVariant v = Barco::field(db, f);
+        return v.isNull() ? QString() : v.toString();
+    };
+    s.header = text(Barco::comandaHeader);
+    s.footer = text(Barco::comandaFooter);
+    s.serviceLine = isOne(Barco::field(db, Barco::serviceSwitch));
+    s.coverRule = isOne(Barco::field(db, Barco::coverSwitch));
+    const auto copy = Parse::number(text(Barco::serviceSwitchCopy));
+    s.feeBlock = copy && *copy == 2;
+    s.optionalCover = serverLists().mirrorLoaded() ? serverLists().mirror().Check6 != 0
+                                                   : isOne(Barco::field(db, Barco::coverOptionalLine));
+    s.exitStub = console().Check4();
+    return s;
+}
+
+ReceiptData ReceiptData::ofLoaded(const Database &db, const Settlement &screen, const QDate &deskDay,
+                                  const QDate &today) {
+    using B = Settlement::Box;
+    ReceiptData d;
+    d.kind = Kind::Receipt;
+    d.ticket = screen.loaded()->ticket;
+    d.lines = screen.loaded()->lines;
+    d.looseProducts = screen.looseItemProducts();
+    d.consumo = screen.text(B::Consumption);
+    d.avulsos = screen.text(B::LooseItems);
+    d.servico = screen.text(B::Service);
+    d.couvert = screen.text(B::Cover);
+    d.taxa = screen.text(B::TouristFee);
+    d.credito = screen.text(B::Credit);
+    d.feeTicked = screen.touristFeeOn();
+    d.today = today;
+    SqlQuery q(db,
+               QStringLiteral("SELECT produto, quantidade FROM cortesia WHERE ticketconsumo = ? AND data = ? "
+                              "ORDER BY codigo"));
+    q.bind(screen.comanda()).bind(deskDay.toString(Qt::ISODate));
+    if (q.exec())
+        while (q.next()) d.courtesy.append({q.value(0).toString(), numberOf(q.value(1))});
+    return d;
+}
+
+std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const SettlementTicket &ticket) {
+    // The first payment record of the comanda, its number compared as text.
+    SqlQuery q(db, QStringLiteral("SELECT consumo, taxaserv, courver, bak1, total FROM caixa "
+                                  "WHERE CAST(comanda AS TEXT) = ? ORDER BY codigo LIMIT 1"));
+    q.bind(ticket.comandaText());
+    if (ticket.comandaText().isEmpty() || !q.exec() || !q.next()) return std::nullopt;
+    const auto currency = [&](int column) { return Format::currency(Money::fromVariant(q.value(column))); };
+    ReceiptData d;
+    d.kind = Kind::Reprint;
+    d.ticket = ticket;
+    d.consumo = currency(0);
+    d.servico = currency(1);
+    d.couvert = currency(2);
+    d.taxa = currency(3);
+    d.total = currency(4);
+    d.lines = SettlementRows::lines(db, ticket.comandaText());
+    return d;
+}
+
+void Receipt::draw(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
+    const bool reprint = d.kind == ReceiptData::Kind::Reprint;
+    header(p, d, s, reprint);
+    consumption(p, d, s, reprint);
+    if (!reprint) courtesyAndLooseItems(p, d, s);
+    passages(p, d, s, reprint);
+    touristFee(p, d, s, reprint);
+    const QString total = totals(p, d, reprint);
+    p.printLine(kDouble);
+    for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
+    p.setFontName(QString());
+    p.setFontSize(8);
+    p.printLine(s.footer);
+    if (s.exitStub) exitStub(p, d, total);
+}
+
+RolePrint Receipt::print(const Database &db, const ReceiptData &data) {
+    const ReceiptSettings settings = ReceiptSettings::read(db);
+    // The operator asked for this receipt: the role's switch does not hold it back.
+    RolePrinter role = RolePrinter::stored(db, PrinterRole::Comandas);
+    role.enabled = true;
+    return printOnRole(
+        role, [&](Printer &p) { draw(p, data, settings); }, MissingPrinter::Refuse);
+}

@@ -1,0 +1,258 @@
+#include "orders/comandabill.h"
+
+#include <optional>
+
+#include "data/schema.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+#include "platform/printer.h"
+
+namespace {
+QString run(QChar c, qsizetype n) {
+    return n > 0 ? QString(n, c) : QString();
+}
+QString dots(qsizetype n) {
+    return run(QLatin1Char('.'), n);
+}
+
+// The server bill's print positions, in twips, by the length of the text placed there.
+double lineAmountX(qsizetype length) {
+    // 7, 8 and 9 characters are the layout's own; shorter and longer amounts keep the same steps,
+    // so every amount stays right-aligned with the others.
+    return 3380 - 100 * double(length - 7);
+}
+std::optional<double> totalAmountX(qsizetype length) {
+    switch (length) {
+        case 7:
+            return 3400;
+        case 8:
+            return 3300;
+        case 9:
+            return 3190;
+        case 10:
+            return 3090;
+        case 11:
+            return 2940;
+        default:
+            return std::nullopt;
+    }
+}
+std::optional<double> countX(qsizetype length) {
+    switch (length) {
+        case 1:
+            return 3360;
+        case 2:
+            return 3260;
+        case 3:
+            return 3150;
+        default:
+            return std::nullopt;
+    }
+}
+
+void printAt(Printer &p, std::optional<double> x, const QString &text) {
+    if (x) p.setCurrentX(*x);
+    p.printLine(text);
+}
+void printTotal(Printer &p, const QString &label, Money amount) {
+    p.print(label);
+    const QString text = Format::reais(amount);
+    printAt(p, totalAmountX(text.size()), text);
+}
+void printCount(Printer &p, const QString &label, double count) {
+    p.print(label);
+    printAt(p, countX(Format::plainNumber(count).size()), Format::printedNumber(count));
+}
+}  // namespace
+
+Money ComandaBill::sum() const {
+    Money s;
+    for (const Line &l : lines) s += l.valor;
+    return s;
+}
+
+Money ComandaBill::service() const {
+    return sum().percent(10, Rounding::HalfEven);
+}
+
+ComandaBill loadComandaBill(const Database &db, double comanda) {
+    ComandaBill bill;
+    bill.comanda = comanda;
+
+    SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia "
+                                  "FROM passagens WHERE comanda = ? ORDER BY codigo LIMIT 1"));
+    t.bind(comanda);
+    if (t.exec() && t.next()) {
+        bill.found = true;
+        bill.ticket = t.value(0).toDouble();
+        bill.name = t.value(1).toString();
+        bill.price = Money::fromVariant(t.value(2));
+        bill.full = t.value(3).toDouble();
+        bill.children = t.value(4).toDouble();
+        bill.half = t.value(5).toDouble();
+    }
+
+    SqlQuery c(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? "
+                                  "ORDER BY codigo"));
+    c.bind(Format::plainNumber(comanda));
+    if (c.exec()) {
+        while (c.next())
+            bill.lines.append({c.value(0).toDouble(), c.value(1).toString(), Money::fromVariant(c.value(2))});
+    }
+    return bill;
+}
+
+void printManagerBill(Printer &p, const ComandaBill &b) {
+    const QString dashes(47, QLatin1Char('-'));
+    const QString equals(47, QLatin1Char('='));
+    auto bold = [&](const QString &text) {
+        p.setFontBold(true);
+        p.printLine(text);
+        p.setFontBold(false);
+    };
+
+    bold(QStringLiteral("         Comanda numero ... :") + Format::printedNumber(b.comanda) +
+         QStringLiteral(" - ") + b.name);
+    bold(QStringLiteral("         Ticket numero ... :") + Format::printedNumber(b.ticket));
+    p.printLine(QStringLiteral(" "));
+    p.printLine(dashes);
+    bold(QStringLiteral("               Consumo"));
+    p.printLine();
+    if (!b.lines.isEmpty()) {
+        for (const ComandaBill::Line &l : b.lines) {
+            const QString amount = Format::reaisTight(l.valor);
+            const qsizetype used = Format::plainNumber(l.quantity).size() + l.product.size();
+            p.printLine(Format::printedNumber(l.quantity) + l.product + dots(30 - used) +
+                        run(QLatin1Char(' '), 10 - amount.size()) + amount);
+        }
+        p.printLine(dashes);
+        const QString sumDots = dots(24 - Format::plainNumber(b.sum()).size());
+        bold(QStringLiteral("Consumo total") + sumDots + Format::reaisTight(b.sum()));
+        bold(QStringLiteral("Comissão 10 %") + sumDots + Format::reaisTight(b.service()));
+        bold(QStringLiteral("Consumo total") + sumDots + Format::reaisTight(b.consumptionTotal()));
+    }
+    p.printLine(dashes);
+    if (!b.price.isZero()) {
+        const QString price = Format::reaisTight(b.price);
+        const qsizetype lp = price.size();
+        bold(QStringLiteral("               Passagens"));
+        p.printLine(QStringLiteral("Passageiros") + dots(37 - lp) + Format::printedNumber(b.full));
+        p.printLine(QStringLiteral("Crianças") + dots(40 - lp) + Format::printedNumber(b.children));
+        p.printLine(QStringLiteral("Meia passagem") + dots(35 - lp) + Format::printedNumber(b.half));
+        p.printLine(dashes);
+        bold(QStringLiteral("Passagens total") + dots(28 - lp) + price);
+        p.printLine(equals);
+        const QString total = Format::reaisTight(b.grandTotal());
+        bold(QStringLiteral("total ") + dots(37 - total.size()) + total);
+        p.printLine(equals);
+    }
+    for (int i = 0; i < 10; ++i) p.printLine(QStringLiteral(" "));
+}
+
+void printServerBill(Printer &p, const ComandaBill &b) {
+    const QString dashRule = QStringLiteral("   ") + QString(73, QLatin1Char('-'));
+    const QString equalsRule = QStringLiteral("   ") + QString(73, QLatin1Char('='));
+    const QString dottedRule(92, QLatin1Char('.'));
+    const QString comanda = Format::printedNumber(b.comanda);
+    const QString ticket = Format::printedNumber(b.ticket);
+    const QString total = Format::reais(b.grandTotal());
+
+    p.setFontSize(18);
+    p.setFontBold(true);
+    p.print(QStringLiteral("        "));
+    p.setFontUnderline(true);
+    p.printLine(QStringLiteral("Ruzudo Quelix"));
+    p.setFontUnderline(false);
+    p.printLine(QStringLiteral(" "));
+    p.setFontBold(false);
+    p.setFontSize(10);
+    p.setFontBold(true);
+    p.printLine(QStringLiteral("      Comanda ... :") + comanda);
+    p.printLine(QStringLiteral("      Nome ......... :") + b.name);
+    p.printLine(QStringLiteral("      Ticket ......... :") + ticket);
+    p.setFontSize(8);
+    p.printLine(QStringLiteral(" "));
+    p.printLine(dashRule);
+    p.printLine(QStringLiteral("                                   Consumo"));
+    p.setFontBold(false);
+    p.printLine(dashRule);
+    p.printLine();
+    if (!b.lines.isEmpty()) {
+        for (const ComandaBill::Line &l : b.lines) {
+            p.print(QStringLiteral("      ") + Format::printedNumber(l.quantity) + QStringLiteral("  ") +
+                    l.product);
+            const QString amount = Format::reais(l.valor);
+            printAt(p, lineAmountX(amount.size()), amount);
+        }
+        p.printLine(dashRule);
+        p.setFontBold(true);
+        printTotal(p, QStringLiteral("          Consumo ") + dots(37), b.sum());
+        printTotal(p, QStringLiteral("          Comissão 10 %") + dots(28), b.service());
+        printTotal(p, QStringLiteral("          Consumo total") + dots(29), b.consumptionTotal());
+    }
+    p.printLine(dashRule);
+    if (!b.price.isZero()) {
+        p.setFontBold(true);
+        p.printLine(QStringLiteral("                                 Passagens"));
+        p.printLine(dashRule);
+        printCount(p, QStringLiteral("            Passageiros") + dots(30), b.full);
+        printCount(p, QStringLiteral("            Crianças") + dots(37), b.children);
+        printCount(p, QStringLiteral("            Meia passagem") + dots(25), b.half);
+        p.printLine(dashRule);
+        printTotal(p, QStringLiteral("        Passagens total") + dots(28), b.price);
+    }
+    p.printLine(equalsRule);
+    printTotal(p, QStringLiteral("       Couvert Artistico") + dots(25), b.coverCharge());
+    p.printLine(equalsRule);
+    p.setFontBold(true);
+    printTotal(p, QStringLiteral("        Total ") + dots(34), b.grandTotal());
+    p.printLine(equalsRule);
+    for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
+    p.setFontSize(8);
+    p.printLine(QStringLiteral("         A equipe do Quelix agradece a preferencia ! "));
+    p.printLine(QStringLiteral(" "));
+    p.printLine(QStringLiteral(" "));
+    p.printLine(dottedRule);
+    p.printLine(QStringLiteral(" "));
+    p.printLine(QStringLiteral(" "));
+    p.printLine(QStringLiteral("      Comanda ... :") + comanda);
+    p.printLine(QStringLiteral("      Nome ......... :") + b.name);
+    p.printLine(QStringLiteral("      Passageiros... :") + Format::printedNumber(b.full));
+    p.printLine(QStringLiteral("      Ticket ......... :") + ticket);
+    p.printLine(QStringLiteral("      Total ........... ") + total);
+    p.printLine(QStringLiteral("  "));
+    p.printLine(QStringLiteral(" Cartao :________              Dinheiro :__________"));
+    for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
+    p.printLine(dottedRule);
+}
+
+namespace {
+bool askAndPrint(const Database &db, double comanda, const QString &question,
+                 void (*draw)(Printer &, const ComandaBill &)) {
+    if (msgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes) return false;
+    const ComandaBill bill = loadComandaBill(db, comanda);
+    if (!bill.found) {
+        msgBox(QStringLiteral("Comanda Inexistente"));
+        return false;
+    }
+    draw(printer(), bill);
+    // A failed document is logged by the printer; the bill is asked for again.
+    return printer().endDoc();
+}
+}  // namespace
+
+bool askManagerBill(const Database &db, double comanda) {
+    return askAndPrint(db, comanda, QStringLiteral("Imprime comanada agora ?"), &printManagerBill);
+}
+
+bool askServerBill(const Database &db, const QString &terminal4Message) {
+    return askAndPrint(db, comandaOfTerminal4Message(terminal4Message),
+                       QStringLiteral("Imprime comanda agora ?"), &printServerBill);
+}
+
+double comandaOfTerminal4Message(const QString &message) {
+    if (message.count(QLatin1Char(';')) < 2) return 0;
+    return Parse::leadingNumber(message.mid(2));
+}

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "closing/receipt.h"
+#include "closing/settlement_fixture.h"
+
+namespace {
+const QString dash = "   " + QString(73, '-');
+const QString dbl = "   " + QString(73, '=');
+const QString cut(92, '.');
+
+class ReceiptTest : public CloseDbTest {
+  protected:
+    void SetUp() override {
+        CloseDbTest::SetUp();
+        printers = RecordingPrinters::install({QStringLiteral("Caixa")}, QStringLiteral("PDF"));
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("0")},
+                                            {Barco::comandaHeader, QStringLiteral("ESCUNA SOL")},
+                                            {Barco::comandaFooter, QStringLiteral("Volte sempre")}}));
+    }
+    // The screen as the settlement loads it with the settings stored in barco.
+    static Settlement screenWith(const QString &comanda) {
+        Settlement screen;
+        screen.setSettings(SettlementSettings::read(db()));
+        screen.setChargedKinds(ChargedKinds::read(db()));
+        screen.activate(db(), today());
+        ScriptedDialogs none;
+        EXPECT_TRUE(screen.search(db(), comanda));
+        return screen;
+    }
+    QStringList printed(const ReceiptData &d) {
+        EXPECT_EQ(Receipt::print(db(), d), RolePrint::Printed);
+        EXPECT_EQ(printers->documents().size(), 1);
+        return lastLines();
+    }
+    static void addCourtesy(const QString &comanda, const QString &produto, const QString &date) {
+        EXPECT_TRUE(
+            db().exec("INSERT INTO cortesia (ticketconsumo, produto, quantidade, data) VALUES (?, ?, 1, ?)",
+                      {comanda, produto, date}));
+    }
+    static void addPayment(int comanda, double consumo, double taxaserv, double courver, double bak1,
+                           double total) {
+        EXPECT_TRUE(
+            db().exec("INSERT INTO caixa (comanda, consumo, taxaserv, courver, bak1, total, passagem) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 999)",
+                      {comanda, consumo, taxaserv, courver, bak1, total}));
+    }
+};
+}  // namespace
+
+TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::serviceSwitch, 1},
+                                        {Barco::coverSwitch, 1},
+                                        {Barco::coverCharge, 10.0},
+                                        {Barco::coverChargedFor(PassengerKind::Adulto), 1},
+                                        {Barco::touristFeeSwitch, 1},
+                                        {Barco::touristFee, 3.0},
+                                        {Barco::touristFeeFor(PassengerKind::Adulto), 1},
+                                        {Barco::coverOptionalLine, 1}}));
+    console().setCheck4(true);
+    addLooseProduct("AGUA");
+    addTicket({.comanda = 15,
+               .preco = 80,
+               .adultos = 2,
+               .meia = 1,
+               .criancas = 1,
+               .credito = 20,
+               .passagens = "pago"});
+    const qint64 peixe = addLine("15", "PEIXE", 2, 120.0);
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'frito', obs = 'sem sal' WHERE codigo = ?", {peixe}));
+    const qint64 cerveja = addLine("15", "CERVEJA", 3, 0.5);
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'Sem', obs = 'sem' WHERE codigo = ?", {cerveja}));
+    addLine("15", "AGUA", 1, 5.0);
+    addLine("16", "PEIXE", 1, 60.0);  // another comanda
+    addCourtesy("15", "CAFE", "2024-03-09");
+    addCourtesy("15", "AGUA", "2024-03-09");  // a loose item: not listed
+    addCourtesy("15", "BOLO", "2024-03-08");  // another day
+    const Settlement screen = screenWith("15");
+    ASSERT_EQ(screen.text(Settlement::Box::Cover), "R$ 20,00");
+    ASSERT_EQ(screen.text(Settlement::Box::TouristFee), "R$ 6,00");
+
+    const QStringList expected{
+        "        ESCUNA SOL",
+        "                                                Data :09/03/2024",
+        "      Comanda ... : 15 ",
+        "      Nome ......... :ANA",
+        "      Ticket ......... : 500 ",
+        " ",
+        dash,
+        "                                   Consumo",
+        dash,
+        "",
+        "       2   PEIXE  frito[3180]R$ 120,00",
+        "[500]sem sal",
+        "       3   CERVEJAR$ ,50",
+        dash,
+        "          Consumo .....................................      R$ 120,50",
+        "         Serviço de bordo.......................       R$ 12,05",
+        "          Consumo total.............................      R$ 132,55",
+        "                                  Cortesia(s)",
+        dash,
+        "       1   CAFE[3380]R$ 0,00",
+        " ",
+        dash,
+        "                                   Avulsos",
+        dash,
+        "       1   AGUA[3380]R$ 5,00",
+        "            Couvert Artistico                                     R$ 20,00",
+        "                     ..... *Opcional* ....",
+        dash,
+        "            Subtotal avulsos \t\tR$ 25,00",
+        "",
+        dash,
+        "                                 Passagens",
+        dash,
+        "             Adultos....................................[3360] 2 ",
+        "            Meia passagem...........................[3360] 1 ",
+        "            Crianças.......................................[3360] 1 ",
+        "            Cortesia........................................[3360] 0 ",
+        dash,
+        "      Passagens total...............................              0",
+        dbl,
+        "                        Cais de Turismo",
+        "                  ..... *Opcional* ....[3400]R$ 6,00",
+        "           Para Que Serve",
+        "    1-Melhoras a infra-estrutura turística em Brumel",
+        "    2-Capacitar Mão de Obra Local",
+        "    3-Uso sustentável dos recursos ambientais ",
+        "        e histórico-culturais",
+        "    4-Apoiar eventos e festivais culturais da cidade",
+        "    5-Contribuir com o Conselho Municipal dos Direitos ",
+        "        da Criança e do Adolescente",
+        dbl,
+        // The paid passage stays out: 120,50 + 5 + 12,05 + 20 + 6.
+        "      Total ....................................................      R$ 163,55",
+        "      Crédito ...............................................       R$ 20,00",
+        "      Pagar .................,,...............................      R$ 143,55",
+        dbl,
+        " ",
+        " ",
+        " ",
+        "Volte sempre",
+        " ",
+        " ",
+        cut,
+        " ",
+        " ",
+        "      Comanda ... : 15 ",
+        "      Nome ......... :ANA",
+        "      Passageiros... : 2 ",
+        "      Ticket ......... : 500 ",
+        "      Total ........... R$ 163,55",
+        "  ",
+        " Cartao :________              Dinheiro :__________",
+        " ",
+        " ",
+        " ",
+        cut,
+    };
+    EXPECT_EQ(printed(ReceiptData::ofLoaded(db(), screen, today(), today())), expected);
+    EXPECT_EQ(printers->documents()[0].printerName, "Caixa");
+    EXPECT_TRUE(printers->documents()[0].ended);
+}
+
+TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::coverSwitch, 1}}));  // service switch off
+    addLooseProduct("AGUA");
+    addTicket({.comanda = 20,
+               .preco = 50,
+               .adultos = 4,
+               .meia = 1,
+               .criancas = 2,
+               .passagens = "pago",
+               .closed = true});
+    addLine("20", "PEIXE", 2, 120.0);
+    addLine("20", "AGUA", 1, 5.0);
+    addPayment(20, 120, 12, 40, 9, 236);
+    addPayment(20, 1, 1, 1, 1, 1);
+    addPayment(2, 7, 7, 7, 7, 7);
+    Settlement screen;
+    screen.activate(db(), today());
+    ASSERT_EQ(screen.closedTickets().size(), 1);
+    const std::optional<ReceiptData> d = ReceiptData::ofClosed(db(), screen.closedTickets()[0]);
+    ASSERT_TRUE(d);
+    const QStringList expected{
+        "        ESCUNA SOL",
+        " ",
+        "      Comanda ... : 20 ",
+        "      Nome ......... :ANA",
+        "      Ticket ......... : 500 ",
+        " ",
+        dash,
+        "                                   Consumo",
+        dash,
+        "",
+        "       2   PEIXE[3180]R$ 120,00",
+        "       1   AGUA[3380]R$ 5,00",
+        dash,
+        "          Consumo .....................................[3190]R$ 120,00",
+        // Printed although the switch is off: the total holds this service.
+        "           Serviço de bordo........................[3300]R$ 12,00",
+        "          Consumo total.............................[3190]R$ 132,00",
+        dash,
+        "                                 Passagens",
+        dash,
+        "            Passageiros..............................[3360] 4 ",
+        "            Crianças.....................................[3360] 2 ",
+        "            Meia passagem.........................[3360] 1 ",
+        dash,
+        "        Passagens total............................[3300]R$ 50,00",
+        dbl,
+        "       Couvert Artistico..................[3300]R$ 40,00",
+        dbl,
+        "                         Cais de Turismo",
+        "                  ..... *Opcional* ....[3400]R$ 9,00",
+        "           Para Que Serve",
+        "    1-Melhoras a infra-estrutura turística em Brumel",
+        "    2-Capacitar Mão de Obra Local",
+        "    3-Uso sustentável dos recursos ambientais ",
+        "        e histórico-culturais",
+        "    4-Apoiar eventos e festivais culturais da cidade",
+        "    5-Contribuir com o Conselho Municipal dos Direitos ",
+        "        da Criança e do Adolescente",
+        dbl,
+        "        Total ..................................[3190]R$ 236,00",
+        dbl,
+        " ",
+        " ",
+        " ",
+        "Volte sempre",
+    };
+    EXPECT_EQ(printed(*d), expected);
+
+    // Without a payment record there is nothing to reprint.
+    addTicket({.comanda = 21, .closed = true});
+    screen.refreshLists(db(), today());
+    EXPECT_FALSE(ReceiptData::ofClosed(db(), screen.closedTickets()[1]));
+}
+
+TEST_F(ReceiptTest, AmountFormsLaddersAndAComandaWithoutLines) {
+    addTicket({.comanda = 30, .credito = 5000});
+    for (double valor : {0.0, 8.5, 85.0, 850.0, 0.5, 1500.0}) addLine("30", "X", 1, valor);
+    Settlement screen = loadedScreen("30");
+    QStringList lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
+    for (const char *line :
+         {"       1   X[3380]R$ 0,00", "       1   X[3380]R$ 8,50", "       1   X[3280]R$ 85,00",
+          "       1   X[3180]R$ 850,00", "       1   XR$ ,50", "       1   XR$ 1500,00"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+    // More credit than comanda: what is to receive back, on the total ladder.
+    EXPECT_TRUE(lines.contains("      Receber ..................................[2940]R$ 2.311,60"))
+        << lines.join("\n").toStdString();
+
+    // No lines: block B stops after its heading, the loose items hold the cover charge alone, and
+    // a price of 0 prints no passengers.
+    addTicket({.comanda = 31});
+    screen = loadedScreen("31");
+    printers->clear();
+    lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
+    const qsizetype consumo = lines.indexOf("                                   Consumo");
+    ASSERT_GE(consumo, 0);
+    EXPECT_EQ(lines.mid(consumo + 1, 4), (QStringList{dash, "", " ", dash}));
+    EXPECT_TRUE(lines.contains("            Subtotal avulsos \t\tR$ ,00"));
+    EXPECT_FALSE(lines.contains("                                 Passagens"));
+    EXPECT_TRUE(
+        lines.contains("      Pagar .................,,...............................        R$ 0,00"));
+    EXPECT_EQ(lines.last(), "Volte sempre");
+}
+
+TEST_F(ReceiptTest, ANoPrinterIndexPrintsNothing) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("7")}}));
+    addTicket({.comanda = 15});
+    const Settlement screen = loadedScreen("15");
+    EXPECT_EQ(Receipt::print(db(), ReceiptData::ofLoaded(db(), screen, today(), today())),
+              RolePrint::NoPrinter);
+    EXPECT_TRUE(printers->documents().isEmpty());
+}

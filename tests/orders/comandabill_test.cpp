@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "orders/comandabill.h"
+#include "orders_fixture.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+class ComandaBillTest : public OrdersTest {
+  protected:
+    void addTicket(int comanda, double price, int full = 3, int children = 1, int half = 2) {
+        ASSERT_TRUE(
+            exec("INSERT INTO passagens (numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia, "
+                 "comanda, cartao) VALUES (?, 'MARIA', ?, ?, ?, ?, ?, 0)",
+                 {comanda + 100, price, full, children, half, comanda}));
+    }
+    void addLine(const QString &comanda, double quantity, const QString &product, double valor) {
+        ASSERT_TRUE(
+            exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES (?, ?, ?, ?)",
+                 {comanda, product, quantity, valor}));
+    }
+    QStringList managerBill(int comanda) {
+        printManagerBill(printer(), loadComandaBill(db(), comanda));
+        EXPECT_TRUE(printer().endDoc());
+        return lastLines();
+    }
+    QStringList serverBill(int comanda) {
+        printServerBill(printer(), loadComandaBill(db(), comanda));
+        EXPECT_TRUE(printer().endDoc());
+        return lastLines();
+    }
+    static QString dots(int n) { return QString(n, '.'); }
+};
+const QString dashes(47, '-');
+const QString equals(47, '=');
+const QString dashRule = "   " + QString(73, '-');
+const QString equalsRule = "   " + QString(73, '=');
+}  // namespace
+
+TEST_F(ComandaBillTest, ManagerBillWithConsumptionAndPassages) {
+    addTicket(15, 120);
+    addLine("15", 2, "REFRIGE", 10);
+    addLine("15", 1, "PORCAO DE PEIXE", 35);
+    addLine("16", 1, "OUTRA COMANDA", 99);
+
+    const QStringList blanks(10, " ");
+    EXPECT_EQ(managerBill(15), QStringList({"         Comanda numero ... : 15  - MARIA",
+                                            "         Ticket numero ... : 115 ",
+                                            " ",
+                                            dashes,
+                                            "               Consumo",
+                                            "",
+                                            " 2 REFRIGE" + dots(22) + "   R$10,00",
+                                            " 1 PORCAO DE PEIXE" + dots(14) + "   R$35,00",
+                                            dashes,
+                                            "Consumo total" + dots(22) + "R$45,00",
+                                            "Comissão 10 %" + dots(22) + "R$4,50",
+                                            "Consumo total" + dots(22) + "R$49,50",
+                                            dashes,
+                                            "               Passagens",
+                                            "Passageiros" + dots(29) + " 3 ",
+                                            "Crianças" + dots(32) + " 1 ",
+                                            "Meia passagem" + dots(27) + " 2 ",
+                                            dashes,
+                                            "Passagens total" + dots(20) + "R$120,00",
+                                            equals,
+                                            "total " + dots(29) + "R$169,50",
+                                            equals}) +
+                                   blanks);
+}
+
+TEST_F(ComandaBillTest, ManagerBillEdges) {
+    // A sum of 45,5 is four characters long: two dots fewer.
+    addTicket(20, 0);
+    addLine("20", 1, "A", 45.5);
+    QStringList lines = managerBill(20);
+    EXPECT_TRUE(lines.contains("Consumo total" + dots(20) + "R$45,50"));
+    // Price 0: no passages and no grand total, the ten blank lines after the rule.
+    EXPECT_EQ(lines.mid(lines.size() - 11), QStringList({dashes}) + QStringList(10, " "));
+
+    // A price without consumption: the grand total is the price alone.
+    addTicket(21, 80);
+    lines = managerBill(21);
+    EXPECT_EQ(lines.at(6), dashes);  // straight after the empty line
+    EXPECT_TRUE(lines.contains("total " + dots(30) + "R$80,00"));
+    EXPECT_FALSE(lines.contains(QString("Comissão 10 %") + dots(24 - 1) + "R$,00"));
+}
+
+TEST_F(ComandaBillTest, ServerBillPlacesAmountsAndCountsByTheirLength) {
+    addTicket(15, 120);
+    addLine("15", 1, "SUCO", 12);
+    addLine("15", 2, "PEIXE", 33);
+
+    const QStringList lines = serverBill(15);
+    EXPECT_EQ(lines.mid(0, 10),
+              QStringList({"        Ruzudo Quelix", " ", "      Comanda ... : 15 ",
+                           "      Nome ......... :MARIA", "      Ticket ......... : 115 ", " ", dashRule,
+                           "                                   Consumo", dashRule, ""}));
+    EXPECT_EQ(lines.mid(10),
+              QStringList({"       1   SUCO[3280]R$ 12,00",
+                           "       2   PEIXE[3280]R$ 33,00",
+                           dashRule,
+                           "          Consumo " + dots(37) + "[3300]R$ 45,00",
+                           "          Comissão 10 %" + dots(28) + "[3400]R$ 4,50",
+                           "          Consumo total" + dots(29) + "[3300]R$ 49,50",
+                           dashRule,
+                           "                                 Passagens",
+                           dashRule,
+                           "            Passageiros" + dots(30) + "[3360] 3 ",
+                           "            Crianças" + dots(37) + "[3360] 1 ",
+                           "            Meia passagem" + dots(25) + "[3360] 2 ",
+                           dashRule,
+                           "        Passagens total" + dots(28) + "[3190]R$ 120,00",
+                           equalsRule,
+                           "       Couvert Artistico" + dots(25) + "R$ ,00",  // six characters: no position
+                           equalsRule,
+                           "        Total " + dots(34) + "[3190]R$ 169,50",
+                           equalsRule,
+                           " ",
+                           " ",
+                           " ",
+                           "         A equipe do Quelix agradece a preferencia ! ",
+                           " ",
+                           " ",
+                           QString(92, '.'),
+                           " ",
+                           " ",
+                           "      Comanda ... : 15 ",
+                           "      Nome ......... :MARIA",
+                           "      Passageiros... : 3 ",
+                           "      Ticket ......... : 115 ",
+                           "      Total ........... R$ 169,50",
+                           "  ",
+                           " Cartao :________              Dinheiro :__________",
+                           " ",
+                           " ",
+                           " ",
+                           QString(92, '.')}));
+}
+
+TEST_F(ComandaBillTest, ServerBillBoldRunsAndLongAmounts) {
+    // 12 passengers place at 3260; a sum of 12345,60 at 2940; no lines or price: bold only from Total.
+    addTicket(30, 0, 12);
+    addTicket(31, 0);
+    addLine("30", 1, "X", 12345.6);
+    QStringList lines = serverBill(30);
+    EXPECT_TRUE(lines.contains("          Consumo " + dots(37) + "[2940]R$ 12345,60"));
+    EXPECT_TRUE(lines.contains("      Passageiros... : 12 "));
+
+    serverBill(31);
+    bool afterConsumo = false, sawTotal = false;
+    for (const PrintItem &item : printers->documents().last().texts()) {
+        if (item.text.startsWith("        Total ")) sawTotal = true;
+        if (sawTotal) {
+            EXPECT_TRUE(item.font.bold()) << item.text.toStdString();
+        } else if (afterConsumo) {
+            EXPECT_FALSE(item.font.bold()) << item.text.toStdString();
+        }
+        if (item.text == "                                   Consumo") afterConsumo = true;
+    }
+    EXPECT_TRUE(sawTotal);
+}
+
+TEST_F(ComandaBillTest, TerminalFourMessageNamesTheWholeComanda) {
+    const std::pair<const char *, double> cases[] = {
+        {"c;1234;x", 1234}, {"c;12;", 12}, {"c;7", 0}, {"", 0}, {"c;abc;", 0}, {"k;  56;9;", 56}};
+    for (const auto &[message, comanda] : cases)
+        EXPECT_EQ(comandaOfTerminal4Message(message), comanda) << message;
+}
+
+TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
+    addTicket(40, 10);
+    addLine("40\" OR \"1\" = \"1", 1, "INJETADO", 5);
+    addLine("40", 1, "AGUA", 3);
+    const ComandaBill bill = loadComandaBill(db(), 40);
+    EXPECT_TRUE(bill.found);
+    ASSERT_EQ(bill.lines.size(), 1);
+    EXPECT_EQ(bill.lines[0].product, "AGUA");
+    EXPECT_FALSE(loadComandaBill(db(), 41).found);
+}
+
+TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
+    addTicket(15, 0);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Imprime comanada agora ?", MsgResult::No);
+    EXPECT_FALSE(askManagerBill(db(), 15));
+    EXPECT_TRUE(printers->documents().isEmpty());
+
+    dialogs.expect("Imprime comanada agora ?", MsgResult::Yes);
+    EXPECT_TRUE(askManagerBill(db(), 15));
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_TRUE(printers->documents().last().ended);
+
+    // Terminal 4's last message names comanda 1234, which no ticket carries.
+    dialogs.expect("Imprime comanda agora ?", MsgResult::Yes).expect("Comanda Inexistente", MsgResult::OK);
+    EXPECT_FALSE(askServerBill(db(), "c;1234;x"));
+    dialogs.expect("Imprime comanda agora ?", MsgResult::Yes);
+    EXPECT_TRUE(askServerBill(db(), "c;15;x"));
+    EXPECT_EQ(printers->documents().size(), 2);
+    dialogs.verifyDone();
+}
