@@ -35,6 +35,12 @@ struct ComandaLine {
     Money value() const { return valor.value_or(Money()); }
 };
 
+// The messages about a comanda number that names no ticket, or a settled one.
+namespace ComandaMessages {
+inline const QString noSuchComanda = QStringLiteral("Comanda Inexistente");
+inline const QString closedComanda = QStringLiteral("Esta comanda já esta fechada");
+}  // namespace ComandaMessages
+
 namespace ComandaRows {
 // Orders of the day list: the open tickets by comanda (what the activation lists), or every ticket
 // of the day by comanda or by customer name (the two ordering options).

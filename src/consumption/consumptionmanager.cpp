@@ -11,8 +11,6 @@
 #include "platform/parse.h"
 
 namespace {
-const QString kNoSuchComanda = QStringLiteral("Comanda Inexistente");
-const QString kClosedComanda = QStringLiteral("Esta comanda já esta fechada");
 const QString kUnknownProduct = QStringLiteral("Produto não localizado, incluir nesta comanda?");
 const QString kNoPrice = QStringLiteral("Valor nao pode ser em branco");
 const QString kBadQuantity = QStringLiteral("Quantidade inválida");
@@ -112,7 +110,7 @@ bool ConsumptionManager::searchEnter(const Database &db) {
             return openRow(db, i);
         }
     }
-    msgBox(kNoSuchComanda);
+    msgBox(ComandaMessages::noSuchComanda);
     typeSearch(db, QString());
     return false;
 }
@@ -123,11 +121,11 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
     // The ticket as it is now: one settled since the list was read does not open either.
     const std::optional<ComandaTicket> ticket = ComandaRows::ticket(db, tickets_.at(row).key);
     if (!ticket) {
-        msgBox(kNoSuchComanda);
+        msgBox(ComandaMessages::noSuchComanda);
         return false;
     }
     if (ticket->closed) {
-        msgBox(kClosedComanda);
+        msgBox(ComandaMessages::closedComanda);
         return false;
     }
     mode_ = Mode::Comanda;
@@ -141,10 +139,15 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
 
 void ConsumptionManager::showComanda(const Database &db) {
     readLines(db);
-    subtotalAmount_ = Money();
-    for (const ComandaLine &l : lines_) subtotalAmount_ += l.value();
+    subtotalAmount_ = linesTotal();
     subtotal_ = Format::hash00(subtotalAmount_);
     total_ = lines_.isEmpty() ? QStringLiteral("0") : Format::hash00(withService(subtotalAmount_));
+}
+
+Money ConsumptionManager::linesTotal() const {
+    Money total;
+    for (const ComandaLine &l : lines_) total += l.value();
+    return total;
 }
 
 void ConsumptionManager::readLines(const Database &db) {
@@ -255,8 +258,7 @@ bool ConsumptionManager::reverseLine(const Database &db, int row, const Reversal
     const Reversal::Outcome outcome = Reversal::apply(db, line.key, line.ticketconsumo, *choice, user);
 
     readLines(db);
-    subtotalAmount_ = Money();
-    for (const ComandaLine &l : lines_) subtotalAmount_ += l.value();
+    subtotalAmount_ = linesTotal();
     subtotal_ = Format::currency(subtotalAmount_);
     total_ = Format::currency(withService(subtotalAmount_));
     return outcome == Reversal::Outcome::Done;

@@ -126,6 +126,7 @@ class ConsumptionManager {
   private:
     void readList(const Database &db);
     void readLines(const Database &db);
+    Money linesTotal() const;
     // The lines of the open comanda and the totals as the opening shows them.
     void showComanda(const Database &db);
 

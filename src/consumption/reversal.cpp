@@ -9,8 +9,6 @@
 #include "platform/parse.h"
 
 namespace {
-const QString kNoSuchComanda = QStringLiteral("Comanda Inexistente");
-const QString kClosedComanda = QStringLiteral("Esta comanda já esta fechada");
 const QString kSameComanda = QStringLiteral("O item já está nesta comanda");
 const QString kNotSaved = QStringLiteral("Não foi possível gravar a alteração do item. Nada foi alterado.");
 
@@ -68,9 +66,10 @@ QString Reversal::targetComanda(const QString &typedTarget) {
 
 QString Reversal::transferRefusal(const Database &db, const QString &source, const QString &typedTarget) {
     const QString target = targetComanda(typedTarget);
-    if (target.isEmpty() || !ComandaRows::comandaExists(db, target.toLongLong())) return kNoSuchComanda;
+    if (target.isEmpty() || !ComandaRows::comandaExists(db, target.toLongLong()))
+        return ComandaMessages::noSuchComanda;
     if (target == source) return kSameComanda;
-    if (!ComandaRows::isOpenComanda(db, target.toLongLong())) return kClosedComanda;
+    if (!ComandaRows::isOpenComanda(db, target.toLongLong())) return ComandaMessages::closedComanda;
     return {};
 }
 

@@ -37,6 +37,12 @@ void ServerLists::append(int terminal, const QString &line) {
     Q_EMIT changed();
 }
 
+void ServerLists::setList(int terminal, const QStringList &lines) {
+    if (terminal < 1 || terminal > kTerminals) return;
+    lists_[terminal - 1] = lines;
+    Q_EMIT changed();
+}
+
 void ServerLists::reset() {
     for (QStringList &l : lists_) l.clear();
     loaded_ = false;

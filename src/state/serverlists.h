@@ -91,6 +91,7 @@ class ServerLists : public QObject {
     const QStringList &list(int terminal) const;
     void clear(int terminal);
     void append(int terminal, const QString &line);
+    void setList(int terminal, const QStringList &lines);
 
     const SettingsMirror &mirror() const { return mirror_; }
     void setMirror(const SettingsMirror &m);

@@ -47,6 +47,7 @@
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 #include "state/session.h"
+#include "state/terminalstates.h"
 #include "tickets/ui/venda1.h"
 
 ::start &Forms::start() {
@@ -173,6 +174,11 @@ start::start() : validator_(board_) {
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, &start::showClock);
     clock_->start();
+
+    // The supervision writes the terminal states; a double-click drops that terminal's connection.
+    connect(&terminalStates(), &TerminalStates::changed, this, &start::showTerminalStates);
+    connect(this, &start::terminalResetRequested, &terminalStates(), &TerminalStates::requestDrop);
+    showTerminalStates();
 
     // Form_Load. The day log starts empty because console() holds the design values until the
     // start-up fills it (unloading the console gives them back), so nothing is cleared here.
@@ -514,12 +520,15 @@ void start::listacomanda_Click() {
     console().setList3(preview.kitchen);
 }
 
-void start::setTerminalState(int terminal, bool connected) {
+void start::showTerminalStates() {
     const QList<QLabel *> terminals{Label1, Label2, Label3, Label4, Label52};
-    if (terminal < 1 || terminal > terminals.size()) return;
-    QLabel *label = terminals.at(terminal - 1);
-    label->setText(connected ? QStringLiteral("Conectado") : QStringLiteral("desconectado"));
-    setTextColor(label, connected ? kGreen : kRed);
+    for (int t = 1; t <= terminals.size(); ++t) {
+        const TerminalLabel &state = terminalStates().consoleLabel(t);
+        QLabel *label = terminals.at(t - 1);
+        label->setText(state.caption);
+        if (state.colour != TerminalLabel::Colour::Default)
+            setTextColor(label, state.colour == TerminalLabel::Colour::Green ? kGreen : kRed);
+    }
 }
 
 void start::setupGrid(QTableWidget *grid, const QList<int> &widths) {

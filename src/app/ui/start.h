@@ -67,8 +67,8 @@ class start : public QMainWindow {
     void numpedido_Refresh();
     // A row chosen in the order list: the kitchen and bar lists show that order's preview.
     void listacomanda_Click();
-    // A terminal's state label (1..4, 5 = Label52): "Conectado" in green or "desconectado" in red.
-    void setTerminalState(int terminal, bool connected);
+    // The terminals' state labels (1..4, 5 = Label52) as the server's supervision left them.
+    void showTerminalStates();
     // Enables the routes whose windows and hooks exist, and shows the master login's entries.
     void applyRoutes();
 

@@ -7,15 +7,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "data/pdvdb.h"
 #include "orders/ordernumbering.h"
 #include "orders/serverstate.h"
+#include "platform/dataroot.h"
 #include "platform/parse.h"
+#include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "server/terminalechoes.h"
+#include "server/terminalserver.h"
 #include "state/serverlists.h"
+#include "state/terminalstates.h"
 
 ::servidor &Forms::servidor() {
     return form<::servidor>();
@@ -46,28 +52,54 @@ void setList(QListWidget *l, const QStringList &lines) {
     l->clear();
     l->addItems(lines);
 }
+
+void showLabel(QLabel *l, const TerminalLabel &state) {
+    l->setText(state.caption);
+    const char *colour = state.colour == TerminalLabel::Colour::Green ? "color: rgb(0,255,0);"
+                         : state.colour == TerminalLabel::Colour::Red ? "color: rgb(255,0,0);"
+                                                                      : "";
+    l->setStyleSheet(QLatin1String(colour));
+}
 }  // namespace
 
 servidor::servidor() {
     setWindowTitle(QStringLiteral("Estado dos Terminais"));
     auto *layout = new QGridLayout(this);
     QListWidget **lists[] = {&List8, &List9, &List10, &List11, &List12};
+    QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
+    QPushButton **resets[] = {&Command1, &Command2, &Command3, &Command4, &Command5};
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
         *lists[t] = new QListWidget(this);
         (*lists[t])->setObjectName(QStringLiteral("List%1").arg(8 + t));
         layout->addWidget(
             new QLabel(t < 4 ? QStringLiteral("TERMINAL %1").arg(t + 1) : QStringLiteral("COZINHA"), this), 0,
             t);
-        layout->addWidget(*lists[t], 1, t);
+        *labels[t] = new QLabel(this);
+        (*labels[t])->setObjectName(QStringLiteral("Label%1").arg(t + 1));
+        layout->addWidget(*labels[t], 1, t);
+        layout->addWidget(*lists[t], 2, t);
+        *resets[t] = new QPushButton(QStringLiteral("Terminal%1").arg(t + 1), this);
+        (*resets[t])->setObjectName(QStringLiteral("Command%1").arg(t + 1));
+        layout->addWidget(*resets[t], 3, t);
+        connect(*resets[t], &QPushButton::clicked, this, [this, t] { terminals_->resetTerminal(t + 1); });
     }
-    layout->addWidget(buildStatePanel(), 2, 0, 1, ServerLists::kTerminals);
+    layout->addWidget(buildStatePanel(), 4, 0, 1, ServerLists::kTerminals);
     sair = new QPushButton(QStringLiteral("Sair"), this);
     sair->setObjectName(QStringLiteral("sair"));
-    layout->addWidget(sair, 3, ServerLists::kTerminals - 1);
+    layout->addWidget(sair, 5, ServerLists::kTerminals - 1);
     connect(sair, &QPushButton::clicked, this, [this] { sair_Click(); });
 
-    // The load fills the lists from the terminal files, unless that already happened.
+    // The load fills the lists from the terminal files, unless that already happened, shows the
+    // receipt text and opens the terminal sockets, which listen until the program ends.
     serverLists().ensureLoaded();
+    QString receipt;
+    for (const QString &line : TextFile::readLines(DataRoot::file(QStringLiteral("recibo.txt"))))
+        receipt += line + QStringLiteral("\r\n");
+    recibo->setPlainText(receipt);
+    terminals_ = new TerminalServer(this);
+    terminals_->start();
+    connect(&terminalStates(), &TerminalStates::changed, this, &servidor::showTerminals);
+    connect(&terminalEchoes(), &TerminalEchoes::changed, this, &servidor::showTerminals);
     connect(&serverLists(), &ServerLists::changed, this, [this] {
         showLists();
         showState();
@@ -77,10 +109,55 @@ servidor::servidor() {
     });
     showLists();
     showState();
+    showTerminals();
+}
+
+QWidget *servidor::buildTerminalPanel() {
+    auto *panel = new QWidget;
+    auto *l = new QGridLayout(panel);
+    const auto boxes = [&](int column, const QString &title, QLineEdit **received, const char *receivedName,
+                           QLineEdit **sent, const char *sentName, QLineEdit **work, const char *workName) {
+        auto *f = new QFormLayout;
+        *received = box(panel, receivedName);
+        *sent = box(panel, sentName);
+        *work = box(panel, workName);
+        f->addRow(title, new QWidget(panel));
+        f->addRow(QStringLiteral("Recebido"), *received);
+        f->addRow(QStringLiteral("Enviado"), *sent);
+        f->addRow(QStringLiteral("Valor"), *work);
+        l->addLayout(f, 0, column);
+    };
+    boxes(0, QStringLiteral("TERMINAL 1"), &txtReceber, "txtReceber", &txtEnviar, "txtEnviar", &Text1,
+          "Text1");
+    boxes(1, QStringLiteral("TERMINAL 2"), &txtReceber2, "txtReceber2", &txtEnviar2, "txtEnviar2", &Text3,
+          "Text3");
+    auto *totals = new QFormLayout;
+    Text17 = box(panel, "Text17");
+    Text18 = box(panel, "Text18");
+    totals->addRow(QStringLiteral("Consumo"), Text17);
+    totals->addRow(QStringLiteral("Total"), Text18);
+    Command13 = new QPushButton(QStringLiteral("Command13"), panel);
+    Command13->setObjectName(QStringLiteral("Command13"));
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    totals->addRow(Command13);
+    l->addLayout(totals, 0, 2);
+    QListWidget **fieldLists[] = {&List1, &List2, &List5};
+    const char *names[] = {"List1", "List2", "List5"};
+    for (int i = 0; i < 3; ++i) {
+        *fieldLists[i] = new QListWidget(panel);
+        (*fieldLists[i])->setObjectName(QLatin1String(names[i]));
+        l->addWidget(*fieldLists[i], 1, i);
+    }
+    recibo = new QPlainTextEdit(panel);
+    recibo->setObjectName(QStringLiteral("recibo"));
+    recibo->setReadOnly(true);
+    l->addWidget(recibo, 0, 3, 2, 1);
+    return panel;
 }
 
 QWidget *servidor::buildStatePanel() {
     auto *tabs = new QTabWidget(this);
+    tabs->addTab(buildTerminalPanel(), QStringLiteral("Terminais"));
 
     auto *settings = new QWidget(tabs);
     auto *sl = new QGridLayout(settings);
@@ -258,6 +335,33 @@ void servidor::Command12_Click() {
     const int number = int(Parse::leadingNumber(h.Text20));
     if (OrderNumbering::store(PdvDb::live(), {number, h.Text21, h.Text22}))
         serverLists().notifyOrderStored(number);
+}
+
+void servidor::showTerminals() {
+    QLabel *labels[] = {Label1, Label2, Label3, Label4, Label5};
+    for (int t = 0; t < TerminalStates::kTerminals; ++t)
+        showLabel(labels[t], terminalStates().serverLabel(t + 1));
+    const TerminalEchoes &e = terminalEchoes();
+    setText(txtReceber, e.echo(1).received);
+    setText(txtEnviar, e.echo(1).sent);
+    setText(Text1, e.echo(1).work);
+    setText(txtReceber2, e.echo(2).received);
+    setText(txtEnviar2, e.echo(2).sent);
+    setText(Text3, e.echo(2).work);
+    setText(Text17, e.Text17());
+    setText(Text18, e.Text18());
+    const std::pair<QListWidget *, FieldList> fields[] = {
+        {List1, FieldList::List1}, {List2, FieldList::List2}, {List5, FieldList::List5}};
+    for (const auto &[list, which] : fields) {
+        // The lists only grow: add what is new.
+        const QStringList &all = e.fields(which);
+        if (list->count() > all.size()) list->clear();
+        for (qsizetype i = list->count(); i < all.size(); ++i) list->addItem(all.at(i));
+    }
+}
+
+void servidor::Command13_Click() {
+    terminals_->sendKitchenTest();
 }
 
 void servidor::sair_Click() {

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPlainTextEdit;
+class TerminalServer;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,7 +20,16 @@ class servidor : public QWidget {
     servidor();
 
     QListWidget *List8, *List9, *List10, *List11, *List12;  // terminals 1 to 5
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;     // their connection states
     QPushButton *sair;
+
+    // Terminals: reset buttons "Terminal1" .. "Terminal5", the kitchen display test "Command13".
+    QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command13;
+    // Last message received, last "T", "P" or "X" reply and working box of terminals 1 and 2.
+    QLineEdit *txtReceber, *txtEnviar, *Text1, *txtReceber2, *txtEnviar2, *Text3;
+    QLineEdit *Text17, *Text18;          // sum and total of the last consumption listing
+    QListWidget *List1, *List2, *List5;  // fields of tickets and value lists; of orders
+    QPlainTextEdit *recibo;              // recibo.txt, read at load
 
     // Settings mirror.
     QLabel *Label15;             // full passage fare
@@ -37,6 +48,8 @@ class servidor : public QWidget {
     QPushButton *Command11, *Command12;
 
     void sair_Click();
+    void Command13_Click();
+    TerminalServer &terminals() { return *terminals_; }
     void Command11_Click();  // "gera numero do pedido"
     void Command12_Click();  // "grava num pedido"
     // Rebuilds the mirror and the reply lists from the database.
@@ -47,6 +60,10 @@ class servidor : public QWidget {
 
   private:
     QWidget *buildStatePanel();
+    QWidget *buildTerminalPanel();
+    void showTerminals();
     void showLists();
     void showState();
+
+    TerminalServer *terminals_;
 };

@@ -23,6 +23,7 @@
 #include "state/session.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/windows.h"
 
 namespace {
 QByteArray bytesOf(const QString &path) {
@@ -36,6 +37,7 @@ class OpeningTest : public LiveDbTest {
         LiveDbTest::SetUp();
         QApplication::setQuitOnLastWindowClosed(false);
         serverLists().reset();
+        anyFreeTcpPorts();
         passwords::setMaster(passwords::Master::First, "mest01");
         passwords::setMaster(passwords::Master::Second, "segu02");
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",

@@ -51,7 +51,7 @@ class StartTest : public TempRootTest {
         TempRootTest::SetUp();
         ASSERT_TRUE(PdvDb::openLive().ok());
         qunsetenv("PDV_PORT_OFFSET");
-        IniSettings::setValue(servicePortKey(TcpService::Validator), 0);
+        anyFreeTcpPorts();
         IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"sleep", "30"});
         session().loginmestre = false;
         console().reset();

@@ -3,13 +3,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "orders/orderintake.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "server/terminalechoes.h"
+#include "server/terminalserver.h"
 #include "server/ui/servidor.h"
 #include "state/serverlists.h"
+#include "state/terminalstates.h"
 #include "support/live_db.h"
 #include "support/ui/windows.h"
 
@@ -20,6 +27,7 @@ class ServidorStateTest : public LiveDbTest {
         LiveDbTest::SetUp();
         QApplication::setQuitOnLastWindowClosed(false);
         serverLists().reset();
+        anyFreeTcpPorts();
     }
     void TearDown() override {
         forms().unloadAll();
@@ -84,4 +92,25 @@ TEST_F(ServidorStateTest, TheWindowShowsTheOrderLastHandedOver) {
     EXPECT_EQ(w.Text11->text(), "MARIA");
     EXPECT_EQ(w.Label7->text(), "JOAO");
     EXPECT_EQ(w.Text20->text(), "1");
+}
+
+TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
+    ASSERT_TRUE(TextFile::appendLine(DataRoot::file("recibo.txt"), "OBRIGADO"));
+    servidor &w = forms().servidor();
+    EXPECT_EQ(w.recibo->toPlainText(), "\nOBRIGADO\n");
+    EXPECT_TRUE(w.terminals().isSupervising());
+    EXPECT_EQ(w.terminals().socket(1).state(), PortSocket::Listening);
+
+    terminalStates().show(2, true);
+    EXPECT_EQ(w.Label2->text(), "Conectado");
+    terminalEchoes().setReceived(1, "S;***");
+    terminalEchoes().addFields(FieldList::List5, {"P", "a"});
+    EXPECT_EQ(w.txtReceber->text(), "S;***");
+    EXPECT_EQ(w.List5->count(), 2);
+
+    w.Command1->click();  // listening again at once
+    EXPECT_EQ(w.Label1->text(), "desconectado");
+    EXPECT_EQ(w.terminals().socket(1).state(), PortSocket::Listening);
+    terminalStates().reset();
+    terminalEchoes().reset();
 }

@@ -1,0 +1,181 @@
+// The terminal server over loopback: the reply time of "comandas" with 300 open tickets and of a
+// 5-item "P" (printing on the recording printers) beside a bare loopback echo; and the load of
+// terminals 1 and 2 sending 1,000 orders each as fast as their replies come. Median and p99.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "data/pdvdb.h"
+#include "orders/serverstate.h"
+#include "platform/dataroot.h"
+#include "platform/inisettings.h"
+#include "platform/recordingprinters.h"
+#include "server/terminalserver.h"
+#include "state/serverlists.h"
+
+namespace {
+struct Root {
+    QTemporaryDir dir;
+    TerminalServer *server = nullptr;
+    Root() {
+        DataRoot::use(dir.path());
+        PdvDb::openLive();
+        for (TcpService s : {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3,
+                             TcpService::Terminal4, TcpService::KitchenDisplay})
+            IniSettings::setValue(servicePortKey(s), 0);
+        RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
+        const Database &db = PdvDb::live();
+        db.exec(
+            QStringLiteral("INSERT INTO produtos (produto, \"valor venda\", grupo, disponivel) VALUES "
+                           "('BATATA', 20, 'PORÇOES', 1), ('PF', 30, 'ALMOÇO', 1), "
+                           "('COCA', 5, 'BEBIDA', 1), ('SUCO', 6, 'BEBIDA', 1)"));
+        for (int c = 1; c <= 300; ++c)
+            db.exec(QStringLiteral("INSERT INTO passagens (numerodoticket, nome, comanda, passageiros) "
+                                   "VALUES (?, 'PASSAGEIRO', ?, 2)"),
+                    {c, c});
+        ServerState::activate(db);
+        SettingsMirror m = serverLists().mirror();
+        m.impbar = QStringLiteral("0");
+        m.Text15 = QStringLiteral("1");
+        m.impcoz = QStringLiteral("1");
+        m.Text14 = QStringLiteral("1");
+        serverLists().setMirror(m);
+        server = new TerminalServer;
+        server->start();
+    }
+    static Root &get() {
+        static Root r;
+        return r;
+    }
+};
+
+bool waitUntil(const std::function<bool()> &done, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct Client {
+    QTcpSocket socket;
+    QByteArray received;
+    explicit Client(int port) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    bool ask(const QByteArray &message, const QByteArray &until) {
+        received.clear();
+        socket.write(message);
+        return waitUntil([&] { return received.endsWith(until); });
+    }
+};
+
+void report(benchmark::State &state, std::vector<double> &us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+template <class Step>
+void timed(benchmark::State &state, Step step) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        QElapsedTimer e;
+        e.start();
+        if (!step()) state.SkipWithError("no reply");
+        us.push_back(double(e.nsecsElapsed()) / 1000.0);
+    }
+    report(state, us);
+}
+
+void BM_LoopbackEcho(benchmark::State &state) {
+    QTcpServer echo;
+    echo.listen(QHostAddress::LocalHost, 0);
+    QTcpSocket *peer = nullptr;
+    QObject::connect(&echo, &QTcpServer::newConnection, [&] {
+        peer = echo.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&] { peer->write(peer->readAll()); });
+    });
+    Client c(echo.serverPort());
+    timed(state, [&] { return c.ask("comandas", "comandas"); });
+}
+BENCHMARK(BM_LoopbackEcho)->Unit(benchmark::kMicrosecond);
+
+// One connection per terminal for every run: a port listens again only at the next tick.
+Client &terminal(int t) {
+    static Client one(Root::get().server->socket(1).localPort());
+    static Client two(Root::get().server->socket(2).localPort());
+    return t == 1 ? one : two;
+}
+
+void BM_Comandas300Tickets(benchmark::State &state) {
+    Client &c = terminal(1);
+    timed(state, [&] { return c.ask("comandas", ")"); });
+}
+BENCHMARK(BM_Comandas300Tickets)->Unit(benchmark::kMicrosecond);
+
+void BM_Order5Items(benchmark::State &state) {
+    Client &c = terminal(2);
+    const QByteArray order =
+        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
+        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
+    timed(state, [&] { return c.ask(order, "ok"); });
+}
+BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
+
+// Terminals 1 and 2 each send 1,000 orders, each as soon as its previous reply came.
+void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
+    Root::get();
+    const Database &db = PdvDb::live();
+    for (auto _ : state) {
+        const int firstNumber =
+            db.scalar(QStringLiteral("SELECT COALESCE(MAX(pedido_numero), 0) FROM pedidos")).toInt();
+        const int rowsBefore = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt();
+        Client &a = terminal(1);
+        Client &b = terminal(2);
+        a.received.clear();
+        b.received.clear();
+        int sentA = 0, sentB = 0, okA = 0, okB = 0;
+        const QByteArray order = "P;a;b;7;1;COCA;Sem;sem;bom;ANA;0x";
+        QObject scope;  // the two senders below end with this run
+        QObject::connect(&a.socket, &QTcpSocket::readyRead, &scope, [&] {
+            if (a.received.endsWith("ok")) {
+                a.received.clear();
+                if (++okA < 1000) a.socket.write(order), ++sentA;
+            }
+        });
+        QObject::connect(&b.socket, &QTcpSocket::readyRead, &scope, [&] {
+            if (b.received.endsWith("ok")) {
+                b.received.clear();
+                if (++okB < 1000) b.socket.write(order), ++sentB;
+            }
+        });
+        a.socket.write(order), ++sentA;
+        b.socket.write(order), ++sentB;
+        if (!waitUntil([&] { return okA == 1000 && okB == 1000; }, 600000))
+            state.SkipWithError("orders unanswered");
+        const int numbers =
+            db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE "
+                                     "pedido_numero > ?"),
+                      {firstNumber})
+                .toInt();
+        const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
+        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
+        if (numbers != 2000 || last != firstNumber + 2000 || rows != 2000)
+            state.SkipWithError("orders lost, doubled or numbered with gaps");
+        state.counters["orders"] = okA + okB;
+    }
+}
+BENCHMARK(BM_TwoTerminals1000OrdersEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace

@@ -1,0 +1,207 @@
+#include "server/orderrequest.h"
+
+#include "orders/operatorlog.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/formats.h"
+#include "platform/money.h"
+#include "platform/parse.h"
+#include "server/terminalprofile.h"
+
+namespace {
+struct ConsumoRow {
+    QVariant ticketpas;
+    QString comanda;
+    QString product;
+    double quantity = 0;
+    QVariant valor;
+    QString sector;
+    ParsedOrderItem item;
+};
+
+struct Product {
+    QString name;
+    Money price;
+    QString group;
+};
+
+// The first product, in table order, whose name is exactly the text (letter case counts).
+std::optional<Product> product(const Database &db, const QString &name) {
+    SqlQuery q(db, QStringLiteral("SELECT produto, \"valor venda\", grupo FROM produtos "
+                                  "WHERE produto = ? COLLATE BINARY ORDER BY codigo LIMIT 1"));
+    q.bind(name);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return Product{q.value(0).toString(), Money::fromVariant(q.value(1)), q.value(2).toString()};
+}
+
+struct Ticket {
+    QVariant number;
+    QString name;
+};
+
+// The first ticket, in table order, whose comanda is the comanda field's number.
+std::optional<Ticket> ticket(const Database &db, const QString &comanda) {
+    SqlQuery q(db,
+               QStringLiteral(
+                   "SELECT numerodoticket, nome FROM passagens WHERE comanda = ? ORDER BY codigo LIMIT 1"));
+    q.bind(Parse::leadingNumber(comanda));
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return Ticket{q.value(0), q.value(1).toString()};
+}
+
+QVariant orNull(const QString &text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A whole quantity is stored as a whole number.
+QVariant quantityValue(double q) {
+    const qint64 whole = qint64(q);
+    return double(whole) == q ? QVariant(whole) : QVariant(q);
+}
+}  // namespace
+
+const QStringList &OrderRequest::deckCodes() {
+    static const QStringList codes{"bom", "bor", "pop", "pro", "dpr", "dpo", "dbb", "dbe"};
+    return codes;
+}
+
+ParsedOrder OrderRequest::parse(const QString &message) {
+    ParsedOrder p;
+    p.lunch = message.size() >= 2 && message.at(message.size() - 2) == QLatin1Char('1');
+    p.orderText = message.size() >= 2 ? message.chopped(2) : QString();
+    const QString &text = p.orderText;
+    if (text.size() >= 2) {
+        const qsizetype i = text.lastIndexOf(QLatin1Char(';'), text.size() - 2);
+        if (i >= 0) p.seller = text.mid(i + 1, text.size() - 2 - i);
+    }
+
+    int fieldNo = 0;
+    qsizetype start = 0;
+    ParsedOrderItem item;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (fieldNo == 8) fieldNo = 3;  // an item was completed: the next one begins
+        if (text.at(i) != QLatin1Char(';')) continue;
+        const QString field = text.mid(start, i - start);
+        start = i + 1;
+        p.fieldsRead.append(field);
+        ++fieldNo;
+        switch (fieldNo) {
+            case 4:
+                if (deckCodes().contains(field)) {
+                    p.deck = field;
+                    return p;
+                }
+                item = {};
+                item.comanda = field;
+                p.comandas.append(field);
+                break;
+            case 5:
+                item.quantity = field;
+                p.logItems += field + QLatin1Char('-');
+                break;
+            case 6:
+                item.product = field.trimmed();
+                p.logItems += item.product + QLatin1Char(';');
+                break;
+            case 7:
+                item.option = field.trimmed();
+                p.logItems += item.option + QLatin1Char(';');
+                break;
+            case 8:
+                item.observation = field.trimmed();
+                p.logItems += item.observation + QLatin1Char(';');
+                p.items.append(item);
+                break;
+            default:
+                break;
+        }
+    }
+    return p;
+}
+
+OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const TerminalProfile &profile,
+                                                  const ParsedOrder &parsed) {
+    PreparedOrder out;
+    IncomingOrder &o = out.order;
+    o.source = IncomingOrder::Source::Server;
+    o.comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.last();
+    o.seller = parsed.seller;
+    o.lunch = parsed.lunch;
+    o.deck = parsed.deck;
+    for (const QString &comanda : parsed.comandas)
+        if (const std::optional<Ticket> t = ticket(db, comanda)) o.name = t->name;
+
+    QList<std::pair<double, QString>> portions, lunches, drinks;
+    QList<ConsumoRow> rows;
+    for (const ParsedOrderItem &item : parsed.items) {
+        ConsumoRow row;
+        row.item = item;
+        row.comanda = item.comanda;
+        row.product = item.product;
+        row.quantity = Parse::leadingNumber(item.quantity);
+        if (const std::optional<Ticket> t = ticket(db, item.comanda)) row.ticketpas = t->number;
+        const std::optional<Product> p = product(db, item.product);
+        if (!p) {
+            out.unpriced.append({item.comanda, item.product});
+            rows.append(row);
+            continue;
+        }
+        row.valor = p->price.times(row.quantity, Rounding::HalfEven).toVariant();
+        const OrderItem listed{Format::plainNumber(row.quantity), p->name, item.option, item.observation};
+        const std::pair<double, QString> routed{row.quantity, p->name};
+        if (p->group == QStringLiteral("PORÇOES") || p->group == QStringLiteral("ALMOÇO")) {
+            row.sector = QStringLiteral("RESTAURANTE");
+            (p->group == QStringLiteral("PORÇOES") ? portions : lunches).append(routed);
+            o.kitchen.append(listed);
+        } else if (p->group == QStringLiteral("BEBIDA")) {
+            row.sector = QStringLiteral("BAR");
+            drinks.append(routed);
+            o.bar.append(listed);
+        } else if (p->group == QStringLiteral("ACESSORIOS") ||
+                   (p->group == QStringLiteral("DOCES") && profile.sweetsHaveSector)) {
+            row.sector = p->group;
+        }
+        rows.append(row);
+    }
+    if (!portions.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, portions));
+    if (!lunches.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, lunches));
+    if (!drinks.isEmpty()) o.barText = OrderIntake::routingText(o.comanda, drinks);
+
+    const QString items = parsed.comandas.isEmpty()
+                              ? QString()
+                              : OperatorLog::stamped(LogToken::terminalOrder(profile.terminal) +
+                                                     parsed.comandas.first() + QLatin1Char(';')) +
+                                    parsed.logItems;
+    o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;
+
+    const QString date = Clock::today().toString(Qt::ISODate);
+    const QString time = Format::longTime(Clock::time());
+    const QString seller = parsed.seller;
+    const QVariant deck = orNull(parsed.deck);
+    const int lunch = parsed.lunch ? 1 : 0;
+    o.storeRows = [rows, date, time, seller, deck, lunch](const Database &d, int number) {
+        for (const ConsumoRow &r : rows) {
+            SqlQuery q(d, QStringLiteral(
+                              "INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
+                              "data, vendedor, local, bac3, bac4, pedido, alm, sabor, obs) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            q.bind(r.ticketpas)
+                .bind(r.comanda)
+                .bind(r.product)
+                .bind(quantityValue(r.quantity))
+                .bind(r.valor)
+                .bind(date)
+                .bind(time)
+                .bind(deck)
+                .bind(orNull(r.sector))
+                .bind(seller)
+                .bind(number)
+                .bind(lunch)
+                .bind(r.item.option)
+                .bind(r.item.observation);
+            if (!q.exec()) return false;
+        }
+        return true;
+    };
+    return out;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The order request "P" of a terminal. The message's last two characters are no fields: the first
+// of them is the lunch flag ("1" = lunch order). In the rest (the order text) the fields are:
+//   1 "P", 2 and 3 the terminal's own, then per item: comanda, quantity, product, option,
+//   observation; then a deck-position code ending the items; the last field is the seller.
+// An item is stored only when all five of its fields arrived.
+//
+//     ParsedOrder p = OrderRequest::parse(message);
+//     PreparedOrder o = OrderRequest::prepare(db, TerminalProfile::terminal1(), p);
+//     IntakeResult r = OrderIntake::take(db, o.order);
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "orders/orderintake.h"
+
+struct TerminalProfile;
+
+struct ParsedOrderItem {
+    QString comanda;      // as received
+    QString quantity;     // as received
+    QString product;      // blanks trimmed
+    QString option;       // blanks trimmed
+    QString observation;  // blanks trimmed
+};
+
+struct ParsedOrder {
+    bool lunch = false;
+    QString orderText;  // the message without its last two characters
+    QString seller;
+    QStringList fieldsRead;        // every field read, the ending code included
+    QList<ParsedOrderItem> items;  // the complete items
+    QStringList comandas;          // every comanda field read, in order (an incomplete item's too)
+    QString deck;                  // the code that ended the items; empty when none did
+    QString logItems;              // per item read: quantity "-" product ";" option ";" observation ";"
+};
+
+namespace OrderRequest {
+// The eight deck-position codes.
+const QStringList &deckCodes();
+
+ParsedOrder parse(const QString &message);
+
+// An item whose product is not in produtos: stored without price; the desk is told.
+struct Unpriced {
+    QString comanda;
+    QString product;
+};
+
+struct PreparedOrder {
+    IncomingOrder order;
+    QList<Unpriced> unpriced;
+};
+
+// Prices and routes the items and gathers everything the intake needs, the consumo rows included.
+PreparedOrder prepare(const Database &db, const TerminalProfile &profile, const ParsedOrder &parsed);
+}  // namespace OrderRequest

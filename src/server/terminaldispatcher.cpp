@@ -1,0 +1,316 @@
+#include "server/terminaldispatcher.h"
+
+#include "orders/operatorlog.h"
+#include "orders/serverstate.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/dataroot.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+#include "platform/portsocket.h"
+#include "platform/textfile.h"
+#include "server/comandaqueries.h"
+#include "server/orderrequest.h"
+#include "server/ticketrequest.h"
+#include "state/consolestate.h"
+#include "state/deskevents.h"
+#include "state/serverlists.h"
+
+namespace {
+TerminalDispatcher::SalesCodeMatch &salesCodeMatch() {
+    static TerminalDispatcher::SalesCodeMatch match;
+    return match;
+}
+
+// The request value of the one-letter requests: from the third character on.
+QString valueOf(const QString &message) {
+    return message.mid(2);
+}
+
+bool is(const QString &message, QChar letter) {
+    return message.startsWith(letter);
+}
+
+// The first product, in table order, whose name is exactly the text: its disponivel and opcao.
+std::optional<std::pair<QVariant, QVariant>> productFlags(const Database &db, const QString &name) {
+    SqlQuery q(db, QStringLiteral("SELECT disponivel, opcao FROM produtos WHERE produto = ? COLLATE BINARY "
+                                  "ORDER BY codigo LIMIT 1"));
+    q.bind(name);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    return std::make_pair(q.value(0), q.value(1));
+}
+}  // namespace
+
+void TerminalDispatcher::setSalesCodeMatch(SalesCodeMatch match) {
+    salesCodeMatch() = std::move(match);
+}
+
+bool TerminalDispatcher::salesCodeMatchSet() {
+    return bool(salesCodeMatch());
+}
+
+void TerminalDispatcher::connectionOpened() {
+    failedCodes_ = 0;
+    lockedUntil_ = {};
+}
+
+TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const QString &message) {
+    Result r;
+    terminalEchoes().setReceived(profile_.terminal, TerminalText::shown(message));
+    logMessage(message);
+    for (TerminalStep s : profile_.steps)
+        if (step(s, db, message, r) == Flow::End) break;
+    return r;
+}
+
+void TerminalDispatcher::logMessage(const QString &message) {
+    const int t = profile_.terminal;
+    const QString path = DataRoot::file(ServerLists::fileName(t));
+    if (!TextFile::appendLine(
+            path, Format::longTime(Clock::time()) + QLatin1Char(';') + TerminalText::shown(message)))
+        qCWarning(lcTcp) << "terminal" << t << "message log not written:" << path;
+    serverLists().setList(t, TextFile::readLines(path));
+}
+
+QString TerminalDispatcher::moduleLine(const QString &what) const {
+    return QStringLiteral("Terminal %1 ").arg(profile_.terminal) + what + Format::shortTime(Clock::time());
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::listRequest(const QString &reply, const QString &logLine,
+                                                         Result &r) {
+    r.replies.append(reply);
+    OperatorLog::logimp(logLine);
+    return Flow::End;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database &db, const QString &message,
+                                                  Result &r) {
+    const int t = profile_.terminal;
+    const ReplyLists &lists = serverLists().replies();
+    switch (s) {
+        case TerminalStep::Conecta:
+            if (message != QStringLiteral("conecta")) return Flow::Next;
+            return listRequest(QStringLiteral("conectado"), moduleLine(QStringLiteral("abriu modulo cais  ")),
+                               r);
+        case TerminalStep::Comandas:
+            if (message != QStringLiteral("comandas")) return Flow::Next;
+            return listRequest(lists.Text6, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
+        case TerminalStep::Comandas2:
+            if (message != QStringLiteral("comandas2")) return Flow::Next;
+            return listRequest(lists.Text27, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
+        case TerminalStep::Locais:
+            if (message != QStringLiteral("locais")) return Flow::Next;
+            return listRequest(lists.Text25, QStringLiteral("Terminal %1 enviou lista de locais").arg(t), r);
+        case TerminalStep::Produtos:
+            if (message != QStringLiteral("produtos")) return Flow::Next;
+            return listRequest(lists.Text2, moduleLine(QStringLiteral("abriu modulo de venda  ")), r);
+        case TerminalStep::Clientes:
+            if (message != QStringLiteral("clientes")) return Flow::Next;
+            return listRequest(lists.Text4, moduleLine(QStringLiteral("abriu modulo de ticket  ")), r);
+        case TerminalStep::Tenho:
+            return message.startsWith(QStringLiteral("tenho")) ? tenho(db, message, r) : Flow::Next;
+        case TerminalStep::Opcao:
+            return message.startsWith(QStringLiteral("opcao")) ? opcao(db, message, r) : Flow::Next;
+        case TerminalStep::Reservation:
+            return is(message, QLatin1Char('V')) ? reservation(db, message, r) : Flow::Next;
+        case TerminalStep::Ask:
+            if (!is(message, QLatin1Char('A'))) return Flow::Next;
+            terminalEchoes().setWork(t, message);
+            r.replies << QStringLiteral("va") << QStringLiteral("na");
+            return Flow::Next;
+        case TerminalStep::SalesCode:
+            return is(message, QLatin1Char('S')) ? salesCode(db, message, r) : Flow::Next;
+        case TerminalStep::PointOfSale:
+            if (!is(message, QLatin1Char('&'))) return Flow::Next;
+            r.replies.append(QStringLiteral("ev") + console().pointOfSale());
+            return Flow::End;
+        case TerminalStep::KeepAlive:
+            if (!message.startsWith(QStringLiteral("oi"))) return Flow::Next;
+            r.replies.append(QStringLiteral("estou aqui"));
+            return Flow::End;
+        case TerminalStep::Ticket:
+            return is(message, QLatin1Char('T')) ? ticket(db, message, r) : Flow::Next;
+        case TerminalStep::Order:
+            return is(message, QLatin1Char('P')) ? order(db, message, r) : Flow::Next;
+        case TerminalStep::RefreshA:
+        case TerminalStep::RefreshB:
+            // The desk re-reads its day list itself when a terminal stores a ticket (deskEvents);
+            // here the step only echoes the message again.
+            terminalEchoes().setReceived(t, TerminalText::shown(message));
+            ++r.deskRefreshes;
+            return Flow::Next;
+        case TerminalStep::ComandaFirst:
+            if (!is(message, QLatin1Char('C'))) return Flow::Next;
+            terminalEchoes().setWork(t, valueOf(message));
+            r.replies.append(ComandaQueries::comandaState(db, valueOf(message)));
+            return Flow::Next;
+        case TerminalStep::ComandaSecond:
+            if (!is(message, QLatin1Char('C'))) return Flow::Next;
+            terminalEchoes().setWork(t, valueOf(message));
+            r.replies.append(ComandaQueries::ticketState(db, valueOf(message)));
+            return Flow::End;
+        case TerminalStep::Listing: {
+            if (!is(message, QLatin1Char('X'))) return Flow::Next;
+            terminalEchoes().setWork(t, valueOf(message));
+            const ComandaQueries::Listing l = ComandaQueries::listing(db, valueOf(message));
+            terminalEchoes().setListingTotals(l.sum, l.total);
+            terminalEchoes().setSent(t, l.reply);
+            r.replies.append(l.reply);
+            return profile_.listingEnds ? Flow::End : Flow::Next;
+        }
+        case TerminalStep::Bill: {
+            if (!is(message, QLatin1Char('F'))) return Flow::Next;
+            terminalEchoes().setWork(t, valueOf(message));
+            const std::optional<QString> bill = ComandaQueries::bill(db, valueOf(message));
+            if (!bill) return Flow::Next;
+            r.replies.append(*bill);
+            if (*bill == QStringLiteral("false") || *bill == QStringLiteral("baixado")) return Flow::End;
+            terminalEchoes().setWork(t, *bill);
+            return Flow::Next;
+        }
+        case TerminalStep::Values:
+            if (!is(message, QLatin1Char('B'))) return Flow::Next;
+            terminalEchoes().setWork(t, valueOf(message));
+            terminalEchoes().addFields(profile_.valueFields, TerminalText::fields(valueOf(message)));
+            return Flow::Next;
+    }
+    return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::tenho(const Database &db, const QString &message, Result &r) {
+    terminalEchoes().setWork(profile_.terminal, message);
+    const auto flags = productFlags(db, message.mid(5));
+    if (!flags) return Flow::Next;
+    if (!flags->first.isNull() && flags->first.toDouble() == 0) {
+        r.replies.append(QStringLiteral("out"));
+        return Flow::End;
+    }
+    const double list = flags->second.toDouble();
+    QString options;
+    SqlQuery q(db, QStringLiteral("SELECT produto, lista FROM sabor ORDER BY rowid"));
+    if (q.exec())
+        while (q.next())
+            if (Parse::leadingNumber(q.value(1).toString()) == list)
+                options += Format::rightAligned(q.value(0).toString().left(15), 15);
+    if (!options.isEmpty()) r.replies.append(QStringLiteral("opcao") + options);
+    return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::opcao(const Database &db, const QString &message, Result &r) {
+    terminalEchoes().setWork(profile_.terminal, message);
+    const auto flags = productFlags(db, message.mid(5));
+    if (!flags || flags->second.isNull()) return Flow::Next;
+    const double list = flags->second.toDouble();
+    if (list == 0) return Flow::End;
+    if (list != 1) return Flow::Next;
+    QString options;
+    SqlQuery q(db, QStringLiteral("SELECT produto FROM sabor ORDER BY rowid"));
+    if (q.exec())
+        while (q.next()) options += q.value(0).toString();
+    r.replies.append(QStringLiteral("fru") + options);
+    return Flow::End;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::reservation(const Database &db, const QString &message,
+                                                         Result &r) {
+    terminalEchoes().setWork(profile_.terminal, message);
+    // From the third character up to, and without, the last one: "V;123;" asks for 123.
+    const QString text = message.size() >= 3 ? message.mid(2, message.size() - 3) : QString();
+    SqlQuery q(db,
+               QStringLiteral("SELECT nome, status FROM reservas WHERE tic_cod = ? ORDER BY rowid LIMIT 1"));
+    q.bind(Parse::leadingNumber(text));
+    if (q.exec() && q.next()) {
+        r.replies.append(QStringLiteral("VA") + q.value(0).toString() + QLatin1Char(' ') +
+                         q.value(1).toString());
+        return Flow::End;
+    }
+    r.replies.append(QStringLiteral("na"));
+    return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::salesCode(const Database &db, const QString &message,
+                                                       Result &r) {
+    const int t = profile_.terminal;
+    terminalEchoes().setWork(t, TerminalText::shown(message));
+    const QDateTime now = Clock::now();
+    if (lockedUntil_.isValid() && now < lockedUntil_) {
+        r.replies.append(QStringLiteral("na"));
+        return Flow::Next;
+    }
+    const QString code = valueOf(message);
+    const SalesCodeMatch &match = salesCodeMatch();
+    SqlQuery q(db, QStringLiteral("SELECT usuario, senhavenda FROM usuarios ORDER BY codigo"));
+    if (match && q.exec()) {
+        while (q.next()) {
+            if (match(code, q.value(1).toString())) {
+                failedCodes_ = 0;
+                r.replies.append(QStringLiteral("us") + q.value(0).toString());
+                return Flow::End;
+            }
+        }
+    }
+    if (++failedCodes_ >= kMaxFailedCodes) {
+        failedCodes_ = 0;
+        lockedUntil_ = now.addSecs(kLockSeconds);
+        OperatorLog::logimp(OperatorLog::stamped(
+            QStringLiteral(" Terminal %1: %2 senhas de venda erradas, senha bloqueada por %3 s")
+                .arg(t)
+                .arg(kMaxFailedCodes)
+                .arg(kLockSeconds)));
+    }
+    r.replies.append(QStringLiteral("na"));
+    return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::ticket(const Database &db, const QString &message, Result &r) {
+    const int t = profile_.terminal;
+    terminalEchoes().setWork(t, message);
+    const QStringList fields = TerminalText::fields(message);
+    terminalEchoes().addFields(profile_.ticketFields, fields);
+    const TicketOutcome outcome = TicketRequest::store(db, fields);
+    if (outcome.kind != TicketOutcome::Kind::Stored) {
+        const QString why = outcome.kind == TicketOutcome::Kind::Closed    ? QStringLiteral("comanda fechada")
+                            : outcome.kind == TicketOutcome::Kind::Invalid ? outcome.problem
+                                                                           : QStringLiteral("erro ao gravar");
+        OperatorLog::logimp(OperatorLog::stamped(QStringLiteral("Ter.%1 recusou com.:").arg(t) +
+                                                 Format::signBlank(double(TicketRequest::comandaOf(fields))) +
+                                                 QStringLiteral(" - ") + why));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+        return Flow::Next;
+    }
+    const auto [text6, text27] = ServerState::comandaLists(db);
+    serverLists().setComandaLists(text6, text27);
+    serverLists().editHandOver().kitchen.clear();
+    serverLists().notifyChanged();
+    deskEvents().ticketStored(QString::number(outcome.persons));
+    OperatorLog::logimp(OperatorLog::stamped(TicketRequest::logText(t, fields)));
+    const QString reply = QStringLiteral("ok") + Format::signBlank(double(outcome.persons));
+    terminalEchoes().setSent(t, reply);
+    r.replies.append(reply);
+    return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QString &message, Result &r) {
+    const int t = profile_.terminal;
+    terminalEchoes().setWork(t, message);
+    const ParsedOrder parsed = OrderRequest::parse(message);
+    terminalEchoes().setWork(t, parsed.orderText);
+    terminalEchoes().addFields(profile_.orderFields, parsed.fieldsRead);
+    const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
+    const IntakeResult taken = OrderIntake::take(db, prepared.order);
+    if (!taken.stored) {
+        // The terminal knows no failure reply: it hears nothing rather than a false "ok".
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + prepared.order.comanda +
+                                                 QStringLiteral(";pedido nao gravado")));
+        return Flow::Next;
+    }
+    for (const OrderRequest::Unpriced &u : prepared.unpriced)
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + u.comanda + QLatin1Char(';') +
+                                                 u.product +
+                                                 QStringLiteral(";produto nao cadastrado, sem valor")));
+    terminalEchoes().setSent(t, QStringLiteral("ok"));
+    r.replies.append(QStringLiteral("ok"));
+    if (profile_.setsConsoleOrderTime) console().setText12(Format::longTime(Clock::time()));
+    return Flow::Next;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What tells one order terminal's request handler from another's: its port, its message log, the
+// requests it knows in the order it tests them, and the few details in which its requests differ.
+// Terminals 1 and 2 are two rows of this table; terminals 3 and 4 become further rows.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/tcpports.h"
+#include "server/terminalechoes.h"
+
+// The tests of a request handler, in the order it makes them. Refresh A and B are the two fixed
+// steps between the tests (the message echoed again, the ticket desk's day list re-read).
+enum class TerminalStep {
+    Conecta,      // "conecta"
+    Comandas,     // "comandas"
+    Comandas2,    // "comandas2"
+    Locais,       // "locais"
+    Produtos,     // "produtos"
+    Clientes,     // "clientes"
+    Tenho,        // "tenho" + product
+    Opcao,        // "opcao" + product
+    Reservation,  // "V"
+    Ask,          // "A"
+    SalesCode,    // "S"
+    PointOfSale,  // "&"
+    KeepAlive,    // "oi"
+    Ticket,       // "T"
+    Order,        // "P"
+    RefreshA,
+    ComandaFirst,  // "C", first reply
+    Listing,       // "X"
+    Bill,          // "F"
+    Values,        // "B"
+    RefreshB,
+    ComandaSecond,  // "C", second reply
+};
+
+struct TerminalProfile {
+    int terminal = 1;
+    TcpService service = TcpService::Terminal1;
+    QList<TerminalStep> steps;
+    bool listingEnds = true;           // "X" ends after its reply; otherwise it goes on
+    bool sweetsHaveSector = true;      // "DOCES" items carry the sector word "DOCES"
+    QString beforeSeller;              // between the last item and the seller in the order's log line
+    bool setsConsoleOrderTime = true;  // an order puts its time on the console
+    FieldList ticketFields = FieldList::List1;
+    FieldList valueFields = FieldList::List1;
+    FieldList orderFields = FieldList::List5;
+
+    static const TerminalProfile &terminal1();
+    static const TerminalProfile &terminal2();
+    // The profile of terminal 1 or 2; nullptr for any other.
+    static const TerminalProfile *of(int terminal);
+};
+
+namespace TerminalText {
+// The fields of a request: the text before each ";" (two in a row make an empty field; text after
+// the last ";" is no field).
+QStringList fields(const QString &text);
+// The message as logs and echo boxes show it: a sales code request keeps its letter and separator
+// and shows "***" for the code.
+QString shown(const QString &message);
+// Whether the message asks for a sales code check.
+bool isSalesCode(const QString &message);
+}  // namespace TerminalText

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
+#include "state/consolestate.h"
+#include "state/deskevents.h"
+#include "terminal_fixture.h"
+
+namespace {
+class DispatcherTest : public TerminalTest {
+  protected:
+    void SetUp() override {
+        TerminalTest::SetUp();
+        ReplyLists r;
+        r.Text2 = "(;COCA;5,00;BEBIDA;)";
+        r.Text4 = "*Em branco;0;passagem;60;*";
+        r.Text6 = "(co;; 12;* 3)";
+        r.Text27 = "(co; 12 - ANA -  3;* 3)";
+        r.Text25 = "%,PROA%";
+        serverLists().setReplies(r);
+        console().setPointOfSale("ESCUNA");
+    }
+};
+}  // namespace
+
+// Every request of the two terminals with what it answers, the operator log lines it files and
+// how often it passes the ticket desk's refresh steps.
+TEST_F(DispatcherTest, RequestsAnswerAsTheTerminalsExpect) {
+    const struct {
+        int terminal;
+        QString message;
+        QStringList replies;
+        QStringList log;
+        int refreshes;
+    } cases[] = {
+        {1, "conecta", {"conectado"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
+        {1, "comandas", {"(co;; 12;* 3)"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
+        {1, "comandas2", {"(co; 12 - ANA -  3;* 3)"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
+        {1, "locais", {"%,PROA%"}, {"Terminal 1 enviou lista de locais"}, 0},
+        {1, "produtos", {"(;COCA;5,00;BEBIDA;)"}, {"Terminal 1 abriu modulo de venda  14:05"}, 0},
+        {1, "clientes", {"*Em branco;0;passagem;60;*"}, {"Terminal 1 abriu modulo de ticket  14:05"}, 0},
+        {2, "comandas", {"(co;; 12;* 3)"}, {"Terminal 2 abriu modulo cais  14:05"}, 0},
+        {2, "produtos", {"(;COCA;5,00;BEBIDA;)"}, {"Terminal 2 abriu modulo de venda  14:05"}, 0},
+        // terminal 2 does not know these
+        {2, "conecta", {}, {}, 2},
+        {2, "locais", {}, {}, 2},
+        {2, "opcaoPIZZA", {}, {}, 2},
+        {2, "V;123;", {}, {}, 2},
+        {2, "A;1;2", {}, {}, 2},
+        // unrecognised
+        {1, "comandas ", {}, {}, 2},
+        {1, "", {}, {}, 2},
+        {1, "Comandas", {"false", "false"}, {}, 2},
+        {1, "oi", {"estou aqui"}, {}, 0},
+        {1, "oi tudo bem", {"estou aqui"}, {}, 0},
+        {2, "oi", {"estou aqui"}, {}, 0},
+        {1, "&", {"evESCUNA"}, {}, 0},
+        {1, "V;123;", {"VAJOSE OK"}, {}, 0},
+        {1, "V;123", {"na"}, {}, 2},  // the last character is never part of the number: 12
+        {1, "V", {"na"}, {}, 2},
+        {1, "A;1;2", {"va", "na"}, {}, 2},
+        {1, "tenhoSUCO", {"opcao        LARANJAMARACUJA COM HO"}, {}, 2},
+        {2, "tenhoSUCO", {"opcao        LARANJAMARACUJA COM HO"}, {}, 2},
+        {1, "tenhoAGUA", {"out"}, {}, 0},
+        {1, "tenhoCOCA", {}, {}, 2},
+        {1, "tenhosuco", {}, {}, 2},
+        {1, "opcaoPIZZA", {"fruLARANJAMARACUJA COM HORTELA E GENGIBREUVA"}, {}, 0},
+        {1, "opcaoCOCA", {}, {}, 0},
+        {1, "opcaoSUCO", {}, {}, 2},
+        {1, "S;123", {"usANA"}, {}, 0},
+        {2, "S;123", {"usANA"}, {}, 0},
+        {1, "S;12", {"na"}, {}, 2},
+        {1, "S", {"na"}, {}, 2},
+        {1, "C;12", {"true;ANA;", "true;BETO;"}, {}, 2},
+        {2, "C;12", {"true;ANA;", "true;BETO;"}, {}, 2},
+        {1, "C;13", {"fec", "false"}, {}, 2},
+        {1, "C;14", {"true;CONCEIÇÃO;", "false"}, {}, 2},
+        {1, "C;012", {"false", "false"}, {}, 2},
+        {1, "C", {"false", "false"}, {}, 2},
+        {1, "X;12", {"XX,2 - SUCO;12>,1 - PIZZA;38>55,00>"}, {}, 1},
+        {2, "X;12", {"XX,2 - SUCO;12>,1 - PIZZA;38>55,00>"}, {}, 2},
+        {1, "X;99", {"XX,00>"}, {}, 1},
+        {1, "X;12\" OR \"1\"=\"1", {"XX,00>"}, {}, 1},
+        {1, "F;12", {"150,00;50,00;5,00;20,00;225,00;2;SUCO;1;PIZZA;"}, {}, 2},
+        {1, "F;14", {",00;,00;,00;20,00;20,00;"}, {}, 2},
+        {1, "F;13", {"baixado"}, {}, 1},
+        {1, "F;99", {"false"}, {}, 1},
+        {2, "F;99", {"false"}, {}, 1},
+        {1, "B;a;b;;c", {}, {}, 2},
+    };
+    for (const auto &c : cases) {
+        console().setList1({});
+        EXPECT_EQ(send(c.terminal, c.message), c.replies) << c.terminal << " " << c.message.toStdString();
+        EXPECT_EQ(console().List1(), c.log) << c.message.toStdString();
+        EXPECT_EQ(refreshes, c.refreshes) << c.terminal << " " << c.message.toStdString();
+    }
+}
+
+TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
+    ASSERT_TRUE(TextFile::appendLine(DataRoot::file("terminal1.txt"), "08:00:00Inicio do log  :15/01/2024"));
+    send(1, "comandas");
+    send(1, "S;123");
+    send(2, "xyz");
+    EXPECT_EQ(TextFile::readLines(DataRoot::file("terminal1.txt")),
+              QStringList({"08:00:00Inicio do log  :15/01/2024", "14:05:09;comandas", "14:05:09;S;***"}));
+    EXPECT_EQ(serverLists().list(1), TextFile::readLines(DataRoot::file("terminal1.txt")));
+    // A file without lines gets an empty first line, which the next append drops.
+    EXPECT_EQ(serverLists().list(2), QStringList({"", "14:05:09;xyz"}));
+    send(2, "oi");
+    EXPECT_EQ(serverLists().list(2), QStringList({"14:05:09;xyz", "14:05:09;oi"}));
+
+    EXPECT_EQ(terminalEchoes().echo(1).received, "S;***");
+    EXPECT_EQ(terminalEchoes().echo(1).work, "S;***");
+    QFile f(DataRoot::file("terminal1.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("123"));
+
+    send(1, "B;a;b;;c");
+    send(2, "B;x;");
+    EXPECT_EQ(terminalEchoes().fields(FieldList::List1), QStringList({"a", "b", ""}));
+    EXPECT_EQ(terminalEchoes().fields(FieldList::List2), QStringList({"x"}));
+    send(1, "X;12");
+    EXPECT_EQ(terminalEchoes().echo(1).sent, "XX,2 - SUCO;12>,1 - PIZZA;38>55,00>");
+    EXPECT_EQ(terminalEchoes().Text18(), "55,00");
+}
+
+TEST_F(DispatcherTest, WrongSalesCodesLockTheRequestForAMinute) {
+    for (int i = 0; i < TerminalDispatcher::kMaxFailedCodes; ++i)
+        EXPECT_EQ(send(1, "S;000"), QStringList("na"));
+    ASSERT_EQ(console().List1().size(), 1);
+    EXPECT_TRUE(console().List1().first().startsWith("14:05 Terminal 1: 5 senhas de venda erradas"));
+    EXPECT_EQ(send(1, "S;123"), QStringList("na"));     // locked, not checked
+    EXPECT_EQ(send(2, "S;123"), QStringList("usANA"));  // another terminal is not locked
+    clock.advance(TerminalDispatcher::kLockSeconds);
+    EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
+
+    // A new connection starts counting again.
+    for (int i = 0; i < TerminalDispatcher::kMaxFailedCodes - 1; ++i) send(1, "S;000");
+    t1.connectionOpened();
+    send(1, "S;000");
+    EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
+}
+
+TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
+    QStringList desk;
+    QObject listening;  // the connection ends with the test
+    QObject::connect(&deskEvents(), &DeskEvents::ticketStoredElsewhere, &listening,
+                     [&](const QString &p) { desk.append(p); });
+    // persons before: 2+1+0, 3+0+1, 1+0+0 = 8
+    EXPECT_EQ(send(1, "T;x;y;77;AGENCIA;ana;02;1;0;3;true;62,50;z;10,00;020;pag;extra"),
+              QStringList("ok 11"));
+    EXPECT_EQ(console().List1(), QStringList("14:05Ter.1 abriu com.: 20- 2 Pas:ana-"));
+    SqlQuery q(db(),
+               "SELECT numerodoticket, agente, nome, passageiros, meia, \"crianças\", cortesia, pago, "
+               "\"Preço\", back1, back2, \"Passagens\", cartao, data, \"DataDoticket\" FROM passagens "
+               "WHERE comanda = 20");
+    ASSERT_TRUE(q.exec() && q.next());
+    const QVariantList expected{77,     "AGENCIA", "ANA",        2,           1, 0, 3, "COBRAR", 62.5, 10, 0,
+                                "pago", 0,         "2024-01-15", "15/01/2024"};
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(q.value(i).toString(), expected[i].toString()) << i;
+    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12; 13; 14; 20;* 11)");
+    EXPECT_EQ(desk, QStringList("11"));
+    EXPECT_EQ(terminalEchoes().echo(1).sent, "ok 11");
+    EXPECT_EQ(terminalEchoes().fields(FieldList::List1).size(), 16);
+
+    // Comanda 12 has a ticket: it is changed, its back2 and open flag kept; unknown flags store the
+    // negative modes; an empty price stores 0.
+    console().setList1({});
+    EXPECT_EQ(send(2, "T;x;y;500;;bia;1;0;0;0;True;;z;;12;pago;"), QStringList("ok 9"));
+    EXPECT_EQ(console().List1(), QStringList("14:05Ter.2 abriu com.: 12- 1 Pas:bia-"));
+    EXPECT_EQ(count("passagens"), 4);
+    SqlQuery c(
+        db(), "SELECT nome, pago, \"Passagens\", \"Preço\", back2, cartao FROM passagens WHERE comanda = 12");
+    ASSERT_TRUE(c.exec() && c.next());
+    EXPECT_EQ(c.value(0).toString(), "BIA");
+    EXPECT_EQ(c.value(1).toString(), "DEBITAR");
+    EXPECT_EQ(c.value(2).toString(), "naopago");
+    EXPECT_EQ(c.value(3).toDouble(), 0);
+    EXPECT_EQ(c.value(4).toInt(), 7);
+    EXPECT_EQ(c.value(5).toInt(), 0);
+}
+
+TEST_F(DispatcherTest, TicketsThatCannotBeStoredChangeNothing) {
+    const QString before = serverLists().replies().Text6;
+    const struct {
+        QString message;
+        QString log;
+    } cases[] = {
+        {"T;x;y;600;;dani;1;0;0;0;true;;z;;13;pag;", "14:05Ter.1 recusou com.: 13 - comanda fechada"},
+        {"T;x;y;600;;dani;dois;0;0;0;true;;z;;30;pag;", "14:05Ter.1 recusou com.: 30 - campo 7 nao numerico"},
+        {"T;x;y;600;;dani;1;0;0;0;true;12.50;z;;30;pag;",
+         "14:05Ter.1 recusou com.: 30 - campo 12 nao numerico"},
+        {"T;x;y;600;;" + QString(51, 'n') + ";1;0;0;0;true;;z;;30;pag;",
+         "14:05Ter.1 recusou com.: 30 - campo 6 muito longo"},
+    };
+    for (const auto &c : cases) {
+        console().setList1({});
+        EXPECT_EQ(send(1, c.message), QStringList("na")) << c.message.toStdString();
+        EXPECT_EQ(console().List1(), QStringList(c.log));
+    }
+    EXPECT_EQ(count("passagens"), 3);
+    EXPECT_EQ(db().scalar("SELECT nome FROM passagens WHERE comanda = 13").toString(), "BETO");
+    EXPECT_EQ(serverLists().replies().Text6, before);
+}
+
+TEST_F(DispatcherTest, AShortTicketWritesOnlyTheColumnsItCarries) {
+    EXPECT_EQ(send(1, "T;a;b"), QStringList("ok 8"));  // fields T and a: a new ticket without comanda
+    SqlQuery q(db(), "SELECT comanda, nome, back2, data FROM passagens ORDER BY codigo DESC LIMIT 1");
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_TRUE(q.value(0).isNull());
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_EQ(q.value(2).toInt(), 0);
+    EXPECT_EQ(q.value(3).toString(), "2024-01-15");
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A live database with a few tickets, products, options, a reservation and a user with sales code
+// 123; the clock at 14:05:09 on 15/01/2024; kitchen and bar printing on; server state, echoes and
+// terminal states empty; sales codes checked by the password module.
+#include "app/passwords.h"
+#include "orders/orders_fixture.h"
+#include "server/terminaldispatcher.h"
+#include "server/terminalechoes.h"
+#include "state/terminalstates.h"
+
+class TerminalTest : public OrdersTest {
+  protected:
+    void SetUp() override {
+        OrdersTest::SetUp();
+        terminalEchoes().reset();
+        terminalStates().reset();
+        TerminalDispatcher::setSalesCodeMatch(passwords::matches);
+        printersOn();
+        fill();
+    }
+    void TearDown() override {
+        terminalEchoes().reset();
+        terminalStates().reset();
+        OrdersTest::TearDown();
+    }
+
+    void fill() {
+        // tickets: comanda 12 open (ticket 500), 13 closed (ticket 12), 14 open without a price
+        ASSERT_TRUE(
+            exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao, \"Preço\", passageiros, "
+                 "\"crianças\", meia, cortesia, back2) VALUES (500, 'ANA', 12, 0, 150, 2, 1, 0, 4, 7), "
+                 "(12, 'BETO', 13, 1, 0, 3, 0, 1, 0, 0), (501, 'CONCEIÇÃO', 14, 0, 0, 1, 0, 0, 0, 0)"));
+        ASSERT_TRUE(
+            exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES "
+                 "('12', 'SUCO', 2, 12), ('12', 'PIZZA', 1, 38)"));
+        ASSERT_TRUE(exec(
+            "INSERT INTO produtos (produto, \"valor venda\", grupo, disponivel, opcao) VALUES "
+            "('BATATA', 20, 'PORÇOES', 1, 0), ('PF', 30, 'ALMOÇO', 1, 0), ('COCA', 5, 'BEBIDA', 1, 0), "
+            "('BONE', 40, 'ACESSORIOS', 1, 0), ('BRIGADEIRO', 3, 'DOCES', 1, 0), ('OUTRO', 7, 'X', 1, 0), "
+            "('SUCO', 6, 'BEBIDA', 1, 2), ('AGUA', 4, 'BEBIDA', 0, 0), ('PIZZA', 38, 'PORÇOES', 1, 1)"));
+        ASSERT_TRUE(
+            exec("INSERT INTO sabor (produto, lista) VALUES ('LARANJA', '2'), "
+                 "('MARACUJA COM HORTELA E GENGIBRE', '2'), ('UVA', '3')"));
+        ASSERT_TRUE(exec("INSERT INTO reservas (tic_cod, nome, status) VALUES (123, 'JOSE', 'OK')"));
+        ASSERT_TRUE(
+            exec("INSERT INTO usuarios (usuario, senhavenda) VALUES ('ANA', ?)", {passwords::hash("123")}));
+    }
+
+    QStringList send(int terminal, const QString &message) {
+        TerminalDispatcher &d = terminal == 1 ? t1 : t2;
+        const TerminalDispatcher::Result r = d.handle(db(), message);
+        refreshes = r.deskRefreshes;
+        return r.replies;
+    }
+
+    TerminalDispatcher t1{TerminalProfile::terminal1()};
+    TerminalDispatcher t2{TerminalProfile::terminal2()};
+    int refreshes = 0;
+};
