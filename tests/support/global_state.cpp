@@ -6,12 +6,14 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
+#include "server/terminalechoes.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
 #include "state/session.h"
+#include "state/terminalstates.h"
 
 namespace {
 // A box nobody scripted: the test fails and the box is answered as a dismissed one.
@@ -44,7 +46,8 @@ void resetGlobalState() {
     setDialogResponder(&unscripted);
     // Windows are gone by now; what is still connected is a test's own lambda, which must not run in
     // the next test.
-    for (QObject *state : std::initializer_list<QObject *>{&console(), &serverLists(), &deskEvents()})
+    for (QObject *state : std::initializer_list<QObject *>{&console(), &serverLists(), &deskEvents(),
+                                                           &terminalStates(), &terminalEchoes()})
         QObject::disconnect(state, nullptr, nullptr, nullptr);
     PdvDb::closeLive();
     Clock::fix(QDateTime());
@@ -55,6 +58,8 @@ void resetGlobalState() {
     connectionSettings() = ConnectionSettings();
     serverLists().reset();
     serverLists().setKitchenDisplay({});
+    terminalStates().reset();
+    terminalEchoes().reset();
 }
 
 void installTestGuards(std::function<void()> resetAll) {

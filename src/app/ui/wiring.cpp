@@ -1,7 +1,6 @@
 #include "app/ui/wiring.h"
 
 #include "app/consoleroutes.h"
-#include "app/passwords.h"
 #include "app/ui/Senharetirada.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
@@ -9,7 +8,6 @@
 #include "data/schema.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "server/terminaldispatcher.h"
 #include "settings/ui/configuracao.h"
 
 void wireWindows() {
@@ -21,8 +19,6 @@ void wireWindows() {
         forms().unload<Configuracao>();
         forms().inicio().show();
     };
-    // The terminals' "S" checks sales codes as the password module keeps them.
-    TerminalDispatcher::setSalesCodeMatch(passwords::matches);
     // The partner register is not built yet: the desk's message is shown and nothing is registered.
     o.cliente2 = [](const QString &) { return std::optional<QuickPartner>(); };
 }
@@ -31,8 +27,6 @@ QStringList startupProblems() {
     QStringList problems = Schema::check();
     for (const QString &name : unsetOpeners())
         problems.append(QStringLiteral("opener %1 is not set").arg(name));
-    if (!TerminalDispatcher::salesCodeMatchSet())
-        problems.append(QStringLiteral("the terminals have no sales-code check"));
     QStringList routed;
     for (const ConsoleRoute &route : consoleroutes::all()) routed.append(route.window);
     for (auto it = consoleOpeners().cbegin(); it != consoleOpeners().cend(); ++it)
