@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "benchsupport.h"
+
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
 #include "orders/orderintake.h"
@@ -21,16 +23,7 @@ struct LiveRoot {
     LiveRoot() {
         DataRoot::use(dir.path());
         PdvDb::openLive();
-        RecordingPrinters::install(
-            {QStringLiteral("Bar"), QStringLiteral("Cozinha"), QStringLiteral("Geral")});
-        SettingsMirror m;
-        m.impbar = QStringLiteral("0");
-        m.Text15 = QStringLiteral("1");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = QStringLiteral("1");
-        m.impger = QStringLiteral("2");
-        m.Text16 = QStringLiteral("1");
-        serverLists().setMirror(m);
+        orderPrintersOn();
     }
     static LiveRoot &get() {
         static LiveRoot r;
@@ -45,13 +38,6 @@ bool insertItems(const Database &db, int number) {
                      {QStringLiteral("3"), QStringLiteral("ITEM%1").arg(i), 1, 12.5, number}))
             return false;
     return true;
-}
-
-void report(benchmark::State &state, std::vector<double> &us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
 void BM_OrderIntake5Items(benchmark::State &state) {
@@ -74,7 +60,7 @@ void BM_OrderIntake5Items(benchmark::State &state) {
         if (!OrderIntake::take(db, o).stored) state.SkipWithError("order not stored");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_OrderIntake5Items)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +75,7 @@ void BM_Bare5RowInsert(benchmark::State &state) {
         if (!insertItems(db, 0) || !tx.commit()) state.SkipWithError("insert failed");
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 BENCHMARK(BM_Bare5RowInsert)->Unit(benchmark::kMicrosecond);
 }  // namespace

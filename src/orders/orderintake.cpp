@@ -1,5 +1,6 @@
 #include "orders/orderintake.h"
 
+#include "data/pdvdb.h"
 #include "orders/operatorlog.h"
 #include "orders/ordernumbering.h"
 #include "platform/database.h"
@@ -8,6 +9,13 @@
 
 namespace {
 const QString kPrinted = QStringLiteral("Pedido impresso");
+
+// The kitchen and bar printers as the server window mirrors them; before its first activation, as
+// stored, so that orders taken before anyone opened the server window still reach the papers.
+RolePrinter paperPrinter(const Database &db, PrinterRole role) {
+    if (serverLists().mirrorLoaded()) return serverLists().mirror().printer(role);
+    return RolePrinter::stored(db, role);
+}
 
 OrderPaperHeader serverHeader(const OrderHandOver &h) {
     return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12};
@@ -40,10 +48,9 @@ void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy) {
     });
 }
 
-void serverPapers(const IncomingOrder &o, IntakeResult &r) {
+void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
     ServerLists &s = serverLists();
-    const SettingsMirror m = s.mirror();
-    const RolePrinter kitchen = m.printer(PrinterRole::Kitchen);
+    const RolePrinter kitchen = paperPrinter(db, PrinterRole::Kitchen);
     if (!o.kitchenTexts.isEmpty()) {
         r.kitchen =
             printOrderPaper(OrderPaper::Kitchen, kitchen, serverHeader(s.handOver()), s.handOver().kitchen);
@@ -59,20 +66,18 @@ void serverPapers(const IncomingOrder &o, IntakeResult &r) {
         }
     }
     if (!o.barText.isEmpty()) {
-        r.bar = printOrderPaper(OrderPaper::Bar, m.printer(PrinterRole::Bar), serverHeader(s.handOver()),
-                                s.handOver().bar);
+        r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar),
+                                serverHeader(s.handOver()), s.handOver().bar);
         if (r.bar.ran) showCopy(r.bar, &OrderHandOver::List17);
     }
 }
 
-void screenPapers(const IncomingOrder &o, int number, IntakeResult &r) {
-    const SettingsMirror m = serverLists().mirror();
+void screenPapers(const Database &db, const IncomingOrder &o, int number, IntakeResult &r) {
     OrderPaperHeader h{o.comandaLine, o.name, o.seller, o.lunch, o.deck};
-    if (h.comandaLine.isEmpty())
-        h.comandaLine = Format::signBlank(Parse::leadingNumber(o.comanda)) +
-                        QStringLiteral("   Pedido num.:> ") + Format::signBlank(double(number));
-    r.kitchen = printOrderPaper(OrderPaper::ScreenKitchen, m.printer(PrinterRole::Kitchen), h, o.kitchen);
-    r.bar = printOrderPaper(OrderPaper::ScreenBar, m.printer(PrinterRole::Bar), h, o.bar);
+    if (h.comandaLine.isEmpty()) h.comandaLine = OrderIntake::screenComandaLine(o.comanda, number);
+    r.kitchen =
+        printOrderPaper(OrderPaper::ScreenKitchen, paperPrinter(db, PrinterRole::Kitchen), h, o.kitchen);
+    r.bar = printOrderPaper(OrderPaper::ScreenBar, paperPrinter(db, PrinterRole::Bar), h, o.bar);
 }
 }  // namespace
 
@@ -91,11 +96,17 @@ IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     serverLists().notifyOrderStored(r.number);
     if (o.source == IncomingOrder::Source::Server) handOver(o, r.number);
     if (!o.logLine.isEmpty()) OperatorLog::logimp(o.logLine);
+    for (const QString &line : o.logLines) OperatorLog::logimp(line);
     if (o.source == IncomingOrder::Source::Server)
-        serverPapers(o, r);
+        serverPapers(db, o, r);
     else
-        screenPapers(o, r.number, r);
+        screenPapers(db, o, r.number, r);
     return r;
+}
+
+QString OrderIntake::screenComandaLine(const QString &comanda, int number) {
+    return Format::signBlank(Parse::leadingNumber(comanda)) + QStringLiteral("   Pedido num.:> ") +
+           Format::signBlank(double(number));
 }
 
 QString OrderIntake::routingText(const QString &comanda, const QList<std::pair<double, QString>> &items) {
@@ -114,8 +125,9 @@ QString OrderIntake::kitchenDisplayMessage(const QString &text, const QString &n
 
 OrderPaperResult OrderIntake::reprintBarShort() {
     ServerLists &s = serverLists();
-    const OrderPaperResult r = printOrderPaper(OrderPaper::BarShort, s.mirror().printer(PrinterRole::Bar),
-                                               serverHeader(s.handOver()), s.handOver().bar);
+    const OrderPaperResult r =
+        printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar),
+                        serverHeader(s.handOver()), s.handOver().bar);
     if (r.ran) showCopy(r, &OrderHandOver::List17);
     return r;
 }

@@ -48,7 +48,8 @@ struct IncomingOrder {
     // when barText is not empty. Screen orders print both papers whatever these hold.
     QStringList kitchenTexts;
     QString barText;
-    QString logLine;  // the operator log line; empty: none
+    QString logLine;       // the operator log line; empty: none
+    QStringList logLines;  // further log lines (one per line of a screen order), filed after logLine
     // The order's own rows (consumo), stored with the number inside the same transaction.
     std::function<bool(const Database &db, int number)> storeRows;
 };
@@ -72,6 +73,10 @@ QString routingText(const QString &comanda, const QList<std::pair<double, QStrin
 // ";", the number, the rest without the final ";". "P 3;; 1 - SUCO/;" and 8 give "P 3;8; 1 - SUCO/".
 // Empty for a text without ";" (nothing is sent then).
 QString kitchenDisplayMessage(const QString &routingText, const QString &number);
+
+// The comanda line of a screen order's papers: the comanda and the number in sign-blank form with
+// "   Pedido num.:> " between them (" 7   Pedido num.:>  12").
+QString screenComandaLine(const QString &comanda, int number);
 
 // The short bar paper of the order in the server window's hand-over (terminal 4's reprint).
 OrderPaperResult reprintBarShort();

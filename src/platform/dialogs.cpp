@@ -65,8 +65,12 @@ QString applicationTitle() {
     return QCoreApplication::applicationName();
 }
 
-MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const std::optional<QString> &title) {
-    MsgBoxRequest request{text, buttons, icon, title ? *title : applicationTitle()};
+MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const std::optional<QString> &title,
+                 std::optional<MsgResult> defaultResult) {
+    const QList<MsgResult> offered = offeredResults(buttons);
+    const MsgResult preset =
+        defaultResult && offered.contains(*defaultResult) ? *defaultResult : offered.first();
+    MsgBoxRequest request{text, buttons, icon, title ? *title : applicationTitle(), preset};
     return (current ? current : &fallback)->msgBox(request);
 }
 

@@ -27,6 +27,7 @@ struct MsgBoxRequest {
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
     QString title;
+    MsgResult defaultResult = MsgResult::OK;  // the button Enter presses; one the set offers
 };
 
 struct InputBoxRequest {
@@ -55,9 +56,11 @@ QList<MsgResult> offeredResults(MsgButtons buttons);
 // No, Abort for Abort-Retry-Ignore, OK for OK alone.
 MsgResult dismissedResult(MsgButtons buttons);
 
-// title: no value = the application's title; "" = an empty title.
+// title: no value = the application's title; "" = an empty title. defaultResult: the button Enter
+// presses; no value (or one the set does not offer) = the set's first button.
 MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
-                 const std::optional<QString> &title = std::nullopt);
+                 const std::optional<QString> &title = std::nullopt,
+                 std::optional<MsgResult> defaultResult = std::nullopt);
 QString inputBox(const QString &prompt, const std::optional<QString> &title = std::nullopt,
                  const QString &defaultText = QString());
 

@@ -65,10 +65,13 @@ const QStringList &OrderRequest::deckCodes() {
     return codes;
 }
 
-ParsedOrder OrderRequest::parse(const QString &message) {
+namespace OrderRequest {
+// Items of five fields (with option and observation) or of three.
+static ParsedOrder readOrderText(const QString &orderText, bool withDetails) {
     ParsedOrder p;
-    p.lunch = message.size() >= 2 && message.at(message.size() - 2) == QLatin1Char('1');
-    p.orderText = message.size() >= 2 ? message.chopped(2) : QString();
+    p.withDetails = withDetails;
+    p.orderText = orderText;
+    const int itemEnd = withDetails ? 8 : 6;
     const QString &text = p.orderText;
     if (text.size() >= 2) {
         const qsizetype i = text.lastIndexOf(QLatin1Char(';'), text.size() - 2);
@@ -79,7 +82,7 @@ ParsedOrder OrderRequest::parse(const QString &message) {
     qsizetype start = 0;
     ParsedOrderItem item;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (fieldNo == 8) fieldNo = 3;  // an item was completed: the next one begins
+        if (fieldNo == itemEnd) fieldNo = 3;  // an item was completed: the next one begins
         if (text.at(i) != QLatin1Char(';')) continue;
         const QString field = text.mid(start, i - start);
         start = i + 1;
@@ -102,6 +105,7 @@ ParsedOrder OrderRequest::parse(const QString &message) {
             case 6:
                 item.product = field.trimmed();
                 p.logItems += item.product + QLatin1Char(';');
+                if (!withDetails) p.items.append(item);
                 break;
             case 7:
                 item.option = field.trimmed();
@@ -117,6 +121,17 @@ ParsedOrder OrderRequest::parse(const QString &message) {
         }
     }
     return p;
+}
+}  // namespace OrderRequest
+
+ParsedOrder OrderRequest::parse(const QString &message) {
+    ParsedOrder p = readOrderText(message.size() >= 2 ? message.chopped(2) : QString(), true);
+    p.lunch = message.size() >= 2 && message.at(message.size() - 2) == QLatin1Char('1');
+    return p;
+}
+
+ParsedOrder OrderRequest::parseShortItems(const QString &orderText) {
+    return readOrderText(orderText, false);
 }
 
 OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const TerminalProfile &profile,
@@ -147,7 +162,11 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
             continue;
         }
         row.valor = p->price.times(row.quantity, Rounding::HalfEven).toVariant();
-        const OrderItem listed{Format::plainNumber(row.quantity), p->name, item.option, item.observation};
+        OrderItem listed{Format::plainNumber(row.quantity), p->name};
+        if (parsed.withDetails) {
+            listed.option = item.option;
+            listed.observation = item.observation;
+        }
         const std::pair<double, QString> routed{row.quantity, p->name};
         if (p->group == QStringLiteral("PORÇOES") || p->group == QStringLiteral("ALMOÇO")) {
             row.sector = QStringLiteral("RESTAURANTE");
@@ -179,7 +198,8 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     const QString seller = parsed.seller;
     const QVariant deck = orNull(parsed.deck);
     const int lunch = parsed.lunch ? 1 : 0;
-    o.storeRows = [rows, date, time, seller, deck, lunch](const Database &d, int number) {
+    const bool details = parsed.withDetails;
+    o.storeRows = [rows, date, time, seller, deck, lunch, details](const Database &d, int number) {
         for (const ConsumoRow &r : rows) {
             SqlQuery q(d, QStringLiteral(
                               "INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
@@ -197,11 +217,23 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
                 .bind(seller)
                 .bind(number)
                 .bind(lunch)
-                .bind(r.item.option)
-                .bind(r.item.observation);
+                .bind(details ? QVariant(r.item.option) : QVariant())
+                .bind(details ? QVariant(r.item.observation) : QVariant());
             if (!q.exec()) return false;
         }
         return true;
     };
     return out;
+}
+
+void OrderRequest::logShortfalls(int terminal, const PreparedOrder &prepared, const IntakeResult &taken) {
+    const QString token = LogToken::terminalOrder(terminal);
+    if (!taken.stored) {
+        OperatorLog::logimp(
+            OperatorLog::stamped(token + prepared.order.comanda + QStringLiteral(";pedido nao gravado")));
+        return;
+    }
+    for (const Unpriced &u : prepared.unpriced)
+        OperatorLog::logimp(OperatorLog::stamped(token + u.comanda + QLatin1Char(';') + u.product +
+                                                 QStringLiteral(";produto nao cadastrado, sem valor")));
 }

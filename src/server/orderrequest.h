@@ -26,7 +26,8 @@ struct ParsedOrderItem {
 
 struct ParsedOrder {
     bool lunch = false;
-    QString orderText;  // the message without its last two characters
+    bool withDetails = true;  // items carry option and observation (false: three-field items)
+    QString orderText;        // the message without its last two characters (a three-field text whole)
     QString seller;
     QStringList fieldsRead;        // every field read, the ending code included
     QList<ParsedOrderItem> items;  // the complete items
@@ -41,6 +42,11 @@ const QStringList &deckCodes();
 
 ParsedOrder parse(const QString &message);
 
+// The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
+// three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store
+// no option or observation.
+ParsedOrder parseShortItems(const QString &orderText);
+
 // An item whose product is not in produtos: stored without price; the desk is told.
 struct Unpriced {
     QString comanda;
@@ -54,4 +60,8 @@ struct PreparedOrder {
 
 // Prices and routes the items and gathers everything the intake needs, the consumo rows included.
 PreparedOrder prepare(const Database &db, const TerminalProfile &profile, const ParsedOrder &parsed);
+
+// Files what the operator must know after an intake: that the order was not stored, or each item
+// stored without a price.
+void logShortfalls(int terminal, const PreparedOrder &prepared, const IntakeResult &taken);
 }  // namespace OrderRequest

@@ -292,16 +292,9 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     terminalEchoes().addFields(profile_.orderFields, parsed.fieldsRead);
     const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
-    if (!taken.stored) {
-        // The terminal knows no failure reply: it hears nothing rather than a false "ok".
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + prepared.order.comanda +
-                                                 QStringLiteral(";pedido nao gravado")));
-        return Flow::Next;
-    }
-    for (const OrderRequest::Unpriced &u : prepared.unpriced)
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + u.comanda + QLatin1Char(';') +
-                                                 u.product +
-                                                 QStringLiteral(";produto nao cadastrado, sem valor")));
+    OrderRequest::logShortfalls(t, prepared, taken);
+    // The terminal knows no failure reply: it hears nothing rather than a false "ok".
+    if (!taken.stored) return Flow::Next;
     terminalEchoes().setSent(t, QStringLiteral("ok"));
     r.replies.append(QStringLiteral("ok"));
     if (profile_.setsConsoleOrderTime) console().setText12(Format::longTime(Clock::time()));

@@ -21,7 +21,7 @@ enum class FieldList { List1, List2, List5 };
 class TerminalEchoes : public QObject {
     Q_OBJECT
   public:
-    static constexpr int kTerminals = 2;
+    static constexpr int kTerminals = 5;  // 5: the kitchen display, whose echo is txtReceber5
     static TerminalEchoes &instance();
 
     const TerminalEcho &echo(int terminal) const;

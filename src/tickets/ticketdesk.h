@@ -123,6 +123,8 @@ class TicketDesk {
     void credi_Click();
     // Another window stored a ticket: the list's query again, and the persons total shown.
     void ticketStoredElsewhere(const QString &personsTotal);
+    // Another window asked for the list's query again.
+    void reloadList() { refreshList(); }
 
     // The operator's edits, as typed (the window filters the characters first).
     void type(Ctl box, const QString &text);

@@ -29,6 +29,7 @@
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
 #include "closing/ui/fechamentonovo.h"
+#include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
@@ -94,6 +95,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
+        {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
     };

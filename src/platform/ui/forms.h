@@ -38,6 +38,7 @@ class venda;
 class alteracao;
 class finaliza;
 class fechamentonovo;
+class pdv2;
 class PDVnovo;
 class venda1;
 class start;
@@ -93,6 +94,7 @@ class Forms : public QObject {
     ::alteracao &alteracao();
     ::finaliza &finaliza();
     ::fechamentonovo &fechamentonovo();
+    ::pdv2 &pdv2();
     ::PDVnovo &PDVnovo();
     ::venda1 &venda1();
     ::start &start();

@@ -62,7 +62,8 @@ MsgResult WidgetDialogResponder::msgBox(const MsgBoxRequest &request) {
         new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner());
     const QList<MsgResult> offered = offeredResults(request.buttons);
     for (const MsgResult result : offered) box->addButton(buttonOf(result));
-    box->setDefaultButton(buttonOf(offered.first()));
+    box->setDefaultButton(
+        buttonOf(offered.contains(request.defaultResult) ? request.defaultResult : offered.first()));
     const int clicked = box->exec();
     if (!box) return dismissedResult(request.buttons);
     delete box;

@@ -12,12 +12,14 @@
 #include <QTabWidget>
 
 #include "data/pdvdb.h"
+#include "orders/comandabill.h"
 #include "orders/ordernumbering.h"
 #include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "server/externalorder.h"
 #include "server/terminalechoes.h"
 #include "server/terminalserver.h"
 #include "state/serverlists.h"
@@ -46,6 +48,17 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &caption) {
 
 void setText(QLineEdit *e, const QString &text) {
     if (e->text() != text) e->setText(text);
+}
+
+// How many characters one edit put in: a paste brings many at once, a key one.
+qsizetype insertedLength(const QString &before, const QString &after) {
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before.at(head) == after.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return after.size() - head - tail;
 }
 
 void setList(QListWidget *l, const QStringList &lines) {
@@ -266,6 +279,23 @@ QWidget *servidor::buildStatePanel() {
             [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text21 = t; }); });
     connect(Text22, &QLineEdit::textEdited, this,
             [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text22 = t; }); });
+    auto *external = new QFormLayout;
+    textoexterno = box(order, "textoexterno", false);
+    textoexterno->setPlaceholderText(QStringLiteral("P;...;comanda;quantidade;produto;...;local;vendedor;"));
+    Command8 = new QPushButton(QStringLiteral("Command8"), order);
+    Command8->setObjectName(QStringLiteral("Command8"));
+    external->addRow(QStringLiteral("Pedido externo"), textoexterno);
+    external->addRow(Command8);
+    ol->addLayout(external, 5, 0, 1, 3);
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(textoexterno, &QLineEdit::returnPressed, this, [this] { textoexterno_Change(); });
+    connect(textoexterno, &QLineEdit::textEdited, this, [this](const QString &t) {
+        // Typing goes on until Enter; a text pasted in arrives whole and is taken in at once.
+        if (insertedLength(externalTyped_, t) > 1)
+            textoexterno_Change();
+        else
+            externalTyped_ = t;
+    });
     tabs->addTab(order, QStringLiteral("Pedido"));
     return tabs;
 }
@@ -335,6 +365,17 @@ void servidor::Command12_Click() {
     const int number = int(Parse::leadingNumber(h.Text20));
     if (OrderNumbering::store(PdvDb::live(), {number, h.Text21, h.Text22}))
         serverLists().notifyOrderStored(number);
+}
+
+void servidor::Command8_Click() {
+    askServerBill(PdvDb::live(), terminalEchoes().echo(4).received);
+}
+
+void servidor::textoexterno_Change() {
+    const QString text = textoexterno->text();
+    textoexterno->clear();
+    externalTyped_.clear();
+    if (!text.isEmpty()) ExternalOrder::enter(PdvDb::live(), text);
 }
 
 void servidor::showTerminals() {

@@ -3,7 +3,9 @@
 // ends. It shows the terminal logs List8 .. List12 and the shared state of state/serverlists.h:
 // the settings mirror (rebuilt, with the reply lists, every time the window is shown or becomes
 // the active window), the reply lists, and the order last handed over. "gera numero do pedido" and
-// "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Sair" hides it.
+// "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Command8" prints
+// the comanda bill of terminal 4's last message; textoexterno takes an external order text, once it
+// is complete (Enter, or pasted whole). "Sair" hides it.
 #include <QWidget>
 
 class QCheckBox;
@@ -46,12 +48,17 @@ class servidor : public QWidget {
     QLabel *Label7, *Label6;
     QListWidget *List18, *List17;  // copy lines of the last kitchen and bar papers
     QPushButton *Command11, *Command12;
+    QLineEdit *textoexterno;  // external order text
+    QPushButton *Command8;    // comanda bill of terminal 4's last comanda
 
     void sair_Click();
     void Command13_Click();
     TerminalServer &terminals() { return *terminals_; }
     void Command11_Click();  // "gera numero do pedido"
     void Command12_Click();  // "grava num pedido"
+    void Command8_Click();
+    // The text of textoexterno taken in and the box emptied for the next one.
+    void textoexterno_Change();
     // Rebuilds the mirror and the reply lists from the database.
     void activation();
 
@@ -66,4 +73,5 @@ class servidor : public QWidget {
     void showState();
 
     TerminalServer *terminals_;
+    QString externalTyped_;  // textoexterno as typed so far
 };

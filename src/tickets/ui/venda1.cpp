@@ -338,6 +338,8 @@ void venda1::connectControls() {
     });
     connect(&deskEvents(), &DeskEvents::ticketStoredElsewhere, this,
             [this](const QString &total) { act([this, total] { model_.ticketStoredElsewhere(total); }); });
+    connect(&deskEvents(), &DeskEvents::listReloadAsked, this,
+            [this] { act([this] { model_.reloadList(); }); });
 }
 
 template <class F>

@@ -80,6 +80,14 @@ TEST_F(WidgetDialogsTest, ShowsTextIconAndTitle) {
     msgBox("x", MsgButtons::OK, MsgIcon::Critical);
 }
 
+TEST_F(WidgetDialogsTest, EnterPressesTheChosenDefaultButton) {
+    onNextBox<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(msgBox("almoço?", MsgButtons::YesNo, MsgIcon::None, "", MsgResult::No), MsgResult::No);
+    // A default the set does not offer falls back to the first button.
+    onNextBox<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(msgBox("almoço?", MsgButtons::YesNo, MsgIcon::None, "", MsgResult::Cancel), MsgResult::Yes);
+}
+
 TEST_F(WidgetDialogsTest, EscapeGivesTheCancellingAnswer) {
     onNextBox<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(msgBox("Zerar banco de dados?", MsgButtons::OKCancel), MsgResult::Cancel);

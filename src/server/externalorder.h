@@ -1,0 +1,25 @@
+#pragma once
+// The external order text: an order typed or pasted into the server window's box textoexterno (a
+// local box, never a network port). A text that begins with "P" is taken in like terminal 1's
+// order, with shorter items (comanda, quantity, product: no option, no observation):
+//   "P;x;y;12;1;BATATA;12;2;COCA;bor;JOAO;"
+// It takes its own order number and pedidos row, prints the kitchen and bar papers with the comanda
+// alone in their comanda line, files " T-1;C-12;1-BATATA;2-COCA;14:05;JOAO;bor", and answers on no
+// terminal's connection. Every text, order or not, then shows in terminal 1's received box and
+// has the ticket desk re-read its day list.
+//
+//     ExternalOrder::enter(PdvDb::live(), box->text());   // once, when the text is complete
+#include <QString>
+
+#include "orders/orderintake.h"
+
+class Database;
+
+namespace ExternalOrder {
+struct Result {
+    bool order = false;  // the text began with "P"
+    IntakeResult taken;
+};
+
+Result enter(const Database &db, const QString &text);
+}  // namespace ExternalOrder
