@@ -1,6 +1,7 @@
 // The terminal server over loopback: the reply time of "comandas" with 300 open tickets and of a
 // 5-item "P" (printing on the recording printers) beside a bare loopback echo; and the load of
-// terminals 1 and 2 sending 1,000 orders each as fast as their replies come. Median and p99.
+// terminals 1 and 2, then of all four terminals with the kitchen display asking for its list,
+// sending 1,000 orders each as fast as their replies come. Median and p99.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "data/pdvdb.h"
@@ -27,8 +30,9 @@ struct Root {
     Root() {
         DataRoot::use(dir.path());
         PdvDb::openLive();
-        for (TcpService s : {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3,
-                             TcpService::Terminal4, TcpService::KitchenDisplay})
+        for (TcpService s :
+             {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
+              TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
             IniSettings::setValue(servicePortKey(s), 0);
         RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
         const Database &db = PdvDb::live();
@@ -113,11 +117,13 @@ void BM_LoopbackEcho(benchmark::State &state) {
 }
 BENCHMARK(BM_LoopbackEcho)->Unit(benchmark::kMicrosecond);
 
-// One connection per terminal for every run: a port listens again only at the next tick.
+// One connection per terminal (5: the kitchen display) for every run: a port listens again only
+// at the next tick.
 Client &terminal(int t) {
-    static Client one(Root::get().server->socket(1).localPort());
-    static Client two(Root::get().server->socket(2).localPort());
-    return t == 1 ? one : two;
+    static std::array<std::unique_ptr<Client>, 5> clients;
+    std::unique_ptr<Client> &c = clients.at(t - 1);
+    if (!c) c = std::make_unique<Client>(Root::get().server->socket(t).localPort());
+    return *c;
 }
 
 void BM_Comandas300Tickets(benchmark::State &state) {
@@ -134,6 +140,18 @@ void BM_Order5Items(benchmark::State &state) {
     timed(state, [&] { return c.ask(order, "ok"); });
 }
 BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
+
+// Whether the orders since firstNumber are `orders` one-line orders: as many rows, as many order
+// numbers, unique and without gaps.
+bool ordersIntact(const Database &db, int firstNumber, int rowsBefore, int orders) {
+    const int numbers =
+        db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE pedido_numero > ?"),
+                  {firstNumber})
+            .toInt();
+    const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
+    const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
+    return numbers == orders && last == firstNumber + orders && rows == orders;
+}
 
 // Terminals 1 and 2 each send 1,000 orders, each as soon as its previous reply came.
 void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
@@ -166,17 +184,54 @@ void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
         b.socket.write(order), ++sentB;
         if (!waitUntil([&] { return okA == 1000 && okB == 1000; }, 600000))
             state.SkipWithError("orders unanswered");
-        const int numbers =
-            db.scalar(QStringLiteral("SELECT count(DISTINCT pedido_numero) FROM pedidos WHERE "
-                                     "pedido_numero > ?"),
-                      {firstNumber})
-                .toInt();
-        const int last = db.scalar(QStringLiteral("SELECT MAX(pedido_numero) FROM pedidos")).toInt();
-        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() - rowsBefore;
-        if (numbers != 2000 || last != firstNumber + 2000 || rows != 2000)
+        if (!ordersIntact(db, firstNumber, rowsBefore, 2000))
             state.SkipWithError("orders lost, doubled or numbered with gaps");
         state.counters["orders"] = okA + okB;
     }
 }
 BENCHMARK(BM_TwoTerminals1000OrdersEach)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Terminals 1 to 4 each send 1,000 kitchen orders, each as soon as its previous reply came, while
+// the kitchen display takes the pushes and asks for its list after each read.
+void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
+    Root::get();
+    const Database &db = PdvDb::live();
+    constexpr int kOrders = 1000;
+    for (auto _ : state) {
+        const int firstNumber =
+            db.scalar(QStringLiteral("SELECT COALESCE(MAX(pedido_numero), 0) FROM pedidos")).toInt();
+        const int rowsBefore = db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt();
+        const QByteArray order = "P;a;b;7;1;BATATA;Sem;sem;bom;ANA;0x";
+        QObject scope;  // the senders below end with this run
+        std::array<int, 4> ok{};
+        for (int t = 1; t <= 4; ++t) {
+            Client &c = terminal(t);
+            c.received.clear();
+            QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&c, &ok, t, &order] {
+                if (!c.received.endsWith("ok")) return;
+                c.received.clear();
+                if (++ok[t - 1] < kOrders) c.socket.write(order);
+            });
+        }
+        Client &display = terminal(5);
+        qint64 displayBytes = 0;
+        QObject::connect(&display.socket, &QTcpSocket::readyRead, &scope, [&] {
+            displayBytes += display.received.size();
+            display.received.clear();
+            display.socket.write("pedidos");
+        });
+        display.socket.write("pedidos");
+        for (int t = 1; t <= 4; ++t) terminal(t).socket.write(order);
+        const auto allAnswered = [&] {
+            return std::all_of(ok.begin(), ok.end(), [](int n) { return n == kOrders; });
+        };
+        if (!waitUntil(allAnswered, 1200000)) state.SkipWithError("orders unanswered");
+        if (!ordersIntact(db, firstNumber, rowsBefore, 4 * kOrders))
+            state.SkipWithError("orders lost, doubled or numbered with gaps");
+        if (displayBytes == 0) state.SkipWithError("the kitchen display heard nothing");
+        state.counters["orders"] = ok[0] + ok[1] + ok[2] + ok[3];
+        state.counters["display_kB"] = double(displayBytes) / 1000.0;
+    }
+}
+BENCHMARK(BM_FourTerminals1000OrdersEachAndTheDisplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/programlog.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/reportpreview.h"
 #include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
+    installReportPreview();
     installEnterPressesButtons();
 
     // The names the program looks windows, tables and openers up by are checked once, here.

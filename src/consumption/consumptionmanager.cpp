@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "tickets/ticketdeletion.h"
 
 namespace {
 const QString kUnknownProduct = QStringLiteral("Produto não localizado, incluir nesta comanda?");
@@ -131,6 +132,7 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
     mode_ = Mode::Comanda;
     comanda_ = ticket->comandaText();
     lastOpened_ = comanda_;
+    apaga_ = true;
     customerName_ = ticket->nome;
     showComanda(db);
     setView(View::Detalhado);
@@ -163,6 +165,21 @@ void ConsumptionManager::closeComanda(const Database &db) {
     comanda_.clear();
     showComanda(db);
     typeSearch(db, QString());
+}
+
+bool ConsumptionManager::apagar(const Database &db, const std::function<QString()> &password) {
+    if (!apaga_) return false;
+    using O = TicketDeletion::Outcome;
+    const O outcome = TicketDeletion::run(db, TicketDeletion::Station::Manager, lastOpened_, password);
+    if (outcome == O::Refused || outcome == O::Failed) return false;
+    apaga_ = false;
+    if (outcome != O::Deleted) {
+        readLines(db);
+        return false;
+    }
+    closeComanda(db);
+    readList(db);
+    return true;
 }
 
 ConsumptionManager::Focus ConsumptionManager::productEnter(const Database &db) {

@@ -73,6 +73,12 @@ class ConsumptionManager {
     bool openRow(const Database &db, int row);
     // "Fecha <F1>": back to list mode.
     void closeComanda(const Database &db);
+    // "Apagar": enabled when a comanda is opened, disabled by its use.
+    bool apagaEnabled() const { return apaga_; }
+    // "Apagar": the ticket of the comanda opened last goes with its lines, behind the removal
+    // password (`password` returns the authorising user's name, or "nao"). After a deletion the
+    // window is back in list mode, since the comanda on display no longer exists. True when deleted.
+    bool apagar(const Database &db, const std::function<QString()> &password);
 
     const QString &comanda() const { return comanda_; }            // Text25, Text6
     const QString &lastOpened() const { return lastOpened_; }      // Text16
@@ -142,6 +148,7 @@ class ConsumptionManager {
 
     QString comanda_;
     QString lastOpened_;
+    bool apaga_ = false;
     QString customerName_;
     QList<ComandaLine> lines_;
     Money subtotalAmount_;  // what Text9 shows, as an amount

@@ -29,7 +29,7 @@ void handOver(const IncomingOrder &o, int number) {
         h.Text20 = n;
         h.Text21 = o.comanda;
         h.Text22 = o.seller;
-        h.Label7 = o.seller;
+        h.Label7 = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
         h.Text11 = o.name;
         h.Text12 = o.deck;
         h.checkalm = o.lunch ? 1 : 0;

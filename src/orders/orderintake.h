@@ -38,6 +38,7 @@ struct IncomingOrder {
     QString comandaLine;  // printed comanda line; empty: comanda, "   Pedido num.:> ", number
     QString name;         // passenger name
     QString seller;
+    QString printedSeller;  // the seller the server window's papers show; empty: seller
     bool lunch = false;
     QString deck;       // deck-position code
     int pedidoBac = 0;  // the pedidos row's lunch column (the server window always stores 0)

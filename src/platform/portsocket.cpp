@@ -117,6 +117,7 @@ void PortSocket::peerGone(State next) {
     if (m_state != Connected) return;
     m_state = next;
     if (m_peer) qCDebug(lcTcp).noquote() << "peer" << plainAddress(m_peer->peerAddress()) << "gone";
+    emit peerClosed();
 }
 
 void PortSocket::dropServer() {

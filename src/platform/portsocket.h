@@ -54,6 +54,8 @@ class PortSocket : public QObject {
     void connected();
     // Everything that arrived at one read, as one message.
     void dataArrival(const QString &message);
+    // The connected peer hung up or the connection failed (state Closing or Error).
+    void peerClosed();
 
   private:
     void takePendingConnections();

@@ -39,20 +39,21 @@ QString ComandaQueries::ticketState(const Database &db, const QString &value) {
     return t ? open(*t) : QStringLiteral("false");
 }
 
-ComandaQueries::Listing ComandaQueries::listing(const Database &db, const QString &value) {
+ComandaQueries::Listing ComandaQueries::listing(const Database &db, const QString &value, bool withKeys) {
     QString lines;
     Money sum;
     if (!value.contains(QLatin1Char('"'))) {
-        SqlQuery q(db,
-                   QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? "
-                                  "ORDER BY codigo"));
+        SqlQuery q(db, QStringLiteral("SELECT quantidade, produto, valor, codigo FROM consumo "
+                                      "WHERE ticketconsumo = ? ORDER BY codigo"));
         q.bind(value);
         if (q.exec()) {
             while (q.next()) {
                 const Money valor = Money::fromVariant(q.value(2));
-                lines += QLatin1Char(',') + Format::plainNumber(q.value(0).toDouble()) +
-                         QStringLiteral(" - ") + q.value(1).toString() + QLatin1Char(';') +
-                         Format::plainNumber(valor) + QLatin1Char('>');
+                lines += QLatin1Char(',');
+                if (withKeys) lines += q.value(3).toString() + QLatin1Char(';');
+                lines += Format::plainNumber(q.value(0).toDouble()) + QStringLiteral(" - ") +
+                         q.value(1).toString() + QLatin1Char(';') + Format::plainNumber(valor) +
+                         QLatin1Char('>');
                 sum += valor;
             }
         }

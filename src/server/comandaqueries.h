@@ -20,8 +20,9 @@ struct Listing {
     QString sum;    // the lines' sum (Text17)
     QString total;  // the total with service, "###.00" (Text18)
 };
-// "X". A value holding a double quote is answered like a comanda without lines.
-Listing listing(const Database &db, const QString &value);
+// "X". A value holding a double quote is answered like a comanda without lines. With keys, each
+// row begins with the line's row key: ",57;2 - SUCO;12>".
+Listing listing(const Database &db, const QString &value, bool withKeys = false);
 
 // "F": "price;consumption;service;20,00;total" + ";quantity;product" per line + ";", "false" for
 // a comanda no ticket carries, "baixado" for a closed one; nullopt (no reply) while passagens is

@@ -92,6 +92,8 @@ static ParsedOrder readOrderText(const QString &orderText, bool withDetails) {
             case 4:
                 if (deckCodes().contains(field)) {
                     p.deck = field;
+                    const qsizetype end = text.indexOf(QLatin1Char(';'), start);
+                    if (end >= 0) p.afterDeck = text.mid(start, end - start);
                     return p;
                 }
                 item = {};
@@ -139,11 +141,17 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     PreparedOrder out;
     IncomingOrder &o = out.order;
     o.source = IncomingOrder::Source::Server;
-    o.comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.last();
+    QStringList comandas = parsed.comandas;
+    if (profile.completeItemsOnly) {
+        comandas.clear();
+        for (const ParsedOrderItem &item : parsed.items) comandas.append(item.comanda);
+    }
+    o.comanda = comandas.isEmpty() ? QString() : comandas.last();
     o.seller = parsed.seller;
+    if (profile.sellerAfterDeck && parsed.afterDeck) o.printedSeller = *parsed.afterDeck;
     o.lunch = parsed.lunch;
     o.deck = parsed.deck;
-    for (const QString &comanda : parsed.comandas)
+    for (const QString &comanda : comandas)
         if (const std::optional<Ticket> t = ticket(db, comanda)) o.name = t->name;
 
     QList<std::pair<double, QString>> portions, lunches, drinks;
@@ -186,12 +194,15 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     if (!lunches.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, lunches));
     if (!drinks.isEmpty()) o.barText = OrderIntake::routingText(o.comanda, drinks);
 
-    const QString items = parsed.comandas.isEmpty()
+    const QString items = comandas.isEmpty()
                               ? QString()
                               : OperatorLog::stamped(LogToken::terminalOrder(profile.terminal) +
-                                                     parsed.comandas.first() + QLatin1Char(';')) +
+                                                     comandas.first() + QLatin1Char(';')) +
                                     parsed.logItems;
-    o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;
+    if (!profile.sellerAfterDeck)
+        o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;
+    else
+        o.logLine = items + (parsed.afterDeck ? *parsed.afterDeck + QLatin1Char(';') : QString());
 
     const QString date = Clock::today().toString(Qt::ISODate);
     const QString time = Format::longTime(Clock::time());

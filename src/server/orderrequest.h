@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "orders/orderintake.h"
 
@@ -33,7 +34,9 @@ struct ParsedOrder {
     QList<ParsedOrderItem> items;  // the complete items
     QStringList comandas;          // every comanda field read, in order (an incomplete item's too)
     QString deck;                  // the code that ended the items; empty when none did
-    QString logItems;              // per item read: quantity "-" product ";" option ";" observation ";"
+    // The ";"-terminated field right after that code, when there is one (not in fieldsRead).
+    std::optional<QString> afterDeck;
+    QString logItems;  // per item read: quantity "-" product ";" option ";" observation ";"
 };
 
 namespace OrderRequest {

@@ -11,6 +11,7 @@
 #include "platform/portsocket.h"
 #include "platform/textfile.h"
 #include "server/comandaqueries.h"
+#include "server/linerequest.h"
 #include "server/orderrequest.h"
 #include "server/ticketrequest.h"
 #include "state/consolestate.h"
@@ -132,6 +133,14 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
             return is(message, QLatin1Char('T')) ? ticket(db, message, r) : Flow::Next;
         case TerminalStep::Order:
             return is(message, QLatin1Char('P')) ? order(db, message, r) : Flow::Next;
+        case TerminalStep::BarReprint:
+            // The short bar paper of the last order of any terminal, printed or not: "na".
+            if (!is(message, QLatin1Char('z'))) return Flow::Next;
+            OrderIntake::reprintBarShort();
+            r.replies.append(QStringLiteral("na"));
+            return Flow::Next;
+        case TerminalStep::DeleteLine:
+            return is(message, QLatin1Char('m')) ? deleteLine(db, message, r) : Flow::Next;
         case TerminalStep::RefreshA:
         case TerminalStep::RefreshB:
             // The desk re-reads its day list itself when a terminal stores a ticket (deskEvents);
@@ -152,7 +161,8 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
         case TerminalStep::Listing: {
             if (!is(message, QLatin1Char('X'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
-            const ComandaQueries::Listing l = ComandaQueries::listing(db, valueOf(message));
+            const ComandaQueries::Listing l =
+                ComandaQueries::listing(db, valueOf(message), profile_.listingKeys);
             terminalEchoes().setListingTotals(l.sum, l.total);
             terminalEchoes().setSent(t, l.reply);
             r.replies.append(l.reply);
@@ -277,7 +287,8 @@ TerminalDispatcher::Flow TerminalDispatcher::ticket(const Database &db, const QS
     serverLists().setComandaLists(text6, text27);
     serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     deskEvents().ticketStored(QString::number(outcome.persons));
-    OperatorLog::logimp(OperatorLog::stamped(TicketRequest::logText(t, fields)));
+    OperatorLog::logimp(
+        OperatorLog::stamped(TicketRequest::logText(t, fields, profile_.ticketLogAsReceived)));
     const QString reply = QStringLiteral("ok") + Format::signBlank(double(outcome.persons));
     terminalEchoes().setSent(t, reply);
     r.replies.append(reply);
@@ -289,7 +300,9 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     terminalEchoes().setWork(t, message);
     const ParsedOrder parsed = OrderRequest::parse(message);
     terminalEchoes().setWork(t, parsed.orderText);
-    terminalEchoes().addFields(profile_.orderFields, parsed.fieldsRead);
+    QStringList fieldsRead = parsed.fieldsRead;
+    if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
+    terminalEchoes().addFields(profile_.orderFields, fieldsRead);
     const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
     OrderRequest::logShortfalls(t, prepared, taken);
@@ -299,4 +312,22 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     r.replies.append(QStringLiteral("ok"));
     if (profile_.setsConsoleOrderTime) console().setText12(Format::longTime(Clock::time()));
     return Flow::Next;
+}
+
+TerminalDispatcher::Flow TerminalDispatcher::deleteLine(const Database &db, const QString &message,
+                                                        Result &r) {
+    const int t = profile_.terminal;
+    // The request itself goes into the day log as sent, a line of its own.
+    OperatorLog::logimp(message);
+    terminalEchoes().setWork(t, message.mid(2));
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() == 0) {
+        terminalEchoes().setSent(t, QString());
+        r.replies.append(QString());
+        return Flow::Next;
+    }
+    if (const std::optional<LineRequest::Deleted> d = LineRequest::remove(db, LineRequest::key(message)))
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d->comanda +
+                                                 QStringLiteral(";item apagado ") + d->quantity +
+                                                 QLatin1Char('-') + d->product));
+    return Flow::End;
 }

@@ -45,6 +45,7 @@ class TerminalDispatcher {
     Flow salesCode(const Database &db, const QString &message, Result &r);
     Flow ticket(const Database &db, const QString &message, Result &r);
     Flow order(const Database &db, const QString &message, Result &r);
+    Flow deleteLine(const Database &db, const QString &message, Result &r);
     void logMessage(const QString &message);
     QString moduleLine(const QString &what) const;
 

@@ -10,13 +10,13 @@
 #include <array>
 
 struct TerminalEcho {
-    QString received;  // txtReceber, txtReceber2
-    QString sent;      // txtEnviar, txtEnviar2
-    QString work;      // Text1, Text3
+    QString received;  // txtReceber, txtReceber2 .. txtReceber4
+    QString sent;      // txtEnviar, txtEnviar2 .. txtEnviar4
+    QString work;      // Text1, Text3, Text5, Text7
 };
 
 // The server window's field lists.
-enum class FieldList { List1, List2, List5 };
+enum class FieldList { List1, List2, List3, List4, List5 };
 
 class TerminalEchoes : public QObject {
     Q_OBJECT
@@ -44,7 +44,7 @@ class TerminalEchoes : public QObject {
 
   private:
     std::array<TerminalEcho, kTerminals> echoes_;
-    std::array<QStringList, 3> fields_;
+    std::array<QStringList, 5> fields_;
     QString text17_;
     QString text18_;
 };

@@ -40,10 +40,62 @@ const TerminalProfile &TerminalProfile::terminal2() {
     return p;
 }
 
+const TerminalProfile &TerminalProfile::terminal3() {
+    using S = TerminalStep;
+    // Terminal 2's requests, with the first "C" test at the head of the tail.
+    static const TerminalProfile p = [] {
+        TerminalProfile t;
+        t.terminal = 3;
+        t.service = TcpService::Terminal3;
+        t.steps = {S::Comandas,    S::Comandas2, S::Produtos, S::Clientes, S::Tenho,        S::SalesCode,
+                   S::PointOfSale, S::KeepAlive, S::Ticket,   S::Order,    S::RefreshA,     S::ComandaFirst,
+                   S::Listing,     S::Bill,      S::Values,   S::RefreshB, S::ComandaSecond};
+        t.listingEnds = false;
+        t.sweetsHaveSector = false;
+        t.beforeSeller = QStringLiteral(";");
+        t.setsConsoleOrderTime = false;
+        t.ticketFields = t.valueFields = FieldList::List3;
+        t.orderFields = FieldList::List5;
+        t.completeItemsOnly = true;
+        t.ticketLogAsReceived = true;
+        return t;
+    }();
+    return p;
+}
+
+const TerminalProfile &TerminalProfile::terminal4() {
+    using S = TerminalStep;
+    // Terminal 3's requests plus the bar reprint "z" and the line deletion "m"; the "X" rows carry
+    // the row keys that "m" names.
+    static const TerminalProfile p = [] {
+        TerminalProfile t = terminal3();
+        t.terminal = 4;
+        t.service = TcpService::Terminal4;
+        t.steps = {S::Comandas, S::Comandas2, S::Produtos,     S::Clientes,     S::BarReprint,
+                   S::Tenho,    S::SalesCode, S::PointOfSale,  S::KeepAlive,    S::Ticket,
+                   S::Order,    S::RefreshA,  S::ComandaFirst, S::Listing,      S::DeleteLine,
+                   S::Bill,     S::Values,    S::RefreshB,     S::ComandaSecond};
+        t.ticketFields = t.valueFields = t.orderFields = FieldList::List4;
+        t.listingKeys = true;
+        t.sellerAfterDeck = true;
+        return t;
+    }();
+    return p;
+}
+
 const TerminalProfile *TerminalProfile::of(int terminal) {
-    if (terminal == 1) return &terminal1();
-    if (terminal == 2) return &terminal2();
-    return nullptr;
+    switch (terminal) {
+        case 1:
+            return &terminal1();
+        case 2:
+            return &terminal2();
+        case 3:
+            return &terminal3();
+        case 4:
+            return &terminal4();
+        default:
+            return nullptr;
+    }
 }
 
 QStringList TerminalText::fields(const QString &text) {

@@ -1,7 +1,7 @@
 #pragma once
 // What tells one order terminal's request handler from another's: its port, its message log, the
 // requests it knows in the order it tests them, and the few details in which its requests differ.
-// Terminals 1 and 2 are two rows of this table; terminals 3 and 4 become further rows.
+// Each order terminal, 1 to 4, is one row of this table.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,9 +27,11 @@ enum class TerminalStep {
     KeepAlive,    // "oi"
     Ticket,       // "T"
     Order,        // "P"
+    BarReprint,   // "z": the short bar paper of the last order again
     RefreshA,
     ComandaFirst,  // "C", first reply
     Listing,       // "X"
+    DeleteLine,    // "m": one consumption line by its row key
     Bill,          // "F"
     Values,        // "B"
     RefreshB,
@@ -47,10 +49,21 @@ struct TerminalProfile {
     FieldList ticketFields = FieldList::List1;
     FieldList valueFields = FieldList::List1;
     FieldList orderFields = FieldList::List5;
+    bool listingKeys = false;  // "X" rows begin with the line's row key (what "m" sends back)
+    // An order whose items are not ended by a deck-position code takes its comanda from the last
+    // complete item, never from the trailing seller field.
+    bool completeItemsOnly = false;
+    // The field after the deck-position code is the seller of the order's log line, which then ends
+    // there (no seller and code tail).
+    bool sellerAfterDeck = false;
+    // The ticket's log line carries the comanda as received and the full fare without blanks.
+    bool ticketLogAsReceived = false;
 
     static const TerminalProfile &terminal1();
     static const TerminalProfile &terminal2();
-    // The profile of terminal 1 or 2; nullptr for any other.
+    static const TerminalProfile &terminal3();
+    static const TerminalProfile &terminal4();
+    // The profile of terminal 1 to 4; nullptr for any other.
     static const TerminalProfile *of(int terminal);
 };
 

@@ -4,10 +4,12 @@
 
 #include "data/pdvdb.h"
 #include "platform/tcpports.h"
+#include "server/terminalechoes.h"
 #include "state/serverlists.h"
 #include "state/terminalstates.h"
 
-TerminalServer::TerminalServer(QObject *parent) : QObject(parent) {
+TerminalServer::TerminalServer(QObject *parent)
+    : QObject(parent), services_([this](int terminal) { reopen(terminal); }) {
     for (int t = 1; t <= kTerminals; ++t) {
         auto *s = new PortSocket(this);
         sockets_[t - 1] = s;
@@ -17,8 +19,8 @@ TerminalServer::TerminalServer(QObject *parent) : QObject(parent) {
         });
         connect(s, &PortSocket::dataArrival, this, [this, t](const QString &m) { dataArrived(t, m); });
     }
-    dispatchers_[0] = std::make_unique<TerminalDispatcher>(TerminalProfile::terminal1());
-    dispatchers_[1] = std::make_unique<TerminalDispatcher>(TerminalProfile::terminal2());
+    for (int t = 1; t <= int(dispatchers_.size()); ++t)
+        dispatchers_[t - 1] = std::make_unique<TerminalDispatcher>(*TerminalProfile::of(t));
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TerminalServer::tick);
     connect(&terminalStates(), &TerminalStates::dropRequested, this, &TerminalServer::dropTerminal);
@@ -30,6 +32,7 @@ TerminalServer::~TerminalServer() {
 
 void TerminalServer::start() {
     for (int t = 1; t <= kTerminals; ++t) listen(t);
+    services_.start();
     serverLists().setKitchenDisplay([this](const QString &message) {
         PortSocket &display = socket(kTerminals);
         return display.state() == PortSocket::Connected && display.send(message);
@@ -74,15 +77,25 @@ void TerminalServer::dropTerminal(int terminal) {
     terminalStates().setServerCaption(terminal, QStringLiteral("desconectado"));
 }
 
+void TerminalServer::reopen(int terminal) {
+    if (terminal < 1 || terminal > kTerminals) return;
+    listen(terminal);
+}
+
 bool TerminalServer::sendKitchenTest() {
     PortSocket &display = socket(kTerminals);
     return display.state() == PortSocket::Connected && display.send(QStringLiteral("false"));
 }
 
 void TerminalServer::dataArrived(int terminal, const QString &message) {
-    TerminalDispatcher *d = dispatcher(terminal);
-    if (!d) return;  // terminals 3, 4 and the kitchen display are served elsewhere
-    const TerminalDispatcher::Result r = d->handle(PdvDb::live(), message);
     PortSocket &s = socket(terminal);
+    TerminalDispatcher *d = dispatcher(terminal);
+    if (!d) {
+        // The kitchen display: the order list as the window's last activation built it.
+        terminalEchoes().setReceived(terminal, message);
+        if (message == QStringLiteral("pedidos")) s.send(serverLists().replies().lista_cozinha);
+        return;
+    }
+    const TerminalDispatcher::Result r = d->handle(PdvDb::live(), message);
     for (const QString &reply : r.replies) s.send(reply);
 }

@@ -144,8 +144,10 @@ TicketOutcome TicketRequest::store(const Database &db, const QStringList &fields
     return out;
 }
 
-QString TicketRequest::logText(int terminal, const QStringList &fields) {
-    return LogToken::terminalTicket(terminal) + Format::signBlank(double(comandaOf(fields))) +
-           QLatin1Char('-') + Format::signBlank(Parse::leadingNumber(at(fields, kFull))) +
+QString TicketRequest::logText(int terminal, const QStringList &fields, bool asReceived) {
+    const double full = Parse::leadingNumber(at(fields, kFull));
+    const QString comanda = asReceived ? at(fields, kComanda) : Format::signBlank(double(comandaOf(fields)));
+    const QString fullFare = asReceived ? QString::number(qint64(full)) : Format::signBlank(full);
+    return LogToken::terminalTicket(terminal) + comanda + QLatin1Char('-') + fullFare +
            QStringLiteral(" Pas:") + at(fields, kName) + QLatin1Char('-');
 }

@@ -37,5 +37,7 @@ QString problem(const QStringList &fields);
 TicketOutcome store(const Database &db, const QStringList &fields);
 
 // The operator log line of a stored ticket, without the time: "Ter.1 abriu com.: 12- 2 Pas:ana-".
-QString logText(int terminal, const QStringList &fields);
+// asReceived (terminals 3 and 4): the comanda as received and the full fare as a whole number,
+// without the blanks: "Ter.3 abriu com.:12-2 Pas:ana-".
+QString logText(int terminal, const QStringList &fields, bool asReceived = false);
 }  // namespace TicketRequest

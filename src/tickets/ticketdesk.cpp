@@ -9,6 +9,7 @@
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "state/saledates.h"
+#include "tickets/ticketdeletion.h"
 
 namespace {
 const QString kZero = QStringLiteral("0,00");
@@ -410,6 +411,23 @@ void TicketDesk::cancela_Click() {
     f_.Text5 = kZero;
     calcular_ = false;
     loadedKey_.reset();
+}
+
+void TicketDesk::apaga_Click() {
+    if (!face_.apaga) return;
+    using O = TicketDeletion::Outcome;
+    const O outcome = TicketDeletion::run(db_, TicketDeletion::Station::Desk, Text16_, hooks_.Senhaticket);
+    if (outcome != O::Deleted && outcome != O::Cancelled) return;
+    if (outcome == O::Deleted) {
+        // The day list keeps its rows, without the removed ones.
+        const qint64 comanda = Text16_.toLongLong();
+        list_.removeIf([&](const DeskTicket &t) { return t.comandaNumber() == comanda; });
+        lines_.clear();
+    }
+    Text16_.clear();
+    f_.Text9 = QStringLiteral("0,00");
+    face_.frameEnabled = false;
+    cancela_Click();
 }
 
 void TicketDesk::cancelTo(Ctl focusAfter) {

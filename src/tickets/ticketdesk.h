@@ -88,6 +88,8 @@ class TicketDesk {
         std::function<std::optional<QString>(const QString &current)> credit;
         // The quick partner register for a name the desk does not know, modal.
         std::function<std::optional<RegisteredPartner>(const QString &typed)> cliente2;
+        // The ticket-deletion password prompt, modal: the authorising user's name, or "nao".
+        std::function<QString()> Senhaticket;
     };
 
     explicit TicketDesk(const Database &db);
@@ -120,6 +122,8 @@ class TicketDesk {
     void select(int row);
     void Command1_Click();
     void cancela_Click();
+    // "Apaga Ticket <F3>": deletes the ticket on display with its comanda's rows.
+    void apaga_Click();
     void credi_Click();
     // Another window stored a ticket: the list's query again, and the persons total shown.
     void ticketStoredElsewhere(const QString &personsTotal);

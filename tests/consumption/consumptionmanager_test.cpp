@@ -303,3 +303,60 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
     EXPECT_EQ(count("consumo"), 1);
     EXPECT_EQ(m.subtotalText(), "10,00");
 }
+
+TEST_F(ConsumptionTest, ApagarRemovesTheOpenComandaWithItsLinesBehindThePassword) {
+    addTicket(12, "ALICE");
+    addTicket(5, "BRUNO");
+    addLine("12", "SUCO", 1, 8.0);
+    addLine("12", "CAFE", 2, 6.0);
+    addLine("5", "SUCO", 1, 8.0);
+    const QString question = "DESEJA REALMENTE EXCLUIR ESTE TICKET ?";
+    ConsumptionManager m;
+    m.load(today());
+    m.activate(db());
+    EXPECT_FALSE(m.apagaEnabled());
+    openComanda(m, "12");
+    EXPECT_TRUE(m.apagaEnabled());
+    QString password = "nao";
+    const auto prompt = [&] { return password; };
+
+    EXPECT_FALSE(m.apagar(db(), prompt));  // refused: nothing asked, nothing changes
+    EXPECT_TRUE(m.apagaEnabled());
+    password = "GERENTE";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(question, MsgResult::Cancel);
+        EXPECT_FALSE(m.apagar(db(), prompt));
+    }
+    EXPECT_FALSE(m.apagaEnabled());  // Cancel disables it, the comanda stays open
+    EXPECT_EQ(m.mode(), Mode::Comanda);
+    EXPECT_EQ(m.lines().size(), 2);
+
+    m.closeComanda(db());
+    openComanda(m, "12");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(question, MsgResult::OK);
+        EXPECT_TRUE(m.apagar(db(), prompt));
+    }
+    EXPECT_EQ(m.mode(), Mode::List);
+    ASSERT_EQ(m.tickets().size(), 1);
+    EXPECT_EQ(m.tickets()[0].comandaText(), "5");
+    EXPECT_EQ(count("passagens"), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo WHERE ticketconsumo = '12'").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo WHERE ticketconsumo = '5'").toInt(), 1);
+    EXPECT_EQ(lastLogLine(), "15:30 Apaga Ticket T-700 C-12 GERENTE");
+}
+
+TEST_F(ConsumptionTest, ApagarRefusesAComandaSettledSinceItWasOpened) {
+    addTicket(12, "ALICE");
+    ConsumptionManager m;
+    openComanda(m, "12");
+    ASSERT_TRUE(db().exec("UPDATE passagens SET cartao = 1"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("DESEJA REALMENTE EXCLUIR ESTE TICKET ?", MsgResult::OK);
+    dialogs.expect("Comanda fechada. Impossível excluir o ticket.", MsgResult::OK);
+    EXPECT_FALSE(m.apagar(db(), [] { return QString("GERENTE"); }));
+    EXPECT_EQ(count("passagens"), 1);
+    EXPECT_FALSE(m.apagaEnabled());
+}

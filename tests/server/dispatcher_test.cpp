@@ -12,13 +12,7 @@ class DispatcherTest : public TerminalTest {
   protected:
     void SetUp() override {
         TerminalTest::SetUp();
-        ReplyLists r;
-        r.Text2 = "(;COCA;5,00;BEBIDA;)";
-        r.Text4 = "*Em branco;0;passagem;60;*";
-        r.Text6 = "(co;; 12;* 3)";
-        r.Text27 = "(co; 12 - ANA -  3;* 3)";
-        r.Text25 = "%,PROA%";
-        serverLists().setReplies(r);
+        someReplyLists();
         console().setPointOfSale("ESCUNA");
     }
 };

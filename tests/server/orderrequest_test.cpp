@@ -52,11 +52,6 @@ class OrderRequestTest : public TerminalTest {
         }
         return out;
     }
-    QStringList printerNames() const {
-        QStringList out;
-        for (const RecordedDocument &d : printers->documents()) out.append(d.printerName);
-        return out;
-    }
 };
 }  // namespace
 

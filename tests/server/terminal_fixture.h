@@ -46,13 +46,32 @@ class TerminalTest : public OrdersTest {
     }
 
     QStringList send(int terminal, const QString &message) {
-        TerminalDispatcher &d = terminal == 1 ? t1 : t2;
-        const TerminalDispatcher::Result r = d.handle(db(), message);
+        TerminalDispatcher *ds[] = {&t1, &t2, &t3, &t4};
+        const TerminalDispatcher::Result r = ds[terminal - 1]->handle(db(), message);
         refreshes = r.deskRefreshes;
         return r.replies;
     }
 
+    // Reply lists as an activation would leave them.
+    static void someReplyLists() {
+        ReplyLists r;
+        r.Text2 = "(;COCA;5,00;BEBIDA;)";
+        r.Text4 = "*Em branco;0;passagem;60;*";
+        r.Text6 = "(co;; 12;* 3)";
+        r.Text27 = "(co; 12 - ANA -  3;* 3)";
+        r.Text25 = "%,PROA%";
+        serverLists().setReplies(r);
+    }
+    // The printers of the papers printed so far, in order.
+    QStringList printerNames() const {
+        QStringList out;
+        for (const RecordedDocument &d : printers->documents()) out.append(d.printerName);
+        return out;
+    }
+
     TerminalDispatcher t1{TerminalProfile::terminal1()};
     TerminalDispatcher t2{TerminalProfile::terminal2()};
+    TerminalDispatcher t3{TerminalProfile::terminal3()};
+    TerminalDispatcher t4{TerminalProfile::terminal4()};
     int refreshes = 0;
 };

@@ -40,8 +40,9 @@ class TerminalServerTest : public TerminalTest {
   protected:
     void SetUp() override {
         TerminalTest::SetUp();
-        for (TcpService s : {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3,
-                             TcpService::Terminal4, TcpService::KitchenDisplay})
+        for (TcpService s :
+             {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
+              TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
             IniSettings::setValue(servicePortKey(s), 0);  // any free port
         server.start();
     }
@@ -122,4 +123,109 @@ TEST_F(TerminalServerTest, TheKitchenDisplayGetsTheTestAndTheOrders) {
     EXPECT_EQ(t1.ask("P;a;b;12;1;BATATA;Sem;sem;bor;JOAO;0x", 2), "ok");
     EXPECT_TRUE(waitUntil([&] { return display.received == "P 12;1; 1 - BATATA/"; }))
         << display.received.data();
+}
+
+TEST_F(TerminalServerTest, TerminalsThreeAndFourAndTheKitchenDisplayTalkOverTheirPorts) {
+    Peer t3, t4, display;
+    ASSERT_TRUE(t3.connectTo(port(3)));
+    ASSERT_TRUE(t4.connectTo(port(4)));
+    const QByteArray states = "true;ANA;true;BETO;";
+    EXPECT_EQ(t3.ask("C;12", states.size()), states);
+    const QByteArray lines = "XX,1;2 - SUCO;12>,2;1 - PIZZA;38>55,00>";
+    EXPECT_EQ(t4.ask("X;12", lines.size()), lines);
+    EXPECT_EQ(t4.ask("z", 2), "na");
+
+    ReplyLists r = serverLists().replies();
+    r.lista_cozinha = "LC;1;12;JOAO;)";
+    serverLists().setReplies(r);
+    ASSERT_TRUE(display.connectTo(port(5)));
+    display.socket.write("Pedidos");  // letter case counts: no reply
+    ASSERT_TRUE(waitUntil([&] { return terminalEchoes().echo(5).received == "Pedidos"; }));
+    EXPECT_EQ(display.ask("pedidos", 14), "LC;1;12;JOAO;)");
+}
+
+namespace {
+class PortServicesTest : public TerminalServerTest {
+  protected:
+    PortServices &services() { return server.services(); }
+    int resetPort() { return services().resetSocket().localPort(); }
+    int countPort() { return services().countSocket().localPort(); }
+    // Sends a message the service answers with silence, and waits until the service has read it.
+    static void tell(Peer &peer, PortSocket &service, const QByteArray &message) {
+        int arrivals = 0;
+        QObject guard;
+        QObject::connect(&service, &PortSocket::dataArrival, &guard, [&] { ++arrivals; });
+        peer.socket.write(message);
+        EXPECT_TRUE(waitUntil([&] { return arrivals == 1; })) << message.data();
+    }
+};
+}  // namespace
+
+TEST_F(PortServicesTest, ResetTargets) {
+    const struct {
+        QString request;
+        std::optional<int> target;
+    } cases[] = {{"100", 1}, {"300", 3},  {"500", 5},  {"150", 0}, {"300,0", 3},
+                 {"99", {}}, {"501", {}}, {"abc", {}}, {"", {}},   {"3OO", {}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PortServices::resetTarget(c.request), c.target) << c.request.toStdString();
+}
+
+TEST_F(PortServicesTest, AResetRequestDropsTheNamedTerminalAndTheServiceListensAgainAfterThePause) {
+    Peer t3, reset;
+    ASSERT_TRUE(t3.connectTo(port(3)));
+    ASSERT_TRUE(waitUntil([&] { return server.socket(3).state() == PortSocket::Connected; }));
+    ASSERT_TRUE(reset.connectTo(resetPort()));
+    ASSERT_TRUE(waitUntil([&] { return services().Label10() == "Conectado"; }));
+
+    for (const QByteArray out : {"99", "501", "abc"}) tell(reset, services().resetSocket(), out);
+    EXPECT_TRUE(reset.received.isEmpty());
+    EXPECT_EQ(services().resetSocket().state(), PortSocket::Connected);
+
+    EXPECT_EQ(reset.ask("300", 8), "resetado");
+    EXPECT_EQ(services().Text23(), "300");
+    EXPECT_TRUE(services().resetPending());
+    EXPECT_TRUE(waitUntil([&] { return reset.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(waitUntil([&] { return t3.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(server.socket(3).state(), PortSocket::Listening);
+    EXPECT_EQ(terminalStates().serverLabel(3).caption, "Conectado");  // left to the next tick
+
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
+    EXPECT_EQ(services().Label10(), "desconectado");
+    EXPECT_EQ(services().Text23(), "");
+
+    // A number in the range that names no terminal still gets its reply.
+    Peer again;
+    ASSERT_TRUE(again.connectTo(resetPort()));
+    EXPECT_EQ(again.ask("150", 8), "resetado");
+}
+
+TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
+    // full fare 2, 3 and 1 in the fixture, whatever the other kinds
+    Peer count;
+    ASSERT_TRUE(count.connectTo(countPort()));
+    tell(count, services().countSocket(), "PASSA");
+    EXPECT_EQ(services().Text24(), "PASSA");
+    EXPECT_EQ(count.ask("passa", 7), "passa;6");
+    EXPECT_EQ(services().Text24(), "valeu");
+    ASSERT_TRUE(exec("INSERT INTO passagens (comanda, passageiros) VALUES (30, 4)"));
+    EXPECT_EQ(count.ask("passa", 8), "passa;10");
+    EXPECT_EQ(services().resp(), "passa;10");
+
+    tell(count, services().countSocket(), "desc");
+    EXPECT_TRUE(waitUntil([&] { return count.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(services().countSocket().state(), PortSocket::Listening);
+
+    // A peer that hangs up without "desc" frees the port as well.
+    Peer second;
+    ASSERT_TRUE(second.connectTo(countPort()));
+    ASSERT_TRUE(waitUntil([&] { return services().countSocket().state() == PortSocket::Connected; }));
+    second.socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return services().countSocket().state() == PortSocket::Listening; }));
+    Peer third;
+    ASSERT_TRUE(third.connectTo(countPort()));
+    EXPECT_EQ(third.ask("passa", 8), "passa;10");
+
+    ASSERT_TRUE(exec("DELETE FROM passagens"));
+    EXPECT_EQ(third.ask("passa", 7), "passa;0");
 }

@@ -2,6 +2,7 @@
 
 #include "app/consoleroutes.h"
 #include "app/ui/Senharetirada.h"
+#include "app/ui/Senhaticket.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
@@ -9,18 +10,19 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
+#include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
     Openers &o = openers();
     o.Senharetirada = [] { return Senharetirada::ask(); };
     o.senhaszerar = [] { return senhaszerar::ask(); };
+    o.Senhaticket = [] { return Senhaticket::ask(); };
     o.restartAtInicio = [] {
         forms().unload<::start>();
         forms().unload<Configuracao>();
         forms().inicio().show();
     };
-    // The partner register is not built yet: the desk's message is shown and nothing is registered.
-    o.cliente2 = [](const QString &) { return std::optional<QuickPartner>(); };
+    o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
 }
 
 QStringList startupProblems() {

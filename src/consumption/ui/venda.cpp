@@ -162,6 +162,7 @@ void venda::buildFace() {
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(cancela_edicao, QStringLiteral("Fecha <F1>"), "cancela_edicao"));
     buttons->addWidget(button(Command3, QStringLiteral("Imprimi Comanda"), "Command3"));
+    buttons->addWidget(button(apaga, QStringLiteral("Apagar"), "apaga"));
     buttons->addWidget(button(ImprimiPedido, QStringLiteral("ImprimiPedido"), "ImprimiPedido"));
     Label96 = new QLabel(QStringLiteral("Label16"));
     Label96->setObjectName(QStringLiteral("Label96"));
@@ -291,6 +292,7 @@ void venda::buildFace() {
                 this, [this, row] { reverseLine(row); }, Qt::QueuedConnection);
     });
     connect(cancela_edicao, &QPushButton::clicked, this, &venda::cancela_edicao_Click);
+    connect(apaga, &QPushButton::clicked, this, &venda::apaga_Click);
     connect(Command4, &QPushButton::clicked, this, &venda::Command4_Click);
     connect(Command3, &QPushButton::clicked, this, &venda::Command3_Click);
     connect(ImprimiPedido, &QPushButton::clicked, this, &venda::ImprimiPedido_Click);
@@ -362,6 +364,7 @@ void venda::showComanda() {
     for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, Text26, Option1, Option2})
         w->setEnabled(!open);
     cancela_edicao->setEnabled(open);
+    apaga->setEnabled(model_.apagaEnabled());
     Command4->setEnabled(!open);
     for (QWidget *w : std::initializer_list<QWidget *>{Text25, Combo2, Text7, Text8, Text6, Label1_4,
                                                        Label1_7, Label1_8, Label1_6})
@@ -464,6 +467,25 @@ void venda::cancela_edicao_Click() {
     showList();
     showComanda();
     Text26->setFocus();
+}
+
+void venda::apaga_Click() {
+    if (busy_) return;
+    busy_ = true;
+    const bool deleted = model_.apagar(PdvDb::live(), [] {
+        return openers().Senhaticket ? openers().Senhaticket() : QStringLiteral("nao");
+    });
+    busy_ = false;
+    if (!forms().isLoaded<venda>()) return;
+    if (deleted) {
+        {
+            const QSignalBlocker block(Text26);
+            Text26->clear();
+        }
+        showList();
+    }
+    showComanda();
+    if (deleted) Text26->setFocus();
 }
 
 void venda::Command4_Click() {

@@ -31,6 +31,7 @@ class venda : public QWidget {
     QTableWidget *DBGrid1;                              // the day list
     QPushButton *cancela_edicao;                        // "Fecha <F1>"
     QPushButton *Command3;                              // "Imprimi Comanda"
+    QPushButton *apaga;                                 // "Apagar"
     QPushButton *Command4;                              // "Sair"
     QPushButton *ImprimiPedido;                         // the whole-order paper of the selected comanda
     QLabel *Label96;                                    // its status
@@ -52,6 +53,7 @@ class venda : public QWidget {
     void Text26_Enter();
     void openRow(int row);
     void cancela_edicao_Click();
+    void apaga_Click();
     void Command4_Click();
     void Command3_Click();  // the comanda bill (also F5)
     void ImprimiPedido_Click();

@@ -42,6 +42,8 @@ class pdv2;
 class PDVnovo;
 class venda1;
 class start;
+class cliente;
+class cliente2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -98,6 +100,8 @@ class Forms : public QObject {
     ::PDVnovo &PDVnovo();
     ::venda1 &venda1();
     ::start &start();
+    ::cliente &cliente();
+    ::cliente2 &cliente2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

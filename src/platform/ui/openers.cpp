@@ -10,6 +10,7 @@ QStringList unsetOpeners() {
     QStringList unset;
     if (!o.Senharetirada) unset.append(QStringLiteral("Senharetirada"));
     if (!o.senhaszerar) unset.append(QStringLiteral("senhaszerar"));
+    if (!o.Senhaticket) unset.append(QStringLiteral("senhaticket"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     return unset;

@@ -19,6 +19,8 @@ struct Openers {
     std::function<QString()> Senharetirada;
     // The database-reset password prompt (senhaszerar), modal: the authorising user's name, or "nao".
     std::function<QString()> senhaszerar;
+    // The ticket-deletion password prompt (Senhaticket), modal: the authorising user's name, or "nao".
+    std::function<QString()> Senhaticket;
     // After the database reset from the settings window: the console and the settings window close
     // and the start-up window is shown again.
     std::function<void()> restartAtInicio;

@@ -113,6 +113,7 @@ servidor::servidor() {
     terminals_->start();
     connect(&terminalStates(), &TerminalStates::changed, this, &servidor::showTerminals);
     connect(&terminalEchoes(), &TerminalEchoes::changed, this, &servidor::showTerminals);
+    connect(&terminals_->services(), &PortServices::changed, this, &servidor::showServices);
     connect(&serverLists(), &ServerLists::changed, this, [this] {
         showLists();
         showState();
@@ -123,6 +124,7 @@ servidor::servidor() {
     showLists();
     showState();
     showTerminals();
+    showServices();
 }
 
 QWidget *servidor::buildTerminalPanel() {
@@ -144,6 +146,10 @@ QWidget *servidor::buildTerminalPanel() {
           "Text1");
     boxes(1, QStringLiteral("TERMINAL 2"), &txtReceber2, "txtReceber2", &txtEnviar2, "txtEnviar2", &Text3,
           "Text3");
+    boxes(2, QStringLiteral("TERMINAL 3"), &txtReceber3, "txtReceber3", &txtEnviar3, "txtEnviar3", &Text5,
+          "Text5");
+    boxes(3, QStringLiteral("TERMINAL 4"), &txtReceber4, "txtReceber4", &txtEnviar4, "txtEnviar4", &Text7,
+          "Text7");
     auto *totals = new QFormLayout;
     Text17 = box(panel, "Text17");
     Text18 = box(panel, "Text18");
@@ -153,10 +159,21 @@ QWidget *servidor::buildTerminalPanel() {
     Command13->setObjectName(QStringLiteral("Command13"));
     connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
     totals->addRow(Command13);
-    l->addLayout(totals, 0, 2);
-    QListWidget **fieldLists[] = {&List1, &List2, &List5};
-    const char *names[] = {"List1", "List2", "List5"};
-    for (int i = 0; i < 3; ++i) {
+    txtReceber5 = box(panel, "txtReceber5");
+    totals->addRow(QStringLiteral("Cozinha"), txtReceber5);
+    Label10 = new QLabel(panel);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Text23 = box(panel, "Text23");
+    Text24 = box(panel, "Text24");
+    resp = box(panel, "resp");
+    totals->addRow(QStringLiteral("Serviços"), Label10);
+    totals->addRow(QStringLiteral("Reset"), Text23);
+    totals->addRow(QStringLiteral("Passageiros"), Text24);
+    totals->addRow(QStringLiteral("Resposta"), resp);
+    l->addLayout(totals, 0, 4);
+    QListWidget **fieldLists[] = {&List1, &List2, &List3, &List4, &List5};
+    const char *names[] = {"List1", "List2", "List3", "List4", "List5"};
+    for (int i = 0; i < 5; ++i) {
         *fieldLists[i] = new QListWidget(panel);
         (*fieldLists[i])->setObjectName(QLatin1String(names[i]));
         l->addWidget(*fieldLists[i], 1, i);
@@ -164,7 +181,7 @@ QWidget *servidor::buildTerminalPanel() {
     recibo = new QPlainTextEdit(panel);
     recibo->setObjectName(QStringLiteral("recibo"));
     recibo->setReadOnly(true);
-    l->addWidget(recibo, 0, 3, 2, 1);
+    l->addWidget(recibo, 0, 5, 2, 1);
     return panel;
 }
 
@@ -383,22 +400,37 @@ void servidor::showTerminals() {
     for (int t = 0; t < TerminalStates::kTerminals; ++t)
         showLabel(labels[t], terminalStates().serverLabel(t + 1));
     const TerminalEchoes &e = terminalEchoes();
-    setText(txtReceber, e.echo(1).received);
-    setText(txtEnviar, e.echo(1).sent);
-    setText(Text1, e.echo(1).work);
-    setText(txtReceber2, e.echo(2).received);
-    setText(txtEnviar2, e.echo(2).sent);
-    setText(Text3, e.echo(2).work);
+    const std::array<QLineEdit *, 3> echoes[] = {{txtReceber, txtEnviar, Text1},
+                                                 {txtReceber2, txtEnviar2, Text3},
+                                                 {txtReceber3, txtEnviar3, Text5},
+                                                 {txtReceber4, txtEnviar4, Text7}};
+    for (int t = 1; t <= 4; ++t) {
+        setText(echoes[t - 1][0], e.echo(t).received);
+        setText(echoes[t - 1][1], e.echo(t).sent);
+        setText(echoes[t - 1][2], e.echo(t).work);
+    }
+    setText(txtReceber5, e.echo(5).received);
     setText(Text17, e.Text17());
     setText(Text18, e.Text18());
-    const std::pair<QListWidget *, FieldList> fields[] = {
-        {List1, FieldList::List1}, {List2, FieldList::List2}, {List5, FieldList::List5}};
+    const std::pair<QListWidget *, FieldList> fields[] = {{List1, FieldList::List1},
+                                                          {List2, FieldList::List2},
+                                                          {List3, FieldList::List3},
+                                                          {List4, FieldList::List4},
+                                                          {List5, FieldList::List5}};
     for (const auto &[list, which] : fields) {
         // The lists only grow: add what is new.
         const QStringList &all = e.fields(which);
         if (list->count() > all.size()) list->clear();
         for (qsizetype i = list->count(); i < all.size(); ++i) list->addItem(all.at(i));
     }
+}
+
+void servidor::showServices() {
+    const PortServices &s = terminals_->services();
+    Label10->setText(s.Label10());
+    setText(Text23, s.Text23());
+    setText(Text24, s.Text24());
+    setText(resp, s.resp());
 }
 
 void servidor::Command13_Click() {

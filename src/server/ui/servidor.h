@@ -27,11 +27,18 @@ class servidor : public QWidget {
 
     // Terminals: reset buttons "Terminal1" .. "Terminal5", the kitchen display test "Command13".
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command13;
-    // Last message received, last "T", "P" or "X" reply and working box of terminals 1 and 2.
+    // Last message received, last "T", "P" or "X" reply and working box of terminals 1 to 4.
     QLineEdit *txtReceber, *txtEnviar, *Text1, *txtReceber2, *txtEnviar2, *Text3;
+    QLineEdit *txtReceber3, *txtEnviar3, *Text5, *txtReceber4, *txtEnviar4, *Text7;
+    QLineEdit *txtReceber5;              // last message of the kitchen display
     QLineEdit *Text17, *Text18;          // sum and total of the last consumption listing
     QListWidget *List1, *List2, *List5;  // fields of tickets and value lists; of orders
-    QPlainTextEdit *recibo;              // recibo.txt, read at load
+    QListWidget *List3, *List4;          // terminal 3's tickets and value lists; all of terminal 4's
+    // Socket-reset and passenger-count services: their connection state, the port of the reset
+    // under way, the last count request and the last count.
+    QLabel *Label10;
+    QLineEdit *Text23, *Text24, *resp;
+    QPlainTextEdit *recibo;  // recibo.txt, read at load
 
     // Settings mirror.
     QLabel *Label15;             // full passage fare
@@ -69,6 +76,7 @@ class servidor : public QWidget {
     QWidget *buildStatePanel();
     QWidget *buildTerminalPanel();
     void showTerminals();
+    void showServices();
     void showLists();
     void showState();
 

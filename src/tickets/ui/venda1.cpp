@@ -36,9 +36,6 @@ namespace {
 using Ctl = TicketDesk::Ctl;
 using Mode = TicketDesk::Mode;
 
-// Ticket deletion is not built yet: "Apaga Ticket <F3>" stays disabled until it is.
-constexpr bool kDeletionBuilt = false;
-
 const QColor kIdle(192, 192, 255);
 const QColor kOpen(255, 128, 255);
 
@@ -142,6 +139,9 @@ venda1::venda1() : model_(PdvDb::live()) {
         const auto partner = openers().cliente2(typed);
         if (!partner) return std::nullopt;
         return TicketDesk::RegisteredPartner{partner->name, partner->commission};
+    };
+    hooks.Senhaticket = [] {
+        return openers().Senhaticket ? openers().Senhaticket() : QStringLiteral("nao");
     };
     model_.setHooks(std::move(hooks));
     model_.Form_Load();
@@ -322,6 +322,7 @@ void venda1::connectControls() {
     connect(fecha, &QPushButton::clicked, this, [this] { act([this] { model_.fecha_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { act([this] { model_.Command1_Click(); }); });
     connect(cancela, &QPushButton::clicked, this, [this] { act([this] { model_.cancela_Click(); }); });
+    connect(apaga, &QPushButton::clicked, this, [this] { act([this] { model_.apaga_Click(); }); });
     connect(credi, &QPushButton::clicked, this, [this] { act([this] { model_.credi_Click(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Incompletos, &QCheckBox::clicked, this,
@@ -394,7 +395,7 @@ void venda1::showModel() {
     DBGrid1->setEnabled(face.listEnabled);
     inicia->setEnabled(face.inicia);
     fecha->setEnabled(face.fecha);
-    apaga->setEnabled(face.apaga && kDeletionBuilt);
+    apaga->setEnabled(face.apaga);
     Command1->setEnabled(face.Command1);
     credi->setEnabled(face.credi);
     cancela->setVisible(face.cancelaShown);

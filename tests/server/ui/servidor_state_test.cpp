@@ -114,3 +114,26 @@ TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
     terminalStates().reset();
     terminalEchoes().reset();
 }
+
+TEST_F(ServidorStateTest, TerminalsThreeToFiveHaveTheirBoxesAndResetButtons) {
+    servidor &w = forms().servidor();
+    terminalStates().show(2, true);
+    terminalEchoes().setReceived(4, "X;12");
+    terminalEchoes().setSent(3, "ok");
+    terminalEchoes().setReceived(5, "pedidos");
+    terminalEchoes().addFields(FieldList::List4, {"T", "a", "b"});
+    EXPECT_EQ(w.txtReceber4->text(), "X;12");
+    EXPECT_EQ(w.txtEnviar3->text(), "ok");
+    EXPECT_EQ(w.txtReceber5->text(), "pedidos");
+    EXPECT_EQ(w.List4->count(), 3);
+    EXPECT_EQ(w.terminals().services().resetSocket().state(), PortSocket::Listening);
+    EXPECT_EQ(w.terminals().services().countSocket().state(), PortSocket::Listening);
+
+    for (QPushButton *b : {w.Command3, w.Command4, w.Command5}) b->click();
+    EXPECT_EQ(w.Label3->text(), "desconectado");
+    EXPECT_EQ(w.Label5->text(), "desconectado");
+    EXPECT_EQ(w.Label2->text(), "Conectado");  // only the pressed terminals change
+    EXPECT_EQ(w.terminals().socket(4).state(), PortSocket::Listening);
+    terminalStates().reset();
+    terminalEchoes().reset();
+}

@@ -1,0 +1,95 @@
+#include "server/portservices.h"
+
+#include "data/pdvdb.h"
+#include "platform/database.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+#include "platform/tcpports.h"
+
+PortServices::PortServices(std::function<void(int terminal)> reopen, QObject *parent)
+    : QObject(parent), reopen_(std::move(reopen)) {
+    pause_.setSingleShot(true);
+    pause_.setInterval(kResetPauseMs);
+    connect(&pause_, &QTimer::timeout, this, &PortServices::resetDone);
+    for (PortSocket *s : {&reset_, &count_})
+        connect(s, &PortSocket::connected, this, [this] { setLabel10(QStringLiteral("Conectado")); });
+    connect(&reset_, &PortSocket::dataArrival, this, &PortServices::resetRequest);
+    connect(&count_, &PortSocket::dataArrival, this, &PortServices::countRequest);
+    // A peer that hangs up frees the port for the next one (queued: the socket is still
+    // reporting the hang-up when this is called).
+    connect(&reset_, &PortSocket::peerClosed, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!pause_.isActive()) listenReset();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(&count_, &PortSocket::peerClosed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { listenCount(); }, Qt::QueuedConnection);
+    });
+}
+
+void PortServices::start() {
+    listenReset();
+    listenCount();
+}
+
+void PortServices::listenReset() {
+    reset_.listen(servicePort(TcpService::SocketReset));
+}
+
+void PortServices::listenCount() {
+    count_.listen(servicePort(TcpService::PassengerCount));
+}
+
+void PortServices::setLabel10(const QString &caption) {
+    label10_ = caption;
+    Q_EMIT changed();
+}
+
+std::optional<int> PortServices::resetTarget(const QString &request) {
+    const std::optional<double> n = Parse::number(request);
+    if (!n || *n <= 99 || *n >= 501) return std::nullopt;
+    for (int t = 1; t <= 5; ++t)
+        if (*n == t * 100) return t;
+    return 0;
+}
+
+void PortServices::resetRequest(const QString &request) {
+    const std::optional<int> target = resetTarget(request);
+    if (!target) return;
+    text23_ = request;
+    reset_.send(QStringLiteral("resetado"));
+    reset_.close();
+    if (*target != 0) reopen_(*target);
+    Q_EMIT changed();
+    // The terminal's own label is left to the supervision's next tick.
+    pause_.start();
+}
+
+void PortServices::resetDone() {
+    label10_ = QStringLiteral("desconectado");
+    listenReset();
+    text23_.clear();
+    Q_EMIT changed();
+}
+
+QString PortServices::passengerCount(const Database &db) {
+    const double total =
+        db.scalar(QStringLiteral("SELECT COALESCE(SUM(passageiros), 0) FROM passagens")).toDouble();
+    return QStringLiteral("passa;") + Format::plainNumber(total);
+}
+
+void PortServices::countRequest(const QString &request) {
+    text24_ = request;
+    if (request == QStringLiteral("passa")) {
+        text24_ = QStringLiteral("valeu");
+        resp_ = passengerCount(PdvDb::live());
+        count_.send(resp_);
+    } else if (request == QStringLiteral("desc")) {
+        listenCount();
+    }
+    Q_EMIT changed();
+}
