@@ -66,9 +66,9 @@ TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
                .credito = 20,
                .passagens = "pago"});
     const qint64 peixe = addLine("15", "PEIXE", 2, 120.0);
-    db().exec("UPDATE consumo SET sabor = 'frito', obs = 'sem sal' WHERE codigo = ?", {peixe});
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'frito', obs = 'sem sal' WHERE codigo = ?", {peixe}));
     const qint64 cerveja = addLine("15", "CERVEJA", 3, 0.5);
-    db().exec("UPDATE consumo SET sabor = 'Sem', obs = 'sem' WHERE codigo = ?", {cerveja});
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'Sem', obs = 'sem' WHERE codigo = ?", {cerveja}));
     addLine("15", "AGUA", 1, 5.0);
     addLine("16", "PEIXE", 1, 60.0);  // another comanda
     addCourtesy("15", "CAFE", "2024-03-09");

@@ -288,11 +288,11 @@ QWidget *servidor::buildStatePanel() {
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     // What is typed into the three boxes is the hand-over the buttons work on.
     connect(Text20, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text20 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = t; }); });
     connect(Text21, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text21 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text21 = t; }); });
     connect(Text22, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text22 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text22 = t; }); });
     auto *external = new QFormLayout;
     textoexterno = box(order, "textoexterno", false);
     textoexterno->setPlaceholderText(QStringLiteral("P;...;comanda;quantidade;produto;...;local;vendedor;"));
@@ -380,8 +380,8 @@ void servidor::activation() {
 }
 
 void servidor::Command11_Click() {
-    serverLists().editHandOver().Text20 = QString::number(OrderNumbering::next(PdvDb::live()));
-    serverLists().notifyChanged();
+    const QString number = QString::number(OrderNumbering::next(PdvDb::live()));
+    serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = number; });
 }
 
 void servidor::Command12_Click() {

@@ -70,7 +70,7 @@ TEST_F(ReceiptsWindowTest, TheButtonsAndTheClosedListPrintTheirComandas) {
     EXPECT_EQ(w.Text15->text(), "R$ 60,00");
 
     // No payment record, or no printer: told, nothing printed.
-    db().exec("DELETE FROM caixa");
+    ASSERT_TRUE(db().exec("DELETE FROM caixa"));
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Comanda Fechada não localizado", MsgResult::OK);
