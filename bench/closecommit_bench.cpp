@@ -30,15 +30,19 @@ struct CloseFixture {
     CloseFixture() {
         PdvDb::open(db, dir.filePath(QStringLiteral("pdv.db")), QStringLiteral("bench_close"));
         Transaction tx(db);
+        bool filled = true;
         for (int p = 0; p < kProducts; ++p)
             for (int i = 0; i < 3; ++i) {
                 const QString item = QStringLiteral("ITEM %1-%2").arg(p).arg(i);
-                db.exec(
-                    QStringLiteral("INSERT INTO receita (produto, artigo, quantidade) VALUES (?, ?, '0.25')"),
-                    {QStringLiteral("PRODUTO %1").arg(p), item});
-                db.exec(QStringLiteral("INSERT INTO estoque (artigo, quantidade) VALUES (?, 1000)"), {item});
+                filled =
+                    filled &&
+                    db.exec(QStringLiteral(
+                                "INSERT INTO receita (produto, artigo, quantidade) VALUES (?, ?, '0.25')"),
+                            {QStringLiteral("PRODUTO %1").arg(p), item}) &&
+                    db.exec(QStringLiteral("INSERT INTO estoque (artigo, quantidade) VALUES (?, 1000)"),
+                            {item});
             }
-        tx.commit();
+        if (!filled || !tx.commit()) qFatal("the benchmark recipes could not be stored");
     }
     static CloseFixture &get() {
         static CloseFixture f;
@@ -48,16 +52,15 @@ struct CloseFixture {
     ClosingComanda openComanda() {
         const QString comanda = QString::number(++next);
         Transaction tx(db);
-        db.exec(
+        bool stored = db.exec(
             QStringLiteral("INSERT INTO passagens (numerodoticket, agente, \"Preço\", pago, cartao, comanda) "
                            "VALUES (?, 'AGENCIA', 80, 'COBRAR', 0, ?)"),
             {next, next});
         for (int l = 0; l < kLines; ++l)
-            db.exec(
-                QStringLiteral(
-                    "INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES (?, ?, 2, 20)"),
-                {comanda, QStringLiteral("PRODUTO %1").arg(l % kProducts)});
-        tx.commit();
+            stored = stored && db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, "
+                                                      "quantidade, valor) VALUES (?, ?, 2, 20)"),
+                                       {comanda, QStringLiteral("PRODUTO %1").arg(l % kProducts)});
+        if (!stored || !tx.commit()) qFatal("the benchmark comanda could not be stored");
         ClosingComanda c;
         c.ticket = *SettlementRows::ticket(
             db, db.scalar(QStringLiteral("SELECT max(codigo) FROM passagens")).toLongLong());
@@ -91,8 +94,8 @@ void BM_BareInsertCommit(benchmark::State &state) {
     CloseFixture &f = CloseFixture::get();
     for (auto _ : state) {
         Transaction tx(f.db);
-        f.db.exec(QStringLiteral("INSERT INTO caixa (total) VALUES (1)"));
-        if (!tx.commit()) state.SkipWithError("commit failed");
+        if (!f.db.exec(QStringLiteral("INSERT INTO caixa (total) VALUES (1)")) || !tx.commit())
+            state.SkipWithError("insert failed");
     }
 }
 BENCHMARK(BM_BareInsertCommit)

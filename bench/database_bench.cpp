@@ -37,12 +37,15 @@ struct LiveFixture {
         PdvDb::open(db, path, QStringLiteral("bench_live"));
         Transaction tx(db);
         const QString obs(3000, QLatin1Char('o'));
+        bool filled = true;
         for (int i = 0; i < 12000; ++i)
-            db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor, obs) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {QString::number(i % 300), QStringLiteral("CERVEJA"), 1, 12.5, obs});
-        tx.commit();
-        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            filled =
+                filled &&
+                db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor, obs) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {QString::number(i % 300), QStringLiteral("CERVEJA"), 1, 12.5, obs});
+        filled = filled && tx.commit() && db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!filled) qFatal("the benchmark database could not be filled");
     }
     static LiveFixture &get() {
         static LiveFixture f;

@@ -44,23 +44,27 @@ struct BusyDay {
         orderPrintersOn();
 
         Transaction t(db);
+        bool filled = true;
         for (int i = 0; i < 200; ++i)
-            db.exec(QStringLiteral(
-                        "INSERT INTO passagens (numerodoticket, nome, cartao, comanda) VALUES (?, ?, 0, ?)"),
-                    {1000 + i, QStringLiteral("PASSAGEIRO %1").arg(i), i + 1});
+            filled &= db.exec(
+                QStringLiteral(
+                    "INSERT INTO passagens (numerodoticket, nome, cartao, comanda) VALUES (?, ?, 0, ?)"),
+                {1000 + i, QStringLiteral("PASSAGEIRO %1").arg(i), i + 1});
         for (int i = 0; i < kLines; ++i)
-            db.exec(QStringLiteral(
-                        "INSERT INTO produtos (produto, \"valor venda\", grupo, bac1) VALUES (?, ?, ?, ?)"),
-                    {QStringLiteral("ITEM%1").arg(i), 12.5,
-                     i % 2 ? QStringLiteral("BEBIDA") : QStringLiteral("PORÇOES"), i + 1});
+            filled &= db.exec(
+                QStringLiteral(
+                    "INSERT INTO produtos (produto, \"valor venda\", grupo, bac1) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("ITEM%1").arg(i), 12.5,
+                 i % 2 ? QStringLiteral("BEBIDA") : QStringLiteral("PORÇOES"), i + 1});
         for (int i = 0; i < kDayRows; ++i)
-            db.exec(QStringLiteral(
-                        "INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, data, "
-                        "vendedor, local, bac3, bac4, pedido, temp) "
-                        "VALUES (?, ?, ?, 1, 12.5, '2024-01-15', '12:00:00', '00', 'BEBIDA', 'JOAO', ?, 0)"),
-                    {1000 + i % 200, QString::number(i % 200 + 1), QStringLiteral("ITEM%1").arg(i % kLines),
-                     i / 5});
-        ready = t.commit();
+            filled &= db.exec(
+                QStringLiteral(
+                    "INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, data, "
+                    "vendedor, local, bac3, bac4, pedido, temp) "
+                    "VALUES (?, ?, ?, 1, 12.5, '2024-01-15', '12:00:00', '00', 'BEBIDA', 'JOAO', ?, 0)"),
+                {1000 + i % 200, QString::number(i % 200 + 1), QStringLiteral("ITEM%1").arg(i % kLines),
+                 i / 5});
+        ready = filled && t.commit();
     }
     static BusyDay &get() {
         static BusyDay d;

@@ -36,14 +36,15 @@ struct Root {
             IniSettings::setValue(servicePortKey(s), 0);
         RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
         const Database &db = PdvDb::live();
-        db.exec(
+        bool filled = db.exec(
             QStringLiteral("INSERT INTO produtos (produto, \"valor venda\", grupo, disponivel) VALUES "
                            "('BATATA', 20, 'PORÇOES', 1), ('PF', 30, 'ALMOÇO', 1), "
                            "('COCA', 5, 'BEBIDA', 1), ('SUCO', 6, 'BEBIDA', 1)"));
         for (int c = 1; c <= 300; ++c)
-            db.exec(QStringLiteral("INSERT INTO passagens (numerodoticket, nome, comanda, passageiros) "
-                                   "VALUES (?, 'PASSAGEIRO', ?, 2)"),
-                    {c, c});
+            filled = filled && db.exec(QStringLiteral("INSERT INTO passagens (numerodoticket, nome, comanda, "
+                                                      "passageiros) VALUES (?, 'PASSAGEIRO', ?, 2)"),
+                                       {c, c});
+        if (!filled) qFatal("the benchmark tickets could not be stored");
         ServerState::activate(db);
         SettingsMirror m = serverLists().mirror();
         m.impbar = QStringLiteral("0");

@@ -17,7 +17,7 @@ QString makeDayLog(const QTemporaryDir &dir) {
                      .arg(8 + i / 1000, 2, 10, QLatin1Char('0'))
                      .arg(i % 60, 2, 10, QLatin1Char('0'))
                      .arg(i % 300);
-    TextFile::writeLines(path, lines);
+    if (!TextFile::writeLines(path, lines)) qFatal("the benchmark day log could not be written");
     return path;
 }
 
@@ -45,9 +45,9 @@ void appendByFullRewrite(benchmark::State &state) {
     for (auto _ : state) {
         QStringList lines = TextFile::readLines(path);
         lines << QStringLiteral("14:05 Lança C-123;25,00");
-        TextFile::writeLines(path, lines);
+        if (!TextFile::writeLines(path, lines)) state.SkipWithError("rewrite failed");
         state.PauseTiming();
-        TextFile::writeLines(path, day);
+        if (!TextFile::writeLines(path, day)) state.SkipWithError("reset failed");
         state.ResumeTiming();
     }
 }

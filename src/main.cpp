@@ -16,6 +16,7 @@
 #include "platform/ui/widget_dialogs.h"
 
 int main(int argc, char **argv) {
+    DataRoot::keepPrivate();
     // Asked before anything else, so that the help needs no display and creates no data root.
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {

@@ -13,8 +13,8 @@
 
 namespace {
 void writeLog(const QString &name, const QStringList &lines) {
-    // A file that cannot be written is skipped; the others are still restarted.
-    TextFile::writeLines(DataRoot::file(name), lines);
+    // A file that cannot be written is skipped (the text file logs it); the others are still restarted.
+    (void)TextFile::writeLines(DataRoot::file(name), lines);
 }
 }  // namespace
 

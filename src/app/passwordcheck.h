@@ -3,7 +3,7 @@
 // administrator password of every user, in stored order, and against a master password.
 #include <QString>
 
-#include "app/passwords.h"
+#include "platform/passwords.h"
 
 class Database;
 

@@ -93,7 +93,9 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
 
     readSettingsLine();
     if (hooks.processEvents) hooks.processEvents();
-    PdvDb::emptyReservas(db);
+    // The synchronisation refills the reservations; a table that could not be emptied only shows
+    // yesterday's rows on the board until then (the database has logged why).
+    (void)PdvDb::emptyReservas(db);
 
     bool reset = false;
     if (isNewDay(db, Clock::today())) {

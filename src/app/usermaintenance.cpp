@@ -1,8 +1,8 @@
 #include "app/usermaintenance.h"
 
-#include "app/passwords.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/passwords.h"
 
 namespace {
 const QString kNovo = QStringLiteral("Novo Usuario");
@@ -169,9 +169,11 @@ bool UserMaintenance::saveNewUser() {
     if (!checkSales(false) || !checkAdmin(false)) return false;
     // A Usuario has no administrator password, whatever the disabled box still holds.
     const QVariant admin = c.Combo1Index == kUsuario ? storedAdmin(QString()) : storedAdmin(c.Text3);
+    const QString salesCode = passwords::salesCode(c.Text2);
+    if (salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("INSERT INTO usuarios (usuario, nivel, senhavenda, senhaadmin) "
                                    "VALUES (?, ?, ?, ?)"));
-    q.bind(c.Text1).bind(c.Combo1Index).bind(passwords::hash(c.Text2)).bind(admin);
+    q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(admin);
     if (!q.exec()) return false;  // logged; the window stays as it is
     returnToIdle();
     return true;
@@ -224,8 +226,10 @@ bool UserMaintenance::savePasswords() {
     const bool salesKept = c.Text2 == maskOf(c.Text4);
     const bool adminKept = c.Text3 == maskOf(c.Text5);
     if (!checkSales(salesKept) || !checkAdmin(adminKept)) return false;
+    const QString salesCode = salesKept ? QString() : passwords::salesCode(c.Text2);
+    if (!salesKept && salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));
-    q.bind(salesKept ? kept(c.Text4) : QVariant(passwords::hash(c.Text2)));
+    q.bind(salesKept ? kept(c.Text4) : QVariant(salesCode));
     if (c.levelText() == QLatin1String("Usuario"))
         q.bind(storedAdmin(QString()));  // a Usuario has no administrator password
     else
@@ -241,7 +245,8 @@ void UserMaintenance::Command1_Click() {
     if (c.Command1Caption == kNovo) {
         beginNewUser();
     } else if (c.Command1Caption == kSalvaUsuario) {
-        saveNewUser();
+        // A refused save has told the operator and keeps the window in its state.
+        (void)saveNewUser();
     } else if (c.Command1Caption == kApagar) {
         deleteLoaded();
     }
@@ -252,7 +257,8 @@ void UserMaintenance::Command2_Click() {
     if (c.Command2Caption == kTrocar) {
         beginPasswordChange();
     } else if (c.Command2Caption == kSalvaSenha) {
-        savePasswords();
+        // A refused save has told the operator and keeps the window in its state.
+        (void)savePasswords();
     }
 }
 

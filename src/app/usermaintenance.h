@@ -3,10 +3,11 @@
 // handlers that move between the four states (idle, new user, user loaded, password change). The
 // window copies these values into its widgets and the operator's typing back.
 //
-// Passwords are stored as hashes (passwords::hash); a stored password is shown as a mask of fixed
-// length, so the mask tells nothing of the password. A box that still holds its mask at
-// "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL, and so
-// is that of every user of level "Usuario". A new user's name must be visible, unique and fit its column.
+// Passwords are stored as hashes (passwords::salesCode, passwords::hash); a stored password is shown
+// as a mask of fixed length, so the mask tells nothing of the password. A box that still holds its
+// mask at "Salva Senha" keeps the stored password. An empty administrator password is stored as NULL,
+// and so is that of every user of level "Usuario". A new user's name must be visible, unique and fit
+// its column.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,10 +75,10 @@ class UserMaintenance {
     void returnToIdle();
     void fillList();
     void beginNewUser();
-    bool saveNewUser();
+    [[nodiscard]] bool saveNewUser();
     void deleteLoaded();
     void beginPasswordChange();
-    bool savePasswords();
+    [[nodiscard]] bool savePasswords();
     bool nameTaken(const QString &name) const;
     // The check messages; false (with the focus set) when one was shown.
     bool checkName();

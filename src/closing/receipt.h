@@ -3,7 +3,7 @@
 // cover charge, passengers and passage, the tourist-fee notice, total, credit and what is to pay or to
 // receive, and the exit stub), and its reprint for a closed comanda, which is the same printout with
 // the amounts of the comanda's payment record and a few lines laid out otherwise. One document per
-// receipt, printed from start to end on the comandas printer.
+// receipt, printed from start to end on the reports printer.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -69,7 +69,7 @@ struct ReceiptData {
 namespace Receipt {
 // Prints the document on p (the role's printer already selected).
 void draw(Printer &p, const ReceiptData &data, const ReceiptSettings &settings);
-// Prints one receipt on the comandas printer, whatever its switch. Printed, or NoPrinter / Failed
+// Prints one receipt on the reports printer, whatever its switch. Printed, or NoPrinter / Failed
 // with nothing left open; the caller tells the operator.
 RolePrint print(const Database &db, const ReceiptData &data);
 }  // namespace Receipt

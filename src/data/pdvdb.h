@@ -48,9 +48,9 @@ class PdvDb {
     static const QList<SchemaUpgrade> &upgrades();
     // Applies the steps beyond db's version in one transaction (a savepoint inside the caller's) and sets
     // the version of the last step. False, with nothing changed, when a step fails.
-    static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
+    [[nodiscard]] static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
 
     // The day tables in their reset order, in one transaction.
-    static bool emptyDayTables(const Database &db);
-    static bool emptyReservas(const Database &db);
+    [[nodiscard]] static bool emptyDayTables(const Database &db);
+    [[nodiscard]] static bool emptyReservas(const Database &db);
 };

@@ -68,6 +68,8 @@ QStringList OperatorLog::printedLines(const QString &line) {
 void OperatorLog::logimp(const QString &raw) {
     const QString line = cleaned(raw);
     printLogLine(line);
-    TextFile::appendLine(dayLogPath(), line, LeadingEmptyLines::Drop);
+    // Any window files these lines and none could do anything about a full disk: the text file logs
+    // the failure, and the line still reaches the console's day log.
+    (void)TextFile::appendLine(dayLogPath(), line, LeadingEmptyLines::Drop);
     console().addDayLogLine(line);
 }

@@ -24,46 +24,51 @@ OrderPaperHeader serverHeader(const OrderHandOver &h) {
 // Leaves the order in the server window's hand-over; what the previous order left is cleared
 // first, so no paper shows another order's passenger or deck position.
 void handOver(const IncomingOrder &o, int number) {
-    OrderHandOver &h = serverLists().editHandOver();
-    const QString n = QString::number(number);
-    h.Text20 = n;
-    h.Text21 = o.comanda;
-    h.Text22 = o.seller;
-    h.Label7 = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
-    h.Text11 = o.name;
-    h.Text12 = o.deck;
-    h.checkalm = o.lunch ? 1 : 0;
-    h.Text8 = o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + n : o.comandaLine;
-    h.kitchen = o.kitchen;
-    h.bar = o.bar;
-    serverLists().notifyChanged();
+    serverLists().changeHandOver([&](OrderHandOver &h) {
+        const QString n = QString::number(number);
+        h.Text20 = n;
+        h.Text21 = o.comanda;
+        h.Text22 = o.seller;
+        h.Label7 = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
+        h.Text11 = o.name;
+        h.Text12 = o.deck;
+        h.checkalm = o.lunch ? 1 : 0;
+        h.Text8 =
+            o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + n : o.comandaLine;
+        h.kitchen = o.kitchen;
+        h.bar = o.bar;
+    });
+}
+
+// The copy lines of a printout that ran, and "Pedido impresso" when it printed.
+void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy) {
+    serverLists().changeHandOver([&](OrderHandOver &h) {
+        h.*copy = r.copyLines;
+        if (r.print == RolePrint::Printed) h.Label6 = kPrinted;
+    });
 }
 
 void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
     ServerLists &s = serverLists();
     const RolePrinter kitchen = paperPrinter(db, PrinterRole::Kitchen);
     if (!o.kitchenTexts.isEmpty()) {
-        s.editHandOver().List18.clear();
         r.kitchen =
             printOrderPaper(OrderPaper::Kitchen, kitchen, serverHeader(s.handOver()), s.handOver().kitchen);
+        s.changeHandOver([&](OrderHandOver &h) {
+            h.List18 = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
+            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.Label6 = kPrinted;
+        });
         if (r.kitchen.ran) {
-            s.editHandOver().List18 = r.kitchen.copyLines;
-            if (r.kitchen.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
             for (const QString &text : o.kitchenTexts) {
                 const QString message = OrderIntake::kitchenDisplayMessage(text, s.handOver().Text20);
                 if (!message.isEmpty() && s.pushToKitchenDisplay(message)) ++r.pushes;
             }
         }
-        s.notifyChanged();
     }
     if (!o.barText.isEmpty()) {
         r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar),
                                 serverHeader(s.handOver()), s.handOver().bar);
-        if (r.bar.ran) {
-            s.editHandOver().List17 = r.bar.copyLines;
-            if (r.bar.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
-            s.notifyChanged();
-        }
+        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::List17);
     }
 }
 
@@ -123,10 +128,6 @@ OrderPaperResult OrderIntake::reprintBarShort() {
     const OrderPaperResult r =
         printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar),
                         serverHeader(s.handOver()), s.handOver().bar);
-    if (r.ran) {
-        s.editHandOver().List17 = r.copyLines;
-        if (r.print == RolePrint::Printed) s.editHandOver().Label6 = kPrinted;
-        s.notifyChanged();
-    }
+    if (r.ran) showCopy(r, &OrderHandOver::List17);
     return r;
 }

@@ -138,7 +138,7 @@ void ServerState::activate(const Database &db) {
     std::tie(r.Text6, r.Text27) = comandaLists(db);
     r.Text25 = placeList(db);
     ServerLists &s = serverLists();
-    s.editHandOver().kitchen.clear();
+    s.changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     s.setMirror(m);
     s.setReplies(r);
 }

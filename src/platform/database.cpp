@@ -451,11 +451,13 @@ Transaction::Transaction(const Database &db) : db_(db) {
 Transaction::~Transaction() {
     // A closed connection has already rolled back whatever was open.
     if (!active_ || !db_.isOpen()) return;
+    // A rollback that fails has been logged; SQLite rolls back an unfinished transaction itself when
+    // the connection closes, and nothing else can be done from a destructor.
     if (nested_) {
-        db_.exec(QStringLiteral("ROLLBACK TO pdv_nested"));
-        db_.exec(QStringLiteral("RELEASE pdv_nested"));
+        (void)db_.exec(QStringLiteral("ROLLBACK TO pdv_nested"));
+        (void)db_.exec(QStringLiteral("RELEASE pdv_nested"));
     } else {
-        db_.exec(QStringLiteral("ROLLBACK"));
+        (void)db_.exec(QStringLiteral("ROLLBACK"));
     }
 }
 

@@ -48,22 +48,23 @@ class Database {
     QString lastError() const { return lastError_; }
 
     // One statement with its positional values bound in order. False when prepare or exec fails.
-    bool exec(const QString &sql, const QVariantList &values = {}) const;
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &values = {}) const;
     // First column of the first row; an invalid QVariant when there is no row or the statement fails.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
     // PRAGMA user_version; -1 when it cannot be read.
     int userVersion() const;
-    bool setUserVersion(int version) const;
+    [[nodiscard]] bool setUserVersion(int version) const;
     bool inTransaction() const;
 
     // Consistent copy of the committed state of this database through SQLite's online backup.
-    bool copyTo(const QString &destination, const Progress &progress = {}, int pagesPerStep = 256) const;
+    [[nodiscard]] bool copyTo(const QString &destination, const Progress &progress = {},
+                              int pagesPerStep = 256) const;
     // The same for any database file. The copy is written under a temporary name in the destination's
     // folder and renamed over the destination, so a failure leaves no partial file. The copy is a
     // single self-contained file (rollback journal mode), ready to be moved or opened read-only.
-    static bool copyFile(const QString &source, const QString &destination, const Progress &progress = {},
-                         int pagesPerStep = 256);
+    [[nodiscard]] static bool copyFile(const QString &source, const QString &destination,
+                                       const Progress &progress = {}, int pagesPerStep = 256);
 
   private:
     friend class SqlQuery;
@@ -95,7 +96,7 @@ class SqlQuery {
     // Binds a named placeholder (":name"). Name placeholders after their columns so secrets are masked.
     SqlQuery &bind(const QString &placeholder, const QVariant &value);
 
-    bool exec();
+    [[nodiscard]] bool exec();
     bool next() { return query().next(); }
     QVariant value(int index) const { return query().value(index); }
     QVariant value(const QString &column) const { return query().value(column); }
@@ -131,7 +132,7 @@ class Transaction {
 
     // False when the transaction could not begin (for example the database stayed locked).
     bool isActive() const { return active_; }
-    bool commit();
+    [[nodiscard]] bool commit();
 
   private:
     const Database &db_;

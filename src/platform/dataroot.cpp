@@ -1,5 +1,7 @@
 #include "platform/dataroot.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -9,6 +11,10 @@ QString &currentRoot() {
     return root;
 }
 }  // namespace
+
+void DataRoot::keepPrivate() {
+    ::umask(S_IRWXG | S_IRWXO);
+}
 
 QString DataRoot::resolve(const QStringList &arguments) {
     const QString env = qEnvironmentVariable("PDV_HOME");

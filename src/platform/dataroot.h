@@ -8,6 +8,10 @@
 
 class DataRoot {
   public:
+    // Sets the process umask so that every folder the program creates is 0700 and every file 0600
+    // (the root, the database and its WAL files, logs, copies, printouts). main and the test mains
+    // call it first.
+    static void keepPrivate();
     // $PDV_HOME, else "--home DIR" among the arguments, else $XDG_DATA_HOME/zod 2.0.
     static QString resolve(const QStringList &arguments);
     // Makes dir the application-wide root and creates it when missing. False when it cannot be created.

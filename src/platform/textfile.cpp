@@ -1,9 +1,12 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include "platform/cp1252.h"
+
+Q_LOGGING_CATEGORY(lcFiles, "pdv.files")
 
 namespace {
 const QByteArray CrLf("\r\n");
@@ -43,27 +46,12 @@ bool rewriteDroppingLeadingEmpty(const QString &path, const QByteArray &payload)
 bool writeAt(QFile &f, qint64 pos, const QByteArray &bytes) {
     return f.seek(pos) && f.write(bytes) == bytes.size() && f.flush();
 }
-}  // namespace
 
-QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return splitLines(f.readAll(), encoding);
-}
-
-bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {
-    return appendLines(path, QStringList{line}, rule);
-}
-
-namespace {
 QByteArray payloadOf(const QStringList &lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
 }
-}  // namespace
 
-bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
-    if (lines.isEmpty()) return true;
-    const QByteArray payload = payloadOf(lines);
+bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyLines rule) {
     QFile f(path);
     // Unbuffered: only the two bytes at either end are read, not a buffer's worth of the file.
     if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;  // creates a missing file
@@ -84,6 +72,25 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     return writeAt(f, size, CrLf + payload);  // the last line had no line end
 }
 
+}  // namespace
+
+QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return splitLines(f.readAll(), encoding);
+}
+
+bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {
+    return appendLines(path, QStringList{line}, rule);
+}
+
+bool TextFile::appendLines(const QString &path, const QStringList &lines, LeadingEmptyLines rule) {
+    if (lines.isEmpty()) return true;
+    if (appendPayload(path, payloadOf(lines), rule)) return true;
+    qCWarning(lcFiles) << "cannot append to" << path;
+    return false;
+}
+
 bool TextFile::followAppend(QStringList &fileLines, const QStringList &added, LeadingEmptyLines rule) {
     if (added.isEmpty()) return true;
     qsizetype empty = 0;
@@ -102,5 +109,7 @@ bool TextFile::writeLines(const QString &path, const QStringList &lines, TextEnc
                           bool ownerOnly) {
     QByteArray bytes;
     for (const QString &l : lines) bytes += encode(l, encoding) + CrLf;
-    return replaceWith(path, bytes, ownerOnly);
+    if (replaceWith(path, bytes, ownerOnly)) return true;
+    qCWarning(lcFiles) << "cannot write" << path;
+    return false;
 }

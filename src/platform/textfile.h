@@ -27,11 +27,11 @@ class TextFile {
     // Every line, without its line end (LF or CR LF); a last line without a line end counts.
     static QStringList readLines(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
     // Appends one line (the file is created when missing). False when the file cannot be written.
-    static bool appendLine(const QString &path, const QString &line,
-                           LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    [[nodiscard]] static bool appendLine(const QString &path, const QString &line,
+                                         LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Appends several lines at once, as one rewrite would; an empty list changes nothing.
-    static bool appendLines(const QString &path, const QStringList &lines,
-                            LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    [[nodiscard]] static bool appendLines(const QString &path, const QStringList &lines,
+                                          LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Brings `fileLines`, the lines of a file as readLines gave them, to what readLines gives after
     // a successful appendLines(path, added, rule), without reading the file again. False when lines
     // went from the front (leading empty lines dropped), true when lines were only added.
@@ -39,6 +39,6 @@ class TextFile {
                              LeadingEmptyLines rule = LeadingEmptyLines::Drop);
     // Replaces the whole file with the lines, each ended by CR LF, through a temporary file that is
     // renamed over it, so a crash leaves the old file or the new one. `ownerOnly` gives mode 0600.
-    static bool writeLines(const QString &path, const QStringList &lines,
-                           TextEncoding encoding = TextEncoding::Utf8, bool ownerOnly = false);
+    [[nodiscard]] static bool writeLines(const QString &path, const QStringList &lines,
+                                         TextEncoding encoding = TextEncoding::Utf8, bool ownerOnly = false);
 };

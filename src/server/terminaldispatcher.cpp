@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "platform/passwords.h"
 #include "platform/portsocket.h"
 #include "server/comandaqueries.h"
 #include "server/linerequest.h"
@@ -16,11 +17,6 @@
 #include "state/serverlists.h"
 
 namespace {
-TerminalDispatcher::SalesCodeMatch &salesCodeMatch() {
-    static TerminalDispatcher::SalesCodeMatch match;
-    return match;
-}
-
 // The request value of the one-letter requests: from the third character on.
 QString valueOf(const QString &message) {
     return message.mid(2);
@@ -38,15 +34,19 @@ std::optional<std::pair<QVariant, QVariant>> productFlags(const Database &db, co
     if (!q.exec() || !q.next()) return std::nullopt;
     return std::make_pair(q.value(0), q.value(1));
 }
+
+// The first user, in table order, whose sales code this is; null when none. A code is found by its
+// keyed digest; codes still stored in the older salted form are compared one by one.
+QString userOfSalesCode(const Database &db, const QString &code) {
+    SqlQuery q(db, QStringLiteral("SELECT usuario, senhavenda FROM usuarios WHERE senhavenda = ? "
+                                  "OR senhavenda LIKE 'pbkdf2-sha256$%' ORDER BY codigo"));
+    q.bind(passwords::salesCode(code));
+    if (!q.exec()) return QString();
+    while (q.next())
+        if (passwords::matchesSalesCode(code, q.value(1).toString())) return q.value(0).toString();
+    return QString();
+}
 }  // namespace
-
-void TerminalDispatcher::setSalesCodeMatch(SalesCodeMatch match) {
-    salesCodeMatch() = std::move(match);
-}
-
-bool TerminalDispatcher::salesCodeMatchSet() {
-    return bool(salesCodeMatch());
-}
 
 void TerminalDispatcher::connectionOpened() {
     failedCodes_ = 0;
@@ -243,17 +243,11 @@ TerminalDispatcher::Flow TerminalDispatcher::salesCode(const Database &db, const
         r.replies.append(QStringLiteral("na"));
         return Flow::Next;
     }
-    const QString code = valueOf(message);
-    const SalesCodeMatch &match = salesCodeMatch();
-    SqlQuery q(db, QStringLiteral("SELECT usuario, senhavenda FROM usuarios ORDER BY codigo"));
-    if (match && q.exec()) {
-        while (q.next()) {
-            if (match(code, q.value(1).toString())) {
-                failedCodes_ = 0;
-                r.replies.append(QStringLiteral("us") + q.value(0).toString());
-                return Flow::End;
-            }
-        }
+    const QString user = userOfSalesCode(db, valueOf(message));
+    if (!user.isNull()) {
+        failedCodes_ = 0;
+        r.replies.append(QStringLiteral("us") + user);
+        return Flow::End;
     }
     if (++failedCodes_ >= kMaxFailedCodes) {
         failedCodes_ = 0;
@@ -287,8 +281,7 @@ TerminalDispatcher::Flow TerminalDispatcher::ticket(const Database &db, const QS
     }
     const auto [text6, text27] = ServerState::comandaLists(db);
     serverLists().setComandaLists(text6, text27);
-    serverLists().editHandOver().kitchen.clear();
-    serverLists().notifyChanged();
+    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     deskEvents().ticketStored(QString::number(outcome.persons));
     OperatorLog::logimp(
         OperatorLog::stamped(TicketRequest::logText(t, fields, profile_.ticketLogAsReceived)));

@@ -7,13 +7,11 @@
 //     TerminalDispatcher t1(TerminalProfile::terminal1());
 //     QStringList replies = t1.handle(PdvDb::live(), "comandas").replies;   // {Text6}
 //
-// Sales codes ("S") are checked with the matcher installed by setSalesCodeMatch (the password
-// module's). After kMaxFailedCodes wrong codes on one connection, "S" answers "na" without a
-// check for kLockSeconds.
+// Sales codes ("S") are looked up by their keyed digest (platform/passwords.h). After
+// kMaxFailedCodes wrong codes on one connection, "S" answers "na" without a check for kLockSeconds.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "server/terminalprofile.h"
 
@@ -36,11 +34,6 @@ class TerminalDispatcher {
     void connectionOpened();
 
     const TerminalProfile &profile() const { return profile_; }
-
-    // code, stored sales code (as kept in usuarios.senhavenda) -> whether they match.
-    using SalesCodeMatch = std::function<bool(const QString &code, const QString &stored)>;
-    static void setSalesCodeMatch(SalesCodeMatch match);
-    static bool salesCodeMatchSet();
 
   private:
     enum class Flow { Next, End };

@@ -121,7 +121,8 @@ void DayValuesForm::ok(const QString &operatorName) {
 
     const QString logLine = line(operatorName, false);
     console().addDayLogLine(logLine);
-    TextFile::appendLine(OperatorLog::dayLogPath(), logLine, LeadingEmptyLines::Keep);
+    // The line reaches the console's day log either way; the text file has logged a failed append.
+    (void)TextFile::appendLine(OperatorLog::dayLogPath(), logLine, LeadingEmptyLines::Keep);
 }
 
 void DayValuesForm::leave() {

@@ -21,7 +21,7 @@ class DayValuesForm {
     void load(const Database &db);
     // Stores the three boxes into barco row 1 (done when the window closes). A number box whose text
     // is no amount keeps the stored value.
-    bool store(const Database &db) const;
+    [[nodiscard]] bool store(const Database &db) const;
 
     QString &box(Box b) { return boxes_[b]; }
     const QString &box(Box b) const { return boxes_[b]; }

@@ -11,5 +11,5 @@ struct PrintedTexts {
 
     static PrintedTexts load(const Database &db);
     // Stores the three texts exactly as given. False when row 7 could not be written.
-    bool save(const Database &db) const;
+    [[nodiscard]] bool save(const Database &db) const;
 };

@@ -19,7 +19,8 @@ class SettingsFile {
     static QString line(const QStringList &values, bool trailingSeparator);
     // Scrambles the line and replaces the file with it (mode 0600). The scrambled line goes to
     // *scrambled. False when the file could not be written; the old file is then left as it was.
-    static bool write(const QStringList &values, bool trailingSeparator, QString *scrambled = nullptr);
+    [[nodiscard]] static bool write(const QStringList &values, bool trailingSeparator,
+                                    QString *scrambled = nullptr);
     // The unscrambled line; empty when the file is missing, empty or unreadable.
     static QString read();
     // Field at position of a line split at every ";"; empty when the line lacks it.
@@ -31,5 +32,5 @@ namespace settingsfile {
 // "Testa arquivo": empties the four boxes, reads the file into Text8 and fills the boxes from it.
 void testaArquivo();
 // "Gera arquivo": after the operator's OK writes the four connection values. True when written.
-bool geraArquivo();
+[[nodiscard]] bool geraArquivo();
 }  // namespace settingsfile

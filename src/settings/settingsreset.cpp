@@ -37,8 +37,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     }
     if (!emptyDayTables()) return Outcome::Failed;
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
-    // cannot be written stays as it was.
-    TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});
+    // cannot be written stays as it was (the text file logs it); the reset itself is done.
+    (void)TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});
     msgBox(DatabaseCopy::successMessage(destination, written), MsgButtons::OK, MsgIcon::Information,
            QStringLiteral("Copia com sucesso"));
     return Outcome::Done;

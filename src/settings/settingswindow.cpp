@@ -152,6 +152,11 @@ void copyExitStubToConsole(const SettingsValues &loaded) {
     console().setCheck4(loaded.value(QStringLiteral("Check9")) == QLatin1String("1"));
 }
 
+void reportRowsNotStored() {
+    msgBox(QStringLiteral("Erro ao gravar as configurações no banco de dados !!"), MsgButtons::OK,
+           MsgIcon::Critical);
+}
+
 bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     // Checked first, so that a bad number stores nothing at all.
     const QString bad = SettingsWindowRows::invalidNumber(values);
@@ -160,6 +165,11 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
         return false;
     }
 
+    // The rows first, then main.dll; the success message only when both are written.
+    if (!SettingsWindowRows::store(db, values)) {
+        reportRowsNotStored();
+        return false;
+    }
     ConnectionSettings &c = connectionSettings();
     const auto v = [&](const char *control) { return values.value(QLatin1String(control)); };
     if (!SettingsFile::write({c.ip, c.us, c.pw, c.db, v("Text1"), v("Text2"), v("Text3"), v("Text4")}, true,
@@ -169,12 +179,6 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
         return false;
     }
     msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
-
-    if (!SettingsWindowRows::store(db, values)) {
-        msgBox(QStringLiteral("Erro ao gravar as configurações no banco de dados !!"), MsgButtons::OK,
-               MsgIcon::Critical);
-        return false;
-    }
 
     ConsoleState &s = console();
     s.setLabel28(v("coz"));

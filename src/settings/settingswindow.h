@@ -37,11 +37,14 @@ class SettingsWindowRows {
     static QString invalidNumber(const SettingsValues &values);
 };
 
-// "Salvar" up to closing the window: checks the numbers, writes main.dll from connectionSettings()
-// and the values Text1, Text2, Text3, Text4, shows the success message, stores the rows and copies
-// the printer indexes, discounts and exit-stub switch into console(). False, after telling the
-// operator, when a step failed; the window then stays open and nothing later was done.
+// "Salvar" up to closing the window: checks the numbers, stores the rows, writes main.dll from
+// connectionSettings() and the values Text1, Text2, Text3, Text4, shows the success message and
+// copies the printer indexes, discounts and exit-stub switch into console(). False, after telling
+// the operator, when a step failed; the window then stays open and nothing later was done.
 [[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
+
+// Tells the operator that settings rows of barco could not be stored (every window that stores them).
+void reportRowsNotStored();
 
 // What every showing of the window does besides loading the controls: the exit-stub switch of row 10
 // goes to the console.

@@ -112,8 +112,11 @@ class ServerLists : public QObject {
     void setComandaLists(const QString &text6, const QString &text27);  // Text6, Text27
 
     const OrderHandOver &handOver() const { return handOver_; }
-    OrderHandOver &editHandOver() { return handOver_; }  // call notifyChanged() when done
-    void notifyChanged() { Q_EMIT changed(); }
+    // Changes the hand-over in one go and tells the window (changed()).
+    void changeHandOver(const std::function<void(OrderHandOver &)> &edit) {
+        edit(handOver_);
+        Q_EMIT changed();
+    }
     // A new pedidos row was stored (the console's order list re-reads the table).
     void notifyOrderStored(int number) { Q_EMIT orderStored(number); }
 

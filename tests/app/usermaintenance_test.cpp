@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/passwords.h"
 #include "app/usermaintenance.h"
 #include "data/pdvdb.h"
+#include "platform/passwords.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -15,7 +15,7 @@ class UserMaintenanceTest : public LiveDbTest {
     void addUser(const QString &name, const QString &sales, int nivel, const QVariant &admin) {
         ASSERT_TRUE(
             db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel, senhaadmin) VALUES (?, ?, ?, ?)",
-                      {name, passwords::hash(sales), nivel,
+                      {name, passwords::salesCode(sales), nivel,
                        admin.isNull() ? admin : QVariant(passwords::hash(admin.toString()))}));
     }
     struct Row {
@@ -175,7 +175,7 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         ASSERT_EQ(r.size(), 2);
         EXPECT_EQ(r[1].usuario, k.name);
         EXPECT_EQ(r[1].nivel, k.level);
-        EXPECT_TRUE(passwords::matches(k.sales, r[1].senhavenda.toString()));
+        EXPECT_EQ(r[1].senhavenda.toString(), passwords::salesCode(k.sales));
         EXPECT_NE(r[1].senhavenda.toString(), k.sales);
         if (k.admin.isEmpty() || k.level == 2)
             EXPECT_TRUE(r[1].senhaadmin.isNull());
@@ -272,7 +272,7 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
     w.c.Text2 = "zz9";
     w.Command2_Click();
     Row adm = rows()[0];
-    EXPECT_TRUE(passwords::matches("zz9", adm.senhavenda.toString()));
+    EXPECT_EQ(adm.senhavenda.toString(), passwords::salesCode("zz9"));
     EXPECT_TRUE(passwords::matches("admin1", adm.senhaadmin.toString()));
     EXPECT_EQ(adm.nivel, 0);
 
@@ -296,6 +296,6 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
         expectView(w, kIdle);
     }
     Row ger = rows()[1];
-    EXPECT_TRUE(passwords::matches("123", ger.senhavenda.toString()));
+    EXPECT_EQ(ger.senhavenda.toString(), passwords::salesCode("123"));
     EXPECT_TRUE(passwords::matches("novo", ger.senhaadmin.toString()));
 }

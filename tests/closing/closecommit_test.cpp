@@ -21,12 +21,12 @@ TEST_F(CloseDbTest, TheLedgerRowFollowsThePaymentModeOfTheTicket) {
     for (const Case &c : {Case{"COBRAR", "credito", 8}, Case{"DEBITAR", "debito", 35.5},
                           Case{"PARCIAL", nullptr, 0}, Case{"cobrar", nullptr, 0}}) {
         SCOPED_TRACE(c.pago);
-        db().exec("DELETE FROM credito");
-        db().exec("DELETE FROM debito");
-        db().exec("DELETE FROM passagens");
+        ASSERT_TRUE(db().exec("DELETE FROM credito"));
+        ASSERT_TRUE(db().exec("DELETE FROM debito"));
+        ASSERT_TRUE(db().exec("DELETE FROM passagens"));
         const qint64 key =
             addTicket({.comanda = 20, .preco = 80, .agente = "POUSADA SOL", .pago = c.pago, .ticket = 731});
-        db().exec("UPDATE passagens SET back1 = 35.5, nome = 'MARIA' WHERE codigo = ?", {key});
+        ASSERT_TRUE(db().exec("UPDATE passagens SET back1 = 35.5, nome = 'MARIA' WHERE codigo = ?", {key}));
         Payment::HandOver h = handOver("20");
         // The commission is on the ticket's own price, whatever the screen shows as passage.
         h.comanda.figures.passagem = Money::fromReais(5);
@@ -127,10 +127,10 @@ TEST_F(CloseDbTest, LinesAddedOrRemovedSinceTheLoadCloseNothing) {
     EXPECT_EQ(writtenState(), before);
 
     h = handOver("9");
-    db().exec("DELETE FROM consumo WHERE codigo = ?", {first});
+    ASSERT_TRUE(db().exec("DELETE FROM consumo WHERE codigo = ?", {first}));
     EXPECT_EQ(CloseCommit::run(db(), h.comanda, cash(40), kDeskDate, today()), CloseResult::LinesChanged);
     h = handOver("9");
-    db().exec("UPDATE consumo SET quantidade = 3");
+    ASSERT_TRUE(db().exec("UPDATE consumo SET quantidade = 3"));
     EXPECT_EQ(CloseCommit::run(db(), h.comanda, cash(40), kDeskDate, today()), CloseResult::LinesChanged);
     EXPECT_EQ(writtenState(), before);
     EXPECT_FALSE(closed(key));
@@ -156,7 +156,7 @@ TEST_F(CloseDbTest, AFailedWriteLeavesEverythingAsItWas) {
 
     // A ticket closed meanwhile is not closed twice.
     ASSERT_TRUE(db().exec("DROP TRIGGER falha"));
-    db().exec("UPDATE passagens SET cartao = 1 WHERE codigo = ?", {key});
+    ASSERT_TRUE(db().exec("UPDATE passagens SET cartao = 1 WHERE codigo = ?", {key}));
     const QString closedBefore = writtenState();
     EXPECT_EQ(CloseCommit::run(db(), h.comanda, cash(200), kDeskDate, today()), CloseResult::Failed);
     EXPECT_EQ(writtenState(), closedBefore);

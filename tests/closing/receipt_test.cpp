@@ -13,7 +13,7 @@ class ReceiptTest : public CloseDbTest {
     void SetUp() override {
         CloseDbTest::SetUp();
         printers = RecordingPrinters::install({QStringLiteral("Caixa")}, QStringLiteral("PDF"));
-        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("0")},
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")},
                                             {Barco::comandaHeader, QStringLiteral("ESCUNA SOL")},
                                             {Barco::comandaFooter, QStringLiteral("Volte sempre")}}));
     }
@@ -66,9 +66,9 @@ TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
                .credito = 20,
                .passagens = "pago"});
     const qint64 peixe = addLine("15", "PEIXE", 2, 120.0);
-    db().exec("UPDATE consumo SET sabor = 'frito', obs = 'sem sal' WHERE codigo = ?", {peixe});
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'frito', obs = 'sem sal' WHERE codigo = ?", {peixe}));
     const qint64 cerveja = addLine("15", "CERVEJA", 3, 0.5);
-    db().exec("UPDATE consumo SET sabor = 'Sem', obs = 'sem' WHERE codigo = ?", {cerveja});
+    ASSERT_TRUE(db().exec("UPDATE consumo SET sabor = 'Sem', obs = 'sem' WHERE codigo = ?", {cerveja}));
     addLine("15", "AGUA", 1, 5.0);
     addLine("16", "PEIXE", 1, 60.0);  // another comanda
     addCourtesy("15", "CAFE", "2024-03-09");
@@ -265,8 +265,23 @@ TEST_F(ReceiptTest, AmountFormsLaddersAndAComandaWithoutLines) {
     EXPECT_EQ(lines.last(), "Volte sempre");
 }
 
+TEST_F(ReceiptTest, PrintsOnTheReportsPrinterNotTheComandasOne) {
+    // Printers: 0 "Caixa", 1 "PDF". The comandas role names one that the receipt must not use.
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("1")},
+                                        {Barco::role(PrinterRole::Comandas).index, QStringLiteral("0")}}));
+    addTicket({.comanda = 15});
+    const Settlement screen = loadedScreen("15");
+    printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
+    EXPECT_EQ(printers->documents().first().printerName, QStringLiteral("PDF"));
+
+    // A comandas role that names no printer does not stop it either.
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("9")}}));
+    EXPECT_EQ(Receipt::print(db(), ReceiptData::ofLoaded(db(), screen, today(), today())),
+              RolePrint::Printed);
+}
+
 TEST_F(ReceiptTest, ANoPrinterIndexPrintsNothing) {
-    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("7")}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("7")}}));
     addTicket({.comanda = 15});
     const Settlement screen = loadedScreen("15");
     EXPECT_EQ(Receipt::print(db(), ReceiptData::ofLoaded(db(), screen, today(), today())),

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "platform/dataroot.h"
+#include "platform/textfile.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -348,4 +351,30 @@ TEST(BarcoNames, EachNameIsTheSystemsCell) {
         EXPECT_EQ(c.name.row, c.row) << c.row << "/" << c.field;
         EXPECT_EQ(c.name.field, c.field) << c.row << "/" << c.field;
     }
+}
+
+TEST_F(PdvDbTest, EverythingUnderTheDataRootIsTheOwnersOnly) {
+    const QString home = root() + "/home";
+    ASSERT_TRUE(DataRoot::use(home));
+    ASSERT_TRUE(PdvDb::open(db, DataRoot::file("pdv.db"), "pdvdb_test").ok());
+    ASSERT_TRUE(db.exec("INSERT INTO pedidos DEFAULT VALUES"));  // the WAL files exist from here
+    ASSERT_TRUE(TextFile::appendLine(DataRoot::file("logdiario.txt"), "linha"));
+    ASSERT_TRUE(db.copyTo(DataRoot::folder("uio") + "/copia.db"));
+
+    const auto mode = [](const QString &path) {
+        return QFileInfo(path).permissions() &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    EXPECT_EQ(mode(home), QFileDevice::Permissions());
+    QStringList seen;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        seen << QFileInfo(path).fileName();
+        EXPECT_EQ(mode(path), QFileDevice::Permissions()) << qPrintable(path);
+    }
+    for (const char *name : {"pdv.db", "pdv.db-wal", "pdv.db-shm", "logdiario.txt", "uio", "copia.db"})
+        EXPECT_TRUE(seen.contains(name)) << name;
 }

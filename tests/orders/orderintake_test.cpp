@@ -66,7 +66,8 @@ TEST(OrderIntakeTexts, RoutingTextAndKitchenDisplayMessage) {
 TEST_F(OrderIntakeTest, OneOrderIsNumberedStoredLoggedPrintedAndPushed) {
     ASSERT_TRUE(exec(QStringLiteral("INSERT INTO pedidos (pedido_numero) VALUES (7)")));
     int announced = 0;
-    QObject::connect(&serverLists(), &ServerLists::orderStored, [&](int n) { announced = n; });
+    QObject listening;
+    QObject::connect(&serverLists(), &ServerLists::orderStored, &listening, [&](int n) { announced = n; });
 
     const IntakeResult r = OrderIntake::take(db(), terminalOrder());
     ASSERT_TRUE(r.stored);

@@ -51,7 +51,7 @@ TEST_F(ServerStateTest, ActivationBuildsEveryListAsTheTerminalsExpectThem) {
     ASSERT_TRUE(
         exec(QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, hora, bac) "
                             "VALUES (1, 101, 'JOAO', '14:05:09', 0)")));
-    serverLists().editHandOver().kitchen = {{"1", "BATATA"}};
+    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen = {{"1", "BATATA"}}; });
 
     ServerState::activate(db());
     const ReplyLists &r = serverLists().replies();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "platform/inisettings.h"
 #include "platform/tcpports.h"
@@ -23,7 +24,13 @@ struct OffsetGuard {
 };
 }  // namespace
 
-class TcpPortsTest : public TempRootTest {};
+class TcpPortsTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(QFile::remove(IniSettings::filePath()));  // no service moved to any free port
+    }
+};
 
 TEST_F(TcpPortsTest, DefaultsAreTheSystemPorts) {
     OffsetGuard none{QByteArray()};

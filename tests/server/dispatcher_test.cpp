@@ -207,3 +207,12 @@ TEST_F(DispatcherTest, AShortTicketWritesOnlyTheColumnsItCarries) {
     EXPECT_EQ(q.value(2).toInt(), 0);
     EXPECT_EQ(q.value(3).toString(), "2024-01-15");
 }
+
+TEST_F(DispatcherTest, SalesCodesStoredInTheOlderSaltedFormStillFindTheirUser) {
+    ASSERT_TRUE(exec("INSERT INTO usuarios (usuario, senhavenda) VALUES ('BIA', ?), ('CAIO', ?)",
+                     {passwords::hash("456"), passwords::salesCode("789")}));
+    EXPECT_EQ(send(1, "S;456"), QStringList{"usBIA"});
+    EXPECT_EQ(send(1, "S;789"), QStringList{"usCAIO"});
+    EXPECT_EQ(send(1, "S;123"), QStringList{"usANA"});
+    EXPECT_EQ(send(1, "S;457"), QStringList{"na"});
+}

@@ -1,9 +1,9 @@
 #pragma once
 // A live database with a few tickets, products, options, a reservation and a user with sales code
 // 123; the clock at 14:05:09 on 15/01/2024; kitchen and bar printing on; server state, echoes and
-// terminal states empty; sales codes checked by the password module.
-#include "app/passwords.h"
+// terminal states empty.
 #include "orders/orders_fixture.h"
+#include "platform/passwords.h"
 #include "server/terminaldispatcher.h"
 #include "server/terminalechoes.h"
 #include "state/terminalstates.h"
@@ -14,7 +14,6 @@ class TerminalTest : public OrdersTest {
         OrdersTest::SetUp();
         terminalEchoes().reset();
         terminalStates().reset();
-        TerminalDispatcher::setSalesCodeMatch(passwords::matches);
         printersOn();
         fill();
     }
@@ -42,8 +41,8 @@ class TerminalTest : public OrdersTest {
             exec("INSERT INTO sabor (produto, lista) VALUES ('LARANJA', '2'), "
                  "('MARACUJA COM HORTELA E GENGIBRE', '2'), ('UVA', '3')"));
         ASSERT_TRUE(exec("INSERT INTO reservas (tic_cod, nome, status) VALUES (123, 'JOSE', 'OK')"));
-        ASSERT_TRUE(
-            exec("INSERT INTO usuarios (usuario, senhavenda) VALUES ('ANA', ?)", {passwords::hash("123")}));
+        ASSERT_TRUE(exec("INSERT INTO usuarios (usuario, senhavenda) VALUES ('ANA', ?)",
+                         {passwords::salesCode("123")}));
     }
 
     QStringList send(int terminal, const QString &message) {

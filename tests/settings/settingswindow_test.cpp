@@ -218,12 +218,23 @@ TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     EXPECT_TRUE(console().Label31().isEmpty());
 }
 
-TEST_F(SettingsRowsTest, SalvarStopsWhenTheFileCannotBeWritten) {
-    const SettingsValues before = SettingsWindowRows::load(db());
+TEST_F(SettingsRowsTest, SalvarReportsAFileThatCannotBeWrittenAfterTheRowsAndNoSuccess) {
     ASSERT_TRUE(QDir().mkpath(SettingsFile::path()));
     ScriptedDialogs dialogs;
     dialogs.expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
+    EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
+    EXPECT_TRUE(console().Label28().isEmpty());
+}
+
+TEST_F(SettingsRowsTest, SalvarWritesNoFileWhenTheRowsCannotBeStored) {
+    const SettingsValues before = SettingsWindowRows::load(db());
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON barco BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Erro ao gravar as configurações no banco de dados !!", MsgResult::OK);
+    EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
+    EXPECT_FALSE(QFile::exists(SettingsFile::path()));
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
     EXPECT_TRUE(console().Label28().isEmpty());
 }

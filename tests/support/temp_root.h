@@ -1,5 +1,7 @@
 #pragma once
-// A fresh, empty data root for one test; removed when the test ends.
+// A fresh data root for one test; removed when the test ends. Its pdv.ini puts every TCP service on
+// port 0 (any free port), so no test binds a port of the program; a test that needs a service's
+// number sets it.
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
@@ -10,7 +12,9 @@ class TempRootTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         ASSERT_TRUE(DataRoot::use(tmp.path()));
+        anyFreePorts();
     }
+    static void anyFreePorts();
     QString root() const { return tmp.path(); }
     QTemporaryDir tmp;
 };

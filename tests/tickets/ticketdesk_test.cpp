@@ -233,14 +233,16 @@ TEST_F(TicketDeskTest, FareAndPaymentModes) {
         openDesk();
         desk.open("8");
         typeTicket("A", "1", c.commission[0] ? "AVULSO" : "MARINA TUR", "2", "1", "0", "0");
-        if (QByteArray(c.commission) == "12,5") db().exec("UPDATE clientes SET comissao = 12.5");
+        if (QByteArray(c.commission) == "12,5") {
+            ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = 12.5"));
+        }
         desk.Combo1_LostFocus();
         desk.takeFocus();
         desk.selectMode(c.mode);
         EXPECT_EQ(desk.fields().bor, c.bor) << int(c.mode) << c.commission;
         EXPECT_EQ(desk.fields().pou, c.pou) << int(c.mode) << c.commission;
         EXPECT_EQ(desk.takeFocus(), c.focus);
-        db().exec("UPDATE clientes SET comissao = CASE Nome WHEN 'AVULSO' THEN 10 END");
+        ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = CASE Nome WHEN 'AVULSO' THEN 10 END"));
     }
     openDesk();
     desk.open("8");

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/passwords.h"
 #include "platform/dialogs.h"
+#include "platform/passwords.h"
 
 MasterPasswordsDialog::MasterPasswordsDialog()
     : askFirst_(!passwords::masterIsSet(passwords::Master::First)),

@@ -1,7 +1,6 @@
 #include "app/ui/wiring.h"
 
 #include "app/consoleroutes.h"
-#include "app/passwords.h"
 #include "app/ui/Senharetirada.h"
 #include "app/ui/Senhaticket.h"
 #include "app/ui/inicio.h"
@@ -10,7 +9,6 @@
 #include "data/schema.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "server/terminaldispatcher.h"
 #include "settings/ui/configuracao.h"
 #include "tickets/ui/partnerwindow.h"
 
@@ -24,8 +22,6 @@ void wireWindows() {
         forms().unload<Configuracao>();
         forms().inicio().show();
     };
-    // The terminals' "S" checks sales codes as the password module keeps them.
-    TerminalDispatcher::setSalesCodeMatch(passwords::matches);
     o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
 }
 
@@ -33,8 +29,6 @@ QStringList startupProblems() {
     QStringList problems = Schema::check();
     for (const QString &name : unsetOpeners())
         problems.append(QStringLiteral("opener %1 is not set").arg(name));
-    if (!TerminalDispatcher::salesCodeMatchSet())
-        problems.append(QStringLiteral("the terminals have no sales-code check"));
     QStringList routed;
     for (const ConsoleRoute &route : consoleroutes::all()) routed.append(route.window);
     for (auto it = consoleOpeners().cbegin(); it != consoleOpeners().cend(); ++it)

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 
 ::fechamentonovo &Forms::fechamentonovo() {
@@ -114,15 +115,9 @@ const Columns &lineColumns() {
 }
 
 QTableWidget *grid(const char *name, const Columns &columns, QWidget *parent) {
-    auto *g = new QTableWidget(0, int(columns.size()), parent);
-    g->setObjectName(name);
     QStringList captions;
     for (const auto &[caption, field] : columns) captions << (caption.isEmpty() ? field : caption);
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setDefaultSectionSize(20);
+    QTableWidget *g = readOnlyGrid(name, captions, parent);
     g->horizontalHeader()->setDefaultSectionSize(70);
     return g;
 }
@@ -136,16 +131,6 @@ void fill(QTableWidget *g, const QList<Row> &rows, const Columns &columns, Field
     g->resizeColumnsToContents();
 }
 
-void setText(QLineEdit *box, const QString &text) {
-    // Rewriting an equal text would move the cursor of a box being typed in.
-    if (box->text() != text) box->setText(text);
-}
-
-void setPanelColour(QFrame *frame, const QColor &colour) {
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, colour);
-    frame->setPalette(p);
-}
 }  // namespace
 
 fechamentonovo::fechamentonovo() {
@@ -537,7 +522,7 @@ void fechamentonovo::showModel() {
     const bool loaded = model_.isLoaded();
     for (int b = 0; b < Settlement::kBoxes; ++b) {
         const auto box = static_cast<Settlement::Box>(b);
-        setText(boxOf(box), model_.text(box));
+        setBoxText(boxOf(box), model_.text(box));
     }
     {
         const QSignalBlocker b1(Check1), b2(Check2), b3(Check3), b4(Combo1);

@@ -27,6 +27,7 @@
 #include "orders/orderprintout.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "platform/ui/typeahead.h"
@@ -64,20 +65,11 @@ QString lineCellText(int column, const QVariant &v) {
     }
 }
 
+// The manager's grids: read-only, without row numbers.
 QTableWidget *grid(const char *name, const QStringList &captions, QWidget *parent) {
-    auto *g = new QTableWidget(0, int(captions.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setDefaultSectionSize(20);
+    QTableWidget *g = readOnlyGrid(name, captions, parent);
     g->verticalHeader()->hide();
     return g;
-}
-
-void setText(QLineEdit *box, const QString &text) {
-    if (box->text() != text) box->setText(text);
 }
 
 bool isEnter(const QKeyEvent *key) {
@@ -369,8 +361,8 @@ void venda::showComanda() {
     for (QWidget *w : std::initializer_list<QWidget *>{Text25, Combo2, Text7, Text8, Text6, Label1_4,
                                                        Label1_7, Label1_8, Label1_6})
         w->setVisible(open);
-    setText(Text25, model_.comanda());
-    setText(Text6, model_.comanda());
+    setBoxText(Text25, model_.comanda());
+    setBoxText(Text6, model_.comanda());
     {
         const QSignalBlocker b3(Option3), b4(option4);
         Option3->setChecked(model_.view() == ConsumptionManager::View::Totalizado);
@@ -391,8 +383,8 @@ void venda::showComanda() {
             DBGrid2->clearSelection();
         }
     }
-    setText(Text9, model_.subtotalText());
-    setText(Text17, model_.totalText());
+    setBoxText(Text9, model_.subtotalText());
+    setBoxText(Text17, model_.totalText());
 }
 
 void venda::showEntry() {
@@ -400,8 +392,8 @@ void venda::showEntry() {
         const QSignalBlocker block(Combo2);
         if (Combo2->currentText() != model_.product) Combo2->setEditText(model_.product);
     }
-    setText(Text7, model_.quantity);
-    setText(Text8, model_.price);
+    setBoxText(Text7, model_.quantity);
+    setBoxText(Text8, model_.price);
 }
 
 void venda::focusOn(ConsumptionManager::Focus focus) {
@@ -431,7 +423,7 @@ void venda::Text26_Enter() {
     const bool opened = model_.searchEnter(PdvDb::live());
     {
         const QSignalBlocker block(Text26);
-        setText(Text26, model_.searchText());
+        setBoxText(Text26, model_.searchText());
     }
     showList();
     showComanda();

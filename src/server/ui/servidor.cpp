@@ -18,6 +18,7 @@
 #include "platform/dataroot.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "server/externalorder.h"
 #include "server/terminalechoes.h"
@@ -44,10 +45,6 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &caption) {
     c->setAttribute(Qt::WA_TransparentForMouseEvents);
     c->setFocusPolicy(Qt::NoFocus);
     return c;
-}
-
-void setText(QLineEdit *e, const QString &text) {
-    if (e->text() != text) e->setText(text);
 }
 
 // How many characters one edit put in: a paste brings many at once, a key one.
@@ -291,11 +288,11 @@ QWidget *servidor::buildStatePanel() {
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     // What is typed into the three boxes is the hand-over the buttons work on.
     connect(Text20, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text20 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = t; }); });
     connect(Text21, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text21 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text21 = t; }); });
     connect(Text22, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().editHandOver().Text22 = t; });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text22 = t; }); });
     auto *external = new QFormLayout;
     textoexterno = box(order, "textoexterno", false);
     textoexterno->setPlaceholderText(QStringLiteral("P;...;comanda;quantidade;produto;...;local;vendedor;"));
@@ -335,12 +332,12 @@ void servidor::showLists() {
 void servidor::showState() {
     const SettingsMirror &m = serverLists().mirror();
     Label15->setText(m.Label15);
-    setText(impbar, m.impbar);
-    setText(Text15, m.Text15);
-    setText(impcoz, m.impcoz);
-    setText(Text14, m.Text14);
-    setText(impger, m.impger);
-    setText(Text16, m.Text16);
+    setBoxText(impbar, m.impbar);
+    setBoxText(Text15, m.Text15);
+    setBoxText(impcoz, m.impcoz);
+    setBoxText(Text14, m.Text14);
+    setBoxText(impger, m.impger);
+    setBoxText(Text16, m.Text16);
     const std::pair<QCheckBox *, int> checks[] = {
         {Check1, m.Check1},   {Check2, m.Check2},   {Check3, m.Check3},   {Check4, m.Check4},
         {Check5, m.Check5},   {Check6, m.Check6},   {Check10, m.Check10}, {Check11, m.Check11},
@@ -350,20 +347,20 @@ void servidor::showState() {
     for (const auto &[c, v] : checks) c->setChecked(v != 0);
 
     const ReplyLists &r = serverLists().replies();
-    setText(Text2, r.Text2);
-    setText(Text4, r.Text4);
-    setText(Text6, r.Text6);
-    setText(Text27, r.Text27);
-    setText(Text25, r.Text25);
-    setText(lista_cozinha, r.lista_cozinha);
+    setBoxText(Text2, r.Text2);
+    setBoxText(Text4, r.Text4);
+    setBoxText(Text6, r.Text6);
+    setBoxText(Text27, r.Text27);
+    setBoxText(Text25, r.Text25);
+    setBoxText(lista_cozinha, r.lista_cozinha);
 
     const OrderHandOver &h = serverLists().handOver();
-    setText(Text20, h.Text20);
-    setText(Text21, h.Text21);
-    setText(Text22, h.Text22);
-    setText(Text8, h.Text8);
-    setText(Text11, h.Text11);
-    setText(Text12, h.Text12);
+    setBoxText(Text20, h.Text20);
+    setBoxText(Text21, h.Text21);
+    setBoxText(Text22, h.Text22);
+    setBoxText(Text8, h.Text8);
+    setBoxText(Text11, h.Text11);
+    setBoxText(Text12, h.Text12);
     Label7->setText(h.Label7);
     Label6->setText(h.Label6);
     QFont f = Label6->font();
@@ -383,8 +380,8 @@ void servidor::activation() {
 }
 
 void servidor::Command11_Click() {
-    serverLists().editHandOver().Text20 = QString::number(OrderNumbering::next(PdvDb::live()));
-    serverLists().notifyChanged();
+    const QString number = QString::number(OrderNumbering::next(PdvDb::live()));
+    serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = number; });
 }
 
 void servidor::Command12_Click() {
@@ -415,13 +412,13 @@ void servidor::showTerminals() {
                                                  {txtReceber3, txtEnviar3, Text5},
                                                  {txtReceber4, txtEnviar4, Text7}};
     for (int t = 1; t <= 4; ++t) {
-        setText(echoes[t - 1][0], e.echo(t).received);
-        setText(echoes[t - 1][1], e.echo(t).sent);
-        setText(echoes[t - 1][2], e.echo(t).work);
+        setBoxText(echoes[t - 1][0], e.echo(t).received);
+        setBoxText(echoes[t - 1][1], e.echo(t).sent);
+        setBoxText(echoes[t - 1][2], e.echo(t).work);
     }
-    setText(txtReceber5, e.echo(5).received);
-    setText(Text17, e.Text17());
-    setText(Text18, e.Text18());
+    setBoxText(txtReceber5, e.echo(5).received);
+    setBoxText(Text17, e.Text17());
+    setBoxText(Text18, e.Text18());
     const std::pair<QListWidget *, FieldList> fields[] = {{List1, FieldList::List1},
                                                           {List2, FieldList::List2},
                                                           {List3, FieldList::List3},
@@ -438,9 +435,9 @@ void servidor::showTerminals() {
 void servidor::showServices() {
     const PortServices &s = terminals_->services();
     Label10->setText(s.Label10());
-    setText(Text23, s.Text23());
-    setText(Text24, s.Text24());
-    setText(resp, s.resp());
+    setBoxText(Text23, s.Text23());
+    setBoxText(Text24, s.Text24());
+    setBoxText(resp, s.resp());
 }
 
 void servidor::Command13_Click() {

@@ -342,7 +342,7 @@ void Configuracao::closeEvent(QCloseEvent *event) {
 
 void Configuracao::Command14_Click() {
     takeConnection();
-    settingsfile::geraArquivo();
+    (void)settingsfile::geraArquivo();  // it has told the operator either way
 }
 
 void Configuracao::Command15_Click() {

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
+#include "settings/settingswindow.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -182,7 +183,7 @@ void DayValuesWindow::storeBoxes() {
     if (stored_) return;
     stored_ = true;
     toForm();
-    form_.store(PdvDb::live());
+    if (!form_.store(PdvDb::live())) reportRowsNotStored();
 }
 
 void DayValuesWindow::closeEvent(QCloseEvent *event) {

@@ -20,6 +20,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/formats.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "platform/ui/typeahead.h"
@@ -90,27 +91,11 @@ QString ticketField(const DeskTicket &t, const QString &field) {
     return QString();
 }
 
-QTableWidget *grid(const char *name, const QStringList &captions, QWidget *parent) {
-    auto *g = new QTableWidget(0, int(captions.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setDefaultSectionSize(20);
+// The desk's grids: read-only, columns 70 pixels wide.
+QTableWidget *wideGrid(const char *name, const QStringList &captions, QWidget *parent) {
+    QTableWidget *g = readOnlyGrid(name, captions, parent);
     g->horizontalHeader()->setDefaultSectionSize(70);
     return g;
-}
-
-void setText(QLineEdit *box, const QString &text) {
-    // Rewriting an equal text would move the cursor of a box being typed in.
-    if (box->text() != text) box->setText(text);
-}
-
-void setFrameColour(QFrame *frame, const QColor &colour) {
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, colour);
-    frame->setPalette(p);
 }
 
 // Options of one group with none chosen, or the one of the mode.
@@ -263,12 +248,12 @@ void venda1::buildFace() {
     persons->addWidget(Label15);
     persons->addStretch();
     side->addLayout(persons);
-    DBGrid3 = grid("DBGrid3", {"codigo", "ticket", "ticketconsumo", "produto", "Qt", "valor"}, this);
+    DBGrid3 = wideGrid("DBGrid3", {"codigo", "ticket", "ticketconsumo", "produto", "Qt", "valor"}, this);
     side->addWidget(DBGrid3, 1);
 
     QStringList captions;
     for (const auto &[caption, field] : listColumns()) captions << caption;
-    DBGrid1 = grid("DBGrid1", captions, this);
+    DBGrid1 = wideGrid("DBGrid1", captions, this);
     DBGrid1->installEventFilter(this);
 
     auto *upper = new QHBoxLayout;
@@ -361,17 +346,17 @@ void venda1::showModel() {
     showing_ = true;
     const TicketDesk::Fields &f = model_.fields();
     const TicketDesk::Face &face = model_.face();
-    setText(coman, f.coman);
-    setText(Text1, f.Text1);
-    setText(Text2, f.Text2);
-    setText(Text17, f.Text17);
-    setText(Text10, f.Text10);
-    setText(Text4, f.Text4);
-    setText(Text7, f.Text7);
-    setText(Text5, f.Text5);
-    setText(bor, f.bor);
-    setText(pou, f.pou);
-    setText(Text9, f.Text9);
+    setBoxText(coman, f.coman);
+    setBoxText(Text1, f.Text1);
+    setBoxText(Text2, f.Text2);
+    setBoxText(Text17, f.Text17);
+    setBoxText(Text10, f.Text10);
+    setBoxText(Text4, f.Text4);
+    setBoxText(Text7, f.Text7);
+    setBoxText(Text5, f.Text5);
+    setBoxText(bor, f.bor);
+    setBoxText(pou, f.pou);
+    setBoxText(Text9, f.Text9);
     {
         QStringList items;
         for (int i = 0; i < Combo1->count(); ++i) items.append(Combo1->itemText(i));
@@ -391,7 +376,7 @@ void venda1::showModel() {
                                                        Text5, bor, pou, entrada_paga})
         w->setEnabled(face.fieldsEnabled);
     Frame1->setEnabled(face.frameEnabled);
-    setFrameColour(Frame1, face.frameOpen ? kOpen : kIdle);
+    setPanelColour(Frame1, face.frameOpen ? kOpen : kIdle);
     DBGrid1->setEnabled(face.listEnabled);
     inicia->setEnabled(face.inicia);
     fecha->setEnabled(face.fecha);

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/passwords.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
 #include "dayend/ui/finaliza.h"
 #include "platform/clock.h"
+#include "platform/passwords.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"

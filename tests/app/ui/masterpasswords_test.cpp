@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 
-#include "app/passwords.h"
 #include "app/ui/masterpasswords.h"
+#include "platform/passwords.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 

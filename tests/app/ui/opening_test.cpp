@@ -145,7 +145,9 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     dialogs.expect("Confirma alteração no caixa inicial ?", MsgResult::Yes)
         .expect("Confirma alteração no couveur ?", MsgResult::No);
     bool synchronisation = false;
-    QObject::connect(&console(), &ConsoleState::synchronisationRequested, [&] { synchronisation = true; });
+    QObject listening;
+    QObject::connect(&console(), &ConsoleState::synchronisationRequested, &listening,
+                     [&] { synchronisation = true; });
     QTest::mouseClick(values.Command1, Qt::LeftButton);
     QCoreApplication::processEvents();
     dialogs.verifyDone();

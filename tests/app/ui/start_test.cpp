@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/passwords.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
 #include "app/ui/usuario.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
+#include "platform/passwords.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"
@@ -99,10 +99,7 @@ class StartTest : public TempRootTest {
         });
     }
 
-    void settle() {
-        QTest::qWait(20);
-        flushDeletes();
-    }
+    void settle() { processPendingEvents(); }
 
     QHash<QString, WindowOpener> savedOpeners;
     ConsoleHooks savedHooks;
@@ -321,9 +318,8 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
     console().addList3Lines({"1 x PEIXE"});
     win->Form_Activate();
-    QTest::qWait(1100);  // the clock panels
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->panelText(2) == "08:15:00"; }));  // the clock panels
     EXPECT_EQ(win->panelText(1), "09/03/2024");
-    EXPECT_EQ(win->panelText(2), "08:15:00");
     EXPECT_EQ(win->panelText(5), "JOAO");
     EXPECT_EQ(win->panelText(6), "Escuna Azul");
     EXPECT_EQ(win->panelText(7), "                         22.10");

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/passwords.h"
 #include "app/ui/usuario.h"
 #include "data/pdvdb.h"
+#include "platform/passwords.h"
 #include "platform/ui/forms.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"

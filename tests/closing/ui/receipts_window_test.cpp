@@ -16,7 +16,7 @@ class ReceiptsWindowTest : public CloseDbTest {
     void SetUp() override {
         CloseDbTest::SetUp();
         printers = RecordingPrinters::install({QStringLiteral("Caixa")}, QStringLiteral("PDF"));
-        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("0")}}));
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")}}));
     }
     void TearDown() override {
         forms().unloadAll();
@@ -64,19 +64,20 @@ TEST_F(ReceiptsWindowTest, TheButtonsAndTheClosedListPrintTheirComandas) {
                       w.DBGrid3->visualItemRect(w.DBGrid3->item(0, 0)).center());
     ASSERT_EQ(printers->documents().size(), 4);
     EXPECT_EQ(comandaOf(printers->documents()[3]), "9");
-    EXPECT_TRUE(printers->documents()[3].lines().contains("        Total ..................................[3300]R$ 50,00"));
+    EXPECT_TRUE(printers->documents()[3].lines().contains(
+        "        Total ..................................[3300]R$ 50,00"));
     EXPECT_EQ(w.model().comanda(), "8");
     EXPECT_EQ(w.Text15->text(), "R$ 60,00");
 
     // No payment record, or no printer: told, nothing printed.
-    db().exec("DELETE FROM caixa");
+    ASSERT_TRUE(db().exec("DELETE FROM caixa"));
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Comanda Fechada não localizado", MsgResult::OK);
         QTest::mouseClick(w.DBGrid3->viewport(), Qt::LeftButton, {},
                           w.DBGrid3->visualItemRect(w.DBGrid3->item(0, 1)).center());
     }
-    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Comandas).index, QStringLiteral("5")}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("5")}}));
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);

@@ -58,9 +58,8 @@ class VendaTest : public ConsumptionTest {
         });
         poll.start(10);
         w.DBGrid2->setCurrentCell(row, 1);
-        for (int i = 0; i < 300 && !acted; ++i) QTest::qWait(10);
-        ASSERT_TRUE(acted);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return acted; }, 3000));
+        processPendingEvents();
     }
     std::function<QString()> saved;
 };
@@ -154,7 +153,7 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     venda &w = forms().venda();
     ASSERT_TRUE(activate(&w));
     w.DBGrid1->setCurrentCell(1, 2);  // the operator moves the list to comanda 12
-    for (int i = 0; i < 100 && w.model().comanda().isEmpty(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model().comanda().isEmpty(); }, 1000));
     ASSERT_EQ(w.model().comanda(), "12");
     EXPECT_EQ(w.Text17->text(), "15,40");
 

@@ -10,17 +10,18 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/passwords.h"
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/passwords.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/databasecopy.h"
 #include "settings/settings_db.h"
 #include "settings/settingsfile.h"
+#include "settings/settingswindow.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/locais.h"
 #include "settings/ui/textos.h"
@@ -61,6 +62,17 @@ class ConfiguracaoTest : public SettingsDbTest {
     }
 };
 }  // namespace
+
+TEST_F(ConfiguracaoTest, EveryBoundControlExistsWithTheKindTheTableExpects) {
+    Configuracao &w = open();
+    for (const SettingsBinding &b : SettingsWindowRows::bindings()) {
+        const QString name = QLatin1String(b.control);
+        QWidget *control = w.findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr) << b.control;
+        EXPECT_EQ(qobject_cast<QCheckBox *>(control) != nullptr, SettingsWindowRows::isCheckBox(name))
+            << b.control;
+    }
+}
 
 TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},

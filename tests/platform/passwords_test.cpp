@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/inisettings.h"
+#include "platform/passwords.h"
+#include "support/temp_root.h"
+
+TEST(Passwords, HashIsSaltedAndVerifies) {
+    const QString a = passwords::hash("abcd12");
+    const QString b = passwords::hash("abcd12");
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.contains("abcd12"));
+    EXPECT_TRUE(passwords::matches("abcd12", a));
+    EXPECT_FALSE(passwords::matches("abcd13", a));
+}
+
+TEST(Passwords, HashIsStandardPbkdf2Sha256) {
+    // RFC 7914's PBKDF2-HMAC-SHA256 vector, so hashes stored by earlier versions still match.
+    const QString stored =
+        "pbkdf2-sha256$1$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b";
+    EXPECT_TRUE(passwords::matches("password", stored));
+    EXPECT_FALSE(passwords::matches("Password", stored));
+}
+
+TEST(Passwords, EmptyOrMalformedStoredMatchesNothing) {
+    for (const QString &stored : {QString(), QString("Nulo"), QString("pbkdf2-sha256$x$00$00"),
+                                  QString("abc"), QString("hmac-sha256$"), QString("hmac-sha256$zz")}) {
+        EXPECT_FALSE(passwords::matches(stored, stored)) << stored.toStdString();
+        EXPECT_FALSE(passwords::matchesSalesCode(stored, stored)) << stored.toStdString();
+    }
+    EXPECT_FALSE(passwords::matches("", QString()));
+}
+
+TEST(Passwords, TwentyUsersAndTheMasterAreComparedInUnderHalfASecond) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers check every memory access of the hashing";
+#endif
+    // Processor time of this thread, the best of three, so that other work on a busy machine does not
+    // count.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
+    const QString stored = passwords::hash("abc");
+    double best = std::numeric_limits<double>::max();
+    for (int trial = 0; trial < 3; ++trial) {
+        const double start = cpuMs();
+        for (int i = 0; i < 21; ++i) EXPECT_FALSE(passwords::matches("xyz", stored));
+        best = std::min(best, cpuMs() - start);
+    }
+    EXPECT_LT(best, 500);
+}
+
+class SalesCodes : public TempRootTest {};
+
+TEST_F(SalesCodes, OneKeyedDigestPerCodeAndInstallation) {
+    const QString a = passwords::salesCode("a1b");
+    EXPECT_TRUE(a.startsWith("hmac-sha256$"));
+    EXPECT_FALSE(a.contains("a1b"));
+    EXPECT_EQ(passwords::salesCode("a1b"), a);  // so a user can be found by the code
+    EXPECT_NE(passwords::salesCode("a1c"), a);
+    EXPECT_TRUE(passwords::matchesSalesCode("a1b", a));
+    EXPECT_FALSE(passwords::matchesSalesCode("a1c", a));
+
+    // Another installation has another key: the digest says nothing there.
+    IniSettings::setValue("security/sales_key", QString(64, 'f'));
+    EXPECT_NE(passwords::salesCode("a1b"), a);
+    EXPECT_FALSE(passwords::matchesSalesCode("a1b", a));
+}
+
+TEST_F(SalesCodes, CodesStoredInTheSaltedFormStillMatch) {
+    const QString old = passwords::hash("a1b");
+    EXPECT_TRUE(passwords::matchesSalesCode("a1b", old));
+    EXPECT_FALSE(passwords::matchesSalesCode("a1c", old));
+}
+
+class MasterPasswords : public TempRootTest {};
+
+TEST_F(MasterPasswords, KeptAsHashesInIni) {
+    EXPECT_FALSE(passwords::masterIsSet(passwords::Master::First));
+    EXPECT_FALSE(passwords::matchesMaster(passwords::Master::First, ""));
+    passwords::setMaster(passwords::Master::First, "mest01");
+    passwords::setMaster(passwords::Master::Second, "segu02");
+    EXPECT_TRUE(passwords::matchesMaster(passwords::Master::First, "mest01"));
+    EXPECT_FALSE(passwords::matchesMaster(passwords::Master::First, "segu02"));
+    EXPECT_TRUE(passwords::matchesMaster(passwords::Master::Second, "segu02"));
+}

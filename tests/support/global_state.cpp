@@ -1,0 +1,68 @@
+#include "support/global_state.h"
+
+#include <gtest/gtest.h>
+
+#include "data/pdvdb.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/recordingprinters.h"
+#include "server/terminalechoes.h"
+#include "state/connectionsettings.h"
+#include "state/consolestate.h"
+#include "state/deskevents.h"
+#include "state/saledates.h"
+#include "state/serverlists.h"
+#include "state/session.h"
+#include "state/terminalstates.h"
+
+namespace {
+// A box nobody scripted: the test fails and the box is answered as a dismissed one.
+class UnscriptedBoxesFail : public DialogResponder {
+  public:
+    MsgResult msgBox(const MsgBoxRequest &request) override {
+        ADD_FAILURE() << "message box nobody scripted: \"" << request.text.toStdString() << "\"";
+        return dismissedResult(request.buttons);
+    }
+    QString inputBox(const InputBoxRequest &request) override {
+        ADD_FAILURE() << "input box nobody scripted: \"" << request.prompt.toStdString() << "\"";
+        return QString();
+    }
+};
+
+UnscriptedBoxesFail unscripted;
+
+class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
+  public:
+    explicit ResetAroundEachTest(std::function<void()> reset) : reset_(std::move(reset)) {}
+    void OnTestStart(const ::testing::TestInfo &) override { reset_(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { reset_(); }
+
+  private:
+    std::function<void()> reset_;
+};
+}  // namespace
+
+void resetGlobalState() {
+    setDialogResponder(&unscripted);
+    // Windows are gone by now; what is still connected is a test's own lambda, which must not run in
+    // the next test.
+    for (QObject *state : std::initializer_list<QObject *>{&console(), &serverLists(), &deskEvents(),
+                                                           &terminalStates(), &terminalEchoes()})
+        QObject::disconnect(state, nullptr, nullptr, nullptr);
+    PdvDb::closeLive();
+    Clock::fix(QDateTime());
+    RecordingPrinters::install();
+    console().reset();
+    session() = Session();
+    saleDates() = SaleDates();
+    connectionSettings() = ConnectionSettings();
+    serverLists().reset();
+    serverLists().setKitchenDisplay({});
+    terminalStates().reset();
+    terminalEchoes().reset();
+}
+
+void installTestGuards(std::function<void()> resetAll) {
+    if (!resetAll) resetAll = resetGlobalState;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest(std::move(resetAll)));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What every test starts from, whoever wrote its fixture.
+//
+// The test mains install two guards for the whole run (installTestGuards):
+//  - resetGlobalState() runs before and after every test, fixture or not: the live database is
+//    closed, the clock is real again, the printers are a fresh recording list and every state object
+//    is back at its starting values with nothing connected to it; window tests also unload every
+//    window and run the deferred deletes first (support/ui/windows.h), so nothing of one test acts
+//    inside the next;
+//  - a message or input box that no ScriptedDialogs expects fails the test.
+//
+// A new fixture needs nothing for this; it still sets up what it uses (TempRootTest for a data root,
+// LiveDbTest for the database). A new piece of global state (a state object, a registry, a hook
+// table) gets its line in resetGlobalState(), or in resetWindows() when it belongs to windows.
+// `scripts/test` runs every test program in one process in shuffled order, so a forgotten line
+// shows there.
+#include <functional>
+
+void resetGlobalState();
+
+// Called by the test mains after InitGoogleTest. `resetAll` is what runs around each test (the
+// window mains pass one that unloads windows first); empty means resetGlobalState().
+void installTestGuards(std::function<void()> resetAll = {});
