@@ -21,13 +21,7 @@ class DispatcherTest : public TerminalTest {
 // Every request of the two terminals with what it answers, the operator log lines it files and
 // how often it passes the ticket desk's refresh steps.
 TEST_F(DispatcherTest, RequestsAnswerAsTheTerminalsExpect) {
-    const struct {
-        int terminal;
-        QString message;
-        QStringList replies;
-        QStringList log;
-        int refreshes;
-    } cases[] = {
+    const RequestCase cases[] = {
         {1, "conecta", {"conectado"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
         {1, "comandas", {"(co;; 12;* 3)"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
         {1, "comandas2", {"(co; 12 - ANA -  3;* 3)"}, {"Terminal 1 abriu modulo cais  14:05"}, 0},
@@ -83,12 +77,7 @@ TEST_F(DispatcherTest, RequestsAnswerAsTheTerminalsExpect) {
         {2, "F;99", {"false"}, {}, 1},
         {1, "B;a;b;;c", {}, {}, 2},
     };
-    for (const auto &c : cases) {
-        console().setList1({});
-        EXPECT_EQ(send(c.terminal, c.message), c.replies) << c.terminal << " " << c.message.toStdString();
-        EXPECT_EQ(console().List1(), c.log) << c.message.toStdString();
-        EXPECT_EQ(refreshes, c.refreshes) << c.terminal << " " << c.message.toStdString();
-    }
+    expectRequests(cases);
 }
 
 TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {

@@ -6,7 +6,21 @@
 #include "platform/passwords.h"
 #include "server/terminaldispatcher.h"
 #include "server/terminalechoes.h"
+#include "state/consolestate.h"
 #include "state/terminalstates.h"
+
+#include <cstddef>
+#include <string>
+
+// One request of a terminal and what it must give: the replies, the operator log lines it files and
+// how often it passes the ticket desk's refresh steps.
+struct RequestCase {
+    int terminal;
+    QString message;
+    QStringList replies;
+    QStringList log;
+    int refreshes;
+};
 
 class TerminalTest : public OrdersTest {
   protected:
@@ -50,6 +64,17 @@ class TerminalTest : public OrdersTest {
         const TerminalDispatcher::Result r = ds[terminal - 1]->handle(db(), message);
         refreshes = r.deskRefreshes;
         return r.replies;
+    }
+
+    template <std::size_t N>
+    void expectRequests(const RequestCase (&cases)[N]) {
+        for (const RequestCase &c : cases) {
+            console().setList1({});
+            const std::string what = std::to_string(c.terminal) + " " + c.message.toStdString();
+            EXPECT_EQ(send(c.terminal, c.message), c.replies) << what;
+            EXPECT_EQ(console().List1(), c.log) << what;
+            EXPECT_EQ(refreshes, c.refreshes) << what;
+        }
     }
 
     // Reply lists as an activation would leave them.

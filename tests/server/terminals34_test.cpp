@@ -17,13 +17,7 @@ class Terminals34Test : public TerminalTest {
 // Where terminals 3 and 4 differ from terminals 1 and 2: their own log texts, fewer requests, the
 // first "C" test at the head of the tail, "X" going on, terminal 4's "z" and the keys of its "X".
 TEST_F(Terminals34Test, RequestsAnswerAsTerminalsThreeAndFourExpect) {
-    const struct {
-        int terminal;
-        QString message;
-        QStringList replies;
-        QStringList log;
-        int refreshes;
-    } cases[] = {
+    const RequestCase cases[] = {
         {3, "comandas", {"(co;; 12;* 3)"}, {"Terminal 3 abriu modulo cais  14:05"}, 0},
         {4, "comandas2", {"(co; 12 - ANA -  3;* 3)"}, {"Terminal 4 abriu modulo cais  14:05"}, 0},
         {3, "produtos", {"(;COCA;5,00;BEBIDA;)"}, {"Terminal 3 abriu modulo de venda  14:05"}, 0},
@@ -51,12 +45,7 @@ TEST_F(Terminals34Test, RequestsAnswerAsTerminalsThreeAndFourExpect) {
         {4, "zqualquer coisa", {"na"}, {}, 2},
         {4, "B;a;", {}, {}, 2},
     };
-    for (const auto &c : cases) {
-        console().setList1({});
-        EXPECT_EQ(send(c.terminal, c.message), c.replies) << c.terminal << " " << c.message.toStdString();
-        EXPECT_EQ(console().List1(), c.log) << c.terminal << " " << c.message.toStdString();
-        EXPECT_EQ(refreshes, c.refreshes) << c.terminal << " " << c.message.toStdString();
-    }
+    expectRequests(cases);
     EXPECT_TRUE(serverLists().list(3).contains("14:05:09;m?1;"));
     EXPECT_EQ(serverLists().list(4).last(), "14:05:09;B;a;");
     EXPECT_EQ(terminalEchoes().echo(4).sent, "XX,00>");
