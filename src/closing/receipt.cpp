@@ -30,7 +30,7 @@ bool isOne(const QVariant &v) {
     return n && *n == 1;
 }
 
-Money amountOf(const QString &text) {
+Money receiptAmount(const QString &text) {
     return Parse::amount(text).value_or(Money());
 }
 
@@ -62,7 +62,7 @@ void countOnLadder(Printer &p, const QString &caption, qint64 count) {
 
 QString itemAmount(const std::optional<Money> &valor) {
     const QString t = Format::reais(valor.value_or(Money()));
-    return amountOf(t).isZero() ? QStringLiteral("R$ 0,00") : t;
+    return receiptAmount(t).isZero() ? QStringLiteral("R$ 0,00") : t;
 }
 
 void itemLine(Printer &p, const ConsumptionLine &line, bool withOption) {
@@ -124,10 +124,10 @@ void consumption(Printer &p, const ReceiptData &d, const ReceiptSettings &s, boo
     p.setFontBold(true);
     // The service line is printed whenever the comanda holds a service, so no total holds an amount
     // that no line shows.
-    const Money service = amountOf(d.servico);
+    const Money service = receiptAmount(d.servico);
     const bool serviceLine = s.serviceLine || !service.isZero();
     if (reprint) {
-        const Money consumo = amountOf(d.consumo);
+        const Money consumo = receiptAmount(d.consumo);
         p.print(QStringLiteral("          Consumo ....................................."));
         amountOnLadder(p, kTotalLadder, Format::currency(consumo));
         if (serviceLine) {
@@ -177,7 +177,7 @@ void courtesyAndLooseItems(Printer &p, const ReceiptData &d, const ReceiptSettin
     p.setFontBold(true);
     p.printLine(kDash);
     p.printLine(QStringLiteral("            Subtotal avulsos \t\t") +
-                Format::reais(loose + amountOf(d.couvert)));
+                Format::reais(loose + receiptAmount(d.couvert)));
     p.setFontBold(false);
 }
 
@@ -233,7 +233,7 @@ void passages(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool r
 }
 
 void touristFee(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
-    if (reprint ? amountOf(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
+    if (reprint ? receiptAmount(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
     p.printLine(reprint ? QStringLiteral("                         Cais de Turismo")
                         : QStringLiteral("                        Cais de Turismo"));
     p.print(QStringLiteral("                  ..... *Opcional* ...."));
@@ -252,15 +252,15 @@ void touristFee(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool
 QString totals(Printer &p, const ReceiptData &d, bool reprint) {
     p.setFontBold(true);
     if (reprint) {
-        const QString total = Format::currency(amountOf(d.total));
+        const QString total = Format::currency(receiptAmount(d.total));
         p.print(QStringLiteral("        Total .................................."));
         amountOnLadder(p, kTotalLadder, total);
         return total;
     }
     const Money passage = passagePaid(d) ? Money() : d.ticket.preco;
-    const Money total = passage + amountOf(d.consumo) + amountOf(d.avulsos) + amountOf(d.servico) +
-                        amountOf(d.couvert) + amountOf(d.taxa);
-    const Money credit = amountOf(d.credito);
+    const Money total = passage + receiptAmount(d.consumo) + receiptAmount(d.avulsos) +
+                        receiptAmount(d.servico) + receiptAmount(d.couvert) + receiptAmount(d.taxa);
+    const Money credit = receiptAmount(d.credito);
     const Money balance = total - credit;
     const QString totalText = Format::currency(total);
     p.printLine(QStringLiteral("      Total ....................................................") +

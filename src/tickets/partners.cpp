@@ -52,7 +52,7 @@ QList<Partner> query(const Database &db, const QString &tail, const QVariantList
     return found;
 }
 
-void tell(const QString &message) {
+void tellPartner(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
@@ -216,14 +216,14 @@ bool PartnerRegister::salvar(Boxes b) {
     if (state_ == State::Browse) return false;
     modificado_ = b.cliente;
     if (b.cliente.trimmed().isEmpty()) {
-        tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
+        tellPartner(QStringLiteral("Campo NOME DO CLIENTE em branco"));
         return false;
     }
     if (b.cidade.isEmpty()) b.cidade = Partners::kHomeCity;
     if (b.estado.isEmpty()) b.estado = Partners::kHomeState;
     const std::optional<double> commission = commissionOf(b.id);
     if (!commission) {
-        tell(QStringLiteral("Comissão inválida"));
+        tellPartner(QStringLiteral("Comissão inválida"));
         return false;
     }
     const bool isNew = state_ == State::New;
@@ -231,7 +231,7 @@ bool PartnerRegister::salvar(Boxes b) {
     if (!isNew) {
         stored = Partners::byKey(db_, editing_);
         if (!stored) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+            tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
             return false;
         }
     }
@@ -239,12 +239,12 @@ bool PartnerRegister::salvar(Boxes b) {
     if (!b.nascimento.isEmpty()) {
         date = QDate::fromString(b.nascimento, QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid()) {
-            tell(QStringLiteral("Data inválida"));
+            tellPartner(QStringLiteral("Data inválida"));
             return false;
         }
     }
     if (Partners::nameTaken(db_, b.cliente, isNew ? -1 : editing_)) {
-        tell(QStringLiteral("Já existe um parceiro com este nome"));
+        tellPartner(QStringLiteral("Já existe um parceiro com este nome"));
         return false;
     }
 
@@ -296,7 +296,7 @@ bool PartnerRegister::salvar(Boxes b) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+        tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
         return false;
     }
     const QString box = b.id.trimmed();
@@ -312,7 +312,7 @@ bool PartnerRegister::apagar() {
         msgBox(QStringLiteral("Quer realmente apagar este cliente?"), MsgButtons::OKCancel) != MsgResult::OK)
         return false;
     if (!db_.exec(QStringLiteral("DELETE FROM clientes WHERE \"CódigoCliente\" = ?"), {editing_})) {
-        tell(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
+        tellPartner(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
         return false;
     }
     reload();
@@ -334,7 +334,7 @@ void PartnerRegister::imprimir() const {
     QString error;
     if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
                    &error))
-        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
+        tellPartner(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString PartnerRegister::sairCaption() const {

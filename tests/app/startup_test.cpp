@@ -16,10 +16,10 @@
 #include "support/scripted_dialogs.h"
 
 namespace {
-const QDateTime kNow(QDate(2024, 3, 9), QTime(8, 15, 42));
+const QDateTime kStartNow(QDate(2024, 3, 9), QTime(8, 15, 42));
 const QString kDashes48(48, QLatin1Char('-'));
 
-QByteArray bytesOf(const QString &path) {
+QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -48,7 +48,7 @@ class StartupTest : public LiveDbTest {
     }
     QString dayLog() const { return DataRoot::file("logdiario.txt"); }
 
-    FixedClock clock{kNow};
+    FixedClock clock{kStartNow};
     QString ran;
 };
 }  // namespace
@@ -78,7 +78,7 @@ TEST_F(StartupTest, Scenarios) {
         serverLists().reset();
         ran.clear();
         if (c.printerOn) generalPrinterOn();
-        if (c.ticketDaysAgo >= 0) addTicket(kNow.date().addDays(-c.ticketDaysAgo), !c.ticketOpen);
+        if (c.ticketDaysAgo >= 0) addTicket(kStartNow.date().addDays(-c.ticketDaysAgo), !c.ticketOpen);
         const QByteArray oldLog = "08:00 T-1;C-12;1-AGUA;0,5 comma kept\r\n";
         if (!c.logMissing) {
             QFile f(dayLog());
@@ -109,7 +109,7 @@ TEST_F(StartupTest, Scenarios) {
         if (c.asked) before = "08:15 - Inicio do log  :09/03/2024 - \r\n";
         const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
                                     "\r\n" + kDashes48.toLatin1() + "\r\n";
-        EXPECT_EQ(bytesOf(dayLog()), expected);
+        EXPECT_EQ(fileBytes(dayLog()), expected);
         ASSERT_FALSE(console().List1().isEmpty());
         EXPECT_EQ(console().List1().last(), line);
         if (!c.logMissing && !c.asked) {
@@ -119,7 +119,7 @@ TEST_F(StartupTest, Scenarios) {
 }
 
 TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::row1Ativo, 7}}));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).index, "1"}}));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).index, "2"}}));
@@ -161,7 +161,7 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
 }
 
 TEST_F(StartupTest, MissingSettingsFileEmptiesTheLineAndKeepsTheBoxes) {
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     connectionSettings().ip = "kept";
     connectionSettings().Text8 = "old";
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
@@ -174,14 +174,14 @@ TEST_F(StartupTest, LoginLeftEndsBeforeAnythingChanges) {
     StartupSequence::Hooks hooks;
     hooks.login = [] { return false; };
     hooks.finish = [this] { ran += "finish;"; };
-    EXPECT_EQ(StartupSequence::run(kNow.date(), false, hooks), StartupSequence::Result::LoginLeft);
+    EXPECT_EQ(StartupSequence::run(kStartNow.date(), false, hooks), StartupSequence::Result::LoginLeft);
     EXPECT_EQ(ran, "");
     EXPECT_EQ(count("reservas"), 1);
     EXPECT_FALSE(QFile::exists(dayLog()));
 }
 
 TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
-    addTicket(kNow.date().addDays(-1), true);
+    addTicket(kStartNow.date().addDays(-1), true);
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
@@ -192,7 +192,7 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
 
     ran.clear();
     console().reset();
-    const QByteArray logBefore = bytesOf(dayLog());
+    const QByteArray logBefore = fileBytes(dayLog());
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::OK)
@@ -201,14 +201,14 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
     }
     EXPECT_EQ(ran, "close;login;");
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_EQ(bytesOf(dayLog()), logBefore);
+    EXPECT_EQ(fileBytes(dayLog()), logBefore);
     EXPECT_FALSE(QDir(DataRoot::file("uio")).exists() && !QDir(DataRoot::file("uio")).isEmpty());
 }
 
 TEST_F(StartupTest, OpenComandaTestFindsAnyOpenRow) {
     EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
-    addTicket(kNow.date(), false);
+    addTicket(kStartNow.date(), false);
     EXPECT_TRUE(StartupSequence::hasOpenComanda(db()));
 }

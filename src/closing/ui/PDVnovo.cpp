@@ -20,7 +20,7 @@ namespace {
 using Box = Payment::Box;
 
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+const QColor kShortRed(255, 0, 0);
 
 // Each payment row has its colour: dark behind the caption, light in the box.
 struct RowColours {
@@ -208,7 +208,7 @@ void PDVnovo::showModel() {
     Label5->setText(model_.receivedText());
     Label6->setText(model_.differenceCaption());
     Label4->setText(model_.differenceText());
-    const QColor colour = model_.differenceInBlue() ? kBlue : kRed;
+    const QColor colour = model_.differenceInBlue() ? kBlue : kShortRed;
     setTextColour(Label6, colour);
     setTextColour(Label4, colour);
     Label13->setVisible(model_.reminderVisible());
