@@ -1,13 +1,12 @@
 #include "orders/comandabill.h"
 
-#include <optional>
-
 #include "data/schema.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 
 namespace {
 QString run(QChar c, qsizetype n) {
@@ -17,53 +16,17 @@ QString dots(qsizetype n) {
     return run(QLatin1Char('.'), n);
 }
 
-// The server bill's print positions, in twips, by the length of the text placed there.
-double lineAmountX(qsizetype length) {
-    // 7, 8 and 9 characters are the layout's own; shorter and longer amounts keep the same steps,
-    // so every amount stays right-aligned with the others.
-    return 3380 - 100 * double(length - 7);
-}
-std::optional<double> totalAmountX(qsizetype length) {
-    switch (length) {
-        case 7:
-            return 3400;
-        case 8:
-            return 3300;
-        case 9:
-            return 3190;
-        case 10:
-            return 3090;
-        case 11:
-            return 2940;
-        default:
-            return std::nullopt;
-    }
-}
-std::optional<double> countX(qsizetype length) {
-    switch (length) {
-        case 1:
-            return 3360;
-        case 2:
-            return 3260;
-        case 3:
-            return 3150;
-        default:
-            return std::nullopt;
-    }
-}
+// The server bill's right edges: amounts end where its rules end, counts a column before.
+struct Edges {
+    double amount = 0;
+    double count = 0;
+};
 
-void printAt(Printer &p, std::optional<double> x, const QString &text) {
-    if (x) p.setCurrentX(*x);
-    p.printLine(text);
+void printTotal(Printer &p, const Edges &e, const QString &label, Money amount) {
+    Printout::printLeader(p, label, Format::reais(amount), e.amount);
 }
-void printTotal(Printer &p, const QString &label, Money amount) {
-    p.print(label);
-    const QString text = Format::reais(amount);
-    printAt(p, totalAmountX(text.size()), text);
-}
-void printCount(Printer &p, const QString &label, double count) {
-    p.print(label);
-    printAt(p, countX(Format::plainNumber(count).size()), Format::printedNumber(count));
+void printCount(Printer &p, const Edges &e, const QString &label, double count) {
+    Printout::printLeader(p, label, Format::printedNumber(count), e.count);
 }
 }  // namespace
 
@@ -173,6 +136,7 @@ void printServerBill(Printer &p, const ComandaBill &b) {
     p.printLine(QStringLiteral("      Nome ......... :") + b.name);
     p.printLine(QStringLiteral("      Ticket ......... :") + ticket);
     p.setFontSize(8);
+    const Edges e{p.textWidth(dashRule), p.textWidth(dashRule) - p.textWidth(QStringLiteral("R$ 000,00"))};
     p.printLine(QStringLiteral(" "));
     p.printLine(dashRule);
     p.printLine(QStringLiteral("                                   Consumo"));
@@ -183,31 +147,30 @@ void printServerBill(Printer &p, const ComandaBill &b) {
         for (const ComandaBill::Line &l : b.lines) {
             p.print(QStringLiteral("      ") + Format::printedNumber(l.quantity) + QStringLiteral("  ") +
                     l.product);
-            const QString amount = Format::reais(l.valor);
-            printAt(p, lineAmountX(amount.size()), amount);
+            Printout::printRightAligned(p, Format::reais(l.valor), e.amount);
         }
         p.printLine(dashRule);
         p.setFontBold(true);
-        printTotal(p, QStringLiteral("          Consumo ") + dots(37), b.sum());
-        printTotal(p, QStringLiteral("          Comissão 10 %") + dots(28), b.service());
-        printTotal(p, QStringLiteral("          Consumo total") + dots(29), b.consumptionTotal());
+        printTotal(p, e, QStringLiteral("          Consumo ") + dots(37), b.sum());
+        printTotal(p, e, QStringLiteral("          Comissão 10 %") + dots(28), b.service());
+        printTotal(p, e, QStringLiteral("          Consumo total") + dots(29), b.consumptionTotal());
     }
     p.printLine(dashRule);
     if (!b.price.isZero()) {
         p.setFontBold(true);
         p.printLine(QStringLiteral("                                 Passagens"));
         p.printLine(dashRule);
-        printCount(p, QStringLiteral("            Passageiros") + dots(30), b.full);
-        printCount(p, QStringLiteral("            Crianças") + dots(37), b.children);
-        printCount(p, QStringLiteral("            Meia passagem") + dots(25), b.half);
+        printCount(p, e, QStringLiteral("            Passageiros") + dots(30), b.full);
+        printCount(p, e, QStringLiteral("            Crianças") + dots(37), b.children);
+        printCount(p, e, QStringLiteral("            Meia passagem") + dots(25), b.half);
         p.printLine(dashRule);
-        printTotal(p, QStringLiteral("        Passagens total") + dots(28), b.price);
+        printTotal(p, e, QStringLiteral("        Passagens total") + dots(28), b.price);
     }
     p.printLine(equalsRule);
-    printTotal(p, QStringLiteral("       Couvert Artistico") + dots(25), b.coverCharge());
+    printTotal(p, e, QStringLiteral("       Couvert Artistico") + dots(25), b.coverCharge());
     p.printLine(equalsRule);
     p.setFontBold(true);
-    printTotal(p, QStringLiteral("        Total ") + dots(34), b.grandTotal());
+    printTotal(p, e, QStringLiteral("        Total ") + dots(34), b.grandTotal());
     p.printLine(equalsRule);
     for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
     p.setFontSize(8);
