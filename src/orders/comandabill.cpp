@@ -1,5 +1,7 @@
 #include "orders/comandabill.h"
 
+#include <functional>
+
 #include "data/schema.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -40,14 +42,16 @@ Money ComandaBill::service() const {
     return sum().percent(10, Rounding::HalfEven);
 }
 
-ComandaBill loadComandaBill(const Database &db, double comanda) {
+namespace {
+// The bill of the first ticket the query gives (comanda bound first), with the comanda's lines.
+ComandaBill loadBill(const Database &db, const QString &where, const QVariant &value) {
     ComandaBill bill;
-    bill.comanda = comanda;
-
-    SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia "
-                                  "FROM passagens WHERE comanda = ? ORDER BY codigo LIMIT 1"));
-    t.bind(comanda);
+    SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia, "
+                                  "comanda FROM passagens WHERE %1 ORDER BY codigo LIMIT 1")
+                       .arg(where));
+    t.bind(value);
     if (t.exec() && t.next()) {
+        bill.comanda = t.value(6).toDouble();
         bill.found = true;
         bill.ticket = t.value(0).toDouble();
         bill.name = t.value(1).toString();
@@ -59,12 +63,23 @@ ComandaBill loadComandaBill(const Database &db, double comanda) {
 
     SqlQuery c(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? "
                                   "ORDER BY codigo"));
-    c.bind(Format::plainNumber(comanda));
-    if (c.exec()) {
+    c.bind(Format::plainNumber(bill.comanda));
+    if (bill.found && c.exec()) {
         while (c.next())
             bill.lines.append({c.value(0).toDouble(), c.value(1).toString(), Money::fromVariant(c.value(2))});
     }
     return bill;
+}
+}  // namespace
+
+ComandaBill loadComandaBill(const Database &db, double comanda) {
+    ComandaBill bill = loadBill(db, QStringLiteral("comanda = ?"), comanda);
+    bill.comanda = comanda;
+    return bill;
+}
+
+ComandaBill loadTicketBill(const Database &db, qint64 ticketKey) {
+    return loadBill(db, QStringLiteral("codigo = ?"), ticketKey);
 }
 
 void printManagerBill(Printer &p, const ComandaBill &b) {
@@ -192,10 +207,10 @@ void printServerBill(Printer &p, const ComandaBill &b) {
 }
 
 namespace {
-bool askAndPrint(const Database &db, double comanda, const QString &question,
+bool askAndPrint(const QString &question, const std::function<ComandaBill()> &load,
                  void (*draw)(Printer &, const ComandaBill &)) {
     if (msgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes) return false;
-    const ComandaBill bill = loadComandaBill(db, comanda);
+    const ComandaBill bill = load();
     if (!bill.found) {
         msgBox(QStringLiteral("Comanda Inexistente"));
         return false;
@@ -206,13 +221,17 @@ bool askAndPrint(const Database &db, double comanda, const QString &question,
 }
 }  // namespace
 
-bool askManagerBill(const Database &db, double comanda) {
-    return askAndPrint(db, comanda, QStringLiteral("Imprime comanada agora ?"), &printManagerBill);
+bool askManagerBill(const Database &db, qint64 ticketKey) {
+    return askAndPrint(
+        QStringLiteral("Imprime comanada agora ?"), [&] { return loadTicketBill(db, ticketKey); },
+        &printManagerBill);
 }
 
 bool askServerBill(const Database &db, const QString &terminal4Message) {
-    return askAndPrint(db, comandaOfTerminal4Message(terminal4Message),
-                       QStringLiteral("Imprime comanda agora ?"), &printServerBill);
+    const double comanda = comandaOfTerminal4Message(terminal4Message);
+    return askAndPrint(
+        QStringLiteral("Imprime comanda agora ?"), [&] { return loadComandaBill(db, comanda); },
+        &printServerBill);
 }
 
 double comandaOfTerminal4Message(const QString &message) {

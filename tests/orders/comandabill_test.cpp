@@ -196,17 +196,31 @@ TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
     ASSERT_EQ(bill.lines.size(), 1);
     EXPECT_EQ(bill.lines[0].product, "AGUA");
     EXPECT_FALSE(loadComandaBill(db(), 41).found);
+
+    // A settled ticket and an open one of the same number: the bill is that of the ticket asked for.
+    ASSERT_TRUE(exec("UPDATE passagens SET cartao = 1"));
+    ASSERT_TRUE(
+        exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao) VALUES (777, 'JOSE', 40, 0)"));
+    const ComandaBill open =
+        loadTicketBill(db(), db().scalar("SELECT max(codigo) FROM passagens").toLongLong());
+    EXPECT_TRUE(open.found);
+    EXPECT_EQ(open.name, "JOSE");
+    EXPECT_EQ(open.ticket, 777);
+    EXPECT_EQ(open.comanda, 40);
+    EXPECT_EQ(open.lines.size(), 1);
+    EXPECT_FALSE(loadTicketBill(db(), 9999).found);
 }
 
 TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
     addTicket(15, 0);
     ScriptedDialogs dialogs;
     dialogs.expect("Imprime comanada agora ?", MsgResult::No);
-    EXPECT_FALSE(askManagerBill(db(), 15));
+    const qint64 key = db().scalar("SELECT max(codigo) FROM passagens").toLongLong();
+    EXPECT_FALSE(askManagerBill(db(), key));
     EXPECT_TRUE(printers->documents().isEmpty());
 
     dialogs.expect("Imprime comanada agora ?", MsgResult::Yes);
-    EXPECT_TRUE(askManagerBill(db(), 15));
+    EXPECT_TRUE(askManagerBill(db(), key));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_TRUE(printers->documents().last().ended);
 
