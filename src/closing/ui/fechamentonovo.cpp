@@ -305,19 +305,12 @@ void fechamentonovo::buildFace() {
         model_.pickHeadCount(Combo1->itemText(index));
         showModel();
     });
-    for (Settlement::Box b :
-         {Settlement::Box::Service, Settlement::Box::Cover, Settlement::Box::TouristFee}) {
-        QLineEdit *box = boxOf(b);
-        connect(box, &QLineEdit::editingFinished, this, [this, b, box] {
-            model_.editAmount(b, box->text());
-            showModel();
-        });
-    }
-    for (Settlement::Box b : {Settlement::Box::Consumption, Settlement::Box::LooseItems,
+    for (Settlement::Box b : {Settlement::Box::Service, Settlement::Box::Cover, Settlement::Box::TouristFee,
+                              Settlement::Box::Consumption, Settlement::Box::LooseItems,
                               Settlement::Box::Passage, Settlement::Box::Credit}) {
         QLineEdit *box = boxOf(b);
         connect(box, &QLineEdit::editingFinished, this, [this, b, box] {
-            model_.typeAmount(b, box->text());
+            model_.editAmount(b, box->text());
             showModel();
         });
     }
