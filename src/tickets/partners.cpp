@@ -357,3 +357,12 @@ QString PartnerRegister::focusDefault(Field field, const QString &text) const {
     }
     return text;
 }
+
+QString Partners::phoneText(const QString &typed) {
+    QString digits;
+    for (QChar c : typed)
+        if (c.isDigit()) digits.append(c);
+    if (digits.size() != 10 && digits.size() != 11) return typed;
+    const qsizetype local = digits.size() - 2;
+    return QStringLiteral("(%1) %2-%3").arg(digits.left(2), digits.mid(2, local - 4), digits.right(4));
+}
