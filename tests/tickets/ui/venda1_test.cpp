@@ -66,6 +66,9 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     ASSERT_EQ(focused(), w.Text1);
     QTest::keyClicks(w.Text1, "3a4-5");
     EXPECT_EQ(w.Text1->text(), "345");
+    w.Text1->selectAll();
+    w.Text1->insert("3 4x5");  // what a paste does: the same filter as the keys
+    EXPECT_EQ(w.Text1->text(), "345");
     key(w.Text1, Qt::Key_Return);
     ASSERT_EQ(focused(), w.Combo1);
     w.Combo1->lineEdit()->selectAll();
