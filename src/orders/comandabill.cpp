@@ -73,7 +73,8 @@ ComandaBill loadBill(const Database &db, const QString &where, const QVariant &v
 }  // namespace
 
 ComandaBill loadComandaBill(const Database &db, double comanda) {
-    ComandaBill bill = loadBill(db, QStringLiteral("comanda = ?"), comanda);
+    // A comanda number means its open ticket; a settled one is reached only by its own row.
+    ComandaBill bill = loadBill(db, QStringLiteral("comanda = ? AND cartao = 0"), comanda);
     bill.comanda = comanda;
     return bill;
 }

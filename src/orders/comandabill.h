@@ -39,7 +39,7 @@ struct ComandaBill {
     Money coverCharge() const { return {}; }
 };
 
-// The first ticket (in table order) of the comanda and the comanda's consumo lines. Both are looked
+// The open ticket of the comanda and the comanda's consumo lines. Both are looked
 // up with bound values; lines stored under the comanda's plain decimal text.
 ComandaBill loadComandaBill(const Database &db, double comanda);
 // The ticket of row ticketKey (passagens.codigo) and its comanda's lines: the manager's bill is that of

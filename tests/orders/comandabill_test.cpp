@@ -209,6 +209,7 @@ TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
     EXPECT_EQ(open.comanda, 40);
     EXPECT_EQ(open.lines.size(), 1);
     EXPECT_FALSE(loadTicketBill(db(), 9999).found);
+    EXPECT_EQ(loadComandaBill(db(), 40).name, "JOSE");  // the number means its open ticket
 }
 
 TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
