@@ -1,6 +1,7 @@
 #include "tickets/partners.h"
 
 #include "data/schema.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -299,6 +300,7 @@ bool PartnerRegister::salvar(Boxes b) {
         tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);  // the terminals' partner list
     const QString box = b.id.trimmed();
     savedCommission_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
     reload();
@@ -315,6 +317,7 @@ bool PartnerRegister::apagar() {
         tellPartner(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);
     reload();
     toBrowse();
     return true;
@@ -353,4 +356,13 @@ QString PartnerRegister::focusDefault(Field field, const QString &text) const {
             return Partners::kHomePostalCode;
     }
     return text;
+}
+
+QString Partners::phoneText(const QString &typed) {
+    QString digits;
+    for (QChar c : typed)
+        if (c.isDigit()) digits.append(c);
+    if (digits.size() != 10 && digits.size() != 11) return typed;
+    const qsizetype local = digits.size() - 2;
+    return QStringLiteral("(%1) %2-%3").arg(digits.left(2), digits.mid(2, local - 4), digits.right(4));
 }

@@ -53,6 +53,9 @@ QStringList namesInStoredOrder(const Database &db);
 bool nameTaken(const Database &db, const QString &nome, qint64 except = -1);
 // The partner sheet, report file "cliente.rpt": one partner chosen by its key (parameter "codigo").
 const ReportDefinition &sheet();
+// A phone box as it is left: 10 digits read "(24) 3333-4444", 11 (a mobile) "(24) 99988-7766";
+// any other text stays as typed.
+QString phoneText(const QString &typed);
 }  // namespace Partners
 
 class PartnerRegister {

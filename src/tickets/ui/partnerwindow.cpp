@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -121,8 +123,14 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     cidade = box("cidade", fields);
     bairro = box("bairro", fields);
     estado = box("estado", fields);
-    telefone = box("telefone", fields, QStringLiteral("(99) 9999-9999;_"));
-    celular = box("celular", fields, QStringLiteral("(99) 9999-9999;_"));
+    // 10 or 11 digits: a fixed mask of ten would drop a mobile's eleventh without a word.
+    telefone = box("telefone", fields);
+    celular = box("celular", fields);
+    for (QLineEdit *e : {telefone, celular}) {
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9() -]{0,16}")), e));
+        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(Partners::phoneText(e->text())); });
+    }
     cep = box("cep", fields, QStringLiteral("99999-999;_"));
     cpf = box("cpf", fields, QStringLiteral("999.999.999/\\0\\0\\01-99;_"));
     nascimento = box("nascimento", fields, QStringLiteral("99/99/9999;_"));
@@ -136,7 +144,7 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     paga->setObjectName(QStringLiteral("paga"));
     paga->setVisible(!quick);
 
-    for (QLineEdit *e : {telefone, celular, cep, cpf, nascimento, id}) {
+    for (QLineEdit *e : {cep, cpf, nascimento, id}) {
         e->clear();
         e->setProperty("blankText", e->displayText());
     }
