@@ -42,8 +42,13 @@ bool PortSocket::listen(int port) {
     }
     m_state = Listening;
     m_loggedFailure.clear();
-    qCDebug(lcTcp) << "listening on port" << m_server->serverPort();
+    m_boundPort = m_server->serverPort();
+    qCDebug(lcTcp) << "listening on port" << m_boundPort;
     return true;
+}
+
+bool PortSocket::listenAgain(int port) {
+    return listen(port == 0 && m_boundPort > 0 ? m_boundPort : port);
 }
 
 void PortSocket::close() {

@@ -44,6 +44,9 @@ class PortSocket : public QObject {
     // Drops whatever the socket holds and listens on port (0 = any free port). The peer list
     // is read from pdv.ini at each call. False when the port cannot be bound; errorString() says why.
     bool listen(int port);
+    // Listens again on the port it last listened on (the one the system chose after listen(0)), so
+    // that a peer that hung up finds the same port open; listen(port) when it never listened.
+    bool listenAgain(int port);
     // Drops the connection (queued replies are still written) or stops listening.
     void close();
     // Sends text as Windows-1252 bytes; false when no peer is connected.
@@ -71,4 +74,5 @@ class PortSocket : public QObject {
     PeerAllowList m_allow;
     QString m_error;
     QString m_loggedFailure;
+    int m_boundPort = 0;
 };

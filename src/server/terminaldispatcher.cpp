@@ -299,6 +299,15 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
     terminalEchoes().addFields(profile_.orderFields, fieldsRead);
+    // Lines for a settled comanda would be charged to nobody: the order is refused whole.
+    for (const ParsedOrderItem &item : parsed.items) {
+        if (!ComandaQueries::isSettled(db, Parse::leadingNumber(item.comanda))) continue;
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + item.comanda +
+                                                 QStringLiteral(";pedido recusado, comanda fechada")));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+        return Flow::Next;
+    }
     const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
     OrderRequest::logShortfalls(t, prepared, taken);
@@ -321,9 +330,18 @@ TerminalDispatcher::Flow TerminalDispatcher::deleteLine(const Database &db, cons
         r.replies.append(QString());
         return Flow::Next;
     }
-    if (const std::optional<LineRequest::Deleted> d = LineRequest::remove(db, LineRequest::key(message)))
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d->comanda +
-                                                 QStringLiteral(";item apagado ") + d->quantity +
-                                                 QLatin1Char('-') + d->product));
+    const LineRequest::Outcome o = LineRequest::remove(db, LineRequest::key(message));
+    const LineRequest::Deleted &d = o.line;
+    if (o.kind == LineRequest::Outcome::Kind::Deleted)
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d.comanda +
+                                                 QStringLiteral(";item apagado ") + d.quantity +
+                                                 QLatin1Char('-') + d.product));
+    if (o.kind == LineRequest::Outcome::Kind::Settled) {
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d.comanda +
+                                                 QStringLiteral(";item nao apagado, comanda fechada ") +
+                                                 d.quantity + QLatin1Char('-') + d.product));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+    }
     return Flow::End;
 }

@@ -56,7 +56,6 @@ const TerminalProfile &TerminalProfile::terminal3() {
         t.setsConsoleOrderTime = false;
         t.ticketFields = t.valueFields = FieldList::List3;
         t.orderFields = FieldList::List5;
-        t.completeItemsOnly = true;
         t.ticketLogAsReceived = true;
         return t;
     }();

@@ -50,9 +50,6 @@ struct TerminalProfile {
     FieldList valueFields = FieldList::List1;
     FieldList orderFields = FieldList::List5;
     bool listingKeys = false;  // "X" rows begin with the line's row key (what "m" sends back)
-    // An order whose items are not ended by a deck-position code takes its comanda from the last
-    // complete item, never from the trailing seller field.
-    bool completeItemsOnly = false;
     // The field after the deck-position code is the seller of the order's log line, which then ends
     // there (no seller and code tail).
     bool sellerAfterDeck = false;

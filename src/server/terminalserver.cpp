@@ -18,6 +18,17 @@ TerminalServer::TerminalServer(QObject *parent)
             if (TerminalDispatcher *d = dispatcher(t)) d->connectionOpened();
         });
         connect(s, &PortSocket::dataArrival, this, [this, t](const QString &m) { dataArrived(t, m); });
+        // A terminal that hung up finds its port listening again at once (queued: the socket is
+        // still reporting the hang-up when this is called).
+        connect(s, &PortSocket::peerClosed, this, [this, t] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, t] {
+                    const PortSocket::State st = socket(t).state();
+                    if (st != PortSocket::Connected && st != PortSocket::Listening) listen(t);
+                },
+                Qt::QueuedConnection);
+        });
     }
     for (int t = 1; t <= int(dispatchers_.size()); ++t)
         dispatchers_[t - 1] = std::make_unique<TerminalDispatcher>(*TerminalProfile::of(t));
@@ -50,17 +61,23 @@ TerminalDispatcher *TerminalServer::dispatcher(int terminal) {
 
 void TerminalServer::listen(int terminal) {
     PortSocket &s = socket(terminal);
-    if (!s.listen(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
+    if (!s.listenAgain(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
 }
 
 void TerminalServer::tick() {
+    // A listener is left open: only a socket that neither listens nor serves is opened again.
     for (int t = 1; t <= kTerminals; ++t) {
-        if (socket(t).state() == PortSocket::Connected) {
+        const PortSocket::State st = socket(t).state();
+        if (st == PortSocket::Connected) {
             terminalStates().show(t, true);
             continue;
         }
-        terminalStates().show(t, false);
+        if (st == PortSocket::Listening) {
+            terminalStates().show(t, false);
+            continue;
+        }
         listen(t);
+        if (socket(t).state() == PortSocket::Listening) terminalStates().show(t, false);
     }
 }
 

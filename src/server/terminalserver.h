@@ -1,9 +1,9 @@
 #pragma once
 // The sockets of order terminals 1 to 4 and of the kitchen display (terminal 5), and their
-// supervision. start() opens the five listeners; every 5 seconds tick() shows each connection on
-// the server window and the console (state/terminalstates.h) and puts a socket that is not
-// connected back to listening, so a terminal whose connection broke finds its port open again
-// within one tick. Each port serves one peer at a time. What terminals 1 to 4 send is handled by
+// supervision. start() opens the five listeners; a terminal that hangs up finds its port listening
+// again at once. Every 5 seconds tick() shows each connection on the server window and the console
+// (state/terminalstates.h) and opens again a socket that neither listens nor serves (a failed bind,
+// a console drop); a listener is left open. Each port serves one peer at a time. What terminals 1 to 4 send is handled by
 // their TerminalDispatcher, one message per read; the replies go back on the same socket. The
 // kitchen display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count
 // services (server/portservices.h) open with the terminals.

@@ -81,13 +81,21 @@ TEST_F(TerminalServerTest, OnePeerPerPortAndTheTickListensAgainAfterAPeerWent) {
     EXPECT_EQ(terminalStates().serverLabel(2), (TerminalLabel{"desconectado", TerminalLabel::Colour::Red}));
     EXPECT_EQ(server.socket(2).state(), PortSocket::Listening);
 
+    // A hang-up finds the same port listening again at once, before any tick.
+    const int before = port(1);
     first.socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() != PortSocket::Connected; }));
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; }));
+    EXPECT_EQ(port(1), before);
     server.tick();
     EXPECT_EQ(terminalStates().consoleLabel(1), (TerminalLabel{"desconectado", TerminalLabel::Colour::Red}));
-    ASSERT_EQ(server.socket(1).state(), PortSocket::Listening);
+
+    // The tick leaves a listener alone: a terminal connecting just as it runs is not cut off.
     Peer again;
-    EXPECT_TRUE(again.connectTo(port(1)));
+    QObject::connect(&again.socket, &QTcpSocket::readyRead,
+                     [&again] { again.received += again.socket.readAll(); });
+    again.socket.connectToHost(QHostAddress::LocalHost, quint16(port(1)));
+    server.tick();
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
     EXPECT_EQ(again.ask("oi", 10), "estou aqui");
 }
 
@@ -198,6 +206,19 @@ TEST_F(PortServicesTest, AResetRequestDropsTheNamedTerminalAndTheServiceListensA
     Peer again;
     ASSERT_TRUE(again.connectTo(resetPort()));
     EXPECT_EQ(again.ask("150", 8), "resetado");
+
+    // A peer that hangs up without a request finds 9091 listening again at once, on its port.
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
+    const int before = resetPort();
+    Peer silent;
+    ASSERT_TRUE(silent.connectTo(before));
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Connected; }));
+    silent.socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
+    EXPECT_EQ(resetPort(), before);
+    Peer next;
+    ASSERT_TRUE(next.connectTo(before));
+    EXPECT_EQ(next.ask("300", 8), "resetado");
 }
 
 TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
