@@ -69,8 +69,13 @@ namespace TerminalText {
 // the last ";" is no field).
 QStringList fields(const QString &text);
 // The message as logs and echo boxes show it: a sales code request keeps its letter and separator
-// and shows "***" for the code.
+// and shows "***" for the code; inside a text, digits that follow "S;" are masked the same way.
 QString shown(const QString &message);
+// NUL, CR, LF and every other control character as a blank.
+QString withoutControls(const QString &text);
 // Whether the message asks for a sales code check.
 bool isSalesCode(const QString &message);
+// A message as the program log may show it: the sales code masked, control characters as blanks,
+// cut to 80 characters.
+QString forLog(const QString &message);
 }  // namespace TerminalText
