@@ -30,6 +30,11 @@ class PortSocket : public QObject {
     };
     Q_ENUM(State)
 
+    // A peer that leaves this much of its replies unread is dropped.
+    static constexpr qint64 kMaxUnsent = 1024 * 1024;
+    // A refused address is logged at most once in this many seconds, with the count in between.
+    static constexpr int kRefusalLogSeconds = 60;
+
     explicit PortSocket(QObject *parent = nullptr);
     ~PortSocket() override;
 
@@ -49,8 +54,11 @@ class PortSocket : public QObject {
     bool listenAgain(int port);
     // Drops the connection (queued replies are still written) or stops listening.
     void close();
-    // Sends text as Windows-1252 bytes; false when no peer is connected.
+    // Sends text as Windows-1252 bytes; false when no peer is connected. A peer that does not read
+    // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
+    // Forgets the refusals counted so far (tests).
+    static void resetRefusals();
 
   signals:
     // A peer was accepted; the port no longer listens.
@@ -64,6 +72,7 @@ class PortSocket : public QObject {
     void takePendingConnections();
     void readPeer();
     void reportListenFailure();
+    void refuse(QTcpSocket *s, int port, const QString &why);
     void peerGone(State next);
     void dropServer();
     void dropPeer();

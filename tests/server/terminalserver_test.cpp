@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -344,4 +347,34 @@ TEST_F(TerminalServerTest, WholeMessagesWhateverTheReads) {
         "CO CA|gelo  X");
     for (const QString &line : serverLists().list(1))
         EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
+}
+
+TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {
+    ReplyLists r = serverLists().replies();
+    r.lista_cozinha = "LC;" + QString(256 * 1024, 'x') + ")";
+    serverLists().setReplies(r);
+    // A kitchen display that asks and asks and never reads, with a small receive buffer.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(port(5)));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+    ASSERT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Connected; }));
+    CaptureWarnings warnings;
+    bool dropped = false;
+    for (int i = 0; i < 200 && !dropped; ++i) {
+        ::send(fd, "pedidos", 7, MSG_NOSIGNAL);
+        dropped = waitUntil([&] { return server.socket(5).state() != PortSocket::Connected; }, 30);
+    }
+    ::close(fd);
+    EXPECT_TRUE(dropped);
+    ASSERT_FALSE(warnings.lines.isEmpty());
+    EXPECT_TRUE(warnings.lines.first().contains("leaves its replies unread"))
+        << warnings.lines.first().toStdString();
+    // The port is free for the next display.
+    EXPECT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Listening; }));
 }
