@@ -3,10 +3,11 @@
 // supervision. start() opens the five listeners; a terminal that hangs up finds its port listening
 // again at once. Every 5 seconds tick() shows each connection on the server window and the console
 // (state/terminalstates.h) and opens again a socket that neither listens nor serves (a failed bind,
-// a console drop); a listener is left open. Each port serves one peer at a time. What terminals 1 to 4 send
-// is handled by their TerminalDispatcher, one message per read; the replies go back on the same socket. The
-// kitchen display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count
-// services (server/portservices.h) open with the terminals.
+// a console drop); a listener is left open. Each port serves one peer at a time. Its reads are
+// joined and cut into whole messages (server/messageframing.h); what terminals 1 to 4 send is
+// handled by their TerminalDispatcher and the replies go back on the same socket. The kitchen
+// display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count services
+// (server/portservices.h) open with the terminals.
 #include <QObject>
 #include <QTimer>
 #include <array>
