@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class ConsoleState : public QObject {
     Q_OBJECT
@@ -71,8 +72,11 @@ class ConsoleState : public QObject {
     void setList3(const QStringList &v) { replace(v_.List3, v); }
     void addList3Lines(const QStringList &lines);
     // Changes whenever List1, List2 or List3 is replaced; between two changes they only grow at
-    // the end, so a view can add the new lines alone.
+    // the end and lose lines at the front (each keeps its last LineTail::kMaxLines), so a view can
+    // add and take away the difference.
     int listsEpoch() const { return listsEpoch_; }
+    // The lines that went from the front of List1, List2, List3 (index 1 to 3).
+    qint64 listDropped(int list) const { return list >= 1 && list <= 3 ? dropped_[list - 1] : 0; }
     const QStringList &List5() const { return v_.List5; }  // crew of the day
     void setList5(const QStringList &v) { assign(v_.List5, v); }
     const QStringList &List6() const { return v_.List6; }  // service places
@@ -131,6 +135,7 @@ class ConsoleState : public QObject {
     };
     Values v_;
     int listsEpoch_ = 0;  // kept by reset(), which counts as a replacement
+    std::array<qint64, 3> dropped_{};
 };
 
 inline ConsoleState &console() {

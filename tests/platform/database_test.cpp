@@ -102,6 +102,30 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(db.inTransaction());
 }
 
+TEST_F(DatabaseTest, AFailedTransactionKeepsItsCauseAsTheLastError) {
+    // A statement that makes SQLite roll the whole transaction back itself, as a full disk does.
+    ASSERT_TRUE(
+        db.exec("CREATE TRIGGER cheio BEFORE INSERT ON t BEGIN "
+                "SELECT RAISE(ROLLBACK, 'database or disk is full'); END"));
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.isActive());
+        EXPECT_FALSE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    }
+    EXPECT_TRUE(db.lastError().contains("database or disk is full")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.inTransaction());
+    // A statement refused within a transaction that goes on: the rollback keeps the cause too.
+    ASSERT_TRUE(db.exec("DROP TRIGGER cheio"));
+    ASSERT_TRUE(
+        db.exec("CREATE TRIGGER recusa BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    {
+        Transaction tx(db);
+        EXPECT_FALSE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    }
+    EXPECT_TRUE(db.lastError().contains("recusado")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST_F(DatabaseTest, UserVersionRoundTrips) {
     EXPECT_EQ(db.userVersion(), 0);
     ASSERT_TRUE(db.setUserVersion(3));

@@ -27,6 +27,7 @@
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
+#include "state/serverlists.h"
 #include "state/session.h"
 #include "support/temp_root.h"
 #include "support/ui/windows.h"
@@ -345,6 +346,27 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     ASSERT_EQ(win->listapedido->rowCount(), 1);
     EXPECT_EQ(win->listapedido->item(0, 1)->text(), "1");
     EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
+
+    // A stored order is added after its intake, the rows shown before are kept as they are.
+    QTableWidgetItem *first = win->listapedido->item(0, 1);
+    ASSERT_TRUE(PdvDb::live().exec(
+        "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (2, 14, 'BIA', "
+        "'2024-03-09', '08:21:00', 0)"));
+    serverLists().notifyOrderStored(2);
+    EXPECT_EQ(win->listapedido->rowCount(), 1);  // not before the intake is over
+    settle();
+    ASSERT_EQ(win->listapedido->rowCount(), 2);
+    EXPECT_EQ(win->listapedido->item(0, 1), first);
+    EXPECT_EQ(win->listapedido->item(1, 2)->text(), "14");
+    // After the day's tables were emptied the list is read afresh.
+    ASSERT_TRUE(PdvDb::live().exec("DELETE FROM pedidos"));
+    ASSERT_TRUE(PdvDb::live().exec(
+        "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (1, 15, 'CAU', "
+        "'2024-03-10', '08:00:00', 0)"));
+    serverLists().notifyOrderStored(1);
+    settle();
+    ASSERT_EQ(win->listapedido->rowCount(), 1);
+    EXPECT_EQ(win->listapedido->item(0, 2)->text(), "15");
 }
 
 TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
