@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -32,6 +32,7 @@
 #include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
+#include "dayend/ui/importa.h"
 #include "data/schema.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
@@ -100,6 +101,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("importa"), opener(&Forms::importa)},
     };
     return openers;
 }
