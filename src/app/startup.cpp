@@ -6,6 +6,7 @@
 #include "data/roleprinting.h"
 #include "data/schema.h"
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -113,6 +114,8 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
 
     serverLists().ensureLoaded();
     serverLists().clear(5);
+    // Before any port listens: every order, terminal and settlement works from the stored settings.
+    ServerState::activate(db);
 
     copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setLabel29);
     copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setLabel28);
