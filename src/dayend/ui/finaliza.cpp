@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "dayend/closingsummary.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -148,7 +149,6 @@ finaliza::finaliza() {
     Command6->setToolTip(QStringLiteral("Calculadora"));
     Command5 = new QPushButton(QStringLiteral("Imprimir resumo"), this);
     Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setEnabled(false);  // the summary printout comes with the closing report
     Command1 = new QPushButton(QStringLiteral("Continuar"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -164,6 +164,7 @@ finaliza::finaliza() {
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     const std::pair<QCheckBox *, EndOfDay::Box> boxes[] = {
         {Check1, EndOfDay::Box::Service}, {Check2, EndOfDay::Box::Cover}, {Check3, EndOfDay::Box::Payouts}};
     for (const auto &[box, which] : boxes) {
@@ -285,6 +286,11 @@ void finaliza::Timer1_Timer() {
     red_ = !red_;
     paintNotice();
     blink_ = 0;
+}
+
+void finaliza::Command5_Click() {
+    if (!ClosingSummary::print(PdvDb::live(), model_, console().pointOfSale()))
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
 }
 
 void finaliza::Command6_Click() {

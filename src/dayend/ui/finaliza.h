@@ -52,6 +52,7 @@ class finaliza : public QWidget {
   private:
     void Form_Activate();
     void Command1_Click();
+    void Command5_Click();
     void Command6_Click();
     void Timer1_Timer();
     void leave();

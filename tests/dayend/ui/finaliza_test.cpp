@@ -99,6 +99,26 @@ TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
     }
 }
 
+TEST_F(FinalizaTest, TheSummaryPrintsAsOftenAsAskedAndSaysWhenThePrinterFails) {
+    console().setPointOfSale("ESCUNA SUL");
+    finaliza &w = forms().finaliza();
+    ASSERT_TRUE(activate(&w));
+    clickMark(w, 0);  // the unticked expense is left out
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    ASSERT_EQ(printers->documents().size(), 2);
+    const QStringList lines = printers->documents().last().lines();
+    EXPECT_EQ(lines.at(1), "         ESCUNA SUL");
+    EXPECT_FALSE(lines.join("|").contains("GELO"));
+    EXPECT_TRUE(lines.contains("                            Valor: \t" + w.Label18->text()));
+    printers->setFailure("sem papel");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    dialogs.verifyDone();
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(FinalizaTest, ACalculatorThatCannotStartSaysWhy) {
     IniSettings::setValue(OutsideProgram::calculatorKey(), QStringList{"/nonexistent/calculadora"});
     finaliza &w = forms().finaliza();
