@@ -129,7 +129,7 @@ QString ServerState::kitchenOrderList(const Database &db) {
     return out + QLatin1Char(')');
 }
 
-void ServerState::activate(const Database &db) {
+void ServerState::rebuild(const Database &db) {
     const SettingsMirror m = readMirror(db);
     ReplyLists r;
     r.Text4 = partnerList(db, m.Label15);
@@ -138,7 +138,11 @@ void ServerState::activate(const Database &db) {
     std::tie(r.Text6, r.Text27) = comandaLists(db);
     r.Text25 = placeList(db);
     ServerLists &s = serverLists();
-    s.changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     s.setMirror(m);
     s.setReplies(r);
+}
+
+void ServerState::activate(const Database &db) {
+    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
+    rebuild(db);
 }

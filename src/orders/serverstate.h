@@ -1,9 +1,11 @@
 #pragma once
 // Rebuilding the server window's shared state (state/serverlists.h) from the database: the
 // settings mirror of barco and the reply lists of the terminals and the kitchen display. The
-// server window calls ServerState::activate(db) whenever it becomes the active window; a product
-// save rebuilds the product list with productList(db), a terminal ticket the comanda lists with
-// comandaLists(db).
+// start-up builds it before the first port listens; every save of what it mirrors (settings, day
+// values, partners, tickets) calls ServerState::rebuild(db), so nothing waits for the server window
+// to be opened; the window calls ServerState::activate(db) whenever it becomes the active window.
+// A product save rebuilds the product list with productList(db), a terminal ticket the comanda
+// lists with comandaLists(db).
 #include <QString>
 #include <utility>
 
@@ -12,7 +14,9 @@
 class Database;
 
 namespace ServerState {
-// The whole activation: mirror, every reply list, and the kitchen items of the hand-over emptied.
+// The mirror and every reply list, read afresh.
+void rebuild(const Database &db);
+// The whole activation: rebuild(), and the kitchen items of the hand-over emptied.
 void activate(const Database &db);
 
 SettingsMirror readMirror(const Database &db);

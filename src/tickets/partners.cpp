@@ -1,6 +1,7 @@
 #include "tickets/partners.h"
 
 #include "data/schema.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -299,6 +300,7 @@ bool PartnerRegister::salvar(Boxes b) {
         tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);  // the terminals' partner list
     const QString box = b.id.trimmed();
     savedCommission_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
     reload();
@@ -315,6 +317,7 @@ bool PartnerRegister::apagar() {
         tell(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);
     reload();
     toBrowse();
     return true;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -98,6 +99,7 @@ TicketDeletion::Outcome TicketDeletion::run(const Database &db, Station station,
         tell(QStringLiteral("Erro ao excluir o ticket, nada foi apagado."));
         return Outcome::Failed;
     }
+    ServerState::rebuild(db);
     OperatorLog::logimp(logLine(Format::shortTime(Clock::time()), numbers, comanda, user));
     return Outcome::Deleted;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -316,6 +317,7 @@ void TicketDesk::fecha_Click() {
         return;
     }
 
+    ServerState::rebuild(db_);  // the terminals' comanda lists
     const QTime now = Clock::time();
     OperatorLog::logimp(abLine(now, f_));
     if (!f_.Text9.isEmpty()) OperatorLog::logimp(credLine(now, f_));

@@ -34,6 +34,7 @@
 #include "data/pdvdb.h"
 #include "dayend/ui/importa.h"
 #include "data/schema.h"
+#include "dayend/ui/finaliza.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
@@ -102,6 +103,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
         {QStringLiteral("importa"), opener(&Forms::importa)},
+        {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
     };
     return openers;
 }
