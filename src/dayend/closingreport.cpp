@@ -6,9 +6,11 @@
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "dayend/dayarchive.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/printoutlines.h"
 #include "state/saledates.h"
@@ -23,17 +25,31 @@ const QString kSignature = QString(19, QLatin1Char(' ')) + QString(32, QLatin1Ch
 constexpr double kLadderStart = 3400;
 constexpr double kCountColumn = 3500;
 
+void font(Printer &p, double size, bool bold) {
+    p.setFontSize(size);
+    p.setFontBold(bold);
+}
+
+bool archived(const ClosingReportSource &s) {
+    return s.mode == ClosingReportMode::Archived;
+}
+
+// An archived block's title frame: printed whether or not the block has rows.
+void archivedFrame(Printer &p, const QString &title) {
+    font(p, 12, true);
+    p.printLine(kDoubleRule);
+    p.printLine(title);
+    p.printLine(kDoubleRule);
+    p.printLine();
+    font(p, 10, false);
+}
+
 QString money(Money m) {
     return Format::currency(m);
 }
 
 QString number(double v) {
     return Format::printedNumber(v);
-}
-
-void font(Printer &p, double size, bool bold) {
-    p.setFontSize(size);
-    p.setFontBold(bold);
 }
 
 // A text as one printed line: line breaks print as blanks.
@@ -95,21 +111,23 @@ void sumRule(Printer &p, double edge) {
 void heading(Printer &p, const ClosingReportSource &s) {
     const QString header = Barco::field(*s.db, Barco::reportHeader).toString();
     const EndOfDayHandover &f = s.figures;
-    font(p, 11, true);
+    const bool a = archived(s);
+    const double title = a ? 12 : 11, rule = a ? 8 : 7;
+    font(p, title, true);
     p.printLine(QStringLiteral("    RELATÓRIO DE FECHAMENTO"));
-    p.setFontSize(7);
+    p.setFontSize(rule);
     p.printLine(kDoubleRule);
-    p.setFontSize(11);
-    p.printLine(QString(9, QLatin1Char(' ')) + header);
-    p.setFontSize(7);
+    p.setFontSize(title);
+    p.printLine(QString(a ? 6 : 9, QLatin1Char(' ')) + header);
+    p.setFontSize(rule);
     p.printLine(kDoubleRule);
-    p.setFontSize(9);
+    p.setFontSize(a ? 10 : 9);
     p.printLine();
     p.printLine(QStringLiteral(" ABERTURA   :") + f.openingTime);
     p.setFontBold(false);
     p.printLine(QStringLiteral(" Operador abertura :") + f.openingOperator);
     p.printLine();
-    p.setFontBold(true);
+    p.setFontBold(!a);
     p.printLine(QStringLiteral(" Fechamento :") + Format::shortDate(s.closedAt.date()) + QLatin1Char('-') +
                 Format::longTime(s.closedAt.time()));
     p.setFontBold(false);
@@ -120,9 +138,43 @@ void heading(Printer &p, const ClosingReportSource &s) {
     p.printLine();
 }
 
+// The archived day's takings: what came in, the total and the tourist fee; nothing was paid out.
+void archivedCash(Printer &p, const ClosingReportSource &s) {
+    const EndOfDayHandover &f = s.figures;
+    const Money totalCash = f.openingCash + f.cash;
+    const QList<std::pair<QString, Money>> lines{
+        {QStringLiteral(" Caixa inicial .................. :"), f.openingCash},
+        {QStringLiteral(" Dinheiro Recebido ..... :"), f.cash},
+        {QStringLiteral(" Total Dinheiro.............. :"), totalCash},
+        {QStringLiteral(" Débito Recebido ........ :"), f.debit},
+        {QStringLiteral(" Crédito Recebido ........ :"), f.credit},
+        {QStringLiteral(" Pix Recebido ............. :"), f.pix},
+        {QStringLiteral(" Vale Recebido ............ :"), f.voucher},
+        {QStringLiteral(" Total ...................... :"),
+         totalCash + f.debit + f.credit + f.pix + f.voucher},
+        {QStringLiteral(" Sustentabilidade Recebido ........ :"), f.touristFee},
+    };
+    QList<Measured> measured;
+    for (const auto &[label, amount] : lines) measured.append({label, money(amount), 10, true});
+    const double edge = edgeFor(p, measured, 10);
+
+    font(p, 10, true);
+    p.setFontUnderline(true);
+    p.printLine(QStringLiteral(" Entradas"));
+    p.setFontUnderline(false);
+    p.printLine();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == 2 || i == 7 || i == 8) sumRule(p, edge);
+        amountLine(p, lines.at(i).first, lines.at(i).second, edge);
+    }
+    p.printLine();
+    p.printLine(kDoubleRule);
+}
+
 // --- Cash taken in and paid out --------------------------------------------------------------------
 
 void cash(Printer &p, const ClosingReportSource &s) {
+    if (archived(s)) return archivedCash(p, s);
     const EndOfDayHandover &f = s.figures;
     const Money totalCash = f.openingCash + f.cash;
     const Money total = totalCash + f.debit + f.credit + f.pix + f.voucher;
@@ -199,7 +251,7 @@ void cash(Printer &p, const ClosingReportSource &s) {
 // --- Crew and passengers ---------------------------------------------------------------------------
 
 void crew(Printer &p, const ClosingReportSource &s) {
-    if (s.crew.isEmpty()) return;
+    if (archived(s) || s.crew.isEmpty()) return;
     p.setFontSize(11);
     p.printLine(QString(17, QLatin1Char(' ')) + QStringLiteral("EQUIPE"));
     p.setFontSize(9);
@@ -218,9 +270,10 @@ void passengers(Printer &p, const ClosingReportSource &s) {
         {QStringLiteral(" Total ................................. :"),
          f.fullFare + f.children + f.halfFare + f.courtesy},
     };
-    p.setFontSize(11);
+    const bool a = archived(s);
+    p.setFontSize(a ? 12 : 11);
     p.printLine(QString(17, QLatin1Char(' ')) + QStringLiteral("PASSAGEIROS"));
-    p.setFontSize(9);
+    p.setFontSize(a ? 10 : 9);
     p.printLine(kDoubleRule);
     p.printLine();
     // One column for the counts, right of the longest label.
@@ -233,6 +286,7 @@ void passengers(Printer &p, const ClosingReportSource &s) {
         printFrom(p, column, Format::zeroPadded(qint64(counts.at(i).second), 3), true);
     }
     p.printLine();
+    if (a) p.printLine(kDoubleRule);
 }
 
 // --- Consumption on board --------------------------------------------------------------------------
@@ -294,27 +348,29 @@ QList<GroupBlock> consumption(const Database &db) {
 }
 
 void consumptionOnBoard(Printer &p, const ClosingReportSource &s) {
+    const bool a = archived(s);
+    const double lineSize = a ? 10 : 9;
     const QList<GroupBlock> groups = consumption(*s.db);
     QList<Measured> measured;
     for (const GroupBlock &g : groups) {
-        for (const ProductLine &l : g.lines) measured.append({l.label, money(l.amount), 9, false});
-        measured.append({g.subtotalLabel(), money(g.amount), 9, true});
+        for (const ProductLine &l : g.lines) measured.append({l.label, money(l.amount), lineSize, false});
+        measured.append({g.subtotalLabel(), money(g.amount), lineSize, true});
     }
-    const double edge = edgeFor(p, measured);
+    const double edge = edgeFor(p, measured, lineSize);
 
     Money total;
-    p.setFontSize(11);
+    p.setFontSize(a ? 12 : 11);
     p.printLine(QString(13, QLatin1Char(' ')) + QStringLiteral("CONSUMO A BORDO"));
-    p.setFontSize(9);
+    p.setFontSize(lineSize);
     p.printLine(kDoubleRule);
     p.printLine();
     for (const GroupBlock &g : groups) {
-        p.setFontSize(8);
+        p.setFontSize(a ? 10 : 8);
         p.setFontUnderline(true);
         p.setFontBold(true);
         p.printLine(g.name);
         p.setFontUnderline(false);
-        font(p, 9, false);
+        font(p, lineSize, false);
         for (const ProductLine &l : g.lines) {
             p.print(l.label);
             alinhavalor(p, money(l.amount), edge);
@@ -325,6 +381,8 @@ void consumptionOnBoard(Printer &p, const ClosingReportSource &s) {
         alinhavalor(p, money(g.amount), edge);
         p.printLine();
     }
+    // The reprint has no grand total.
+    if (a) return;
     p.printLine(QString(41, QLatin1Char('-')));
     p.setFontBold(true);
     p.print(QString(21, QLatin1Char(' ')) + QStringLiteral("total ...."));
@@ -340,7 +398,49 @@ struct ReversalBlock {
     bool dashAfter;  // " - " after the comanda
 };
 
+// The reprint frames every block and lists the copy's rows of its own day by comanda as text; a lost
+// item shows its seller in place of its value; no reason lines.
+void archivedReversals(Printer &p, const ClosingReportSource &s) {
+    const ReversalBlock blocks[] = {
+        {TableId::retirado, QStringLiteral("                ITENS EXCLUIDOS"), false},
+        {TableId::cortesia, QStringLiteral("                   CORTESIAS"), true},
+        {TableId::devolvido, QStringLiteral("                    Devolvidos"), true},
+    };
+    for (const ReversalBlock &b : blocks) {
+        archivedFrame(p, b.title);
+        const bool lost = b.table == TableId::retirado;
+        QList<Measured> lines;
+        SqlQuery q(*s.db, QStringLiteral("SELECT quantidade, produto, ticketconsumo, valor, bac4 FROM %1 "
+                                         "WHERE data = ? ORDER BY ticketconsumo, codigo")
+                              .arg(Schema::quote(Schema::table(b.table).name)));
+        q.bind(s.reportDay.toString(Qt::ISODate));
+        if (q.exec()) {
+            while (q.next()) {
+                const QString start = Format::zeroPadded(q.value(0).toDouble(), 2) + QStringLiteral(" - ") +
+                                      q.value(1).toString();
+                const QString comanda = QStringLiteral(" (") + q.value(2).toString() + QStringLiteral(")");
+                if (lost)
+                    lines.append({start, comanda + QStringLiteral(" - ") + q.value(4).toString(), 10, false});
+                else
+                    lines.append({start + comanda + QStringLiteral(" - "),
+                                  money(Money::fromVariant(q.value(3))), 10, false});
+            }
+        }
+        const double edge = lost ? 0 : edgeFor(p, lines, 10);
+        for (const Measured &m : lines) {
+            p.print(m.label);
+            if (lost)
+                printFrom(p, 3000, m.amount, true);
+            else
+                alinhavalor(p, m.amount, edge);
+        }
+        p.printLine();
+        p.printLine();
+    }
+}
+
 void reversals(Printer &p, const ClosingReportSource &s) {
+    if (archived(s)) return archivedReversals(p, s);
     const ReversalBlock blocks[] = {
         {TableId::retirado, QStringLiteral("                ITENS excluidos"), false},
         {TableId::cortesia, QStringLiteral("                ITENS CORTESIA"), true},
@@ -388,7 +488,54 @@ void reversals(Printer &p, const ClosingReportSource &s) {
 
 // --- Goods movements, stock, signature -------------------------------------------------------------
 
+// The reprint's goods blocks, framed whatever they hold, rows by item name.
+void archivedGoods(Printer &p, const ClosingReportSource &s) {
+    const QString day = s.reportDay.toString(Qt::ISODate);
+    archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Entrada de mercadorias"));
+    QList<Measured> measured;
+    SqlQuery in(*s.db, QStringLiteral(
+                           "SELECT artigo, quantidade FROM entradas WHERE data = ? ORDER BY artigo, codigo"));
+    in.bind(day);
+    if (in.exec()) {
+        while (in.next())
+            measured.append({QStringLiteral(" (") + in.value(0).toString() + QStringLiteral(") - "),
+                             QStringLiteral(" - ") + number(in.value(1).toDouble()), 10, false});
+    }
+    const double edge = edgeFor(p, measured, 10);
+    for (const Measured &m : measured) {
+        p.print(m.label);
+        alinhavalor(p, m.amount, edge);
+    }
+    p.printLine();
+    p.printLine();
+
+    archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Saida de mercadorias"));
+    SqlQuery out(
+        *s.db,
+        QStringLiteral("SELECT quantidade, artigo, bak FROM saida WHERE data = ? ORDER BY artigo, codigo"));
+    out.bind(day);
+    if (out.exec())
+        while (out.next())
+            p.printLine(number(out.value(0).toDouble()) + QStringLiteral(" (") + out.value(1).toString() +
+                        QStringLiteral(")") + QStringLiteral(" - ") + oneLine(out.value(2).toString()));
+    p.printLine();
+    p.printLine();
+}
+
+// The reprint lists the day's expenses where the live report lists the stock.
+void archivedExpenses(Printer &p, const ClosingReportSource &s) {
+    archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Despesas diversas"));
+    SqlQuery q(*s.db, QStringLiteral("SELECT \"TipoDeDespesa\", fornecedor, \"situação\" FROM despesas "
+                                     "WHERE \"DataDaCompra\" = ? ORDER BY \"CódigoDaDespesa\""));
+    q.bind(s.reportDay.toString(Qt::ISODate));
+    if (q.exec())
+        while (q.next())
+            p.printLine(q.value(0).toString() + QStringLiteral(" (") + q.value(1).toString() +
+                        QStringLiteral(")") + QStringLiteral(" - ") + q.value(2).toString());
+}
+
 void goods(Printer &p, const ClosingReportSource &s) {
+    if (archived(s)) return archivedGoods(p, s);
     const QString day = s.reportDay.toString(Qt::ISODate);
     const Database &db = *s.db;
 
@@ -434,6 +581,7 @@ void goods(Printer &p, const ClosingReportSource &s) {
 }
 
 void stock(Printer &p, const ClosingReportSource &s) {
+    if (archived(s)) return archivedExpenses(p, s);
     font(p, 11, true);
     p.printLine(QString(18, QLatin1Char(' ')) + QStringLiteral("Estoque"));
     p.printLine(kDoubleRule);
@@ -469,6 +617,30 @@ ClosingReportSource ClosingReportSource::live() {
     return s;
 }
 
+ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
+    ClosingReportSource s;
+    s.mode = ClosingReportMode::Archived;
+    s.db = &day.db();
+    s.reportDay = day.day();
+    s.closedAt = day.file().closedAt.isValid() ? day.file().closedAt : QDateTime(day.day(), QTime(0, 0));
+    EndOfDayHandover &f = s.figures;
+    f.valid = true;
+    f.openingCash = day.dayValues().caixaInicial;
+    f.cash = day.caixa().dinheiro;
+    f.debit = day.caixa().cartao;
+    f.credit = day.caixa().cedito;
+    f.pix = day.caixa().pix;
+    f.voucher = day.caixa().vale;
+    f.touristFee = day.caixa().bak1;
+    f.openingTime = Barco::field(day.db(), Barco::lastLoginTime).toString();
+    f.openingOperator = Barco::field(day.db(), Barco::lastLoginUser).toString();
+    f.fullFare = int(day.tickets().passageiros);
+    f.halfFare = int(day.tickets().meia);
+    f.children = int(day.tickets().criancas);
+    f.courtesy = int(day.tickets().cortesia);
+    return s;
+}
+
 void relatoriofechamento(Printer &p, const ClosingReportSource &source) {
     p.setFontUnderline(false);
     heading(p, source);
@@ -484,7 +656,8 @@ void relatoriofechamento(Printer &p, const ClosingReportSource &source) {
 
 RolePrint printClosingReport(const ClosingReportSource &source) {
     // Asked for by the operator: the role's switch does not hold it back.
-    RolePrinter role = RolePrinter::stored(*source.db, PrinterRole::Reports);
+    // The printers are this installation's, also for a day copy's reprint.
+    RolePrinter role = RolePrinter::stored(PdvDb::live(), PrinterRole::Reports);
     role.enabled = true;
     return printOnRole(
         role, [&](Printer &p) { relatoriofechamento(p, source); }, MissingPrinter::Refuse);

@@ -19,8 +19,11 @@ class Database;
 class Printer;
 
 enum class ClosingReportMode {
-    Live,  // at the end of the day, on the live database with the end-of-day hand-over
+    Live,      // at the end of the day, on the live database with the end-of-day hand-over
+    Archived,  // reprinted from the archived-day viewer, on an opened day copy
 };
+
+class ArchivedDay;
 
 // Where the report takes its values from.
 struct ClosingReportSource {
@@ -35,6 +38,9 @@ struct ClosingReportSource {
     // The live report: the live database, the date the day was opened with, now, and what the
     // console holds (hand-over, crew, closing operator).
     static ClosingReportSource live();
+    // The reprint of an archived day: the copy's tables, its day (the date in its name), the closing
+    // moment in its name, figures computed from the copy, no crew and no closing operator.
+    static ClosingReportSource archived(const ArchivedDay &day);
 };
 
 // Prints the whole report on p as one document, without ending it.

@@ -131,8 +131,8 @@ bool ArchivedDay::load(QString *error) {
     }
 
     SqlQuery c(db_,
-               QStringLiteral("SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao FROM "
-                              "caixa ORDER BY comanda"));
+               QStringLiteral("SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, bak1, "
+                              "cedito, pix, vale FROM caixa ORDER BY comanda"));
     if (!c.exec()) {
         *error = QStringLiteral("A cópia %1 não pode ser lida: %2").arg(file_.fileName, c.lastError());
         return false;
@@ -146,6 +146,10 @@ bool ArchivedDay::load(QString *error) {
         caixa_.total += Money::fromVariant(c.value(4));
         caixa_.dinheiro += Money::fromVariant(c.value(5));
         caixa_.cartao += Money::fromVariant(c.value(6));
+        caixa_.bak1 += Money::fromVariant(c.value(7));
+        caixa_.cedito += Money::fromVariant(c.value(8));
+        caixa_.pix += Money::fromVariant(c.value(9));
+        caixa_.vale += Money::fromVariant(c.value(10));
     }
 
     SqlQuery t(db_,

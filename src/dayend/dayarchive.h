@@ -39,6 +39,9 @@ QDateTime closedAtFromName(const QString &fileName);
 struct ArchivedCaixaTotals {
     qint64 count = 0;
     Money passagem, consumo, taxaserv, courver, total, dinheiro, cartao;
+    // Not shown by the viewer; the reprinted closing report prints them.
+    Money bak1;  // tourist fee
+    Money cedito, pix, vale;
 };
 
 // The tickets of the copy (table passagens): count, passengers by kind, prices.

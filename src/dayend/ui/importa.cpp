@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "dayend/closingreport.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
@@ -327,6 +328,8 @@ void importa::showOpened() {
 
 void importa::Command3_Click() {
     if (!day_) return;
+    if (printClosingReport(ClosingReportSource::archived(*day_)) != RolePrint::Printed)
+        msgBox(QStringLiteral("Voce deve verificar sua impressora"));
 }
 
 void importa::Command4_Click() {

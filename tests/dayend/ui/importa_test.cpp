@@ -108,6 +108,10 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     EXPECT_EQ(w.opened()->file().fileName, "09032024220000.db");
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
 
+    // The date selected is the broken copy's; the reprint is the opened copy's.
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_TRUE(lastLines().contains(" Fechamento :09/03/2024-22:00:00"));
+
     // "Imprimi Log" prints the opened copy's log and leaves the log's selection on its last row.
     QTest::mouseClick(w.Command4, Qt::LeftButton);
     EXPECT_EQ(lastLines(), (QStringList{"08:00 Inicio do log  :", "22:00 fim"}));
