@@ -109,6 +109,7 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
 
     // The date selected is the broken copy's; the reprint is the opened copy's.
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")}}));
     QTest::mouseClick(w.Command3, Qt::LeftButton);
     EXPECT_TRUE(lastLines().contains(" Fechamento :09/03/2024-22:00:00"));
 
