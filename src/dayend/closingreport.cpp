@@ -622,7 +622,8 @@ ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
     s.mode = ClosingReportMode::Archived;
     s.db = &day.db();
     s.reportDay = day.day();
-    s.closedAt = day.file().closedAt.isValid() ? day.file().closedAt : QDateTime(day.day(), QTime(0, 0));
+    const QDateTime closed = day.file().closedAt();
+    s.closedAt = closed.isValid() ? closed : QDateTime(day.day(), QTime(0, 0));
     EndOfDayHandover &f = s.figures;
     f.valid = true;
     f.openingCash = day.dayValues().caixaInicial;

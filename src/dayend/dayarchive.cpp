@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 
@@ -17,13 +16,50 @@
 #include "platform/textfile.h"
 
 namespace {
-// ddMMyyyyHHmmss, then the "-N" a taken name gets, then the extension.
-const QRegularExpression kCopyName(QStringLiteral("^(\\d{14})(?:-(\\d+))?\\.(db|mdb)$"),
-                                   QRegularExpression::CaseInsensitiveOption);
+// A copy's name: ddMMyyyyHHmmss, then the "-N" a taken name gets, then ".db" or ".mdb". Read by
+// hand, as is the moment below: regular expressions, the date format parser and local-time moments
+// are slow enough to show in a folder of a thousand copies, so the list sorts on the digits.
+struct CopyName {
+    QString digits;  // the 14 digits; empty when the name is not a copy's
+    int copy = 1;
+};
 
-int copyNumber(const QString &fileName) {
-    const QRegularExpressionMatch m = kCopyName.match(fileName);
-    return m.hasMatch() && m.hasCaptured(2) ? m.captured(2).toInt() : 1;
+CopyName copyName(const QString &fileName) {
+    CopyName n;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString ext = fileName.mid(dot + 1).toLower();
+    if (dot < 14 || (ext != QLatin1String("db") && ext != QLatin1String("mdb"))) return n;
+    for (int i = 0; i < 14; ++i)
+        if (!fileName.at(i).isDigit()) return n;
+    if (dot > 14) {
+        bool ok = false;
+        const int copy = fileName.mid(15, dot - 15).toInt(&ok);
+        if (fileName.at(14) != QLatin1Char('-') || !ok || copy < 1) return n;
+        n.copy = copy;
+    }
+    n.digits = fileName.left(14);
+    return n;
+}
+
+QDate dateOf(const QString &digits) {
+    return QDate(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+}
+QTime timeOf(const QString &digits) {
+    return QTime(digits.mid(8, 2).toInt(), digits.mid(10, 2).toInt(), digits.mid(12, 2).toInt());
+}
+bool isMoment(const QString &digits) {
+    return dateOf(digits).isValid() && timeOf(digits).isValid();
+}
+
+// The exact sum of each currency column: every value rounded to whole ten-thousandths (Money's unit)
+// and added as an integer; an empty value counts 0.
+QString moneySums(const QStringList &columns) {
+    QStringList sums;
+    for (const QString &c : columns)
+        sums.append(QStringLiteral("coalesce(sum(CAST(round(coalesce(%1, 0) * %2) AS INTEGER)), 0)")
+                        .arg(Schema::quote(c))
+                        .arg(Money::Scale));
+    return sums.join(QStringLiteral(", "));
 }
 
 // The tables the viewer and the archived closing report read from a copy.
@@ -43,35 +79,50 @@ QString ArchivedDayFile::twinPath() const {
 }
 
 QDateTime DayArchive::closedAtFromName(const QString &fileName) {
-    const QRegularExpressionMatch m = kCopyName.match(fileName);
-    if (!m.hasMatch()) return {};
-    return QDateTime::fromString(m.captured(1), QStringLiteral("ddMMyyyyHHmmss"));
+    const QString digits = copyName(fileName).digits;
+    if (digits.isEmpty() || !isMoment(digits)) return {};
+    return QDateTime(dateOf(digits), timeOf(digits));
+}
+
+QDateTime ArchivedDayFile::closedAt() const {
+    return DayArchive::closedAtFromName(fileName);
 }
 
 QList<ArchivedDayFile> DayArchive::list(const QString &folder) {
     const QDir dir(folder.isEmpty() ? DataRoot::file(QStringLiteral("backup")) : folder);
-    QList<ArchivedDayFile> files;
-    const QFileInfoList entries =
+    struct Entry {
+        ArchivedDayFile file;
+        qint64 stamp = -1;  // yyyyMMddHHmmss as a number; -1 when the name holds no moment
+        int copy = 1;       // the "-N" of a taken name
+    };
+    QList<Entry> entries;
+    const QFileInfoList infos =
         dir.entryInfoList({QStringLiteral("*.db"), QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        ArchivedDayFile f;
-        f.path = info.absoluteFilePath();
-        f.fileName = info.fileName();
-        f.closedAt = closedAtFromName(f.fileName);
-        f.modified = info.lastModified().date();
-        f.oldFormat = info.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0;
-        files.append(f);
+    entries.reserve(infos.size());
+    for (const QFileInfo &info : infos) {
+        Entry e;
+        e.file.path = info.absoluteFilePath();
+        e.file.fileName = info.fileName();
+        e.file.modified = info.lastModified().date();
+        e.file.oldFormat = info.suffix().compare(QStringLiteral("mdb"), Qt::CaseInsensitive) == 0;
+        const CopyName name = copyName(e.file.fileName);
+        const QString &d = name.digits;
+        if (!d.isEmpty() && isMoment(d))
+            e.stamp = (d.mid(4, 4) + d.mid(2, 2) + d.left(2) + d.mid(8, 6)).toLongLong();
+        e.copy = name.copy;
+        entries.append(e);
     }
     // By the moment in the name (the name starts with the day of the month, so name order would put
     // 1 March before 28 February); names without one last.
-    std::stable_sort(files.begin(), files.end(), [](const ArchivedDayFile &a, const ArchivedDayFile &b) {
-        if (a.closedAt.isValid() != b.closedAt.isValid()) return a.closedAt.isValid();
-        if (!a.closedAt.isValid()) return a.fileName < b.fileName;
-        if (a.closedAt != b.closedAt) return a.closedAt < b.closedAt;
-        if (copyNumber(a.fileName) != copyNumber(b.fileName))
-            return copyNumber(a.fileName) < copyNumber(b.fileName);
-        return a.fileName < b.fileName;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if ((a.stamp < 0) != (b.stamp < 0)) return b.stamp < 0;
+        if (a.stamp != b.stamp) return a.stamp < b.stamp;
+        if (a.copy != b.copy) return a.copy < b.copy;
+        return a.file.fileName < b.file.fileName;
     });
+    QList<ArchivedDayFile> files;
+    files.reserve(entries.size());
+    for (const Entry &e : entries) files.append(e.file);
     return files;
 }
 
@@ -80,7 +131,8 @@ ArchivedDay::~ArchivedDay() {
 }
 
 QDate ArchivedDay::day() const {
-    return file_.closedAt.isValid() ? file_.closedAt.date() : file_.modified;
+    const QDateTime closed = file_.closedAt();
+    return closed.isValid() ? closed.date() : file_.modified;
 }
 
 std::unique_ptr<ArchivedDay> ArchivedDay::open(const ArchivedDayFile &file, QString *error) {
@@ -118,55 +170,46 @@ bool ArchivedDay::load(QString *error) {
                      .arg(file_.fileName);
         return false;
     }
+    QStringList present;
+    SqlQuery tables(db_, QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
+    if (tables.exec())
+        while (tables.next()) present.append(tables.value(0).toString());
     for (TableId id : kReadTables) {
         const QString name = Schema::table(id).name;
-        if (db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                      "COLLATE NOCASE"),
-                       {name})
-                .toInt() != 1) {
+        if (!present.contains(name.toLower())) {
             *error = QStringLiteral("A cópia %1 não tem a tabela %2 e não pode ser aberta.")
                          .arg(file_.fileName, name);
             return false;
         }
     }
 
-    SqlQuery c(db_,
-               QStringLiteral("SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, bak1, "
-                              "cedito, pix, vale FROM caixa ORDER BY comanda"));
-    if (!c.exec()) {
+    // Each amount becomes whole ten-thousandths before it is added, so the sums are exact, as Money's.
+    SqlQuery c(db_, QStringLiteral("SELECT count(*), %1 FROM caixa")
+                        .arg(moneySums({"passagem", "consumo", "taxaserv", "courver", "total", "dinheiro",
+                                        "cartao", "bak1", "cedito", "pix", "vale"})));
+    if (!c.exec() || !c.next()) {
         *error = QStringLiteral("A cópia %1 não pode ser lida: %2").arg(file_.fileName, c.lastError());
         return false;
     }
-    while (c.next()) {
-        ++caixa_.count;
-        caixa_.passagem += Money::fromVariant(c.value(0));
-        caixa_.consumo += Money::fromVariant(c.value(1));
-        caixa_.taxaserv += Money::fromVariant(c.value(2));
-        caixa_.courver += Money::fromVariant(c.value(3));
-        caixa_.total += Money::fromVariant(c.value(4));
-        caixa_.dinheiro += Money::fromVariant(c.value(5));
-        caixa_.cartao += Money::fromVariant(c.value(6));
-        caixa_.bak1 += Money::fromVariant(c.value(7));
-        caixa_.cedito += Money::fromVariant(c.value(8));
-        caixa_.pix += Money::fromVariant(c.value(9));
-        caixa_.vale += Money::fromVariant(c.value(10));
-    }
+    caixa_.count = c.value(0).toLongLong();
+    Money *sums[] = {&caixa_.passagem, &caixa_.consumo,  &caixa_.taxaserv, &caixa_.courver,
+                     &caixa_.total,    &caixa_.dinheiro, &caixa_.cartao,   &caixa_.bak1,
+                     &caixa_.cedito,   &caixa_.pix,      &caixa_.vale};
+    for (int i = 0; i < 11; ++i) *sums[i] = Money::fromUnits(c.value(i + 1).toLongLong());
 
-    SqlQuery t(db_,
-               QStringLiteral("SELECT passageiros, meia, \"crianças\", cortesia, \"Preço\" FROM passagens "
-                              "ORDER BY comanda"));
-    if (!t.exec()) {
+    SqlQuery t(db_, QStringLiteral("SELECT count(*), total(passageiros), total(meia), total(\"crianças\"), "
+                                   "total(cortesia), %1 FROM passagens")
+                        .arg(moneySums({"Preço"})));
+    if (!t.exec() || !t.next()) {
         *error = QStringLiteral("A cópia %1 não pode ser lida: %2").arg(file_.fileName, t.lastError());
         return false;
     }
-    while (t.next()) {
-        ++tickets_.count;
-        tickets_.passageiros += t.value(0).toLongLong();
-        tickets_.meia += t.value(1).toLongLong();
-        tickets_.criancas += t.value(2).toLongLong();
-        tickets_.cortesia += t.value(3).toLongLong();
-        tickets_.preco += Money::fromVariant(t.value(4));
-    }
+    tickets_.count = t.value(0).toLongLong();
+    tickets_.passageiros = qint64(t.value(1).toDouble());
+    tickets_.meia = qint64(t.value(2).toDouble());
+    tickets_.criancas = qint64(t.value(3).toDouble());
+    tickets_.cortesia = qint64(t.value(4).toDouble());
+    tickets_.preco = Money::fromUnits(t.value(5).toLongLong());
 
     // An empty value counts 0; the opening cash is kept as typed ("100,00").
     values_.caixaInicial = Parse::amount(Barco::field(db_, Barco::openingCash).toString()).value_or(Money());

@@ -16,10 +16,11 @@
 struct ArchivedDayFile {
     QString path;            // absolute path of the copy
     QString fileName;        // the name in the folder
-    QDateTime closedAt;      // the date and time in the name; invalid when the name holds none
     QDate modified;          // the file's last-modification date, which the list shows
     bool oldFormat = false;  // a copy of the earlier system (.mdb), listed but not opened
 
+    // The date and time in the name; invalid when the name holds none.
+    QDateTime closedAt() const;
     // The list entry: the file's date as "dd / mm / yyyy".
     QString shownDate() const;
     // The day log twin: the same path with .txt.

@@ -70,9 +70,9 @@ TEST_F(DayArchiveTest, CopiesAreListedByTheMomentInTheirNamesWithTheFilesDate) {
                                   "01032024090000-2.db", "copia.db"}));
     EXPECT_TRUE(files.at(0).oldFormat);
     EXPECT_EQ(files.at(1).shownDate(), QStringLiteral("15 / 03 / 2024"));
-    EXPECT_EQ(files.at(3).closedAt, QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    EXPECT_EQ(files.at(3).closedAt(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
     EXPECT_EQ(files.at(3).twinPath(), QDir(backup()).filePath(QStringLiteral("01032024090000-2.txt")));
-    EXPECT_FALSE(files.at(4).closedAt.isValid());
+    EXPECT_FALSE(files.at(4).closedAt().isValid());
 
     EXPECT_TRUE(DayArchive::list(QDir(backup()).filePath(QStringLiteral("nada"))).isEmpty());
 }
