@@ -87,6 +87,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     // The two sale screens keep the chosen date; every later date is the system date.
     saleDates().venda = businessDate;
     saleDates().venda1 = businessDate;
+    saleDates().opened = businessDate;
     copyField(db, Barco::row1Ativo, &ConsoleState::setLabel12);
 
     if (hooks.closeInicio) hooks.closeInicio();

@@ -4,6 +4,7 @@
 
 #include "app/ui/senhasfechamento.h"
 #include "data/pdvdb.h"
+#include "dayend/closingreport.h"
 #include "dayend/ui/finaliza.h"
 #include "orders/operatorlog.h"
 #include "platform/ui/forms.h"
@@ -15,8 +16,8 @@ ExitSteps exitWindows() {
     s.finaliza = [] { showModal(&forms().finaliza()); };
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().autorizado()); };
-    // The closing report and the remote export come with the end-of-day and export windows.
-    s.closingReport = [] {};
+    s.closingReport = [] { return printClosingReport(ClosingReportSource::live()) == RolePrint::Printed; };
+    // The remote export comes with the export window.
     s.exporta2 = [] {};
     s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };

@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -32,7 +32,9 @@
 #include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
+#include "dayend/ui/importa.h"
 #include "data/schema.h"
+#include "dayend/ui/finaliza.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
@@ -101,6 +103,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("importa"), opener(&Forms::importa)},
+        {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
     };
     return openers;
 }

@@ -118,3 +118,41 @@ TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole)
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
     EXPECT_EQ(console().Label13(), "nao");
 }
+
+TEST_F(ExitWindowsTest, TheFinalReportPrintsOnTheReportsPrinterAndAFailureAsksAgain) {
+    printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "1"}}));
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::Yes)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        Operator op("chave");
+        EXPECT_EQ(sair(), ExitOutcome::End);
+        dialogs.verifyDone();
+        ASSERT_EQ(printers->documents().size(), 1);
+        EXPECT_EQ(printers->documents().first().printerName, "Relatorios");
+        const QStringList lines = printers->documents().first().lines();
+        EXPECT_EQ(lines.first(), "    RELATÓRIO DE FECHAMENTO");
+        EXPECT_TRUE(lines.contains(" Operador fechamento:BIA"));
+        EXPECT_TRUE(lines.contains(" 1 ............ :ANA"));
+    }
+    printers->clear();
+    printers->setFailure("sem papel");
+    clock.set(QDateTime(QDate(2024, 3, 9), QTime(14, 6, 7)));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Voce deve verificar sua impressora", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    dialogs.verifyDone();
+    EXPECT_TRUE(QFile::exists(DataRoot::file("backup/09032024140607.db")));
+}
