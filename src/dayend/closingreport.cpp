@@ -76,11 +76,17 @@ double edgeFor(Printer &p, const QList<Measured> &lines, double size = 9) {
     font(p, size, false);
     const double floor = kLadderStart + p.textWidth(money(Money()));
     double label = 0, amount = 0, blank = 0;
+    double lastSize = -1;
+    bool lastBold = false;
     for (const Measured &m : lines) {
-        font(p, m.size, m.bold);
+        if (m.size != lastSize || m.bold != lastBold) {
+            font(p, m.size, m.bold);
+            lastSize = m.size;
+            lastBold = m.bold;
+            blank = std::max(blank, p.textWidth(QStringLiteral(" ")));
+        }
         label = std::max(label, p.textWidth(m.label));
         amount = std::max(amount, p.textWidth(m.amount));
-        blank = std::max(blank, p.textWidth(QStringLiteral(" ")));
     }
     font(p, keepSize, keepBold);
     return std::max(floor, label + blank + amount);

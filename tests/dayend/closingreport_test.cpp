@@ -121,6 +121,11 @@ TEST_F(ClosingReportTest, HeadingCashPayoutsCrewAndPassengersOfOneDay) {
              "-------------------------------------------------------------- ",
              " Total ................................. :|035", ""}));
 
+    // Quantity at 20, description at 500, unless the quantity reaches past it.
+    const QStringList raw = lastLines();
+    EXPECT_TRUE(raw.contains(QRegularExpression("^\\[20\\]0\\[500\\]Tickets\\[\\d+\\]R\\$ 0,00$")));
+    EXPECT_TRUE(raw.contains(QRegularExpression("^\\[20\\]LOJA\\[50\\d\\]GELO E SAL\\[\\d+\\]R\\$ 10,00$")));
+
     // Fonts as the sections set them: the title bold at 11, the payout rows at 8, the closing totals bold.
     const QList<PrintItem> t = items();
     EXPECT_TRUE(t.first().font.bold());

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "dayend/closingsummary.h"
@@ -247,6 +248,12 @@ void finaliza::fillGrid() {
             }
             grid->setItem(i, col, item);
         }
+    }
+    // The design widths, widened where a title or a text would not show.
+    const int widths[] = {250, 300, 300, 2000, 1000, 350};
+    for (int col = 2; col < 6; ++col) {
+        grid->resizeColumnToContents(col);
+        grid->setColumnWidth(col, std::max(grid->columnWidth(col), twipsToPixels(widths[col])));
     }
 }
 
