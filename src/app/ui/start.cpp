@@ -49,6 +49,8 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "stock/ui/artigo.h"
+#include "stock/ui/entradas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -100,6 +102,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("artigo"), opener(&Forms::artigo)},
+        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
     };
     return openers;
 }

@@ -44,6 +44,10 @@ class venda1;
 class start;
 class cliente;
 class cliente2;
+class artigo;
+class ENTRADAS;
+class despesas;
+class fornecedores;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -102,6 +106,8 @@ class Forms : public QObject {
     ::start &start();
     ::cliente &cliente();
     ::cliente2 &cliente2();
+    ::artigo &artigo();
+    ::ENTRADAS &ENTRADAS();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
