@@ -50,6 +50,7 @@
 #include "state/session.h"
 #include "state/terminalstates.h"
 #include "stock/ui/artigo.h"
+#include "stock/ui/despesas.h"
 #include "stock/ui/entradas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
@@ -104,6 +105,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
         {QStringLiteral("artigo"), opener(&Forms::artigo)},
         {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
+        {QStringLiteral("despesas"), opener(&Forms::despesas)},
     };
     return openers;
 }

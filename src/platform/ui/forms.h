@@ -108,6 +108,8 @@ class Forms : public QObject {
     ::cliente2 &cliente2();
     ::artigo &artigo();
     ::ENTRADAS &ENTRADAS();
+    ::despesas &despesas();
+    ::fornecedores &fornecedores();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
