@@ -112,6 +112,10 @@ despesas::despesas() : model_(PdvDb::live()) {
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
         if (!loading_ && r >= 0) supplierChosen(r);
     });
+    // The first row stands current from the start: a click on it still chooses it.
+    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int r) {
+        if (model_.chosenSupplier().isEmpty() && !model_.canStartNew()) supplierChosen(r);
+    });
     connect(DBGrid2, &QTableWidget::currentCellChanged, this, [this](int r, int, int previous) {
         if (!loading_ && r >= 0 && r != previous) expenseChosen(r);
     });
@@ -140,6 +144,8 @@ void despesas::showSuppliers() {
         const QStringList texts = Suppliers::rowTexts(all.at(r));
         for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
     }
+    // The first row stands current without being chosen: a supplier is chosen by moving to it.
+    if (DBGrid1->currentRow() < 0 && !all.isEmpty()) DBGrid1->setCurrentCell(0, 0);
     loading_ = false;
 }
 
