@@ -52,6 +52,9 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "stock/ui/artigo.h"
+#include "stock/ui/despesas.h"
+#include "stock/ui/entradas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -105,6 +108,9 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
         {QStringLiteral("importa"), opener(&Forms::importa)},
         {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
+        {QStringLiteral("artigo"), opener(&Forms::artigo)},
+        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
+        {QStringLiteral("despesas"), opener(&Forms::despesas)},
     };
     return openers;
 }

@@ -45,6 +45,10 @@ class start;
 class cliente;
 class cliente2;
 class importa;
+class artigo;
+class ENTRADAS;
+class despesas;
+class fornecedores;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -104,6 +108,10 @@ class Forms : public QObject {
     ::cliente &cliente();
     ::cliente2 &cliente2();
     ::importa &importa();
+    ::artigo &artigo();
+    ::ENTRADAS &ENTRADAS();
+    ::despesas &despesas();
+    ::fornecedores &fornecedores();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
