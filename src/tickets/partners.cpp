@@ -128,43 +128,33 @@ PartnerRegister::PartnerRegister(const Database &db, Kind kind) : db_(db), kind_
 
 void PartnerRegister::reload() {
     partners_ = Partners::all(db_);
-    current_ = partners_.isEmpty() ? -1 : 0;
-    listVisible_ = true;
+    reg_.reload(int(partners_.size()));
 }
 
 void PartnerRegister::toBrowse() {
-    state_ = State::Browse;
+    reg_.finish();
     editing_ = -1;
-    leftOnce_ = true;
 }
 
 void PartnerRegister::activate(const QString &quickName) {
-    reload();
+    partners_ = Partners::all(db_);
+    reg_.activate(int(partners_.size()));
     search(QString());  // the search box is emptied
-    state_ = State::Browse;
     editing_ = -1;
     if (kind_ == Kind::Quick) novo(quickName);
 }
 
 const Partner *PartnerRegister::currentPartner() const {
-    return current_ >= 0 && current_ < partners_.size() ? &partners_.at(current_) : nullptr;
+    const int at = reg_.current();
+    return at >= 0 && at < partners_.size() ? &partners_.at(at) : nullptr;
 }
 
 void PartnerRegister::select(int index) {
-    if (index >= 0 && index < partners_.size()) current_ = index;
+    reg_.select(index, int(partners_.size()));
 }
 
 bool PartnerRegister::search(const QString &text) {
-    for (int i = 0; i < partners_.size(); ++i) {
-        if (partners_.at(i).nome.startsWith(text)) {
-            current_ = i;
-            listVisible_ = true;
-            return true;
-        }
-    }
-    current_ = -1;
-    listVisible_ = false;
-    return false;
+    return reg_.search(partners_, text, [](const Partner &p) { return p.nome; });
 }
 
 PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
@@ -187,7 +177,7 @@ PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
 }
 
 PartnerRegister::Boxes PartnerRegister::shownBoxes() const {
-    if (state_ == State::New) {
+    if (reg_.mode() == State::New) {
         Boxes blank;
         blank.cliente = newName_;
         return blank;
@@ -197,7 +187,7 @@ PartnerRegister::Boxes PartnerRegister::shownBoxes() const {
 }
 
 void PartnerRegister::novo(const QString &quickName) {
-    state_ = State::New;
+    if (!reg_.startNew()) return;
     newName_ = kind_ == Kind::Quick ? quickName : QString();
     editing_ = -1;
     stamped_ = Clock::today();
@@ -205,15 +195,14 @@ void PartnerRegister::novo(const QString &quickName) {
 
 bool PartnerRegister::modificar() {
     const Partner *p = currentPartner();
-    if (!p) return false;
+    if (!p || !reg_.startEdit()) return false;
     atual_ = p->nome;
     editing_ = p->codigo;
-    state_ = State::Edit;
     return true;
 }
 
 bool PartnerRegister::salvar(Boxes b) {
-    if (state_ == State::Browse) return false;
+    if (!reg_.canSave()) return false;
     modificado_ = b.cliente;
     if (b.cliente.trimmed().isEmpty()) {
         tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
@@ -226,7 +215,7 @@ bool PartnerRegister::salvar(Boxes b) {
         tell(QStringLiteral("Comissão inválida"));
         return false;
     }
-    const bool isNew = state_ == State::New;
+    const bool isNew = reg_.mode() == State::New;
     std::optional<Partner> stored;
     if (!isNew) {
         stored = Partners::byKey(db_, editing_);
@@ -307,7 +296,7 @@ bool PartnerRegister::salvar(Boxes b) {
 }
 
 bool PartnerRegister::apagar() {
-    if (state_ != State::Edit) return false;
+    if (!reg_.canDelete()) return false;
     if (kind_ == Kind::Full &&
         msgBox(QStringLiteral("Quer realmente apagar este cliente?"), MsgButtons::OKCancel) != MsgResult::OK)
         return false;
@@ -321,15 +310,15 @@ bool PartnerRegister::apagar() {
 }
 
 void PartnerRegister::cancel() {
-    if (state_ == State::Browse) return;
+    if (reg_.browsing()) return;
     toBrowse();
 }
 
 void PartnerRegister::imprimir() const {
     qint64 key = -1;
-    if (state_ == State::Edit)
+    if (reg_.mode() == State::Edit)
         key = editing_;
-    else if (state_ == State::Browse && currentPartner())
+    else if (reg_.browsing() && currentPartner())
         key = currentPartner()->codigo;
     QString error;
     if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
@@ -338,12 +327,11 @@ void PartnerRegister::imprimir() const {
 }
 
 QString PartnerRegister::sairCaption() const {
-    if (state_ != State::Browse) return QStringLiteral("&Cancelar");
-    return leftOnce_ ? QStringLiteral("Sair") : QStringLiteral("&Sair");
+    return reg_.exitCaption();
 }
 
 QString PartnerRegister::focusDefault(Field field, const QString &text) const {
-    if (state_ != State::New || !text.isEmpty()) return text;
+    if (reg_.mode() != State::New || !text.isEmpty()) return text;
     switch (field) {
         case Field::Cidade:
             return Partners::kHomeCity;

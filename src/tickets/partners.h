@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "platform/registerstate.h"
+
 class Database;
 struct ReportDefinition;
 
@@ -58,7 +60,7 @@ const ReportDefinition &sheet();
 class PartnerRegister {
   public:
     enum class Kind { Full, Quick };
-    enum class State { Browse, New, Edit };
+    using State = RegisterMode;
     // The boxes whose text a focus can default.
     enum class Field { Cidade, Estado, Cep };
 
@@ -85,7 +87,7 @@ class PartnerRegister {
     PartnerRegister(const Database &db, Kind kind);
 
     Kind kind() const { return kind_; }
-    State state() const { return state_; }
+    State state() const { return reg_.mode(); }
 
     // The window becomes active: back to browse with the list read again and its first partner
     // current; the quick register goes on into Novo with the name typed at the desk.
@@ -93,10 +95,10 @@ class PartnerRegister {
 
     const QList<Partner> &partners() const { return partners_; }
     // Index of the current partner in partners(); -1 when none.
-    int current() const { return current_; }
+    int current() const { return reg_.current(); }
     const Partner *currentPartner() const;
     // The list is hidden after a search that matched nothing.
-    bool listVisible() const { return listVisible_; }
+    bool listVisible() const { return reg_.listVisible(); }
     // A line of the list chosen.
     void select(int index);
 
@@ -142,14 +144,11 @@ class PartnerRegister {
 
     const Database &db_;
     Kind kind_;
-    State state_ = State::Browse;
+    RegisterState reg_;
     QList<Partner> partners_;
-    int current_ = -1;
-    bool listVisible_ = true;
-    bool leftOnce_ = false;  // a save, cancel or delete has happened
-    qint64 editing_ = -1;    // key of the partner being edited
-    QDate stamped_;          // the registration date Novo put on the new partner
-    QString newName_;        // the quick register's new partner starts with the desk's text
+    qint64 editing_ = -1;  // key of the partner being edited
+    QDate stamped_;        // the registration date Novo put on the new partner
+    QString newName_;      // the quick register's new partner starts with the desk's text
     QString atual_;
     QString modificado_;
     QString savedCommission_;

@@ -1,6 +1,5 @@
 #include "tickets/ui/partnerwindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,6 +19,7 @@
 #include "data/pdvdb.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/registerfields.h"
 
 ::cliente &Forms::cliente() {
     return form<::cliente>();
@@ -30,8 +30,6 @@
 }
 
 namespace {
-const QColor kHighlight(255, 255, 128);
-
 // The register's grid columns: the table's columns from CódigoCliente to comissao.
 const QStringList kColumns{"CódigoCliente", "Nome",         "Endereço", "Cidade",  "Estado",  "CEP",
                            "cpf",           "cnpj",         "Telefone", "Ramal",   "celular", "Email",
@@ -76,23 +74,6 @@ void setMasked(QLineEdit *e, const QString &text) {
         e->clear();
     else
         e->setText(text);
-}
-
-// Typed letters appear in upper case, wherever the cursor is.
-void upperCaseTyping(QLineEdit *e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int at = e->cursorPosition();
-        e->setText(upper);
-        e->setCursorPosition(at);
-    });
-}
-
-void setBase(QWidget *w, const QColor &color) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, color);
-    w->setPalette(p);
 }
 
 QFrame *band(QWidget *parent, const QColor &color) {
@@ -140,18 +121,11 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
         e->clear();
         e->setProperty("blankText", e->displayText());
     }
-    for (QLineEdit *e : {cliente, endereco, cidade, bairro, estado, email}) upperCaseTyping(e);
-    connect(obs, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = obs->toPlainText();
-        if (text == text.toUpper()) return;
-        QTextCursor c = obs->textCursor();
-        const int at = c.position();
-        QSignalBlocker block(obs);
-        obs->setPlainText(text.toUpper());
-        c = obs->textCursor();
-        c.setPosition(at);
-        obs->setTextCursor(c);
-    });
+    using RegisterFields::Typing;
+    for (QWidget *w : QList<QWidget *>{cliente, endereco, cidade, bairro, estado, email, obs})
+        RegisterFields::prepare(w, Typing::UpperCase);
+    for (QWidget *w : {telefone, celular, cep, cpf, nascimento, id})
+        RegisterFields::prepare(w, Typing::AsTyped);
 
     auto *form = new QGridLayout(fields);
     int row = 0;
@@ -207,7 +181,7 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     keep.setRetainSizeWhenHidden(true);
     DBGrid1->setSizePolicy(keep);
     Text1 = box("Text1", listBand);
-    upperCaseTyping(Text1);
+    RegisterFields::upperCaseTyping(Text1);
     auto *listLayout = new QVBoxLayout(listBand);
     listLayout->addWidget(new QLabel(QStringLiteral("Busca por Nome"), listBand));
     listLayout->addWidget(Text1);
@@ -402,7 +376,6 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     if (w && w != Text1 && event->type() == QEvent::FocusIn) {
-        setBase(w, kHighlight);
         using F = PartnerRegister::Field;
         const auto defaultInto = [&](QLineEdit *e, F field) {
             const QString text = model_.focusDefault(field, maskedText(e));
@@ -411,8 +384,6 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         if (w == cidade) defaultInto(cidade, F::Cidade);
         if (w == estado) defaultInto(estado, F::Estado);
         if (w == cep) defaultInto(cep, F::Cep);
-    } else if (w && w != Text1 && event->type() == QEvent::FocusOut) {
-        setBase(w, QApplication::palette(w).color(QPalette::Base));
     }
     return QWidget::eventFilter(watched, event);
 }
