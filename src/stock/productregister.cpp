@@ -36,10 +36,9 @@ bool validOptionList(const QString &text) {
 ProductRegister::ProductRegister(const Database &db) : db_(db) {}
 
 void ProductRegister::load() {
-    state_ = State::Browse;
     groups_ = ProductRows::groups(db_);
     reload();
-    current_ = products_.isEmpty() ? -1 : 0;
+    reg_.activate(int(products_.size()));
 }
 
 bool ProductRegister::reload() {
@@ -51,23 +50,25 @@ bool ProductRegister::reload() {
 }
 
 const ProductRow *ProductRegister::currentProduct() const {
-    return current_ >= 0 && current_ < products_.size() ? &products_.at(current_) : nullptr;
+    const int i = reg_.current();
+    return i >= 0 && i < products_.size() ? &products_.at(i) : nullptr;
 }
 
 void ProductRegister::select(int index) {
-    if (state_ != State::Browse) return;
-    current_ = index >= 0 && index < products_.size() ? index : -1;
+    if (reg_.browsing()) reg_.select(index, int(products_.size()));
+}
+
+void ProductRegister::selectKey(qint64 codigo) {
+    for (int i = 0; i < products_.size(); ++i)
+        if (products_.at(i).codigo == codigo) {
+            reg_.select(i, int(products_.size()));
+            return;
+        }
+    reg_.search(QStringList(), QString());  // none current
 }
 
 bool ProductRegister::search(const QString &text) {
-    current_ = -1;
-    for (int i = 0; i < products_.size(); ++i) {
-        if (products_.at(i).produto.startsWith(text, Qt::CaseSensitive)) {
-            current_ = i;
-            return true;
-        }
-    }
-    return false;
+    return reg_.search(products_, text, [](const ProductRow &p) { return p.produto; });
 }
 
 ProductRegister::Boxes ProductRegister::boxesOf(const ProductRow &p) {
@@ -87,32 +88,33 @@ ProductRegister::Boxes ProductRegister::boxesOf(const ProductRow &p) {
 }
 
 ProductRegister::Boxes ProductRegister::shownBoxes() const {
-    if (state_ != State::Browse) return boxesOf(pending_);
+    if (reg_.pending()) return boxesOf(pending_);
     const ProductRow *p = currentProduct();
     return p ? boxesOf(*p) : Boxes{};
 }
 
 void ProductRegister::novo() {
-    if (state_ != State::Browse) return;
+    if (!reg_.canNew()) return;
+    before_ = currentProduct() ? currentProduct()->codigo : -1;
     codeOrder_ = true;
     reload();
+    selectKey(before_);
     newNumber_ = ProductRows::nextNumber(db_);
     pending_ = ProductRow{};
     pending_.bac1 = newNumber_;
-    current_ = -1;
-    state_ = State::New;
+    reg_.startNew();
 }
 
 bool ProductRegister::modificar() {
-    if (state_ != State::Browse || !currentProduct()) return false;
+    if (!reg_.canEdit() || !currentProduct()) return false;
     pending_ = *currentProduct();
-    state_ = State::Edit;
-    return true;
+    before_ = pending_.codigo;
+    return reg_.startEdit();
 }
 
 bool ProductRegister::salvar(const Boxes &typed) {
-    if (state_ == State::Browse) return false;
-    const bool isNew = state_ == State::New;
+    if (!reg_.canSave()) return false;
+    const bool isNew = state() == State::New;
     const QString name = isNew ? typed.cliente : pending_.produto;
     if (name.trimmed().isEmpty()) {
         tell(QStringLiteral("Campo NOME DO PRODUTO em branco"));
@@ -166,13 +168,14 @@ bool ProductRegister::salvar(const Boxes &typed) {
         return false;
     }
     reload();
-    toBrowse();
+    reg_.reload(int(products_.size()));
+    reg_.finish();
     refreshTerminals();
     return true;
 }
 
 bool ProductRegister::apagar() {
-    if (state_ != State::Edit) return false;
+    if (!reg_.canDelete()) return false;
     if (msgBox(QStringLiteral("Quer realmente apagar este produto?"), MsgButtons::OKCancel) != MsgResult::OK)
         return false;
     if (!ProductRows::remove(db_, pending_.codigo)) {
@@ -180,30 +183,20 @@ bool ProductRegister::apagar() {
         return false;
     }
     reload();
-    toBrowse();
+    reg_.reload(int(products_.size()));
+    reg_.finish();
     refreshTerminals();
     return true;
 }
 
 void ProductRegister::cancel() {
-    if (state_ == State::Browse) return;
-    current_ = -1;
-    if (state_ == State::Edit)
-        for (int i = 0; i < products_.size(); ++i)
-            if (products_.at(i).codigo == pending_.codigo) current_ = i;
-    state_ = State::Browse;
-    leftOnce_ = true;
-}
-
-void ProductRegister::toBrowse() {
-    state_ = State::Browse;
-    leftOnce_ = true;
-    current_ = products_.isEmpty() ? -1 : 0;
+    if (!reg_.pending()) return;
+    selectKey(before_);
+    reg_.finish();
 }
 
 QString ProductRegister::sairCaption() const {
-    if (state_ != State::Browse) return QStringLiteral("Cancelar");
-    return leftOnce_ ? QStringLiteral("Sair") : QStringLiteral("&Sair");
+    return reg_.exitCaption(QStringLiteral("Cancelar"));
 }
 
 void ProductRegister::refreshTerminals() {

@@ -11,13 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/registerstate.h"
 #include "stock/productrows.h"
 
 class Database;
 
 class ProductRegister {
   public:
-    enum class State { Browse, New, Edit };
+    using State = RegisterMode;
 
     // The boxes of the window, as texts and ticks.
     struct Boxes {
@@ -40,12 +41,14 @@ class ProductRegister {
     // Form_Load: browse, the list in name order with its first product current, the groups read.
     void load();
 
-    State state() const { return state_; }
+    State state() const { return reg_.mode(); }
+    // The buttons the state allows, and the exit caption.
+    const RegisterState &states() const { return reg_; }
     bool codeOrder() const { return codeOrder_; }
     const QList<ProductRow> &products() const { return products_; }
     const QStringList &groups() const { return groups_; }
     // Index of the current product in products(); -1 when none.
-    int current() const { return current_; }
+    int current() const { return reg_.current(); }
     const ProductRow *currentProduct() const;
     // A line of the list chosen (browse only: the list is disabled otherwise).
     void select(int index);
@@ -63,7 +66,8 @@ class ProductRegister {
     // The number the last Novo computed (the hidden Text2); 0 before any.
     qint64 newNumber() const { return newNumber_; }
 
-    // Novo: the list turns to code order, a blank product with the next number, no product current.
+    // Novo: the list turns to code order (the current product stays current), a blank product with
+    // the next number.
     void novo();
     // Modificar: edits the current product. False (nothing changes) when none is current.
     bool modificar();
@@ -74,8 +78,8 @@ class ProductRegister {
     // Apagar (edit only): asks first. True when the product was deleted; the terminals are
     // refreshed as after a save.
     bool apagar();
-    // The cancel of new and edit: nothing stored; an edited product stays current, after a new one
-    // none is.
+    // The cancel of new and edit: nothing stored; the product current before Novo or Modificar is
+    // current again.
     void cancel();
 
     // "Cancelar" in new and edit; in browse "&Sair" until the first save, cancel or delete, "Sair"
@@ -88,16 +92,16 @@ class ProductRegister {
 
   private:
     bool reload();
-    void toBrowse();
+    // Makes the product with this key current; none when it is not in the list.
+    void selectKey(qint64 codigo);
     void refreshTerminals();
 
     const Database &db_;
-    State state_ = State::Browse;
+    RegisterState reg_;
     bool codeOrder_ = false;
-    bool leftOnce_ = false;
     QList<ProductRow> products_;
     QStringList groups_;
-    int current_ = -1;
     ProductRow pending_;  // the product being added or edited
+    qint64 before_ = -1;  // key of the product current at Novo or Modificar
     qint64 newNumber_ = 0;
 };

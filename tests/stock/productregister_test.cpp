@@ -71,7 +71,6 @@ TEST_F(ProductRegisterTest, NewProductsAreNumberedFromTheNewestOnesNumber) {
         r.novo();
         EXPECT_EQ(r.newNumber(), c.next) << c.numbers.size();
         EXPECT_EQ(r.state(), State::New);
-        EXPECT_EQ(r.current(), -1);
     }
 }
 
@@ -213,7 +212,7 @@ TEST_F(ProductRegisterTest, SearchFindsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(ProductRegisterTest, ASearchWhileEditingMovesTheListOnlyAndCancelKeepsTheProduct) {
-    for (const char *n : {"ACAI", "COCA"}) product(n);
+    for (const char *n : {"COCA", "ACAI"}) product(n);
     ProductRegister r(db());
     r.load();
     EXPECT_EQ(r.sairCaption(), "&Sair");
@@ -233,9 +232,10 @@ TEST_F(ProductRegisterTest, ASearchWhileEditingMovesTheListOnlyAndCancelKeepsThe
     r.search("ACAI");
     r.cancel();
     EXPECT_EQ(currentName(r), "COCA");
+    r.search("ACAI");
     r.novo();
     r.cancel();
-    EXPECT_EQ(currentName(r), "<none>");
+    EXPECT_EQ(currentName(r), "ACAI");  // found again in code order
     EXPECT_TRUE(r.codeOrder());
 }
 
