@@ -49,6 +49,7 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "stock/ui/produto.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -97,6 +98,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
+        {QStringLiteral("produto"), opener(&Forms::produto)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},

@@ -44,6 +44,9 @@ class venda1;
 class start;
 class cliente;
 class cliente2;
+class produto;
+class receitaaltera;
+class saidas;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -102,6 +105,9 @@ class Forms : public QObject {
     ::start &start();
     ::cliente &cliente();
     ::cliente2 &cliente2();
+    ::produto &produto();
+    ::receitaaltera &receitaaltera();
+    ::saidas &saidas();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
