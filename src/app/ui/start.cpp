@@ -50,6 +50,8 @@
 #include "state/session.h"
 #include "state/terminalstates.h"
 #include "stock/ui/produto.h"
+#include "stock/ui/receitaaltera.h"
+#include "stock/ui/saidas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -99,6 +101,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
         {QStringLiteral("produto"), opener(&Forms::produto)},
+        {QStringLiteral("receitaaltera"), opener(&Forms::receitaaltera)},
+        {QStringLiteral("saidas"), opener(&Forms::saidas)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
