@@ -200,6 +200,7 @@ void receitaaltera::showLines() {
             DBGrid2->setItem(r, c, item);
         }
     }
+    DBGrid2->resizeColumnsToContents();
     DBGrid2->setCurrentCell(-1, -1);
     loading_ = false;
 }

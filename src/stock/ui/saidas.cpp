@@ -188,8 +188,12 @@ void saidas::showStock() {
 }
 
 void saidas::showExits() {
-    fill(DBGrid2, chosen() || !item_.artigo.isEmpty() ? GoodsOut::exitsOf(PdvDb::live(), item_.artigo)
-                                                      : QList<ExitRow>());
+    QList<ExitRow> rows =
+        item_.artigo.isEmpty() ? QList<ExitRow>() : GoodsOut::exitsOf(PdvDb::live(), item_.artigo);
+    for (ExitRow &r : rows)  // the date in the system's short form
+        if (r.size() > 3 && !r.at(3).isNull())
+            r[3] = Format::shortDate(QDate::fromString(r.at(3).toString(), Qt::ISODate));
+    fill(DBGrid2, rows);
 }
 
 void saidas::showPending() {

@@ -172,5 +172,6 @@ TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTh
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     EXPECT_EQ(w.artigo->text(), "LEITE");
     EXPECT_EQ(w.DBGrid2->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "09/03/2024");
     EXPECT_EQ(w.DBGrid2->item(0, 6)->text(), "Cozinha");  // as typed
 }
