@@ -331,7 +331,11 @@ QString PartnerRegister::sairCaption() const {
 }
 
 QString PartnerRegister::focusDefault(Field field, const QString &text) const {
-    if (reg_.mode() != State::New || !text.isEmpty()) return text;
+    return homeDefault(field, reg_.mode() == State::New, text);
+}
+
+QString PartnerRegister::homeDefault(Field field, bool newRow, const QString &text) {
+    if (!newRow || !text.isEmpty()) return text;
     switch (field) {
         case Field::Cidade:
             return Partners::kHomeCity;

@@ -137,6 +137,8 @@ class PartnerRegister {
     // The text a box takes when it gets the focus: the home city, state or postal code, but only
     // for an empty box of a new partner. Any other box keeps its text.
     QString focusDefault(Field field, const QString &text) const;
+    // The rule itself, for any register whose new rows default to the home address.
+    static QString homeDefault(Field field, bool newRow, const QString &text);
 
   private:
     void reload();

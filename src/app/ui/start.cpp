@@ -52,6 +52,9 @@
 #include "stock/ui/produto.h"
 #include "stock/ui/receitaaltera.h"
 #include "stock/ui/saidas.h"
+#include "stock/ui/artigo.h"
+#include "stock/ui/despesas.h"
+#include "stock/ui/entradas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -106,6 +109,9 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("artigo"), opener(&Forms::artigo)},
+        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
+        {QStringLiteral("despesas"), opener(&Forms::despesas)},
     };
     return openers;
 }

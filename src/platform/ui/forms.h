@@ -47,6 +47,10 @@ class cliente2;
 class produto;
 class receitaaltera;
 class saidas;
+class artigo;
+class ENTRADAS;
+class despesas;
+class fornecedores;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -108,6 +112,10 @@ class Forms : public QObject {
     ::produto &produto();
     ::receitaaltera &receitaaltera();
     ::saidas &saidas();
+    ::artigo &artigo();
+    ::ENTRADAS &ENTRADAS();
+    ::despesas &despesas();
+    ::fornecedores &fornecedores();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
