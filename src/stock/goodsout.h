@@ -1,63 +1,86 @@
 #pragma once
-// Goods out (tables saida and estoque) without its widgets: the stock list, the entry unit of the
-// chosen item, the pending lines, and their booking. A booking is one transaction (a saida row per
-// line, each line's stock item decreased); its operator log lines are filed after the commit.
+// Goods out (the window saidas) without its widgets, in the shape of goods in: the stock item
+// chosen, the pending lines and their booking. A pending line keeps the key of the item it was
+// prepared for, so the booking lowers that item's stock even when another item carries the same
+// name; an item deleted meanwhile gets its exit row and log line and no stock change.
+//
+// A booking is one transaction: every saida row and every stock decrease, or nothing. Its operator
+// log lines (" Saida ") are filed after the commit, one per line.
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
-#include <optional>
+
+#include "stock/stockitems.h"
 
 class Database;
 
-// One estoque row as the stock list shows it: every column in table order.
-struct StockListRow {
-    qint64 key = 0;  // codigodoproduto
-    QString artigo;
-    QString unidade;      // UINIDADE
-    QVariantList values;  // the ten columns
+struct GoodsOutLine {
+    qint64 item = -1;    // estoque key of the item chosen
+    QString artigo;      // "Artigo"
+    QString quantidade;  // "Quant.": litres, kilos or units with the decimal comma ("0,5")
+    QString data;        // "Data": short date
+    QString destino;     // "Destino", as typed
+    bool red = false;    // the row's colour on screen: the rows alternate red and white
+    bool operator==(const GoodsOutLine &) const = default;
 };
 
-// A line waiting for the booking.
-struct PendingExit {
-    qint64 item = 0;  // the stock item chosen (its key)
+// A booked exit as the exits list shows it.
+struct GoodsOutExit {
+    qint64 codigo = -1;
     QString artigo;
-    double quantidade = 0;  // in the item's unit
+    QVariant quantidade;
     QDate data;
-    QString destino;
+    QVariant valor;
+    QString admin;
+    QString bak;
 };
-
-// A saida row as the exits list shows it: the nine columns in table order.
-using ExitRow = QVariantList;
 
 class GoodsOut {
   public:
-    // Every estoque row in name order.
-    static QList<StockListRow> stockList(const Database &db);
-    // The saida rows of a stock item's name (bound, compared exactly), in key order.
-    static QList<ExitRow> exitsOf(const Database &db, const QString &artigo);
+    explicit GoodsOut(const Database &db);
 
-    // The entry unit offered for a stock item's unit: "Un", "ml", "gr", or none.
-    static QString entryUnit(const QString &unidade);
-    // The typed digits in the entry unit as a quantity in the item's unit ("ml" and "gr" divided by
-    // 1000). Nothing for an empty text.
-    static std::optional<double> quantityOf(const QString &typed, const QString &entryUnit);
+    // The stock items in name order (read again by reloadItems).
+    const QList<StockItem> &items() const { return items_; }
+    void reloadItems();
 
-    // "&Incluir": a line for the chosen item. An empty quantity is refused with the message
-    // "Quantidade não pode ser vazio". True when the line was added.
-    bool add(const StockListRow &item, const QString &typed, const QString &entryUnit, const QString &destino,
-             const QDate &today);
-    const QList<PendingExit> &pending() const { return pending_; }
+    // A stock item chosen from the list: its name, key and entry unit become the next line's.
+    // False for an index out of range.
+    bool choose(int index);
+    const QString &chosenName() const { return chosenName_; }
+    qint64 chosenKey() const { return chosenKey_; }
+    // The entry unit of the typed quantity (as goods in): "Un", "ml", "gr" or "".
+    const QString &unitWord() const { return unitWord_; }
 
-    // "&Finaliza Lançamentos": books every pending line for the operator `admin` and files one log
-    // line each after the commit; the pending list is then empty. A failure writes nothing, keeps the
-    // lines and says so. An empty list books nothing. True unless the booking failed.
-    bool commit(const Database &db, const QString &admin);
+    // The booked exits of the chosen item's name, oldest key first.
+    QList<GoodsOutExit> exits() const;
 
-    // The operator log line of one exit: "14:05 Saida LEITE -  .5 -  0" (an exit has no value).
-    static QString logLine(const PendingExit &line);
+    // "&Incluir": refuses an empty quantity ("Quantidade não pode ser vazio"); millilitres and grams
+    // become litres and kilos. True when the line was added.
+    bool incluir(const QString &quantity, const QString &destino, const QDate &date);
+    const QList<GoodsOutLine> &pending() const { return pending_; }
+    // The colour of the empty row that waits below the pending lines.
+    bool emptyRowRed() const { return emptyRowRed_; }
+
+    // "&Finaliza Lançamentos": books every pending line under `admin` (the operator). On failure
+    // says "Erro ao gravar as saídas; nada foi gravado." and keeps the lines. True when booked
+    // (also with no line: nothing to write).
+    bool finaliza(const QString &admin);
+
+    // "&Sair" and the close box: true when the window may go (no pending line, or Yes to the question).
+    bool confirmLeave() const;
+
+    // The operator log line of one exit, without its time: " Saida LEITE -  .5 -  0" (an exit
+    // records no value).
+    static QString logLine(const QString &artigo, double quantidade);
 
   private:
-    QList<PendingExit> pending_;
+    const Database &db_;
+    QList<StockItem> items_;
+    QString chosenName_;
+    qint64 chosenKey_ = -1;
+    QString unitWord_;
+    QList<GoodsOutLine> pending_;
+    bool nextRed_ = true;  // the colour the next empty row gets
+    bool emptyRowRed_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "closing/closecommit.h"
 #include "closing/settlement_fixture.h"
 #include "orders/operatorlog.h"
@@ -113,41 +115,45 @@ TEST_F(StockDbTest, TheRecipeSearchFindsTheFirstNameBeginningWithTheText) {
     }
 }
 
-TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
+TEST_F(StockDbTest, GoodsOutTakesTheQuantityInTheItemsEntryUnit) {
     const struct {
         QString unit, typed;
-        QString shown;  // the pending list's quantity
-        double quantity;
-    } units[] = {{"LITRO", "500", "0,5", 0.5},
-                 {"KILO", "250", "0,25", 0.25},
-                 {"UNIDADE", "3", "3", 3},
-                 {"CAIXA", "2", "2", 2}};
+        QString word, shown;  // the entry unit and the pending list's quantity
+    } units[] = {{"LITRO", "500", "ml", "0,5"},
+                 {"KILO", "250", "gr", "0,25"},
+                 {"UNIDADE", "3", "Un", "3"},
+                 {"CAIXA", "2", "", "2"}};
+    for (const auto &u : units) item("ITEM " + u.unit, u.unit);
+    GoodsOut g(db());
     for (const auto &u : units) {
-        const QString entry = GoodsOut::entryUnit(u.unit);
-        EXPECT_EQ(Format::plainNumber(*GoodsOut::quantityOf(u.typed, entry)), u.shown)
-            << u.unit.toStdString();
+        ASSERT_TRUE(g.choose(int(std::find_if(g.items().cbegin(), g.items().cend(),
+                                              [&](const StockItem &i) { return i.unidade == u.unit; }) -
+                                 g.items().cbegin())));
+        EXPECT_EQ(g.unitWord(), u.word);
+        ASSERT_TRUE(g.incluir(u.typed, {}, QDate(2024, 3, 9)));
+        EXPECT_EQ(g.pending().last().quantidade, u.shown) << u.unit.toStdString();
     }
+    ScriptedDialogs dialogs;
+    dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
+    EXPECT_FALSE(g.incluir("", {}, QDate(2024, 3, 9)));
+}
 
+TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
     const qint64 leite = item("LEITE", "LITRO", 2, "geladeira");
     const qint64 leite2 = item("LEITE", "LITRO", 7);  // same name: only the one chosen falls
     const qint64 gone = item("OVO", "UNIDADE", 12);
-    const QList<StockListRow> list = GoodsOut::stockList(db());
-    ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list.at(0).values.size(), 10);
-    GoodsOut g;
+    GoodsOut g(db());
+    ASSERT_EQ(g.items().size(), 3);
     const QDate day(2024, 3, 9);
-    ASSERT_TRUE(g.add(list.at(0), "500", "ml", "COZINHA", day));
-    ASSERT_TRUE(g.add(list.at(0), "4500", "ml", "", day));  // two lines of one item: their sum
-    ASSERT_TRUE(g.add(list.at(2), "3", "Un", "BAR", day.addDays(-1)));
-    {
-        ScriptedDialogs dialogs;
-        dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
-        EXPECT_FALSE(g.add(list.at(0), "", "ml", "", day));
-    }
+    ASSERT_TRUE(g.choose(0));
+    ASSERT_TRUE(g.incluir("500", "COZINHA", day));
+    ASSERT_TRUE(g.incluir("4500", "", day));  // two lines of one item: their sum
+    ASSERT_TRUE(g.choose(2));
+    ASSERT_TRUE(g.incluir("3", "BAR", day.addDays(-1)));
     ASSERT_TRUE(db().exec("DELETE FROM estoque WHERE codigodoproduto = ?", {gone}));
     console().setOperatorPanel("MARIA");
     clock.set(QDateTime(day, QTime(14, 5)));
-    ASSERT_TRUE(g.commit(db(), console().operatorPanel()));
+    ASSERT_TRUE(g.finaliza(console().operatorPanel()));
 
     EXPECT_TRUE(g.pending().isEmpty());
     EXPECT_DOUBLE_EQ(stock(leite), -3);  // 2 - 5, without a warning
@@ -165,32 +171,33 @@ TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
     ASSERT_TRUE(q.next() && q.next());
     EXPECT_EQ(q.value(0).toString(), "OVO");  // deleted meanwhile: still its row and log line
     EXPECT_EQ(q.value(2).toString(), "2024-03-08");
-    EXPECT_EQ(GoodsOut::exitsOf(db(), "LEITE").size(), 2);
+    ASSERT_TRUE(g.choose(0));
+    EXPECT_EQ(g.exits().size(), 2);
     EXPECT_EQ(TextFile::readLines(OperatorLog::dayLogPath()),
               (QStringList{"14:05 Saida LEITE -  .5 -  0", "14:05 Saida LEITE -  4.5 -  0",
                            "14:05 Saida OVO -  3 -  0"}));
 
-    ASSERT_TRUE(g.commit(db(), "MARIA"));  // nothing pending: nothing booked
+    ASSERT_TRUE(g.finaliza("MARIA"));  // nothing pending: nothing booked
     EXPECT_EQ(count("saida"), 3);
 }
 
 TEST_F(StockDbTest, AFailedBookingWritesNothingAndKeepsTheLines) {
     item("LEITE", "LITRO", 2);
-    GoodsOut g;
-    const StockListRow leite = GoodsOut::stockList(db()).at(0);
-    ASSERT_TRUE(g.add(leite, "500", "ml", "", QDate(2024, 3, 9)));
-    ASSERT_TRUE(g.add(leite, "500", "ml", "", QDate(2024, 3, 9)));
+    GoodsOut g(db());
+    ASSERT_TRUE(g.choose(0));
+    ASSERT_TRUE(g.incluir("500", "", QDate(2024, 3, 9)));
+    ASSERT_TRUE(g.incluir("500", "", QDate(2024, 3, 9)));
     ASSERT_TRUE(
         db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON estoque BEGIN SELECT RAISE(ABORT, 'no'); END"));
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Erro ao gravar as saídas; nada foi gravado.", MsgResult::OK);
-        EXPECT_FALSE(g.commit(db(), "MARIA"));
+        EXPECT_FALSE(g.finaliza("MARIA"));
     }
     EXPECT_EQ(count("saida"), 0);
     EXPECT_EQ(g.pending().size(), 2);
     EXPECT_TRUE(TextFile::readLines(OperatorLog::dayLogPath()).isEmpty());
     ASSERT_TRUE(db().exec("DROP TRIGGER refuse"));
-    ASSERT_TRUE(g.commit(db(), "MARIA"));
+    ASSERT_TRUE(g.finaliza("MARIA"));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT quantidade FROM estoque").toDouble(), 1);
 }

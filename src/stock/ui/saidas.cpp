@@ -15,7 +15,6 @@
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
@@ -38,11 +37,11 @@ QString cellText(const QVariant &v) {
     return v.toString();
 }
 
-void fill(QTableWidget *g, const QList<QVariantList> &rows) {
+void fill(QTableWidget *g, const QList<QStringList> &rows) {
     g->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size() && c < g->columnCount(); ++c)
-            g->setItem(r, c, new QTableWidgetItem(cellText(rows.at(r).at(c))));
+            g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
 }
 
 bool isDigit(QChar c) {
@@ -54,7 +53,7 @@ bool isEnter(const QKeyEvent *k) {
 }
 }  // namespace
 
-saidas::saidas() {
+saidas::saidas() : model_(PdvDb::live()) {
     setObjectName(QStringLiteral("saidas"));
     setWindowTitle(QStringLiteral("Saida de Mercadorias"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -154,7 +153,6 @@ saidas::saidas() {
     });
 
     // Form_Load.
-    bands_ = {kWhite};
     showStock();
     showPending();
     showExits();
@@ -179,48 +177,47 @@ void saidas::setPanels(bool enabled, const QColor &frame1, const QColor &frame2)
 void saidas::showStock() {
     loading_ = true;
     const int row = DBGrid1->currentRow();
-    stock_ = GoodsOut::stockList(PdvDb::live());
-    QList<QVariantList> rows;
-    for (const StockListRow &r : stock_) rows.append(r.values);
+    QList<QStringList> rows;
+    for (const StockItem &i : model_.items())
+        rows.append({QString::number(i.codigo), i.artigo, i.unidade, StockItems::quantityText(i.quantidade),
+                     i.obs, cellText(i.minimo), i.bac, i.setor});
     fill(DBGrid1, rows);
     if (row >= 0 && row < DBGrid1->rowCount()) DBGrid1->setCurrentCell(row, 0);
     loading_ = false;
 }
 
 void saidas::showExits() {
-    QList<ExitRow> rows =
-        item_.artigo.isEmpty() ? QList<ExitRow>() : GoodsOut::exitsOf(PdvDb::live(), item_.artigo);
-    for (ExitRow &r : rows)  // the date in the system's short form
-        if (r.size() > 3 && !r.at(3).isNull())
-            r[3] = Format::shortDate(QDate::fromString(r.at(3).toString(), Qt::ISODate));
+    QList<QStringList> rows;
+    for (const GoodsOutExit &e : model_.exits())
+        rows.append({QString::number(e.codigo), e.artigo, StockItems::quantityText(e.quantidade),
+                     e.data.isValid() ? Format::shortDate(e.data) : QString(), cellText(e.valor), e.admin,
+                     e.bak});
     fill(DBGrid2, rows);
 }
 
 void saidas::showPending() {
-    const QList<PendingExit> &lines = model_.pending();
+    const QList<GoodsOutLine> &lines = model_.pending();
     grid->setRowCount(int(lines.size()) + 1);
-    for (int r = 0; r <= lines.size(); ++r) {
-        QStringList texts(4);
-        if (r < lines.size()) {
-            const PendingExit &l = lines.at(r);
-            texts = {l.artigo, Format::plainNumber(l.quantidade), Format::shortDate(l.data), l.destino};
-        }
-        for (int c = 0; c < 4; ++c) {
+    const auto row = [this](int r, const QStringList &texts, bool red) {
+        for (int c = 0; c < texts.size(); ++c) {
             auto *item = new QTableWidgetItem(texts.at(c));
-            item->setBackground(bands_.value(r, kWhite));
+            item->setBackground(red ? kRed : kWhite);
             grid->setItem(r, c, item);
         }
+    };
+    for (int r = 0; r < lines.size(); ++r) {
+        const GoodsOutLine &l = lines.at(r);
+        row(r, {l.artigo, l.quantidade, l.data, l.destino}, l.red);
     }
+    row(int(lines.size()), {QString(), QString(), QString(), QString()}, model_.emptyRowRed());
 }
 
 void saidas::choose(int row) {
-    if (row < 0 || row >= stock_.size()) return;
-    chosen_ = row;
-    item_ = stock_.at(row);
-    artigo->setText(item_.artigo);
+    if (!model_.choose(row)) return;
+    chosen_ = true;
+    artigo->setText(model_.chosenName());
     Combo1->clear();
-    const QString unit = GoodsOut::entryUnit(item_.unidade);
-    if (!unit.isEmpty()) Combo1->addItem(unit);
+    if (!model_.unitWord().isEmpty()) Combo1->addItem(model_.unitWord());
     setPanels(true, kSalmon, kSalmon);
     DBGrid1->setEnabled(false);
     artigo->show();
@@ -229,7 +226,7 @@ void saidas::choose(int row) {
 }
 
 void saidas::idle() {
-    chosen_ = -1;
+    chosen_ = false;
     setPanels(false, kLightGreen, kLightGreen);
     DBGrid1->setEnabled(true);
     artigo->hide();
@@ -237,12 +234,10 @@ void saidas::idle() {
 
 void saidas::Command3_Click() {
     if (!chosen()) return;
-    if (!model_.add(item_, qua->text(), Combo1->currentText(), valor->text(), Clock::today())) {
+    if (!model_.incluir(qua->text(), valor->text(), Clock::today())) {
         qua->setFocus();
         return;
     }
-    bands_.append(nextRed_ ? kRed : kWhite);
-    nextRed_ = !nextRed_;
     showPending();
     qua->clear();
     valor->clear();
@@ -251,25 +246,22 @@ void saidas::Command3_Click() {
 }
 
 void saidas::Command2_Click() {
-    if (!model_.commit(PdvDb::live(), console().operatorPanel())) return;
-    bands_ = {kWhite};
+    if (!model_.finaliza(console().operatorPanel())) return;
     showPending();
+    model_.reloadItems();
     showStock();
     showExits();
 }
 
 void saidas::Command1_Click() {
+    model_.reloadItems();
     showStock();
     showExits();
     idle();
 }
 
 void saidas::sair_Click() {
-    if (!model_.pending().isEmpty() &&
-        msgBox(QStringLiteral(" Voce deseja sair sem confirmar os lançamentos ?"), MsgButtons::YesNo) ==
-            MsgResult::No)
-        return;
-    hide();
+    if (model_.confirmLeave()) hide();
 }
 
 bool saidas::eventFilter(QObject *watched, QEvent *event) {

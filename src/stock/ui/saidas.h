@@ -34,7 +34,8 @@ class saidas : public QWidget {
     QPushButton *sair;      // "&Sair"
 
     const GoodsOut &model() const { return model_; }
-    bool chosen() const { return chosen_ >= 0; }
+    // An item is chosen (the panels are open) until "&Incluir" or "&Cancelar".
+    bool chosen() const { return chosen_; }
 
     void Command3_Click();
     void Command2_Click();
@@ -56,12 +57,6 @@ class saidas : public QWidget {
     void idle();
 
     GoodsOut model_;
-    QList<StockListRow> stock_;
-    int chosen_ = -1;  // row of stock_ chosen; -1 when none
-    StockListRow item_;
-    // The band colours of the pending list's rows: each inclusion paints the new empty row red
-    // or white in turn.
-    QList<QColor> bands_;
-    bool nextRed_ = true;
+    bool chosen_ = false;
     bool loading_ = false;
 };
