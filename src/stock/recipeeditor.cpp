@@ -5,6 +5,7 @@
 
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "stock/stockitems.h"
 
 namespace {
 const QString kRefused = QStringLiteral("Informe a matéria prima e a quantidade.");
@@ -59,9 +60,7 @@ void RecipeEditor::load() {
             products_.append({p.value(0).toLongLong(), p.value(1).toString(), Money::fromVariant(p.value(2)),
                               p.value(3).toString()});
     items_.clear();
-    SqlQuery e(db_, QStringLiteral("SELECT artigo FROM estoque ORDER BY artigo, codigodoproduto"));
-    if (e.exec())
-        while (e.next()) items_.append(e.value(0).toString());
+    for (const StockItem &i : StockItems::all(db_)) items_.append(i.artigo);
     current_ = products_.isEmpty() ? -1 : 0;
 }
 
