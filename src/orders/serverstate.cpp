@@ -78,6 +78,12 @@ QString ServerState::productList(const Database &db) {
     return QLatin1Char('(') + out + QStringLiteral(";)");
 }
 
+void ServerState::productListChanged(const Database &db) {
+    ServerLists &s = serverLists();
+    s.setProductList(productList(db));
+    s.setComandaLists(QLatin1Char('C') + s.replies().Text6, s.replies().Text27);
+}
+
 QString ServerState::partnerList(const Database &db, const QString &fare) {
     QString out = QStringLiteral("*Em branco;0;");
     SqlQuery q(db, QStringLiteral("SELECT Nome, comissao FROM clientes ORDER BY Nome, \"CódigoCliente\""));

@@ -23,6 +23,9 @@ SettingsMirror readMirror(const Database &db);
 
 // "(;COCA;5,00;BEBIDA;...;)": every product with its price and terminal category.
 QString productList(const Database &db);
+// A product (or stock item) was stored or deleted: the terminals' product list is built again and
+// the cached comanda list gets one more leading "C". The registers call this and nothing else.
+void productListChanged(const Database &db);
 // "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
 QString partnerList(const Database &db, const QString &fare);
 // Text6 "(co;; 101; 102;* 5)" and Text27 "(co; 101 - MARIA -  3;...;* 5)".

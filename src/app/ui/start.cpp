@@ -55,6 +55,9 @@
 #include "stock/ui/artigo.h"
 #include "stock/ui/despesas.h"
 #include "stock/ui/entradas.h"
+#include "stock/ui/produto.h"
+#include "stock/ui/receitaaltera.h"
+#include "stock/ui/saidas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -103,6 +106,9 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
+        {QStringLiteral("produto"), opener(&Forms::produto)},
+        {QStringLiteral("receitaaltera"), opener(&Forms::receitaaltera)},
+        {QStringLiteral("saidas"), opener(&Forms::saidas)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},

@@ -10,6 +10,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/sabores.h"
 #include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
@@ -23,6 +24,13 @@ void wireWindows() {
         forms().inicio().show();
     };
     o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
+    o.sabores = [] {
+        std::optional<QString> chosen;
+        ::sabores &editor = forms().sabores();
+        editor.handOverTo = [&chosen](const QString &list) { chosen = list; };
+        showModal(&editor);
+        return chosen;
+    };
 }
 
 QStringList startupProblems() {

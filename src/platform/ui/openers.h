@@ -27,6 +27,9 @@ struct Openers {
     // The quick partner register (cliente2), modal, opened by the ticket desk for an agent name it
     // does not know (the name typed there): the partner saved, or nothing when it was left unsaved.
     std::function<std::optional<QuickPartner>(const QString &typed)> cliente2;
+    // The option-list editor (sabores), modal, opened by the product register's "Editar": the list
+    // number chosen at its "Salvar", or nothing when it was left by "Sair".
+    std::function<std::optional<QString>()> sabores;
 };
 
 Openers &openers();
