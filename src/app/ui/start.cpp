@@ -37,6 +37,8 @@
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
+#include "reports/reportmenu.h"
+#include "reports/ui/relatorio.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/acerto_data.h"
@@ -57,7 +59,10 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
+    static ConsoleHooks hooks{
+        [] { sairDoSistema(); },
+        [](const QString &file, int destination) { runConsoleReport(PdvDb::live(), file, destination); },
+        [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -100,6 +105,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
     };
     return openers;
 }

@@ -44,6 +44,7 @@ class venda1;
 class start;
 class cliente;
 class cliente2;
+class relatorio;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -102,6 +103,7 @@ class Forms : public QObject {
     ::start &start();
     ::cliente &cliente();
     ::cliente2 &cliente2();
+    ::relatorio &relatorio();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
