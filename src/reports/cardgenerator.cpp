@@ -14,7 +14,8 @@ QString CardSettings::fileName() {
 }
 
 CardSettings CardSettings::load() {
-    const QStringList fields = TextFile::readLines(fileName()).join(QLatin1Char('\n')).split(QLatin1Char(';'));
+    const QStringList fields =
+        TextFile::readLines(fileName()).join(QLatin1Char('\n')).split(QLatin1Char(';'));
     return {fields.value(0), fields.value(1), fields.value(2), fields.value(3)};
 }
 
@@ -38,7 +39,8 @@ std::variant<QString, CardRange> checkCardRange(const QString &first, const QStr
     if (last.isEmpty()) return QStringLiteral("Comanda final em branco");
     if (first == QStringLiteral("0")) return QStringLiteral("Comanda inicial nao pode ser 0");
     if (last == QStringLiteral("0")) return QStringLiteral("Comanda final nao pode ser 0");
-    if (Parse::leadingNumber(first) > Parse::leadingNumber(last)) return QStringLiteral("Comanda final menor que primeira");
+    if (Parse::leadingNumber(first) > Parse::leadingNumber(last))
+        return QStringLiteral("Comanda final menor que primeira");
     // The desk takes comandas as whole numbers from 1 to 32767.
     auto whole = [](const QString &text) -> std::optional<int> {
         bool ok = false;

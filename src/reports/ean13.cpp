@@ -9,7 +9,8 @@
 #include "platform/printer.h"
 
 QString Ean13::dataDigits(const QString &numberText) {
-    QString digits = numberText.size() > 12 ? numberText.left(12) : numberText.rightJustified(12, QLatin1Char('0'));
+    QString digits =
+        numberText.size() > 12 ? numberText.left(12) : numberText.rightJustified(12, QLatin1Char('0'));
     for (QChar &c : digits)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) c = QLatin1Char('0');
     return digits;
@@ -24,8 +25,8 @@ std::optional<Ean13> Ean13::encode(const QString &twelveDigits) {
     if (!symbol) return std::nullopt;
     symbol->symbology = BARCODE_EANX;
     const QByteArray data = twelveDigits.toLatin1();
-    const int result =
-        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    const int result = ZBarcode_Encode(
+        symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
     if (result >= ZINT_ERROR || symbol->rows < 1 || symbol->width != kModules) return std::nullopt;
     Ean13 out;
     out.code = QString::fromLatin1(reinterpret_cast<const char *>(symbol->text));

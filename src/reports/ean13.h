@@ -11,7 +11,7 @@ class Printer;
 
 struct Ean13 {
     static constexpr int kModules = 95;
-    QString code;                         // the 12 data digits and the check digit
+    QString code;                          // the 12 data digits and the check digit
     std::array<bool, kModules> modules{};  // true: a bar
 
     // The 12 data digits of a number's text: cut to its first 12 characters or padded with "0" in

@@ -31,8 +31,9 @@ TEST(Ean13Test, CodesOfComandaNumbers) {
         const char *code;
         const char *sets;  // of the left half
     };
-    for (const Case &c : {Case{"5", "0000000000055", "AAAAAA"}, Case{"123", "0000000001236", "AAAAAA"},
-                          Case{"55", "0000000000550", "AAAAAA"}, Case{"1234567890123", "1234567890128", "AABABB"}}) {
+    for (const Case &c :
+         {Case{"5", "0000000000055", "AAAAAA"}, Case{"123", "0000000001236", "AAAAAA"},
+          Case{"55", "0000000000550", "AAAAAA"}, Case{"1234567890123", "1234567890128", "AABABB"}}) {
         SCOPED_TRACE(c.number);
         const std::optional<Ean13> e = Ean13::forNumber(c.number);
         ASSERT_TRUE(e);
