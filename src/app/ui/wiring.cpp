@@ -10,6 +10,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
+#include "stock/ui/frmMain.h"
 #include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
@@ -23,6 +24,7 @@ void wireWindows() {
         forms().inicio().show();
     };
     o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
+    o.frmMain = [](const QString &code) { return frmMain::choose(code); };
 }
 
 QStringList startupProblems() {

@@ -45,6 +45,8 @@ class start;
 class cliente;
 class cliente2;
 class relatorio;
+class frmMain;
+class gera_comandas;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -104,6 +106,8 @@ class Forms : public QObject {
     ::cliente &cliente();
     ::cliente2 &cliente2();
     ::relatorio &relatorio();
+    ::frmMain &frmMain();
+    ::gera_comandas &gera_comandas();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

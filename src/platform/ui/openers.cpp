@@ -13,5 +13,6 @@ QStringList unsetOpeners() {
     if (!o.Senhaticket) unset.append(QStringLiteral("senhaticket"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
+    if (!o.frmMain) unset.append(QStringLiteral("frmMain"));
     return unset;
 }

@@ -27,6 +27,9 @@ struct Openers {
     // The quick partner register (cliente2), modal, opened by the ticket desk for an agent name it
     // does not know (the name typed there): the partner saved, or nothing when it was left unsaved.
     std::function<std::optional<QuickPartner>(const QString &typed)> cliente2;
+    // The image browser (frmMain), modal, for a picture code ("lo" the card logo, "qr" the menu
+    // picture): the path confirmed with "Salva", or nothing when it was left another way.
+    std::function<std::optional<QString>(const QString &code)> frmMain;
 };
 
 Openers &openers();

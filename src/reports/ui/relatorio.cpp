@@ -13,6 +13,7 @@
 #include "platform/ui/forms.h"
 #include "reports/reportmenu.h"
 #include "reports/ui/aguarde.h"
+#include "reports/ui/gera_comandas.h"
 
 relatorio &Forms::relatorio() {
     return form<::relatorio>();
@@ -142,7 +143,12 @@ void relatorio::runButton(const QString &name) {
     if (noticed) Form_Activate();
 }
 
-void relatorio::Command32_Click() {}
+void relatorio::Command32_Click() {
+    showModal(&forms().gera_comandas());
+    // The generator gives the focus back: the menu is activated again.
+    Form_Activate();
+    activateWindow();
+}
 
 void relatorio::Command33_Click() {
     if (ReportMenu(PdvDb::live()).printClosingSummary(aguarde::wait)) Form_Activate();

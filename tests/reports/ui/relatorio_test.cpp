@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
 #include "reports/ui/aguarde.h"
+#include "reports/ui/gera_comandas.h"
 #include "reports/ui/relatorio.h"
 #include "support/live_db.h"
 #include "support/recording_viewer.h"
@@ -96,4 +97,16 @@ TEST_F(RelatorioTest, SairUnloadsTheWindow) {
     QTest::mouseClick(win().button("Command1"), Qt::LeftButton);
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<relatorio>());
+}
+
+TEST_F(RelatorioTest, GeraNumeroDeComandasOpensTheGeneratorAndComesBackToGeral) {
+    win().Combo1->setCurrentIndex(2);
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        opened = forms().isLoaded<gera_comandas>() && forms().gera_comandas().isVisible();
+        forms().gera_comandas().Command1_Click();
+    });
+    QTest::mouseClick(win().button("Command32"), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(win().Combo1->currentText(), "GERAL");
 }
