@@ -312,8 +312,12 @@ bool runReport(const Database &db, const ReportDefinition &report, const QVarian
     }
     Printer &p = printer();
     // The receipt printers' 48 columns at a size a roll holds, the others to fit a page.
+    // The size is the report's own: later printouts start from the size they found.
+    const double size = p.fontSize();
     if (doc->width > 0) p.setFontSize(doc->width <= 48 ? 8 : 9);
     for (const QString &line : doc->lines) p.printLine(line);
-    if (!p.endDoc()) return fail(error, p.errorString());
+    const bool ended = p.endDoc();
+    p.setFontSize(size);
+    if (!ended) return fail(error, p.errorString());
     return true;
 }

@@ -106,7 +106,10 @@ frmMain::frmMain() {
         if (v.isValid() && v.isReady()) Drive1->addItem(v.rootPath());
     Dir1 = new QListWidget(selection);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    folderLabel_ = new QLabel(selection);
+    folderLabel_->setWordWrap(true);
     selectionLayout->addWidget(Drive1);
+    selectionLayout->addWidget(folderLabel_);
     selectionLayout->addWidget(Dir1, 1);
 
     auto *filter = new QGroupBox(QStringLiteral("Filter Extension"), this);
@@ -127,6 +130,9 @@ frmMain::frmMain() {
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFixedSize(kViewportWidth, kViewportHeight);
+    QPalette dark = Picture2->palette();
+    dark.setColor(QPalette::Window, Qt::darkGray);
+    Picture2->setPalette(dark);
     Picture2->setAutoFillBackground(true);
     Picture1 = new QWidget(Picture2);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -222,6 +228,7 @@ void frmMain::setFolder(const QString &folder) {
 }
 
 void frmMain::fillFolders() {
+    folderLabel_->setText(folder_);
     Dir1->clear();
     if (QDir(folder_).cdUp()) Dir1->addItem(kParent);
     Dir1->addItems(ib::listFolders(folder_));

@@ -91,6 +91,7 @@ class frmMain : public QDialog {
     void error(const char *handler, int number, const QString &description);
     void selectRow(int row);
 
+    QLabel *folderLabel_ = nullptr;  // the folder the list shows
     QString folder_;
     QString rutaCarpeta_;  // the folder with its "/"
     QString pattern_;      // the filter text in force
