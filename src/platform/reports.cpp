@@ -1,6 +1,7 @@
 #include "platform/reports.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <algorithm>
 
 #include "platform/database.h"
@@ -89,7 +90,7 @@ class ColumnsRenderer {
         out_.append(QString(r_.width, QLatin1Char('-')));
     }
 
-    void add(const ColumnsLine &line) {
+    void add(ColumnsLine &&line) {
         if (pending_ && r_.merge && pending_->group == line.group && pending_->cells == line.cells) {
             for (qsizetype i = 0; i < line.amounts.size(); ++i) {
                 pending_->amounts[i] += line.amounts[i];
@@ -104,7 +105,7 @@ class ColumnsRenderer {
             groupName_ = line.group;
             out_.append(line.group);
         }
-        pending_ = line;
+        pending_ = std::move(line);
     }
 
     ReportSums finish() {
@@ -219,17 +220,25 @@ ReportDocument renderColumns(const ReportDefinition &report, const QVariantMap &
     doc.lines.append(QString());
     ColumnsRenderer renderer(report, doc.lines);
     renderer.heading();
+    // Columns by position, looked up once: a lookup by name builds the record at every call.
+    const QSqlRecord record = q.raw().record();
+    const int group = report.groupColumn.isEmpty() ? -1 : record.indexOf(report.groupColumn);
+    QList<int> at;
+    for (const ReportColumn &c : report.columns) at.append(record.indexOf(c.column));
     while (q.next()) {
         ColumnsLine line;
-        if (!report.groupColumn.isEmpty())
-            line.group = cellText(q.value(report.groupColumn), report.groupKind);
-        for (const ReportColumn &c : report.columns) {
-            const QVariant v = q.value(c.column);
+        line.cells.reserve(report.columns.size());
+        line.amounts.reserve(report.columns.size());
+        line.numbers.reserve(report.columns.size());
+        if (group >= 0) line.group = cellText(q.value(group), report.groupKind);
+        for (qsizetype i = 0; i < report.columns.size(); ++i) {
+            const ReportColumn &c = report.columns[i];
+            const QVariant v = q.value(at[i]);
             line.cells.append(summed(c) ? QString() : cellText(v, c.kind));
             line.amounts.append(summed(c) && c.kind == Kind::Amount ? Money::fromVariant(v) : Money());
             line.numbers.append(summed(c) && c.kind == Kind::Number ? v.toDouble() : 0.0);
         }
-        renderer.add(line);
+        renderer.add(std::move(line));
     }
     const ReportSums sums = renderer.finish();
     if (report.summary) {

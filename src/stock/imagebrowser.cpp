@@ -1,6 +1,7 @@
 #include "stock/imagebrowser.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -54,6 +55,17 @@ QRectF thumbnail(QSize picture, QRectF frame) {
     return {QPointF((frame.width() - size.width()) / 2 + frame.left(),
                     (frame.height() - size.height()) / 2 + frame.top()),
             size};
+}
+
+QImage loadThumbnail(const QString &path, const QRectF &frame, QRectF *at) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize own = reader.size();
+    if (!own.isValid()) return {};
+    const QRectF placed = thumbnail(own, frame);
+    reader.setScaledSize(placed.size().toSize().expandedTo(QSize(1, 1)));
+    if (at) *at = placed;
+    return reader.read();
 }
 
 Grid grid(int files, int canvasWidth, int viewportHeight) {

@@ -2,6 +2,7 @@
 // The image browser's arithmetic, without widgets: a picture fitted to the viewport, a thumbnail
 // fitted and centred in its frame, the thumbnail grid (columns, rows, margins, canvas height,
 // scroll range), the filter patterns and the folder listing. Lengths are pixels; fractions kept.
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -30,6 +31,10 @@ QStringList listFolders(const QString &folder);
 QSizeF fitted(QSize picture, QSizeF canvas);
 // A thumbnail in its square frame: fitted the same way, centred.
 QRectF thumbnail(QSize picture, QRectF frame);
+
+// A picture file decoded at the size it takes in the frame (a photo is not decoded in full), and
+// where it sits; a null image when the file is no picture.
+QImage loadThumbnail(const QString &path, const QRectF &frame, QRectF *at);
 
 struct Grid {
     int columns = 0;             // NroCols

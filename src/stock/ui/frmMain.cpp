@@ -436,13 +436,8 @@ void frmMain::thumbnailsUp() {
         images_.append(img);
         if (k >= File1->count()) continue;
         // Decoded at the frame's size: a folder of photos is not read in full.
-        QImageReader reader(rutaCarpeta_ + File1->item(k)->text());
-        reader.setAutoTransform(true);
-        const QSize own = reader.size();
-        if (!own.isValid()) continue;
-        const QRectF at = ib::thumbnail(own, frame);
-        reader.setScaledSize(at.size().toSize().expandedTo(QSize(1, 1)));
-        const QImage picture = reader.read();
+        QRectF at;
+        const QImage picture = ib::loadThumbnail(rutaCarpeta_ + File1->item(k)->text(), frame, &at);
         if (picture.isNull()) continue;
         img->setPixmap(QPixmap::fromImage(picture));
         img->setGeometry(at.toRect());
