@@ -75,8 +75,8 @@ QHash<QString, ReportDefinition> build() {
 
     // The product's group as the register holds it (the first product of that exact name).
     const QString groupOf = QStringLiteral(
-        "COALESCE((SELECT p.grupo FROM produtos p WHERE p.produto COLLATE BINARY = c.produto "
-        "ORDER BY p.codigo LIMIT 1), 'SEM GRUPO')");
+        "COALESCE(NULLIF((SELECT p.grupo FROM produtos p WHERE p.produto COLLATE BINARY = c.produto "
+        "ORDER BY p.codigo LIMIT 1), ''), 'SEM GRUPO')");
 
     {
         ReportDefinition r = columns(

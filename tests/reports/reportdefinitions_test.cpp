@@ -217,3 +217,40 @@ TEST_F(ReportDefinitionsTest, EveryDefinitionRendersWithinItsWidth) {
             EXPECT_LE(l.size(), r->width) << name.toStdString() << ": " << l.toStdString();
     }
 }
+
+TEST_F(ReportDefinitionsTest, LedgersGroupByAgentAndStockBySector) {
+    exec(
+        "INSERT INTO debito (agente, comanda, nome, valor, comissao) VALUES ('ZECA', 3, 'O''HARA', 10.1, 5), "
+        "('ANA', 1, 'MARIA', 20, 10), ('ZECA', 4, 'JOÃO', 5, 5)");
+    EXPECT_EQ(render("debitofbema").mid(4),
+              QStringList({"ANA", "      1 MARIA                      20,00      10",
+                           "Total ANA                          20,00", "", "ZECA",
+                           "      3 O'HARA                     10,10       5",
+                           "      4 JOÃO                        5,00       5",
+                           "Total ZECA                         15,10", "",
+                           "TOTAL                              35,10"}));
+    exec(
+        "INSERT INTO estoque (artigo, UINIDADE, quantidade, minimo, SETOR) VALUES ('ARROZ', 'KILO', 2, 5, "
+        "'COZ'), "
+        "('CERVEJA', 'UNIDADE', 48, 24, 'BAR'), ('FEIJAO', 'KILO', 5, 5, 'COZ')");
+    const QStringList stock = render("estoque");
+    EXPECT_EQ(
+        stock.mid(4, 5),
+        QStringList({"BAR",
+                     "CERVEJA                                       UNIDADE                48             24",
+                     "Total BAR (1 itens)", "", "COZ"}));
+    EXPECT_EQ(stock.last(), "TOTAL (3 itens)");
+    const QStringList low = render("estoquebaixo");
+    EXPECT_EQ(
+        low.mid(4),
+        QStringList(
+            {"ARROZ                                    KILO                  2            5            3",
+             "FEIJAO                                   KILO                  5            5            0",
+             QString(90, '-'), "TOTAL (2 itens)"}));
+}
+
+TEST_F(ReportDefinitionsTest, AProductWithAnEmptyGroupCountsUnderSemGrupo) {
+    product("BALA", "");
+    line("1", "BALA", 1, 2);
+    EXPECT_EQ(render("venda grupo").value(5), "SEM GRUPO");
+}
