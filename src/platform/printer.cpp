@@ -255,6 +255,14 @@ void Printer::box(double x1, double y1, double x2, double y2, bool filled) {
     setCurrentY(y2);
 }
 
+void Printer::fillBox(double x1, double y1, double x2, double y2) {
+    PrintItem item;
+    item.kind = PrintItem::FilledBox;
+    item.at = QPointF(x1, y1);
+    item.to = QPointF(x2, y2);
+    drawShape(item);
+}
+
 void Printer::drawShape(PrintItem item) {
     if (!ensureDocument()) return;
     item.page = m_page;

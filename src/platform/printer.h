@@ -117,6 +117,9 @@ class Printer {
     // their second point.
     void line(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, bool filled = false);
+    // A filled box that leaves the print position where it is, as a picture does: vector drawings
+    // put on the page beside the text (a barcode's bars).
+    void fillBox(double x1, double y1, double x2, double y2);
 
     void newPage();
     // The next document, when the current printer is "PDF", goes to this file instead of a new file

@@ -40,6 +40,8 @@
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "reports/reportmenu.h"
+#include "reports/ui/relatorio.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/acerto_data.h"
@@ -66,7 +68,10 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
+    static ConsoleHooks hooks{
+        [] { sairDoSistema(); },
+        [](const QString &file, int destination) { runConsoleReport(PdvDb::live(), file, destination); },
+        [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -117,6 +122,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("artigo"), opener(&Forms::artigo)},
         {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
         {QStringLiteral("despesas"), opener(&Forms::despesas)},
+        {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
     };
     return openers;
 }

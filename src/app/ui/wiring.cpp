@@ -11,6 +11,7 @@
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/sabores.h"
+#include "stock/ui/frmMain.h"
 #include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
@@ -31,6 +32,7 @@ void wireWindows() {
         showModal(&editor);
         return chosen;
     };
+    o.frmMain = [](const QString &code) { return frmMain::choose(code); };
 }
 
 QStringList startupProblems() {

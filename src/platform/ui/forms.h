@@ -52,6 +52,9 @@ class artigo;
 class ENTRADAS;
 class despesas;
 class fornecedores;
+class relatorio;
+class frmMain;
+class gera_comandas;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -118,6 +121,9 @@ class Forms : public QObject {
     ::ENTRADAS &ENTRADAS();
     ::despesas &despesas();
     ::fornecedores &fornecedores();
+    ::relatorio &relatorio();
+    ::frmMain &frmMain();
+    ::gera_comandas &gera_comandas();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

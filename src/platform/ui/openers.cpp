@@ -14,5 +14,6 @@ QStringList unsetOpeners() {
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     if (!o.sabores) unset.append(QStringLiteral("sabores"));
+    if (!o.frmMain) unset.append(QStringLiteral("frmMain"));
     return unset;
 }

@@ -30,6 +30,9 @@ struct Openers {
     // The option-list editor (sabores), modal, opened by the product register's "Editar": the list
     // number chosen at its "Salvar", or nothing when it was left by "Sair".
     std::function<std::optional<QString>()> sabores;
+    // The image browser (frmMain), modal, for a picture code ("lo" the card logo, "qr" the menu
+    // picture): the path confirmed with "Salva", or nothing when it was left another way.
+    std::function<std::optional<QString>(const QString &code)> frmMain;
 };
 
 Openers &openers();
