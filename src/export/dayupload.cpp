@@ -360,6 +360,7 @@ UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
     remote.close();
     result.seconds = secondsBetween(start, Clock::time());
     result.kind = complete ? UploadResult::Kind::Complete : UploadResult::Kind::Incomplete;
+    if (events.finished) events.finished();
     if (complete)
         msgBox(QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2")
                    .arg(result.sent)

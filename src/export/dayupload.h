@@ -43,6 +43,7 @@ struct UploadEvents {
     std::function<void(int rows)> counted;                          // the local table's rows
     std::function<void(int sent)> sent;                             // rows sent so far
     std::function<void()> yield;                                    // let the event loop run
+    std::function<void()> finished;  // the last file and the masters are done, before the message
 };
 
 // One table of a day on the open remote transaction: the day's remote rows removed (day tables),

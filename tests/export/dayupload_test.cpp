@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-#include "dayfiles.h"
 #include "export/dayupload.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
 #include "state/connectionsettings.h"
+#include "support/day_fixture.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
 

@@ -33,6 +33,7 @@
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "export/ui/exporta2.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
@@ -100,6 +101,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("exporta2"), opener(&Forms::exporta2)},
     };
     return openers;
 }

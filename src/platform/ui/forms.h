@@ -44,6 +44,7 @@ class venda1;
 class start;
 class cliente;
 class cliente2;
+class exporta2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -102,6 +103,7 @@ class Forms : public QObject {
     ::start &start();
     ::cliente &cliente();
     ::cliente2 &cliente2();
+    ::exporta2 &exporta2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

@@ -1,4 +1,4 @@
-#include "dayfiles.h"
+#include "support/day_fixture.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
