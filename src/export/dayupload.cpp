@@ -135,11 +135,10 @@ class Batch {
     Batch(RemoteConnection &remote, const QString &table, const QString &day)
         : remote_(remote), table_(table), day_(day) {}
 
-    bool add(const RemoteRow &row) {
-        if (!columns_.isEmpty() && row.columns != columns_ && !flush()) return false;
-        columns_ = row.columns;
+    bool add(const RemoteRowMapper &mapper, const QSqlQuery &row) {
+        columns_ = mapper.columns();
         if (!day_.isEmpty()) values_.append(day_);
-        values_ += row.values;
+        mapper.append(row, values_);
         return ++rows_ < kBatchRows || flush();
     }
 
@@ -291,12 +290,13 @@ bool sendTable(RemoteConnection &remote, const Database &local, const QString &d
         return false;
     }
     Batch batch(remote, t.name, t.master ? QString() : day);
+    const RemoteRowMapper mapper(t, rows.raw().record());
     const bool perRow = yieldsPerRow(t.name);
     while (rows.next()) {
-        const QSqlRecord record = rows.raw().record();
-        if (!RemoteMap::sends(t, record, day)) continue;
+        const QSqlQuery &row = rows.raw();
+        if (!mapper.sends(row, day)) continue;
         const int before = batch.inserted();
-        if (!batch.add(RemoteMap::map(t, record))) return false;
+        if (!batch.add(mapper, row)) return false;
         if (batch.inserted() != before) {
             *sent = batch.inserted();
             if (events.sent && t.name != QLatin1String("usuarios")) events.sent(*sent);

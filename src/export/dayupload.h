@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "export/remoteconnection.h"
 #include "export/remotemap.h"

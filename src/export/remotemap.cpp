@@ -108,27 +108,61 @@ QVariant dateValue(const QVariant &v) {
     return dt.isValid() ? QVariant(dt) : QVariant();
 }
 
-// The local value as the remote column takes it.
-QVariant remoteValue(ColumnType type, const QVariant &v) {
-    if (v.isNull()) return {};
-    if (type == ColumnType::Text || type == ColumnType::Time) return v;
-    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return {};
-    switch (type) {
-        case ColumnType::Currency:
-            return decimalText(Money::fromVariant(v));
-        case ColumnType::Date:
-            return dateValue(v);
-        default:
-            return v;
-    }
-}
-
 ColumnType localType(const QString &table, const QString &column) {
     const Table *t = Schema::table(table);
     const int i = t ? t->indexOf(column) : -1;
     return i < 0 ? ColumnType::Text : t->columns.at(i).type;
 }
 }  // namespace
+
+RemoteRowMapper::RemoteRowMapper(const RemoteTable &table, const QSqlRecord &shape) {
+    const bool paymentKinds = shape.count() > 13;
+    for (const RemoteColumn &c : table.columns) {
+        if (table.rule == RemoteRule::PaymentKinds && !paymentKinds &&
+            (c.remote == QLatin1String("cedito") || c.remote == QLatin1String("pix")))
+            continue;
+        const int i = shape.indexOf(c.local);
+        if (i < 0) continue;
+        const ColumnType type = localType(table.name, c.local);
+        Kind kind = Kind::Plain;
+        if (type == ColumnType::Currency) kind = Kind::Amount;
+        if (type == ColumnType::Date) kind = Kind::Date;
+        // Text keeps whatever it holds; an empty text in a number column goes as none.
+        const bool text = type == ColumnType::Text || type == ColumnType::Time;
+        columns_.append(c.remote);
+        sources_.append({i, text ? Kind::Text : kind, {}});
+    }
+    if (table.rule == RemoteRule::Reason || table.rule == RemoteRule::ReasonCortesia) {
+        motivoIndex_ = shape.indexOf(QStringLiteral("motivo"));
+        const bool shaped = motivoIndex_ >= 0 && (table.rule == RemoteRule::Reason || shape.count() == 14);
+        reason_ = shaped ? Reason::FromColumn : Reason::Absent;
+        columns_.append(QStringLiteral("motivo"));
+    }
+    dayFiltered_ = table.rows == RemoteRows::Day;
+    dataIndex_ = shape.indexOf(QStringLiteral("data"));
+}
+
+QVariant RemoteRowMapper::convert(Kind kind, const QVariant &v) {
+    if (kind == Kind::Text || v.isNull()) return v;
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return {};
+    switch (kind) {
+        case Kind::Amount:
+            return decimalText(Money::fromVariant(v));
+        case Kind::Date:
+            return dateValue(v);
+        case Kind::Plain:
+        case Kind::Text:
+            break;
+    }
+    return v;
+}
+
+QString RemoteRowMapper::dayOf(const QVariant &data) {
+    const QString text = data.toString().trimmed();
+    if (text.size() != 10) return {};
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 namespace RemoteMap {
 const QList<RemoteTable> &tables() {
@@ -142,43 +176,15 @@ const RemoteTable *table(const QString &name) {
     return nullptr;
 }
 
-QString dayOf(const QVariant &data) {
-    const QString text = data.toString().trimmed();
-    if (text.size() != 10) return {};
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 bool sends(const RemoteTable &table, const QSqlRecord &row, const QString &dayText) {
-    if (table.rows == RemoteRows::All) return true;
-    return !dayText.isEmpty() && dayOf(row.value(QStringLiteral("data"))) == dayText;
+    return RemoteRowMapper(table, row).sends(row, dayText);
 }
 
 RemoteRow map(const RemoteTable &table, const QSqlRecord &row) {
+    const RemoteRowMapper mapper(table, row);
     RemoteRow out;
-    const bool paymentKinds = row.count() > 13;
-    for (const RemoteColumn &c : table.columns) {
-        if (table.rule == RemoteRule::PaymentKinds && !paymentKinds &&
-            (c.remote == QLatin1String("cedito") || c.remote == QLatin1String("pix")))
-            continue;
-        const int i = row.indexOf(c.local);
-        if (i < 0) continue;
-        out.columns.append(c.remote);
-        out.values.append(remoteValue(localType(table.name, c.local), row.value(i)));
-    }
-    if (table.rule == RemoteRule::Reason || table.rule == RemoteRule::ReasonCortesia) {
-        const int i = row.indexOf(QStringLiteral("motivo"));
-        const bool shaped = table.rule == RemoteRule::Reason ? i >= 0 : row.count() == 14 && i >= 0;
-        QVariant motivo;
-        if (!shaped)
-            motivo = QStringLiteral("motivo ausente");
-        else if (row.isNull(i))
-            motivo = QStringLiteral("sem motivo");
-        else
-            motivo = row.value(i);
-        out.columns.append(QStringLiteral("motivo"));
-        out.values.append(motivo);
-    }
+    out.columns = mapper.columns();
+    mapper.append(row, out.values);
     return out;
 }
 }  // namespace RemoteMap
