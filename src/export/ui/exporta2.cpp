@@ -87,6 +87,7 @@ exporta2::exporta2()
       folders_(new QFileSystemModel(this)) {
     setWindowTitle(QStringLiteral("Check2"));
     senha->setEchoMode(QLineEdit::Password);  // a password box is always masked
+    for (QLineEdit *box : {ip, banco, user, senha}) box->setMinimumWidth(160);
     for (QProgressBar *b : {bar2, bar3}) {
         b->setRange(0, 1);
         b->setValue(0);
