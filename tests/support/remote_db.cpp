@@ -75,7 +75,7 @@ void RemoteDbTest::SetUp() {
 
 void RemoteDbTest::TearDown() {
     if (QSqlDatabase::contains(adminConnection)) {
-        if (!database.isEmpty())
+        if (QSqlDatabase::database(adminConnection, false).isOpen())
             (void)adminExec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
         for (const QString &a : accounts)
             (void)adminExec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(a));
