@@ -20,7 +20,8 @@ QStringList messages(const QString &dayFilePath, const RemoteSettings &settings)
     const QString notSent =
         QStringLiteral("Arquivo %1 não enviado: %2").arg(QFileInfo(dayFilePath).fileName());
     Database local;
-    if (!local.open(dayFilePath, QStringLiteral("archived-upload"), Database::Access::ReadOnly))
+    if (!local.open(dayFilePath, QStringLiteral("archived-upload"), Database::Access::ReadOnly) ||
+        !local.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid())
         return {notSent.arg(QStringLiteral("o arquivo não pode ser aberto"))};
     const QString day = dayTextOf(local, QFileInfo(dayFilePath).fileName());
     if (day.isEmpty()) return {notSent.arg(QStringLiteral("o arquivo não informa o dia"))};

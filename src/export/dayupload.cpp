@@ -380,7 +380,9 @@ bool DayUpload::sendFile(RemoteConnection &remote, const DayFile &file, int inde
     yield();
 
     Database local;
-    if (!local.open(file.path, QStringLiteral("dayfile-upload"), Database::Access::ReadOnly)) {
+    // A file that is no database opens all the same: reading its schema tells.
+    if (!local.open(file.path, QStringLiteral("dayfile-upload"), Database::Access::ReadOnly) ||
+        !local.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid()) {
         reason_ = QStringLiteral("o arquivo não pode ser aberto");
         return false;
     }

@@ -202,6 +202,19 @@ TEST_F(DayUploadTest, ARefusedRowStopsTheRunAtItsFileAndKeepsTheMastersAsTheyWer
     EXPECT_TRUE(log.last().startsWith("Arquivo 09032024200000.db não enviado: "));
 }
 
+TEST_F(DayUploadTest, AFileThatIsNoDatabaseIsNotSentAndStaysWaiting) {
+    {
+        QFile junk(DataRoot::folder("enviar") + "/09032024200000.db");
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expect(kIncomplete.arg(0).arg(1), MsgResult::OK);
+    upload();
+    EXPECT_EQ(log.last(), "Arquivo 09032024200000.db não enviado: o arquivo não pode ser aberto");
+    EXPECT_EQ(waiting(), QStringList{"09032024200000.db"});
+}
+
 TEST_F(DayUploadTest, NothingListed) {
     ScriptedDialogs dialogs;
     dialogs.expect("Nenhum arquivo selecionado", MsgResult::OK);
