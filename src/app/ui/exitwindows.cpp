@@ -6,6 +6,7 @@
 #include "data/pdvdb.h"
 #include "dayend/closingreport.h"
 #include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "orders/operatorlog.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -17,8 +18,7 @@ ExitSteps exitWindows() {
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().autorizado()); };
     s.closingReport = [] { return printClosingReport(ClosingReportSource::live()) == RolePrint::Printed; };
-    // The remote export comes with the export window.
-    s.exporta2 = [] {};
+    s.exporta2 = [] { showModal(&forms().exporta2()); };
     s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

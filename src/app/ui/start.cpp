@@ -35,6 +35,7 @@
 #include "dayend/ui/importa.h"
 #include "data/schema.h"
 #include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
@@ -123,6 +124,7 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
         {QStringLiteral("despesas"), opener(&Forms::despesas)},
         {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
+        {QStringLiteral("exporta2"), opener(&Forms::exporta2)},
     };
     return openers;
 }

@@ -55,6 +55,7 @@ class fornecedores;
 class relatorio;
 class frmMain;
 class gera_comandas;
+class exporta2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -124,6 +125,7 @@ class Forms : public QObject {
     ::relatorio &relatorio();
     ::frmMain &frmMain();
     ::gera_comandas &gera_comandas();
+    ::exporta2 &exporta2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
