@@ -7,6 +7,7 @@
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
 #include "data/schema.h"
+#include "export/archivedupload.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
@@ -33,6 +34,7 @@ void wireWindows() {
         return chosen;
     };
     o.frmMain = [](const QString &code) { return frmMain::choose(code); };
+    o.uploadArchivedDay = [](const QString &copyPath) { ArchivedDayUpload::run(copyPath); };
 }
 
 QStringList startupProblems() {

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/openers.h"
 
 ::importa &Forms::importa() {
     return form<::importa>();
@@ -338,8 +339,10 @@ void importa::Command4_Click() {
     if (!printArchivedDayLog(day_->logLines())) msgBox(QStringLiteral("Voce deve verificar sua impressora"));
 }
 
+// Sends the copy on display, never a date only selected in the list; the viewer stays as it is.
 void importa::Command10_Click() {
     if (!day_) return;
+    openers().uploadArchivedDay(day_->file().path);
 }
 
 void importa::Command2_Click() {

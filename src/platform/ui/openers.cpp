@@ -15,5 +15,6 @@ QStringList unsetOpeners() {
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
     if (!o.sabores) unset.append(QStringLiteral("sabores"));
     if (!o.frmMain) unset.append(QStringLiteral("frmMain"));
+    if (!o.uploadArchivedDay) unset.append(QStringLiteral("uploadArchivedDay"));
     return unset;
 }

@@ -33,6 +33,9 @@ struct Openers {
     // The image browser (frmMain), modal, for a picture code ("lo" the card logo, "qr" the menu
     // picture): the path confirmed with "Salva", or nothing when it was left another way.
     std::function<std::optional<QString>(const QString &code)> frmMain;
+    // The upload of one archived day ("Command10" of the archived-day viewer): sends the day copy at
+    // the path to the remote database and tells the operator how it went.
+    std::function<void(const QString &copyPath)> uploadArchivedDay;
 };
 
 Openers &openers();

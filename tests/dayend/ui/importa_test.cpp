@@ -13,6 +13,7 @@
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/openers.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
@@ -117,5 +118,20 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     QTest::mouseClick(w.Command4, Qt::LeftButton);
     EXPECT_EQ(lastLines(), (QStringList{"08:00 Inicio do log  :", "22:00 fim"}));
     EXPECT_EQ(w.List2->currentRow(), 1);
+}
+TEST_F(ImportaTest, UploadSendsTheOpenedCopyNotTheDateSelected) {
+    copyDay(QStringLiteral("09032024220000"), {});
+    copyDay(QStringLiteral("10032024220000"), {});
+    QStringList sent;
+    openers().uploadArchivedDay = [&](const QString &path) { sent.append(path); };
+    importa &w = forms().importa();
+    w.show();
+    openRow(w, 0);
+    w.List1->setCurrentRow(1);  // clicked, not opened
+    QTest::mouseClick(w.Command10, Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().endsWith(QStringLiteral("/09032024220000.db")));
+    EXPECT_EQ(w.opened()->file().fileName, "09032024220000.db");
+    EXPECT_EQ(w.List1->currentRow(), 1);
 }
 }  // namespace
