@@ -8,11 +8,11 @@
 #include "platform/parse.h"
 
 namespace {
-void tell(const QString &message) {
+void tellGoodsIn(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
-QString text(const QVariant &v) {
+QString goodsInText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 }  // namespace
@@ -56,12 +56,12 @@ QList<GoodsInEntry> GoodsIn::entries() const {
     while (q.next()) {
         GoodsInEntry e;
         e.codigo = q.value(0).toLongLong();
-        e.artigo = text(q.value(1));
+        e.artigo = goodsInText(q.value(1));
         e.quantidade = q.value(2);
-        e.data = QDate::fromString(text(q.value(3)).left(10), Qt::ISODate);
+        e.data = QDate::fromString(goodsInText(q.value(3)).left(10), Qt::ISODate);
         e.valor = q.value(4);
-        e.admin = text(q.value(5));
-        e.bak = text(q.value(6));
+        e.admin = goodsInText(q.value(5));
+        e.bak = goodsInText(q.value(6));
         found.append(e);
     }
     return found;
@@ -70,12 +70,12 @@ QList<GoodsInEntry> GoodsIn::entries() const {
 bool GoodsIn::incluir(const QString &quantity, const QString &price, const QDate &date,
                       const QString &origin) {
     if (quantity.isEmpty()) {
-        tell(QStringLiteral("Quantidade não pode ser vazio"));
+        tellGoodsIn(QStringLiteral("Quantidade não pode ser vazio"));
         return false;
     }
     const QString valor = price.isEmpty() ? QStringLiteral("0") : price;
     if (!Parse::amount(valor)) {
-        tell(QStringLiteral("Valor inválido"));
+        tellGoodsIn(QStringLiteral("Valor inválido"));
         return false;
     }
     GoodsInLine line{chosenKey_, chosenName_, quantityIn(quantity, unitWord_), Format::shortDate(date), valor,
@@ -121,7 +121,7 @@ bool GoodsIn::finaliza(const QString &admin) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar as entradas; nada foi gravado."));
+        tellGoodsIn(QStringLiteral("Erro ao gravar as entradas; nada foi gravado."));
         return false;
     }
     pending_.clear();

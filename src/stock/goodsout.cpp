@@ -8,11 +8,11 @@
 #include "stock/goodsin.h"
 
 namespace {
-void tell(const QString &message) {
+void tellGoodsOut(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
-QString text(const QVariant &v) {
+QString goodsOutText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 }  // namespace
@@ -44,12 +44,12 @@ QList<GoodsOutExit> GoodsOut::exits() const {
     while (q.next()) {
         GoodsOutExit e;
         e.codigo = q.value(0).toLongLong();
-        e.artigo = text(q.value(1));
+        e.artigo = goodsOutText(q.value(1));
         e.quantidade = q.value(2);
-        e.data = QDate::fromString(text(q.value(3)).left(10), Qt::ISODate);
+        e.data = QDate::fromString(goodsOutText(q.value(3)).left(10), Qt::ISODate);
         e.valor = q.value(4);
-        e.admin = text(q.value(5));
-        e.bak = text(q.value(6));
+        e.admin = goodsOutText(q.value(5));
+        e.bak = goodsOutText(q.value(6));
         found.append(e);
     }
     return found;
@@ -57,7 +57,7 @@ QList<GoodsOutExit> GoodsOut::exits() const {
 
 bool GoodsOut::incluir(const QString &quantity, const QString &destino, const QDate &date) {
     if (quantity.isEmpty()) {
-        tell(QStringLiteral("Quantidade não pode ser vazio"));
+        tellGoodsOut(QStringLiteral("Quantidade não pode ser vazio"));
         return false;
     }
     pending_.append({chosenKey_, chosenName_, GoodsIn::quantityIn(quantity, unitWord_),
@@ -97,7 +97,7 @@ bool GoodsOut::finaliza(const QString &admin) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar as saídas; nada foi gravado."));
+        tellGoodsOut(QStringLiteral("Erro ao gravar as saídas; nada foi gravado."));
         return false;
     }
     pending_.clear();

@@ -14,7 +14,7 @@
 namespace {
 constexpr int kOrderTerminals = 4;
 
-void tell(const QString &message) {
+void tellProduct(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
@@ -117,29 +117,29 @@ bool ProductRegister::salvar(const Boxes &typed) {
     const bool isNew = state() == State::New;
     const QString name = isNew ? typed.cliente : pending_.produto;
     if (name.trimmed().isEmpty()) {
-        tell(QStringLiteral("Campo NOME DO PRODUTO em branco"));
+        tellProduct(QStringLiteral("Campo NOME DO PRODUTO em branco"));
         return false;
     }
     if (typed.Combo1.trimmed().isEmpty()) {
-        tell(QStringLiteral("Campo grupo em branco"));
+        tellProduct(QStringLiteral("Campo grupo em branco"));
         return false;
     }
     const std::optional<Money> price = Parse::amount(typed.vlrvenda);
     if (!price) {
-        tell(QStringLiteral("Preço inválido"));
+        tellProduct(QStringLiteral("Preço inválido"));
         return false;
     }
     if (!validPercentage(typed.Text6)) {
-        tell(QStringLiteral("Porcentagem inválida"));
+        tellProduct(QStringLiteral("Porcentagem inválida"));
         return false;
     }
     if (!validOptionList(typed.Combo2)) {
-        tell(QStringLiteral("Lista de opções inválida"));
+        tellProduct(QStringLiteral("Lista de opções inválida"));
         return false;
     }
     // Lines, recipes and terminals find a product by its name: two of one name cannot be told apart.
     if (isNew && Products::byName(db_, name)) {
-        tell(QStringLiteral("Já existe um produto com este nome"));
+        tellProduct(QStringLiteral("Já existe um produto com este nome"));
         return false;
     }
 
@@ -164,7 +164,7 @@ bool ProductRegister::salvar(const Boxes &typed) {
              ProductRows::reprice(db_, p.produto, p.valorVenda) && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar o produto; nada foi gravado."));
+        tellProduct(QStringLiteral("Erro ao gravar o produto; nada foi gravado."));
         return false;
     }
     reload();
@@ -179,7 +179,7 @@ bool ProductRegister::apagar() {
     if (msgBox(QStringLiteral("Quer realmente apagar este produto?"), MsgButtons::OKCancel) != MsgResult::OK)
         return false;
     if (!ProductRows::remove(db_, pending_.codigo)) {
-        tell(QStringLiteral("Erro ao apagar o produto."));
+        tellProduct(QStringLiteral("Erro ao apagar o produto."));
         return false;
     }
     reload();

@@ -10,7 +10,7 @@
 namespace {
 const QString kRefused = QStringLiteral("Informe a matéria prima e a quantidade.");
 
-void tell(const QString &message) {
+void tellRecipe(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
@@ -112,14 +112,14 @@ bool RecipeEditor::add(const QString &artigo, const QString &typedQuantity, cons
     if (!open_) return false;
     const std::optional<QString> quantity = Recipes::storedQuantity(typedQuantity, entryUnit);
     if (artigo.isEmpty() || !unitOf(artigo) || !quantity) {
-        tell(kRefused);
+        tellRecipe(kRefused);
         return false;
     }
     SqlQuery insert(db_,
                     QStringLiteral("INSERT INTO receita (produto, artigo, quantidade) VALUES (?, ?, ?)"));
     insert.bind(openName_).bind(artigo).bind(*quantity);
     if (!insert.exec()) {
-        tell(QStringLiteral("Erro ao gravar a receita."));
+        tellRecipe(QStringLiteral("Erro ao gravar a receita."));
         return false;
     }
     // The new line shows at the end until the list is read again.
@@ -139,7 +139,7 @@ bool RecipeEditor::remove(qint64 key) {
 bool RecipeEditor::setQuantity(qint64 key, const QString &typedQuantity) {
     const std::optional<QString> quantity = Recipes::storedQuantity(typedQuantity, QString());
     if (!quantity) {
-        tell(kRefused);
+        tellRecipe(kRefused);
         return false;
     }
     if (!db_.exec(QStringLiteral("UPDATE receita SET quantidade = ? WHERE codigodarecita = ?"),

@@ -13,34 +13,34 @@ const QStringList StockItems::kSectors{QStringLiteral("BAR"), QStringLiteral("CO
                                        QStringLiteral("OUTROS")};
 
 namespace {
-const QString kSelect = QStringLiteral(
+const QString kSelectStockItems = QStringLiteral(
     "SELECT codigodoproduto, artigo, UINIDADE, quantidade, obs, minimo, bac, SETOR FROM estoque");
 
-QString text(const QVariant &v) {
+QString stockText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-QList<StockItem> query(const Database &db, const QString &tail, const QVariantList &values = {}) {
+QList<StockItem> stockQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<StockItem> found;
-    SqlQuery q(db, kSelect + tail);
+    SqlQuery q(db, kSelectStockItems + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) {
         StockItem s;
         s.codigo = q.value(0).toLongLong();
-        s.artigo = text(q.value(1));
-        s.unidade = text(q.value(2));
+        s.artigo = stockText(q.value(1));
+        s.unidade = stockText(q.value(2));
         s.quantidade = q.value(3);
-        s.obs = text(q.value(4));
+        s.obs = stockText(q.value(4));
         s.minimo = q.value(5);
-        s.bac = text(q.value(6));
-        s.setor = text(q.value(7));
+        s.bac = stockText(q.value(6));
+        s.setor = stockText(q.value(7));
         found.append(s);
     }
     return found;
 }
 
-void tell(const QString &message) {
+void tellStockItem(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
@@ -52,17 +52,17 @@ std::optional<QVariant> optionalNumber(const QString &box) {
     return QVariant(*n);
 }
 
-QVariant orNull(const QString &s) {
+QVariant stockOrNull(const QString &s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 }  // namespace
 
 QList<StockItem> StockItems::all(const Database &db) {
-    return query(db, QStringLiteral(" ORDER BY artigo, codigodoproduto"));
+    return stockQuery(db, QStringLiteral(" ORDER BY artigo, codigodoproduto"));
 }
 
 std::optional<StockItem> StockItems::byKey(const Database &db, qint64 codigo) {
-    const QList<StockItem> found = query(db, QStringLiteral(" WHERE codigodoproduto = ?"), {codigo});
+    const QList<StockItem> found = stockQuery(db, QStringLiteral(" WHERE codigodoproduto = ?"), {codigo});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -79,7 +79,7 @@ void StockItems::refreshTerminalLists(const Database &db) {
                QStringLiteral("SELECT produto FROM produtos WHERE grupo = ? COLLATE BINARY ORDER BY codigo"));
     q.bind(QStringLiteral("ALMOÇO"));
     if (q.exec())
-        while (q.next()) lunch += text(q.value(0)) + QLatin1Char(';');
+        while (q.next()) lunch += stockText(q.value(0)) + QLatin1Char(';');
     // The terminals see the leading "C"s until the server window rebuilds the list.
     s.setComandaLists(QLatin1Char('C') + s.replies().Text6 + lunch, s.replies().Text27);
 }
@@ -153,12 +153,12 @@ bool StockItemRegister::modificar() {
 bool StockItemRegister::salvar(const Boxes &b) {
     if (!reg_.canSave()) return false;
     if (b.produto.isEmpty()) {
-        tell(QStringLiteral("Campo NOME DO PRODUTO em branco"));
+        tellStockItem(QStringLiteral("Campo NOME DO PRODUTO em branco"));
         return false;
     }
     const std::optional<QVariant> minimo = optionalNumber(b.minimo);
     if (!minimo) {
-        tell(QStringLiteral("Estoque minimo inválido"));
+        tellStockItem(QStringLiteral("Estoque minimo inválido"));
         return false;
     }
     const bool isNew = reg_.mode() == State::New;
@@ -166,11 +166,12 @@ bool StockItemRegister::salvar(const Boxes &b) {
     if (!isNew) {
         stored = StockItems::byKey(db_, editing_);
         if (!stored) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
+            tellStockItem(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
             return false;
         }
     }
-    const QVariantList values{b.produto, orNull(b.unidade), orNull(b.obs), *minimo, orNull(b.setor)};
+    const QVariantList values{b.produto, stockOrNull(b.unidade), stockOrNull(b.obs), *minimo,
+                              stockOrNull(b.setor)};
     bool ok = false;
     {
         Transaction t(db_);
@@ -202,7 +203,7 @@ bool StockItemRegister::salvar(const Boxes &b) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
+        tellStockItem(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
         return false;
     }
     reload();
@@ -215,7 +216,7 @@ bool StockItemRegister::salvar(const Boxes &b) {
 bool StockItemRegister::apagar() {
     if (!reg_.canDelete()) return false;
     if (!db_.exec(QStringLiteral("DELETE FROM estoque WHERE codigodoproduto = ?"), {editing_})) {
-        tell(QStringLiteral("Erro ao apagar o produto no banco de dados !!"));
+        tellStockItem(QStringLiteral("Erro ao apagar o produto no banco de dados !!"));
         return false;
     }
     reload();

@@ -11,61 +11,61 @@ const QStringList Suppliers::kColumns{
     "Telefone",      "Ramal", "celular",  "Email",  "Observações", "datacadastro", "bairro", "comissao"};
 
 namespace {
-const QString kSelect = QStringLiteral(
+const QString kSelectSuppliers = QStringLiteral(
     "SELECT \"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, "
     "celular, Email, \"Observações\", datacadastro, bairro, comissao FROM fornecedores");
 
-QString text(const QVariant &v) {
+QString supplierText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-QList<Supplier> query(const Database &db, const QString &tail, const QVariantList &values = {}) {
+QList<Supplier> supplierQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<Supplier> found;
-    SqlQuery q(db, kSelect + tail);
+    SqlQuery q(db, kSelectSuppliers + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) {
         Supplier s;
         s.codigo = q.value(0).toLongLong();
-        s.nome = text(q.value(1));
-        s.endereco = text(q.value(2));
-        s.cidade = text(q.value(3));
-        s.estado = text(q.value(4));
-        s.cep = text(q.value(5));
-        s.cpf = text(q.value(6));
-        s.cnpj = text(q.value(7));
-        s.telefone = text(q.value(8));
-        s.ramal = text(q.value(9));
-        s.celular = text(q.value(10));
-        s.email = text(q.value(11));
-        s.observacoes = text(q.value(12));
-        s.datacadastro = QDate::fromString(text(q.value(13)), Qt::ISODate);
-        s.bairro = text(q.value(14));
+        s.nome = supplierText(q.value(1));
+        s.endereco = supplierText(q.value(2));
+        s.cidade = supplierText(q.value(3));
+        s.estado = supplierText(q.value(4));
+        s.cep = supplierText(q.value(5));
+        s.cpf = supplierText(q.value(6));
+        s.cnpj = supplierText(q.value(7));
+        s.telefone = supplierText(q.value(8));
+        s.ramal = supplierText(q.value(9));
+        s.celular = supplierText(q.value(10));
+        s.email = supplierText(q.value(11));
+        s.observacoes = supplierText(q.value(12));
+        s.datacadastro = QDate::fromString(supplierText(q.value(13)), Qt::ISODate);
+        s.bairro = supplierText(q.value(14));
         s.comissao = q.value(15);
         found.append(s);
     }
     return found;
 }
 
-void tell(const QString &message) {
+void tellSupplier(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
-QVariant orNull(const QString &s) {
+QVariant supplierOrNull(const QString &s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
 }  // namespace
 
 QList<Supplier> Suppliers::all(const Database &db) {
-    return query(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
+    return supplierQuery(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
 }
 
 QList<Supplier> Suppliers::inStoredOrder(const Database &db) {
-    return query(db, QStringLiteral(" ORDER BY \"CódigoCliente\""));
+    return supplierQuery(db, QStringLiteral(" ORDER BY \"CódigoCliente\""));
 }
 
 std::optional<Supplier> Suppliers::byKey(const Database &db, qint64 codigo) {
-    const QList<Supplier> found = query(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
+    const QList<Supplier> found = supplierQuery(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
@@ -182,7 +182,7 @@ bool SupplierRegister::modificar() {
 bool SupplierRegister::salvar(const Boxes &b) {
     if (!reg_.canSave()) return false;
     if (b.cliente.isEmpty()) {
-        tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
+        tellSupplier(QStringLiteral("Campo NOME DO CLIENTE em branco"));
         return false;
     }
     const bool isNew = reg_.mode() == State::New;
@@ -190,7 +190,7 @@ bool SupplierRegister::salvar(const Boxes &b) {
     if (!isNew) {
         stored = Suppliers::byKey(db_, editing_);
         if (!stored) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
+            tellSupplier(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
             return false;
         }
     }
@@ -199,22 +199,22 @@ bool SupplierRegister::salvar(const Boxes &b) {
     if (!isNew && !b.nascimento.isEmpty()) {
         date = QDate::fromString(b.nascimento, QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid()) {
-            tell(QStringLiteral("Data inválida"));
+            tellSupplier(QStringLiteral("Data inválida"));
             return false;
         }
     }
     QVariantList row{b.cliente,
-                     orNull(b.endereco),
-                     orNull(b.cidade),
-                     orNull(b.estado),
-                     orNull(b.cep),
-                     orNull(b.cpf),
-                     orNull(b.telefone),
-                     orNull(b.celular),
-                     orNull(b.email),
-                     orNull(b.obs),
+                     supplierOrNull(b.endereco),
+                     supplierOrNull(b.cidade),
+                     supplierOrNull(b.estado),
+                     supplierOrNull(b.cep),
+                     supplierOrNull(b.cpf),
+                     supplierOrNull(b.telefone),
+                     supplierOrNull(b.celular),
+                     supplierOrNull(b.email),
+                     supplierOrNull(b.obs),
                      date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(),
-                     orNull(b.bairro)};
+                     supplierOrNull(b.bairro)};
     bool ok = false;
     {
         Transaction t(db_);
@@ -247,7 +247,7 @@ bool SupplierRegister::salvar(const Boxes &b) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
+        tellSupplier(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
         return false;
     }
     reload();
@@ -259,7 +259,7 @@ bool SupplierRegister::salvar(const Boxes &b) {
 bool SupplierRegister::apagar() {
     if (!reg_.canDelete()) return false;
     if (!db_.exec(QStringLiteral("DELETE FROM fornecedores WHERE \"CódigoCliente\" = ?"), {editing_})) {
-        tell(QStringLiteral("Erro ao apagar o fornecedor no banco de dados !!"));
+        tellSupplier(QStringLiteral("Erro ao apagar o fornecedor no banco de dados !!"));
         return false;
     }
     reload();
@@ -283,7 +283,7 @@ void SupplierRegister::imprimir() const {
     QString error;
     if (!runReport(db_, Suppliers::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
                    &error))
-        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
+        tellSupplier(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString SupplierRegister::focusDefault(Field field, const QString &text) const {

@@ -14,39 +14,39 @@ const QString Partners::kHomeState = QStringLiteral("SC");
 const QString Partners::kHomePostalCode = QStringLiteral("88000-000");
 
 namespace {
-const QString kSelect = QStringLiteral(
+const QString kSelectPartners = QStringLiteral(
     "SELECT \"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, "
     "celular, Email, \"Observações\", datacadastro, bairro, comissao, paga FROM clientes");
 
-QString text(const QVariant &v) {
+QString partnerText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
 Partner partnerOf(const SqlQuery &q) {
     Partner p;
     p.codigo = q.value(0).toLongLong();
-    p.nome = text(q.value(1));
-    p.endereco = text(q.value(2));
-    p.cidade = text(q.value(3));
-    p.estado = text(q.value(4));
-    p.cep = text(q.value(5));
-    p.cpf = text(q.value(6));
-    p.cnpj = text(q.value(7));
-    p.telefone = text(q.value(8));
-    p.ramal = text(q.value(9));
-    p.celular = text(q.value(10));
-    p.email = text(q.value(11));
-    p.observacoes = text(q.value(12));
-    p.datacadastro = QDate::fromString(text(q.value(13)), Qt::ISODate);
-    p.bairro = text(q.value(14));
+    p.nome = partnerText(q.value(1));
+    p.endereco = partnerText(q.value(2));
+    p.cidade = partnerText(q.value(3));
+    p.estado = partnerText(q.value(4));
+    p.cep = partnerText(q.value(5));
+    p.cpf = partnerText(q.value(6));
+    p.cnpj = partnerText(q.value(7));
+    p.telefone = partnerText(q.value(8));
+    p.ramal = partnerText(q.value(9));
+    p.celular = partnerText(q.value(10));
+    p.email = partnerText(q.value(11));
+    p.observacoes = partnerText(q.value(12));
+    p.datacadastro = QDate::fromString(partnerText(q.value(13)), Qt::ISODate);
+    p.bairro = partnerText(q.value(14));
     p.comissao = q.value(15);
     p.paga = q.value(16).toLongLong() != 0;
     return p;
 }
 
-QList<Partner> query(const Database &db, const QString &tail, const QVariantList &values = {}) {
+QList<Partner> partnerQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<Partner> found;
-    SqlQuery q(db, kSelect + tail);
+    SqlQuery q(db, kSelectPartners + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) found.append(partnerOf(q));
@@ -76,18 +76,19 @@ bool renameAgent(const Database &db, const QString &from, const QString &to) {
 }  // namespace
 
 QList<Partner> Partners::all(const Database &db) {
-    return query(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
+    return partnerQuery(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
 }
 
 std::optional<Partner> Partners::byKey(const Database &db, qint64 codigo) {
-    const QList<Partner> found = query(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
+    const QList<Partner> found = partnerQuery(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
 
 QStringList Partners::namesInStoredOrder(const Database &db) {
     QStringList names;
-    for (const Partner &p : query(db, QStringLiteral(" ORDER BY \"CódigoCliente\""))) names.append(p.nome);
+    for (const Partner &p : partnerQuery(db, QStringLiteral(" ORDER BY \"CódigoCliente\"")))
+        names.append(p.nome);
     return names;
 }
 

@@ -29,7 +29,7 @@
 }
 
 namespace {
-QComboBox *combo(const char *name, const QStringList &entries, QWidget *parent) {
+QComboBox *expenseCombo(const char *name, const QStringList &entries, QWidget *parent) {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
@@ -50,8 +50,8 @@ despesas::despesas() : model_(PdvDb::live()) {
     for (QTableWidget *g : {DBGrid1, DBGrid2}) g->setMinimumSize(twipsToPixels(7000), twipsToPixels(2500));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Combo1 = combo("Combo1", Expenses::kTypes, this);
-    Combo2 = combo("Combo2", Expenses::kStatuses, this);
+    Combo1 = expenseCombo("Combo1", Expenses::kTypes, this);
+    Combo2 = expenseCombo("Combo2", Expenses::kStatuses, this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     data = new QDateEdit(this);

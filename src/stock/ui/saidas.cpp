@@ -48,7 +48,7 @@ bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool isEnter(const QKeyEvent *k) {
+bool isEnterKey(const QKeyEvent *k) {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 }  // namespace
@@ -265,7 +265,7 @@ void saidas::sair_Click() {
 }
 
 bool saidas::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent *>(event))) {
         if (watched == DBGrid1) {
             if (DBGrid1->currentRow() >= 0) choose(DBGrid1->currentRow());
             return true;
