@@ -242,8 +242,8 @@ QString totals(Printer &p, const Columns &c, const ReceiptData &d, bool reprint)
         return total;
     }
     const Money passage = passagePaid(d) ? Money() : d.ticket.preco;
-    const Money total = passage + receiptAmount(d.consumo) + receiptAmount(d.avulsos) + receiptAmount(d.servico) +
-                        receiptAmount(d.couvert) + receiptAmount(d.taxa);
+    const Money total = passage + receiptAmount(d.consumo) + receiptAmount(d.avulsos) +
+                        receiptAmount(d.servico) + receiptAmount(d.couvert) + receiptAmount(d.taxa);
     const Money credit = receiptAmount(d.credito);
     const Money balance = total - credit;
     const QString totalText = Format::currency(total);
@@ -365,4 +365,13 @@ RolePrint Receipt::print(const Database &db, const ReceiptData &data) {
     role.enabled = true;
     return printOnRole(
         role, [&](Printer &p) { draw(p, data, settings); }, MissingPrinter::Refuse);
+}
+
+int Receipt::progressSteps(const ReceiptData &d) {
+    int items = 0, loose = 0, courtesy = 0;
+    for (const ConsumptionLine &line : d.lines) (d.looseProducts.contains(line.produto) ? loose : items)++;
+    for (const CourtesyLine &c : d.courtesy)
+        if (!d.looseProducts.contains(c.produto)) ++courtesy;
+    if (d.kind == ReceiptData::Kind::Reprint) return 13 + items;
+    return (13 + items + courtesy + loose) * 100;
 }

@@ -72,4 +72,7 @@ void draw(Printer &p, const ReceiptData &data, const ReceiptSettings &settings);
 // Prints one receipt on the reports printer, whatever its switch. Printed, or NoPrinter / Failed
 // with nothing left open; the caller tells the operator.
 RolePrint print(const Database &db, const ReceiptData &data);
+// How many steps the screen's progress bar runs once the document is ended: a receipt
+// (13 + its item, courtesy and loose-item lines) x 100, a reprint 13 + its item lines.
+int progressSteps(const ReceiptData &data);
 }  // namespace Receipt

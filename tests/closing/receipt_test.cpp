@@ -342,3 +342,19 @@ TEST_F(ReceiptTest, BlocksInTheirOffState) {
     EXPECT_EQ(lines.last(), "Volte sempre");
     EXPECT_EQ(lines.count(dbl), 1);
 }
+
+TEST(ReceiptProgress, StepsFollowTheLinesPrinted) {
+    ReceiptData d;
+    d.looseProducts = {QStringLiteral("GELO")};
+    for (const char *p : {"COCA", "AGUA", "GELO"}) {
+        ConsumptionLine line;
+        line.produto = QString::fromLatin1(p);
+        d.lines.append(line);
+    }
+    d.courtesy = {{QStringLiteral("BOLO"), 1}, {QStringLiteral("GELO"), 1}};
+    // A receipt: 13 + 2 items + 1 courtesy + 1 loose item, a hundred steps each.
+    EXPECT_EQ(Receipt::progressSteps(d), 1700);
+    // A reprint counts its item lines only, one step each.
+    d.kind = ReceiptData::Kind::Reprint;
+    EXPECT_EQ(Receipt::progressSteps(d), 15);
+}

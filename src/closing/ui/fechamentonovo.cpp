@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -156,6 +157,11 @@ void fechamentonovo::buildFace() {
     top->addWidget(button(Command7, QStringLiteral("Fecha Comanda"), "Command7"));
     top->addStretch();
     top->addWidget(button(Command6, QStringLiteral("Sair"), "Command6"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    top->insertWidget(4, ProgressBar1, 1);
 
     QFont heading = font();
     heading.setBold(true);
@@ -438,8 +444,20 @@ void fechamentonovo::Command7_Click() {
 
 void fechamentonovo::printReceipt(const ReceiptData &data) {
     const RolePrint printed = Receipt::print(PdvDb::live(), data);
-    if (printed == RolePrint::NoPrinter || printed == RolePrint::Failed)
+    if (printed == RolePrint::NoPrinter || printed == RolePrint::Failed) {
         msgBox(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+        return;
+    }
+    // The progress display: shown, run to its end, hidden. Only what is already queued for the
+    // windows is handled after it, never the operator's keys or clicks.
+    const int steps = Receipt::progressSteps(data);
+    ProgressBar1->setRange(0, steps);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    for (int v = 1; v <= steps; ++v) ProgressBar1->setValue(v);
+    ProgressBar1->hide();
+    if (data.kind == ReceiptData::Kind::Receipt)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void fechamentonovo::Command2_Click() {

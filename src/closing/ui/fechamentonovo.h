@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -28,6 +29,7 @@ class fechamentonovo : public QWidget {
     QPushButton *Command8;                    // "Abre Commanda": does nothing
     QPushButton *Command7;                    // "Fecha Comanda"
     QPushButton *Command6;                    // "Sair" / "Cancela"
+    QProgressBar *ProgressBar1;               // run once after a receipt has printed
     QLabel *Label1_0, *Label1_12, *Label1_1;  // the three Label1: headings and captions
     QLineEdit *Text26;                        // the search box
     QLabel *Label7;                           // count of open comandas

@@ -469,7 +469,7 @@ void frmMain::mnuViewNewWindow_Click() {
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {
-    const qsizetype k = images_.indexOf(static_cast<QLabel *>(watched));
+    const qsizetype k = images_.indexOf(qobject_cast<QLabel *>(watched));
     if (event->type() == QEvent::MouseButtonPress && k >= 0) {
         Img_Click(int(k));
     } else if (event->type() == QEvent::MouseButtonDblClick && (k >= 0 || watched == Image1)) {
