@@ -416,6 +416,7 @@ void frmMain::mnuViewThumbnail_Click() {
 void frmMain::thumbnailsUp() {
     thumbsOn_ = true;
     mnuViewThumbnail->setChecked(true);
+    Image1->hide();  // the single picture stays hidden while the view is on
     VScroll->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ib::Grid g = ib::grid(nroPics_, Picture1->width(), Picture2->height());
