@@ -192,3 +192,7 @@ void gera_comandas::Command31_Click() {
 void gera_comandas::Command1_Click() {
     forms().unload<::gera_comandas>();
 }
+
+void gera_comandas::reject() {
+    Command1_Click();
+}

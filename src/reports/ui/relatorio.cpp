@@ -157,3 +157,7 @@ void relatorio::Command33_Click() {
 void relatorio::Command1_Click() {
     forms().unload<::relatorio>();
 }
+
+void relatorio::reject() {
+    Command1_Click();
+}
