@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -449,10 +451,11 @@ void frmMain::thumbnailsUp() {
 
 void frmMain::thumbnailsOff() {
     thumbsOn_ = false;
-    qDeleteAll(images_);
-    qDeleteAll(frames_);
-    images_.clear();
-    frames_.clear();
+    // Out of the lists before they go, so the event filter no longer knows them.
+    const QList<QLabel *> images = std::exchange(images_, {});
+    const QList<QLabel *> frames = std::exchange(frames_, {});
+    qDeleteAll(images);
+    qDeleteAll(frames);
     VScroll->hide();
     mnuViewThumbnail->setChecked(false);
     VScroll->setValue(0);
@@ -470,7 +473,10 @@ void frmMain::mnuViewNewWindow_Click() {
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {
-    const qsizetype k = images_.indexOf(static_cast<QLabel *>(watched));
+    // Compared as objects: a thumbnail being destroyed is no longer a label.
+    const auto found = std::find_if(images_.cbegin(), images_.cend(),
+                                    [watched](const QLabel *image) { return image == watched; });
+    const qsizetype k = found == images_.cend() ? -1 : found - images_.cbegin();
     if (event->type() == QEvent::MouseButtonPress && k >= 0) {
         Img_Click(int(k));
     } else if (event->type() == QEvent::MouseButtonDblClick && (k >= 0 || watched == Image1)) {
