@@ -23,7 +23,7 @@ namespace {
 // Fields of ger_com.dll are separated by ";", so the texts cannot hold one.
 const QString kNoSemicolon = QStringLiteral("O caractere ; não pode ser usado.");
 
-QLabel *label(QWidget *parent, const QString &text, bool centred = true) {
+QLabel *cardLabel(QWidget *parent, const QString &text, bool centred = true) {
     auto *l = new QLabel(text, parent);
     QFont f = l->font();
     f.setBold(true);
@@ -32,14 +32,14 @@ QLabel *label(QWidget *parent, const QString &text, bool centred = true) {
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+QPushButton *cardButton(QWidget *parent, const char *name, const QString &caption) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
 }
 
-QLabel *picture(QWidget *parent, const char *name) {
+QLabel *cardPicture(QWidget *parent, const char *name) {
     auto *p = new QLabel(parent);
     p->setObjectName(QLatin1String(name));
     p->setFixedSize(twipsToPixels(1305, 1125));
@@ -56,7 +56,7 @@ gera_comandas::gera_comandas() {
                    Qt::WindowCloseButtonHint);
 
     auto *grid = new QGridLayout(this);
-    QLabel *title = label(this, QStringLiteral("Gerador de Comandas"));
+    QLabel *title = cardLabel(this, QStringLiteral("Gerador de Comandas"));
     QFont big = title->font();
     big.setPointSizeF(13.5);
     title->setFont(big);
@@ -81,10 +81,10 @@ gera_comandas::gera_comandas() {
             std::min<int>(at - int(before.left(at).count(QLatin1Char(';'))), Text4->toPlainText().size()));
         Text4->setTextCursor(c);
     });
-    Imagelogo = picture(this, "Imagelogo");
-    Imagecardapio = picture(this, "Imagecardapio");
-    Command2 = button(this, "Command2", QStringLiteral("Carregar"));
-    Command3 = button(this, "Command3", QStringLiteral("Carregar"));
+    Imagelogo = cardPicture(this, "Imagelogo");
+    Imagecardapio = cardPicture(this, "Imagecardapio");
+    Command2 = cardButton(this, "Command2", QStringLiteral("Carregar"));
+    Command3 = cardButton(this, "Command3", QStringLiteral("Carregar"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
@@ -96,24 +96,24 @@ gera_comandas::gera_comandas() {
     Text6 = new QLineEdit(this);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->hide();
-    Command31 = button(this, "Command31", QStringLiteral("Imprimir"));
-    Salvar = button(this, "Salvar", QStringLiteral("Salvar"));
-    Command1 = button(this, "Command1", QStringLiteral("Sair"));
+    Command31 = cardButton(this, "Command31", QStringLiteral("Imprimir"));
+    Salvar = cardButton(this, "Salvar", QStringLiteral("Salvar"));
+    Command1 = cardButton(this, "Command1", QStringLiteral("Sair"));
 
     auto *left = new QGridLayout;
-    left->addWidget(label(this, QStringLiteral("Texto do Cabeçalho")), 0, 0, 1, 2);
+    left->addWidget(cardLabel(this, QStringLiteral("Texto do Cabeçalho")), 0, 0, 1, 2);
     left->addWidget(Text3, 1, 0, 1, 2);
-    left->addWidget(label(this, QStringLiteral("Texto de Informaçoes")), 2, 0, 1, 2);
+    left->addWidget(cardLabel(this, QStringLiteral("Texto de Informaçoes")), 2, 0, 1, 2);
     left->addWidget(Text4, 3, 0, 1, 2);
-    left->addWidget(label(this, QStringLiteral("Iniciar sequencia em."), false), 4, 0);
+    left->addWidget(cardLabel(this, QStringLiteral("Iniciar sequencia em."), false), 4, 0);
     left->addWidget(Text1, 4, 1);
-    left->addWidget(label(this, QStringLiteral("Finaliza sequencia em."), false), 5, 0);
+    left->addWidget(cardLabel(this, QStringLiteral("Finaliza sequencia em."), false), 5, 0);
     left->addWidget(Text2, 5, 1);
     auto *right = new QVBoxLayout;
-    right->addWidget(label(this, QStringLiteral("Logo")));
+    right->addWidget(cardLabel(this, QStringLiteral("Logo")));
     right->addWidget(Imagelogo);
     right->addWidget(Command2);
-    right->addWidget(label(this, QStringLiteral("Cardapio")));
+    right->addWidget(cardLabel(this, QStringLiteral("Cardapio")));
     right->addWidget(Imagecardapio);
     right->addWidget(Command3);
     grid->addLayout(left, 1, 0, 1, 2);
@@ -191,4 +191,8 @@ void gera_comandas::Command31_Click() {
 
 void gera_comandas::Command1_Click() {
     forms().unload<::gera_comandas>();
+}
+
+void gera_comandas::reject() {
+    Command1_Click();
 }

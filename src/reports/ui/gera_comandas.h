@@ -39,6 +39,10 @@ class gera_comandas : public QDialog {
     QPushButton *Salvar = nullptr;
     QPushButton *Command1 = nullptr;
 
+  public slots:
+    // The close box and Escape leave as "Sair" does: the next opening starts afresh.
+    void reject() override;
+
   private:
     void showPictures();
 

@@ -20,7 +20,7 @@ relatorio &Forms::relatorio() {
 }
 
 namespace {
-QDateEdit *picker(QWidget *parent, const char *name) {
+QDateEdit *reportDatePicker(QWidget *parent, const char *name) {
     auto *p = new QDateEdit(Clock::today(), parent);
     p->setObjectName(QLatin1String(name));
     p->setCalendarPopup(true);
@@ -46,10 +46,10 @@ relatorio::relatorio() {
     Combo1->setMinimumWidth(twipsToPixels(3500));
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
     connect(Combo1, &QComboBox::activated, this, [this] { typed_ = false; });
-    DTPicker1 = picker(this, "DTPicker1");
-    DTPicker2 = picker(this, "DTPicker2");
-    DTPicker3 = picker(this, "DTPicker3");
-    DTPicker4 = picker(this, "DTPicker4");
+    DTPicker1 = reportDatePicker(this, "DTPicker1");
+    DTPicker2 = reportDatePicker(this, "DTPicker2");
+    DTPicker3 = reportDatePicker(this, "DTPicker3");
+    DTPicker4 = reportDatePicker(this, "DTPicker4");
 
     auto range = [this](QDateEdit *from, QDateEdit *to) {
         auto *box = new QHBoxLayout;
@@ -156,4 +156,8 @@ void relatorio::Command33_Click() {
 
 void relatorio::Command1_Click() {
     forms().unload<::relatorio>();
+}
+
+void relatorio::reject() {
+    Command1_Click();
 }

@@ -30,6 +30,10 @@ class relatorio : public QDialog {
     QDateEdit *DTPicker3 = nullptr;
     QDateEdit *DTPicker4 = nullptr;
 
+  public slots:
+    // The close box and Escape leave as "Sair" does: the next opening starts afresh.
+    void reject() override;
+
   private:
     QPushButton *addButton(const QString &name, const QString &caption);
 

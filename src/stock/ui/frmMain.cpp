@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -29,11 +31,11 @@ frmMain &Forms::frmMain() {
 
 namespace {
 namespace ib = imagebrowser;
-const QString kParent = QStringLiteral("..");
-constexpr int kViewportWidth = 392;   // 5880 twips
-constexpr int kViewportHeight = 405;  // 6075 twips
+const QString kParentFolder = QStringLiteral("..");
+constexpr int kBrowserViewportWidth = 392;   // 5880 twips
+constexpr int kBrowserViewportHeight = 405;  // 6075 twips
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip) {
+QPushButton *browserButton(QWidget *parent, const char *name, const QString &caption, const QString &tip) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
@@ -41,16 +43,16 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
-QLineEdit *box(QWidget *parent, const char *name, bool readOnly) {
+QLineEdit *browserBox(QWidget *parent, const char *name, bool readOnly) {
     auto *b = new QLineEdit(parent);
     b->setObjectName(QLatin1String(name));
     b->setReadOnly(readOnly);
     return b;
 }
 
-const QString kFrame = QStringLiteral("border: 1px solid gray;");
-const QString kFrameOff = QStringLiteral("border: 3px solid black;");
-const QString kFrameOn = QStringLiteral("border: 5px solid #ff0000;");
+const QString kThumbFrame = QStringLiteral("border: 1px solid gray;");
+const QString kThumbFrameOff = QStringLiteral("border: 3px solid black;");
+const QString kThumbFrameOn = QStringLiteral("border: 5px solid #ff0000;");
 }  // namespace
 
 frmMain::frmMain() {
@@ -77,17 +79,17 @@ frmMain::frmMain() {
     mnuViewAdjusted->setChecked(true);
 
     auto *top = new QHBoxLayout;
-    salva = button(this, "salva", QStringLiteral("Salva"), QStringLiteral("Exit"));
-    cmdExit = button(this, "cmdExit", QStringLiteral("Sair"), QStringLiteral("Exit"));
-    Text1 = box(this, "Text1", true);
+    salva = browserButton(this, "salva", QStringLiteral("Salva"), QStringLiteral("Exit"));
+    cmdExit = browserButton(this, "cmdExit", QStringLiteral("Sair"), QStringLiteral("Exit"));
+    Text1 = browserBox(this, "Text1", true);
     Text1->setText(QStringLiteral("Text1"));
     Text1->setMaximumWidth(80);
-    cmdPrimero = button(this, "cmdPrimero", QStringLiteral("<<"), QStringLiteral("Go to first image"));
-    cmdRetroceder = button(this, "cmdRetroceder", QStringLiteral("<"), QStringLiteral("Backwards"));
-    cmdAvanzar = button(this, "cmdAvanzar", QStringLiteral(">"), QStringLiteral("Forwards"));
-    cmdUltimo = button(this, "cmdUltimo", QStringLiteral(">>"), QStringLiteral("Go to last image"));
-    txtActualImg = box(this, "txtActualImg", true);
-    txtTotalImg = box(this, "txtTotalImg", true);
+    cmdPrimero = browserButton(this, "cmdPrimero", QStringLiteral("<<"), QStringLiteral("Go to first image"));
+    cmdRetroceder = browserButton(this, "cmdRetroceder", QStringLiteral("<"), QStringLiteral("Backwards"));
+    cmdAvanzar = browserButton(this, "cmdAvanzar", QStringLiteral(">"), QStringLiteral("Forwards"));
+    cmdUltimo = browserButton(this, "cmdUltimo", QStringLiteral(">>"), QStringLiteral("Go to last image"));
+    txtActualImg = browserBox(this, "txtActualImg", true);
+    txtTotalImg = browserBox(this, "txtTotalImg", true);
     for (QLineEdit *b : {txtActualImg, txtTotalImg}) b->setMaximumWidth(60);
     auto *counters = new QVBoxLayout;
     counters->addWidget(txtActualImg);
@@ -125,25 +127,25 @@ frmMain::frmMain() {
 
     auto *pathBox = new QGroupBox(QStringLiteral("Path"), this);
     auto *pathLayout = new QVBoxLayout(pathBox);
-    txtFileSelected = box(pathBox, "txtFileSelected", false);
+    txtFileSelected = browserBox(pathBox, "txtFileSelected", false);
     pathLayout->addWidget(txtFileSelected);
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setFixedSize(kViewportWidth, kViewportHeight);
+    Picture2->setFixedSize(kBrowserViewportWidth, kBrowserViewportHeight);
     QPalette dark = Picture2->palette();
     dark.setColor(QPalette::Window, Qt::darkGray);
     Picture2->setPalette(dark);
     Picture2->setAutoFillBackground(true);
     Picture1 = new QWidget(Picture2);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(0, 0, kViewportWidth, kViewportHeight);
+    Picture1->setGeometry(0, 0, kBrowserViewportWidth, kBrowserViewportHeight);
     Image1 = new QLabel(Picture1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->installEventFilter(this);
     VScroll = new QScrollBar(Qt::Vertical, this);
     VScroll->setObjectName(QStringLiteral("VScroll"));
-    VScroll->setFixedHeight(kViewportHeight);
+    VScroll->setFixedHeight(kBrowserViewportHeight);
     auto *viewport = new QHBoxLayout;
     viewport->addWidget(Picture2);
     viewport->addWidget(VScroll);
@@ -189,8 +191,8 @@ frmMain::frmMain() {
         if (row >= 0) File1_Click();
     });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        setFolder(item->text() == kParent ? QFileInfo(folder_).dir().absolutePath()
-                                          : QDir(folder_).absoluteFilePath(item->text()));
+        setFolder(item->text() == kParentFolder ? QFileInfo(folder_).dir().absolutePath()
+                                                : QDir(folder_).absoluteFilePath(item->text()));
     });
     connect(VScroll, &QScrollBar::valueChanged, this, [this](int value) { Picture1->move(0, -value); });
 
@@ -230,7 +232,7 @@ void frmMain::setFolder(const QString &folder) {
 void frmMain::fillFolders() {
     folderLabel_->setText(folder_);
     Dir1->clear();
-    if (QDir(folder_).cdUp()) Dir1->addItem(kParent);
+    if (QDir(folder_).cdUp()) Dir1->addItem(kParentFolder);
     Dir1->addItems(ib::listFolders(folder_));
 }
 
@@ -416,6 +418,7 @@ void frmMain::mnuViewThumbnail_Click() {
 void frmMain::thumbnailsUp() {
     thumbsOn_ = true;
     mnuViewThumbnail->setChecked(true);
+    Image1->hide();  // the single picture stays hidden while the view is on
     VScroll->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ib::Grid g = ib::grid(nroPics_, Picture1->width(), Picture2->height());
@@ -427,7 +430,7 @@ void frmMain::thumbnailsUp() {
         const QRectF frame(g.frame(k), QSizeF(ib::kThumb, ib::kThumb));
         auto *f = new QLabel(Picture1);
         f->setGeometry(frame.toRect());
-        f->setStyleSheet(kFrame);
+        f->setStyleSheet(kThumbFrame);
         f->show();
         frames_.append(f);
         auto *img = new QLabel(Picture1);
@@ -448,10 +451,11 @@ void frmMain::thumbnailsUp() {
 
 void frmMain::thumbnailsOff() {
     thumbsOn_ = false;
-    qDeleteAll(images_);
-    qDeleteAll(frames_);
-    images_.clear();
-    frames_.clear();
+    // Out of the lists before they go, so the event filter no longer knows them.
+    const QList<QLabel *> images = std::exchange(images_, {});
+    const QList<QLabel *> frames = std::exchange(frames_, {});
+    qDeleteAll(images);
+    qDeleteAll(frames);
     VScroll->hide();
     mnuViewThumbnail->setChecked(false);
     VScroll->setValue(0);
@@ -460,8 +464,8 @@ void frmMain::thumbnailsOff() {
 }
 
 void frmMain::Img_Click(int k) {
-    for (QLabel *f : frames_) f->setStyleSheet(kFrameOff);
-    if (k >= 0 && k < frames_.size()) frames_[k]->setStyleSheet(kFrameOn);
+    for (QLabel *f : frames_) f->setStyleSheet(kThumbFrameOff);
+    if (k >= 0 && k < frames_.size()) frames_[k]->setStyleSheet(kThumbFrameOn);
 }
 
 void frmMain::mnuViewNewWindow_Click() {
@@ -469,7 +473,10 @@ void frmMain::mnuViewNewWindow_Click() {
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {
-    const qsizetype k = images_.indexOf(qobject_cast<QLabel *>(watched));
+    // Compared as objects: a thumbnail being destroyed is no longer a label.
+    const auto found = std::find_if(images_.cbegin(), images_.cend(),
+                                    [watched](const QLabel *image) { return image == watched; });
+    const qsizetype k = found == images_.cend() ? -1 : found - images_.cbegin();
     if (event->type() == QEvent::MouseButtonPress && k >= 0) {
         Img_Click(int(k));
     } else if (event->type() == QEvent::MouseButtonDblClick && (k >= 0 || watched == Image1)) {

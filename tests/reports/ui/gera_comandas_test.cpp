@@ -105,3 +105,12 @@ TEST_F(GeraComandasTest, SairUnloads) {
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<gera_comandas>());
 }
+
+TEST_F(GeraComandasTest, TheCloseBoxUnloadsSoTheNextOpeningReadsTheFileAgain) {
+    win().Text3->setText("NAO SALVO");
+    win().show();
+    win().close();
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<gera_comandas>());
+    EXPECT_EQ(win().Text3->text(), "ESCUNA");
+}

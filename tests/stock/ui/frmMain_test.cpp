@@ -159,8 +159,14 @@ TEST_F(FrmMainTest, ThumbnailsFillTheGridAndAClickHighlightsOne) {
     QTest::mouseDClick(win().images()[1], Qt::LeftButton);
     EXPECT_TRUE(win().mnuViewNewWindow->isChecked());
 
+    // A filter change rebuilds the thumbnails of the new list.
+    win().cboFiltro->setCurrentIndex(2);  // "*.bmp"
+    emit win().cboFiltro->activated(2);
+    EXPECT_EQ(win().frames().size(), 1);
+    EXPECT_FALSE(win().Image1->isVisibleTo(&win()));
+
     // Showing a file switches the view off.
-    win().cmdAvanzar_Click();
+    win().cmdPrimero_Click();
     EXPECT_FALSE(win().thumbnailsOn());
     EXPECT_TRUE(win().frames().isEmpty());
     EXPECT_FALSE(win().mnuViewThumbnail->isChecked());
