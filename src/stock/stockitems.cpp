@@ -72,16 +72,16 @@ QString StockItems::quantityText(const QVariant &v) {
 }
 
 void StockItems::refreshTerminalLists(const Database &db) {
-    ServerLists &s = serverLists();
-    s.setProductList(ServerState::productList(db));
+    // The product list and the leading "C", as a product save does them.
+    ServerState::productListChanged(db);
     QString lunch;
     SqlQuery q(db,
                QStringLiteral("SELECT produto FROM produtos WHERE grupo = ? COLLATE BINARY ORDER BY codigo"));
     q.bind(QStringLiteral("ALMOÇO"));
     if (q.exec())
         while (q.next()) lunch += stockText(q.value(0)) + QLatin1Char(';');
-    // The terminals see the leading "C"s until the server window rebuilds the list.
-    s.setComandaLists(QLatin1Char('C') + s.replies().Text6 + lunch, s.replies().Text27);
+    ServerLists &s = serverLists();
+    s.setComandaLists(s.replies().Text6 + lunch, s.replies().Text27);
 }
 
 StockItemRegister::StockItemRegister(const Database &db) : db_(db) {}
