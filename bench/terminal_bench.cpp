@@ -1,7 +1,9 @@
 // The terminal server over loopback: the reply time of "comandas" with 300 open tickets and of a
 // 5-item "P" (printing on the recording printers) beside a bare loopback echo; and the load of
 // terminals 1 and 2, then of all four terminals with the kitchen display asking for its list,
-// sending 1,000 orders each as fast as their replies come. Median and p99.
+// sending 1,000 orders each as fast as their replies come; then four terminals sending 1,000
+// five-item orders each on a day that already holds 16,000 orders, against a bare 5-row insert and
+// commit on the same database, and the first 1,000 replies against the last 1,000. Median and p99.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -234,4 +236,109 @@ void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_FourTerminals1000OrdersEachAndTheDisplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double p99Of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+// A day already holding 16,000 orders of one line each.
+bool fillTheDay(const Database &db, int orders) {
+    Transaction t(db);
+    const int first =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(pedido_numero), 0) FROM pedidos")).toInt();
+    for (int n = first + 1; n <= first + orders; ++n) {
+        if (!db.exec(QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) "
+                                    "VALUES (?, ?, 'ANA', '2024-01-15', '10:00:00', 0)"),
+                     {n, 1 + n % 300}))
+            return false;
+        if (!db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor, pedido) "
+                                    "VALUES (?, 'COCA', 1, 5, ?)"),
+                     {QString::number(1 + n % 300), n}))
+            return false;
+    }
+    return t.commit();
+}
+
+// Terminals 1 to 4 each send 1,000 five-item orders, each as soon as its previous reply came, on a
+// day already holding 16,000 orders. Beside them, in the same run, a bare 5-row insert and commit.
+void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
+    Root::get();
+    const Database &db = PdvDb::live();
+    constexpr int kOrders = 1000;
+    if (!fillTheDay(db, 16000)) {
+        state.SkipWithError("the day could not be filled");
+        return;
+    }
+    const QByteArray order =
+        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
+        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
+    for (auto _ : state) {
+        std::vector<double> bare;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Transaction tx(db);
+            bool ok = true;
+            for (int r = 0; r < 5 && ok; ++r)
+                ok =
+                    db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) "
+                                           "VALUES ('99', 'COCA', 1, 5)"));
+            if (!ok || !tx.commit()) state.SkipWithError("bare insert failed");
+            bare.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+        (void)db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = '99'"));
+
+        QObject scope;  // the senders below end with this run
+        std::array<int, 4> ok{};
+        std::array<QElapsedTimer, 4> sent;
+        std::vector<std::pair<qint64, double>> replies;  // (answered at, reply time)
+        QElapsedTimer run;
+        run.start();
+        for (int t = 1; t <= 4; ++t) {
+            Client &c = terminal(t);
+            c.received.clear();
+            QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&, t] {
+                Client &me = terminal(t);
+                if (!me.received.endsWith("ok")) return;
+                me.received.clear();
+                replies.emplace_back(run.nsecsElapsed(), double(sent[t - 1].nsecsElapsed()) / 1000.0);
+                if (++ok[t - 1] < kOrders) {
+                    sent[t - 1].start();
+                    me.socket.write(order);
+                }
+            });
+        }
+        for (int t = 1; t <= 4; ++t) {
+            sent[t - 1].start();
+            terminal(t).socket.write(order);
+        }
+        const auto allAnswered = [&] {
+            return std::all_of(ok.begin(), ok.end(), [](int n) { return n == kOrders; });
+        };
+        if (!waitUntil(allAnswered, 1200000)) state.SkipWithError("orders unanswered");
+        std::sort(replies.begin(), replies.end());
+        std::vector<double> all, first, last;
+        for (std::size_t i = 0; i < replies.size(); ++i) {
+            all.push_back(replies[i].second);
+            if (i < 1000) first.push_back(replies[i].second);
+            if (i + 1000 >= replies.size()) last.push_back(replies[i].second);
+        }
+        state.counters["orders"] = double(replies.size());
+        state.counters["median_us"] = medianOf(all);
+        state.counters["p99_us"] = p99Of(all);
+        state.counters["bare_median_us"] = medianOf(bare);
+        state.counters["bare_p99_us"] = p99Of(bare);
+        state.counters["median_x_bare"] = medianOf(all) / medianOf(bare);
+        state.counters["p99_x_bare"] = p99Of(all) / medianOf(bare);
+        state.counters["last_x_first"] = medianOf(last) / medianOf(first);
+    }
+}
+BENCHMARK(BM_FourTerminalsOnAFullDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

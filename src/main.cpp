@@ -49,12 +49,24 @@ int main(int argc, char **argv) {
         return 1;
     }
     ProgramLog::install(DataRoot::file(QStringLiteral("pdv.log")));
-    const std::unique_ptr<QLockFile> claimed = DataRoot::claim();
+    QString unwritable;
+    const std::unique_ptr<QLockFile> claimed = DataRoot::claim(&unwritable);
+    if (!claimed && !unwritable.isEmpty()) {
+        msgBox(QStringLiteral("A pasta de dados %1 não pode ser gravada: %2").arg(root, unwritable),
+               MsgButtons::OK, MsgIcon::Critical);
+        return 1;
+    }
     if (!claimed) {
         msgBox(QStringLiteral("O programa já está em execução com a pasta de dados %1.").arg(root),
                MsgButtons::OK, MsgIcon::Exclamation);
         return 1;
     }
+    if (const QString mode = DataRoot::openToOthers(); !mode.isEmpty())
+        qWarning().noquote()
+            << QStringLiteral(
+                   "A pasta de dados %1 está aberta a outros usuários (modo %2): pare o programa "
+                   "e rode uma vez chmod -R go-rwx \"%1\"")
+                   .arg(root, mode);
     installSystemPrinters();
 
     const OpenOutcome opened = PdvDb::openLive();

@@ -295,6 +295,15 @@ QString Table::selectOrderedSql() const {
         .arg(cols.join(QStringLiteral(", ")), Schema::quote(name), Schema::quote(keyColumn()));
 }
 
+QString Table::selectAfterKeySql() const {
+    QStringList cols;
+    cols.reserve(columns.size());
+    for (const Column &c : columns) cols.append(Schema::quote(c.name));
+    const QString key = Schema::quote(keyColumn());
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 > ? ORDER BY %3")
+        .arg(cols.join(QStringLiteral(", ")), Schema::quote(name), key);
+}
+
 QString Index::createSql() const {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
         .arg(Schema::quote(name), Schema::quote(table), terms);
@@ -323,6 +332,13 @@ const QList<Index> &Schema::indexes() {
         {"produtos_produto_exact", "produtos", "produto COLLATE BINARY"},
         // The next order number.
         {"pedidos_numero", "pedidos", "pedido_numero"},
+        // Tables never emptied, read by one day at the close: expenses, reversals, goods in and out.
+        {"despesas_data", "despesas", "\"DataDaCompra\""},
+        {"retirado_data", "retirado", "data"},
+        {"cortesia_data", "cortesia", "data"},
+        {"devolvido_data", "devolvido", "data"},
+        {"entradas_data", "entradas", "data"},
+        {"saida_data", "saida", "data"},
     };
     return all;
 }

@@ -36,6 +36,8 @@ struct Table {
     QString createSql(bool ifNotExists = false) const;
     // SELECT of every column in table order (ORDER BY the key), for walks and copies.
     QString selectOrderedSql() const;
+    // The same for the rows whose key is above a bound value.
+    QString selectAfterKeySql() const;
 };
 
 // An index for the lookups of the busy paths (terminal orders, comanda queries). An index with a

@@ -360,6 +360,8 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql) : db_(db), sql_(sql) 
 
 SqlQuery::~SqlQuery() {
     statement_->query.finish();
+    // Values bound to a kept preparation that never ran would shift the next run's placeholders.
+    if (reused_ && !ran_ && !bound_.isEmpty()) prepared_ = statement_->query.prepare(sql_);
     statement_->inUse = false;
 }
 
@@ -449,8 +451,11 @@ Transaction::Transaction(const Database &db) : db_(db) {
 }
 
 Transaction::~Transaction() {
-    // A closed connection has already rolled back whatever was open.
-    if (!active_ || !db_.isOpen()) return;
+    // A closed connection has already rolled back whatever was open; so has SQLite after some
+    // failures (a full disk), and a ROLLBACK then would only bury the cause under "no transaction".
+    if (!active_ || !db_.isOpen() || !db_.inTransaction()) return;
+    // The failure that brought us here stays the connection's last error.
+    const QString cause = db_.lastError();
     // A rollback that fails has been logged; SQLite rolls back an unfinished transaction itself when
     // the connection closes, and nothing else can be done from a destructor.
     if (nested_) {
@@ -459,6 +464,7 @@ Transaction::~Transaction() {
     } else {
         (void)db_.exec(QStringLiteral("ROLLBACK"));
     }
+    db_.lastError_ = cause;
 }
 
 bool Transaction::commit() {

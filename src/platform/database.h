@@ -68,6 +68,7 @@ class Database {
 
   private:
     friend class SqlQuery;
+    friend class Transaction;
     // A statement of this text prepared earlier on this connection and free to run again; nullptr when
     // every copy is in use. Kept until close(): nothing outlives the connection it was prepared on.
     std::shared_ptr<PreparedStatement> idleStatement(const QString &sql) const;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -48,11 +50,37 @@ QString DataRoot::folder(const QString &relative) {
     return p;
 }
 
-std::unique_ptr<QLockFile> DataRoot::claim() {
+std::unique_ptr<QLockFile> DataRoot::claim(QString *unwritable) {
     auto lock = std::make_unique<QLockFile>(file(QStringLiteral("pdv.lock")));
     lock->setStaleLockTime(0);  // only a lock whose program is gone is stale
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+    if (lock->tryLock(0)) return lock;
+    if (unwritable && lock->error() != QLockFile::LockFailedError) {
+        // Not another program: the lock file itself cannot be made. Say what the system says.
+        QFile probe(file(QStringLiteral("pdv.lock.probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            *unwritable = QStringLiteral("o arquivo pdv.lock não pode ser criado");
+        } else {
+            *unwritable = probe.errorString();
+        }
+    }
+    return nullptr;
+}
+
+QString DataRoot::openToOthers() {
+    const QFileInfo root(currentRoot());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!root.exists() || !(root.permissions() & others)) return {};
+    const auto bits = [&](QFileDevice::Permission r, QFileDevice::Permission w, QFileDevice::Permission x) {
+        return int(root.permissions().testFlag(r)) * 4 + int(root.permissions().testFlag(w)) * 2 +
+               int(root.permissions().testFlag(x));
+    };
+    return QStringLiteral("0%1%2%3")
+        .arg(bits(QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner))
+        .arg(bits(QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ExeGroup))
+        .arg(bits(QFileDevice::ReadOther, QFileDevice::WriteOther, QFileDevice::ExeOther));
 }
 
 QString DataRoot::usage() {

@@ -23,8 +23,12 @@ class DataRoot {
     static QString folder(const QString &relative);
     // Claims the current root for this program (the lock file pdv.lock, held until the returned lock
     // goes): two programs on one data root could reset the database under each other. Null when
-    // another running program holds it; a lock left by a program that died is taken over.
-    static std::unique_ptr<QLockFile> claim();
+    // another running program holds it, or when the root cannot be written: then *unwritable (when
+    // given) says why. A lock left by a program that died is taken over.
+    static std::unique_ptr<QLockFile> claim(QString *unwritable = nullptr);
+    // The root's mode when others than its owner may enter or read it (an older installation);
+    // empty when it is private.
+    static QString openToOthers();
 
     // The text of "pdv --help".
     static QString usage();

@@ -3,9 +3,55 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <QDateTime>
+#include <QHash>
+
+#include "platform/clock.h"
 #include "platform/cp1252.h"
 
 Q_LOGGING_CATEGORY(lcTcp, "pdv.tcp")
+
+namespace {
+// Refused peers by address: when one was last logged and how many were refused since.
+struct Refusals {
+    QDateTime logged;
+    int since = 0;
+};
+QHash<QString, Refusals> &refusals() {
+    static QHash<QString, Refusals> r;
+    return r;
+}
+}  // namespace
+
+void PortSocket::resetRefusals() {
+    refusals().clear();
+}
+
+void PortSocket::refuse(QTcpSocket *s, int port, const QString &why) {
+    const QString address = plainAddress(s->peerAddress());
+    s->abort();
+    s->deleteLater();
+    const QDateTime now = Clock::now();
+    QHash<QString, Refusals> &all = refusals();
+    if (all.size() > 4096) {
+        // Many addresses: forget those that have been quiet for a while.
+        for (auto it = all.begin(); it != all.end();)
+            it = it->logged.secsTo(now) >= kRefusalLogSeconds ? all.erase(it) : std::next(it);
+    }
+    Refusals &r = all[address];
+    if (r.logged.isValid() && r.logged.secsTo(now) < kRefusalLogSeconds) {
+        ++r.since;
+        return;
+    }
+    QString line = QStringLiteral("port %1 refused %2 - %3").arg(port).arg(address, why);
+    if (r.since > 0)
+        line += QStringLiteral(" (%1 more since %2)")
+                    .arg(r.since)
+                    .arg(r.logged.toString(QStringLiteral("HH:mm:ss")));
+    qCWarning(lcTcp).noquote() << line;
+    r.logged = now;
+    r.since = 0;
+}
 
 PortSocket::PortSocket(QObject *parent) : QObject(parent) {}
 
@@ -42,8 +88,13 @@ bool PortSocket::listen(int port) {
     }
     m_state = Listening;
     m_loggedFailure.clear();
-    qCDebug(lcTcp) << "listening on port" << m_server->serverPort();
+    m_boundPort = m_server->serverPort();
+    qCDebug(lcTcp) << "listening on port" << m_boundPort;
     return true;
+}
+
+bool PortSocket::listenAgain(int port) {
+    return listen(port == 0 && m_boundPort > 0 ? m_boundPort : port);
 }
 
 void PortSocket::close() {
@@ -58,7 +109,19 @@ bool PortSocket::send(const QString &text) {
         return false;
     }
     m_peer->write(Cp1252::encode(text));
-    return true;
+    if (m_peer->bytesToWrite() <= kMaxUnsent) return true;
+    qCWarning(lcTcp).noquote() << "port" << m_peer->localPort() << "dropped"
+                               << plainAddress(m_peer->peerAddress()) << "- it leaves its replies unread ("
+                               << m_peer->bytesToWrite() << "bytes waiting)";
+    QTcpSocket *s = m_peer;
+    m_peer = nullptr;
+    s->disconnect(this);
+    s->abort();
+    s->deleteLater();
+    m_state = Error;
+    m_error = tr("Conexão encerrada: o terminal não lê as respostas");
+    emit peerClosed();
+    return false;
 }
 
 void PortSocket::takePendingConnections() {
@@ -69,16 +132,11 @@ void PortSocket::takePendingConnections() {
         const QString address = plainAddress(s->peerAddress());
         if (m_state == Connected) {
             // Came in before the listener closed: one peer at a time.
-            qCWarning(lcTcp).noquote()
-                << "port" << port << "refused" << address << "- a peer is already connected";
-            s->abort();
-            s->deleteLater();
+            refuse(s, port, QStringLiteral("a peer is already connected"));
             continue;
         }
         if (!m_allow.allows(s->peerAddress())) {
-            qCWarning(lcTcp).noquote() << "port" << port << "refused" << address << "- not in tcp/allow";
-            s->abort();
-            s->deleteLater();
+            refuse(s, port, QStringLiteral("not in tcp/allow"));
             continue;
         }
         m_peer = s;

@@ -30,6 +30,11 @@ class PortSocket : public QObject {
     };
     Q_ENUM(State)
 
+    // A peer that leaves this much of its replies unread is dropped.
+    static constexpr qint64 kMaxUnsent = 1024 * 1024;
+    // A refused address is logged at most once in this many seconds, with the count in between.
+    static constexpr int kRefusalLogSeconds = 60;
+
     explicit PortSocket(QObject *parent = nullptr);
     ~PortSocket() override;
 
@@ -44,10 +49,16 @@ class PortSocket : public QObject {
     // Drops whatever the socket holds and listens on port (0 = any free port). The peer list
     // is read from pdv.ini at each call. False when the port cannot be bound; errorString() says why.
     bool listen(int port);
+    // Listens again on the port it last listened on (the one the system chose after listen(0)), so
+    // that a peer that hung up finds the same port open; listen(port) when it never listened.
+    bool listenAgain(int port);
     // Drops the connection (queued replies are still written) or stops listening.
     void close();
-    // Sends text as Windows-1252 bytes; false when no peer is connected.
+    // Sends text as Windows-1252 bytes; false when no peer is connected. A peer that does not read
+    // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
+    // Forgets the refusals counted so far (tests).
+    static void resetRefusals();
 
   signals:
     // A peer was accepted; the port no longer listens.
@@ -61,6 +72,7 @@ class PortSocket : public QObject {
     void takePendingConnections();
     void readPeer();
     void reportListenFailure();
+    void refuse(QTcpSocket *s, int port, const QString &why);
     void peerGone(State next);
     void dropServer();
     void dropPeer();
@@ -71,4 +83,5 @@ class PortSocket : public QObject {
     PeerAllowList m_allow;
     QString m_error;
     QString m_loggedFailure;
+    int m_boundPort = 0;
 };

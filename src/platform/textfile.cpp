@@ -51,11 +51,26 @@ QByteArray payloadOf(const QStringList &lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8() + CrLf;
 }
 
+qint64 &appendCap() {
+    static qint64 cap = TextFile::kMaxAppendedBytes;
+    return cap;
+}
+
+// A file at its cap gets the notice once, as its last line.
+bool writeFullNotice(QFile &f, qint64 size) {
+    const QByteArray notice = TextFile::kFullNotice.toUtf8() + CrLf;
+    if (!f.seek(qMax<qint64>(0, size - notice.size() - 2))) return false;
+    const QByteArray tail = f.read(notice.size() + 2);
+    if (tail.endsWith(notice)) return true;
+    return writeAt(f, size, (tail.endsWith('\n') ? QByteArray() : CrLf) + notice);
+}
+
 bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyLines rule) {
     QFile f(path);
     // Unbuffered: only the two bytes at either end are read, not a buffer's worth of the file.
     if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;  // creates a missing file
     const qint64 size = f.size();
+    if (size + payload.size() + 2 > appendCap()) return writeFullNotice(f, size);
     if (size == 0) return writeAt(f, 0, CrLf + payload);
     if (rule == LeadingEmptyLines::Drop) {
         const QByteArray head = f.read(2);
@@ -74,10 +89,37 @@ bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyL
 
 }  // namespace
 
+const QString TextFile::kFullNotice =
+    QStringLiteral("*** arquivo chegou a 50 MB: as linhas seguintes deste dia não foram gravadas ***");
+
+void TextFile::setAppendCapForTests(qint64 bytes) {
+    appendCap() = bytes > 0 ? bytes : kMaxAppendedBytes;
+}
+
 QStringList TextFile::readLines(const QString &path, TextEncoding encoding) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return splitLines(f.readAll(), encoding);
+}
+
+QStringList TextFile::readLastLines(const QString &path, qsizetype count, TextEncoding encoding) {
+    QFile f(path);
+    if (count <= 0 || !f.open(QIODevice::ReadOnly)) return {};
+    constexpr qint64 kBlock = 64 * 1024;
+    const qint64 size = f.size();
+    qint64 from = size;
+    QByteArray tail;
+    // Enough line ends to hold count lines and the end of the line before them.
+    while (from > 0 && tail.count('\n') <= count) {
+        const qint64 step = qMin(kBlock, from);
+        from -= step;
+        if (!f.seek(from)) return {};
+        tail.prepend(f.read(step));
+    }
+    if (from > 0) tail.remove(0, tail.indexOf('\n') + 1);  // a line cut at the front
+    QStringList lines = splitLines(tail, encoding);
+    if (lines.size() > count) lines.remove(0, lines.size() - count);
+    return lines;
 }
 
 bool TextFile::appendLine(const QString &path, const QString &line, LeadingEmptyLines rule) {

@@ -24,8 +24,15 @@ enum class LeadingEmptyLines { Drop, Keep };
 
 class TextFile {
   public:
+    // Appends stop at this size (a day's files are restarted with the day): the first append that
+    // would pass it writes kFullNotice instead, and later ones write nothing and still succeed.
+    static constexpr qint64 kMaxAppendedBytes = 50LL * 1024 * 1024;
+    static const QString kFullNotice;
     // Every line, without its line end (LF or CR LF); a last line without a line end counts.
     static QStringList readLines(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // The last `count` lines as readLines would give them, reading only the end of the file.
+    static QStringList readLastLines(const QString &path, qsizetype count,
+                                     TextEncoding encoding = TextEncoding::Utf8);
     // Appends one line (the file is created when missing). False when the file cannot be written.
     [[nodiscard]] static bool appendLine(const QString &path, const QString &line,
                                          LeadingEmptyLines rule = LeadingEmptyLines::Drop);
@@ -41,4 +48,6 @@ class TextFile {
     // renamed over it, so a crash leaves the old file or the new one. `ownerOnly` gives mode 0600.
     [[nodiscard]] static bool writeLines(const QString &path, const QStringList &lines,
                                          TextEncoding encoding = TextEncoding::Utf8, bool ownerOnly = false);
+    // Tests: another size cap for appends; 0 puts kMaxAppendedBytes back.
+    static void setAppendCapForTests(qint64 bytes);
 };

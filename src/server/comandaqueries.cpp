@@ -90,3 +90,11 @@ std::optional<QString> ComandaQueries::bill(const Database &db, const QString &v
            QLatin1Char(';') + Format::hash00(cover) + QLatin1Char(';') + Format::hash00(total) + items +
            QLatin1Char(';');
 }
+
+bool ComandaQueries::isSettled(const Database &db, double comanda) {
+    SqlQuery q(db, QStringLiteral("SELECT count(*), COALESCE(SUM(COALESCE(cartao, 0) = 0), 0) "
+                                  "FROM passagens WHERE comanda = ?"));
+    q.bind(comanda);
+    if (!q.exec() || !q.next()) return false;
+    return q.value(0).toInt() > 0 && q.value(1).toInt() == 0;
+}

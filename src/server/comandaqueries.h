@@ -28,4 +28,8 @@ Listing listing(const Database &db, const QString &value, bool withKeys = false)
 // a comanda no ticket carries, "baixado" for a closed one; nullopt (no reply) while passagens is
 // empty.
 std::optional<QString> bill(const Database &db, const QString &value);
+
+// Whether lines may no longer be added to or taken from the comanda: a ticket carries its number
+// and none of the tickets that do is open (a settled number sold again is open).
+bool isSettled(const Database &db, double comanda);
 }  // namespace ComandaQueries

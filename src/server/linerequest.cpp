@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "platform/parse.h"
+#include "server/comandaqueries.h"
 
 qint64 LineRequest::key(const QString &message) {
     const QString value = message.mid(2);
@@ -16,23 +18,23 @@ qint64 LineRequest::key(const QString &message) {
     return ok ? k : 0;
 }
 
-std::optional<LineRequest::Deleted> LineRequest::remove(const Database &db, qint64 key) {
+LineRequest::Outcome LineRequest::remove(const Database &db, qint64 key) {
+    Outcome out;
     Transaction t(db);
-    if (!t.isActive()) return std::nullopt;
+    if (!t.isActive()) return out;
     SqlQuery line(db,
                   QStringLiteral("SELECT ticketconsumo, produto, quantidade FROM consumo WHERE codigo = ?"));
     line.bind(key);
-    if (!line.exec() || !line.next()) return std::nullopt;
-    const Deleted d{line.value(0).toString(), line.value(1).toString(),
-                    Format::plainNumber(line.value(2).toDouble()).trimmed()};
-    // The comanda's first ticket in table order tells whether it is closed, as "C" does.
-    SqlQuery closed(db, QStringLiteral("SELECT cartao FROM passagens WHERE CAST(comanda AS TEXT) = ? "
-                                       "ORDER BY codigo LIMIT 1"));
-    closed.bind(d.comanda);
-    if (!closed.exec()) return std::nullopt;
-    if (closed.next() && closed.value(0).toInt() != 0) return std::nullopt;
+    if (!line.exec() || !line.next()) return out;
+    out.line = {line.value(0).toString(), line.value(1).toString(),
+                Format::plainNumber(line.value(2).toDouble()).trimmed()};
+    if (ComandaQueries::isSettled(db, Parse::leadingNumber(out.line.comanda))) {
+        out.kind = Outcome::Kind::Settled;
+        return out;
+    }
     SqlQuery del(db, QStringLiteral("DELETE FROM consumo WHERE codigo = ?"));
     del.bind(key);
-    if (!del.exec() || !t.commit()) return std::nullopt;
-    return d;
+    if (!del.exec() || !t.commit()) return out;
+    out.kind = Outcome::Kind::Deleted;
+    return out;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Terminal 4's deletion of one consumption line ("m"): "m", one character the terminal chooses,
 // the line's row key (consumo.codigo, learnt from "X") and ";". Only a line of a comanda that is
-// not closed is deleted, outright, and the deletion is logged; a key that names no such line
+// not settled is deleted, outright, and the deletion is logged; a key that names no such line
 // changes nothing.
 //
-//     LineRequest::Deleted d = LineRequest::remove(db, LineRequest::key("m?57;"));   // line 57
+//     LineRequest::Outcome o = LineRequest::remove(db, LineRequest::key("m?57;"));   // line 57
 #include <QString>
 #include <optional>
 
@@ -20,7 +20,12 @@ struct Deleted {
     QString product;
     QString quantity;  // plain form, as printed
 };
-// Deletes the line with that row key unless its comanda is closed. nullopt when nothing was
-// deleted (no such line, a closed comanda, a database error).
-std::optional<Deleted> remove(const Database &db, qint64 key);
+struct Outcome {
+    enum class Kind { Deleted, Settled, Nothing };
+    Kind kind = Kind::Nothing;
+    Deleted line;  // the line, unless Nothing
+};
+// Deletes the line with that row key unless its comanda is settled. Nothing when there is no such
+// line or the database failed.
+Outcome remove(const Database &db, qint64 key);
 }  // namespace LineRequest

@@ -39,11 +39,11 @@ struct RequestTicket {
     QString name;
 };
 
-// The first ticket, in table order, whose comanda is the comanda field's number.
+// The ticket the comanda field's number means: the open one that carries it, else the first in
+// table order.
 std::optional<RequestTicket> ticket(const Database &db, const QString &comanda) {
-    SqlQuery q(db,
-               QStringLiteral(
-                   "SELECT numerodoticket, nome FROM passagens WHERE comanda = ? ORDER BY codigo LIMIT 1"));
+    SqlQuery q(db, QStringLiteral("SELECT numerodoticket, nome FROM passagens WHERE comanda = ? "
+                                  "ORDER BY COALESCE(cartao, 0) <> 0, codigo LIMIT 1"));
     q.bind(Parse::leadingNumber(comanda));
     if (!q.exec() || !q.next()) return std::nullopt;
     return RequestTicket{q.value(0), q.value(1).toString()};
@@ -141,11 +141,10 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     PreparedOrder out;
     IncomingOrder &o = out.order;
     o.source = IncomingOrder::Source::Server;
-    QStringList comandas = parsed.comandas;
-    if (profile.completeItemsOnly) {
-        comandas.clear();
-        for (const ParsedOrderItem &item : parsed.items) comandas.append(item.comanda);
-    }
+    // The comanda of the last complete item: an order whose items are not ended by a deck code
+    // ends with the seller, which must not be taken for a comanda.
+    QStringList comandas;
+    for (const ParsedOrderItem &item : parsed.items) comandas.append(item.comanda);
     o.comanda = comandas.isEmpty() ? QString() : comandas.last();
     o.seller = parsed.seller;
     if (profile.sellerAfterDeck && parsed.afterDeck) o.printedSeller = *parsed.afterDeck;
@@ -194,10 +193,11 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     if (!lunches.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, lunches));
     if (!drinks.isEmpty()) o.barText = OrderIntake::routingText(o.comanda, drinks);
 
-    const QString items = comandas.isEmpty()
+    // The log line names the first comanda read, complete item or not.
+    const QString items = parsed.comandas.isEmpty()
                               ? QString()
                               : OperatorLog::stamped(LogToken::terminalOrder(profile.terminal) +
-                                                     comandas.first() + QLatin1Char(';')) +
+                                                     parsed.comandas.first() + QLatin1Char(';')) +
                                     parsed.logItems;
     if (!profile.sellerAfterDeck)
         o.logLine = items + profile.beforeSeller + parsed.seller + QLatin1Char(';') + parsed.deck;

@@ -37,11 +37,11 @@ void PortServices::start() {
 }
 
 void PortServices::listenReset() {
-    reset_.listen(servicePort(TcpService::SocketReset));
+    reset_.listenAgain(servicePort(TcpService::SocketReset));
 }
 
 void PortServices::listenCount() {
-    count_.listen(servicePort(TcpService::PassengerCount));
+    count_.listenAgain(servicePort(TcpService::PassengerCount));
 }
 
 void PortServices::setLabel10(const QString &caption) {

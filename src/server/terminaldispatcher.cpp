@@ -11,6 +11,7 @@
 #include "server/comandaqueries.h"
 #include "server/linerequest.h"
 #include "server/orderrequest.h"
+#include "server/salescodelockout.h"
 #include "server/ticketrequest.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
@@ -48,13 +49,10 @@ QString userOfSalesCode(const Database &db, const QString &code) {
 }
 }  // namespace
 
-void TerminalDispatcher::connectionOpened() {
-    failedCodes_ = 0;
-    lockedUntil_ = {};
-}
-
-TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const QString &message) {
+TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const QString &received) {
     Result r;
+    // No control character reaches a field, a log line or the message log.
+    const QString message = TerminalText::withoutControls(received);
     terminalEchoes().setReceived(profile_.terminal, TerminalText::shown(message));
     logMessage(message);
     for (TerminalStep s : profile_.steps)
@@ -125,10 +123,11 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
             if (!message.startsWith(QStringLiteral("oi"))) return Flow::Next;
             r.replies.append(QStringLiteral("estou aqui"));
             return Flow::End;
+        // A letter alone carries nothing to store.
         case TerminalStep::Ticket:
-            return is(message, QLatin1Char('T')) ? ticket(db, message, r) : Flow::Next;
+            return is(message, QLatin1Char('T')) && message.size() > 1 ? ticket(db, message, r) : Flow::Next;
         case TerminalStep::Order:
-            return is(message, QLatin1Char('P')) ? order(db, message, r) : Flow::Next;
+            return is(message, QLatin1Char('P')) && message.size() > 1 ? order(db, message, r) : Flow::Next;
         case TerminalStep::BarReprint:
             // The short bar paper of the last order of any terminal, printed or not: "na".
             if (!is(message, QLatin1Char('z'))) return Flow::Next;
@@ -239,25 +238,24 @@ TerminalDispatcher::Flow TerminalDispatcher::salesCode(const Database &db, const
     const int t = profile_.terminal;
     terminalEchoes().setWork(t, TerminalText::shown(message));
     const QDateTime now = Clock::now();
-    if (lockedUntil_.isValid() && now < lockedUntil_) {
+    SalesCodeLockout &lockout = SalesCodeLockout::shared();
+    if (lockout.isLocked(peer_, now)) {
         r.replies.append(QStringLiteral("na"));
         return Flow::Next;
     }
     const QString user = userOfSalesCode(db, valueOf(message));
     if (!user.isNull()) {
-        failedCodes_ = 0;
+        lockout.succeeded(peer_);
         r.replies.append(QStringLiteral("us") + user);
         return Flow::End;
     }
-    if (++failedCodes_ >= kMaxFailedCodes) {
-        failedCodes_ = 0;
-        lockedUntil_ = now.addSecs(kLockSeconds);
+    if (const int seconds = lockout.failed(peer_, now))
         OperatorLog::logimp(OperatorLog::stamped(
-            QStringLiteral(" Terminal %1: %2 senhas de venda erradas, senha bloqueada por %3 s")
+            QStringLiteral(" Terminal %1 (%2): %3 senhas de venda erradas, senha bloqueada por %4 s")
                 .arg(t)
-                .arg(kMaxFailedCodes)
-                .arg(kLockSeconds)));
-    }
+                .arg(peer_)
+                .arg(SalesCodeLockout::kMaxFailedCodes)
+                .arg(seconds)));
     r.replies.append(QStringLiteral("na"));
     return Flow::Next;
 }
@@ -299,6 +297,15 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
     terminalEchoes().addFields(profile_.orderFields, fieldsRead);
+    // Lines for a settled comanda would be charged to nobody: the order is refused whole.
+    for (const ParsedOrderItem &item : parsed.items) {
+        if (!ComandaQueries::isSettled(db, Parse::leadingNumber(item.comanda))) continue;
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + item.comanda +
+                                                 QStringLiteral(";pedido recusado, comanda fechada")));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+        return Flow::Next;
+    }
     const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
     OrderRequest::logShortfalls(t, prepared, taken);
@@ -321,9 +328,18 @@ TerminalDispatcher::Flow TerminalDispatcher::deleteLine(const Database &db, cons
         r.replies.append(QString());
         return Flow::Next;
     }
-    if (const std::optional<LineRequest::Deleted> d = LineRequest::remove(db, LineRequest::key(message)))
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d->comanda +
-                                                 QStringLiteral(";item apagado ") + d->quantity +
-                                                 QLatin1Char('-') + d->product));
+    const LineRequest::Outcome o = LineRequest::remove(db, LineRequest::key(message));
+    const LineRequest::Deleted &d = o.line;
+    if (o.kind == LineRequest::Outcome::Kind::Deleted)
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d.comanda +
+                                                 QStringLiteral(";item apagado ") + d.quantity +
+                                                 QLatin1Char('-') + d.product));
+    if (o.kind == LineRequest::Outcome::Kind::Settled) {
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + d.comanda +
+                                                 QStringLiteral(";item nao apagado, comanda fechada ") +
+                                                 d.quantity + QLatin1Char('-') + d.product));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+    }
     return Flow::End;
 }

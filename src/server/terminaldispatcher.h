@@ -7,8 +7,8 @@
 //     TerminalDispatcher t1(TerminalProfile::terminal1());
 //     QStringList replies = t1.handle(PdvDb::live(), "comandas").replies;   // {Text6}
 //
-// Sales codes ("S") are looked up by their keyed digest (platform/passwords.h). After
-// kMaxFailedCodes wrong codes on one connection, "S" answers "na" without a check for kLockSeconds.
+// Sales codes ("S") are looked up by their keyed digest (platform/passwords.h). Wrong codes are
+// counted per peer address (server/salescodelockout.h): a locked address hears "na" unchecked.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -19,19 +19,16 @@ class Database;
 
 class TerminalDispatcher {
   public:
-    static constexpr int kMaxFailedCodes = 5;
-    static constexpr int kLockSeconds = 60;
-
     explicit TerminalDispatcher(const TerminalProfile &profile) : profile_(profile) {}
 
     struct Result {
         QStringList replies;
         int deskRefreshes = 0;  // times the ticket desk's day list was to be re-read
     };
-    Result handle(const Database &db, const QString &message);
+    Result handle(const Database &db, const QString &received);
 
-    // A new peer on the terminal's port: the count of wrong sales codes starts again.
-    void connectionOpened();
+    // A new peer on the terminal's port: its address, by which wrong sales codes are counted.
+    void connectionOpened(const QString &peerAddress) { peer_ = peerAddress; }
 
     const TerminalProfile &profile() const { return profile_; }
 
@@ -50,6 +47,5 @@ class TerminalDispatcher {
     QString moduleLine(const QString &what) const;
 
     const TerminalProfile &profile_;
-    int failedCodes_ = 0;
-    QDateTime lockedUntil_;
+    QString peer_;
 };

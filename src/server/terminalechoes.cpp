@@ -1,5 +1,7 @@
 #include "server/terminalechoes.h"
 
+#include "platform/linetail.h"
+
 namespace {
 bool valid(int terminal) {
     return terminal >= 1 && terminal <= TerminalEchoes::kTerminals;
@@ -41,6 +43,7 @@ const QStringList &TerminalEchoes::fields(FieldList list) const {
 void TerminalEchoes::addFields(FieldList list, const QStringList &fields) {
     if (fields.isEmpty()) return;
     fields_[int(list)] += fields;
+    LineTail::trim(fields_[int(list)], fieldsDropped_[int(list)]);
     Q_EMIT changed();
 }
 

@@ -29,7 +29,9 @@ class TerminalEchoes : public QObject {
     void setSent(int terminal, const QString &text);
     void setWork(int terminal, const QString &text);
 
+    // The field lists only grow, keeping their last LineTail::kMaxLines entries.
     const QStringList &fields(FieldList list) const;
+    qint64 fieldsDropped(FieldList list) const { return fieldsDropped_[int(list)]; }
     void addFields(FieldList list, const QStringList &fields);
 
     // Text17 (the running sum) and Text18 (the total with service) of the last "X".
@@ -45,6 +47,7 @@ class TerminalEchoes : public QObject {
   private:
     std::array<TerminalEcho, kTerminals> echoes_;
     std::array<QStringList, 5> fields_;
+    std::array<qint64, 5> fieldsDropped_{};
     QString text17_;
     QString text18_;
 };

@@ -56,7 +56,6 @@ const TerminalProfile &TerminalProfile::terminal3() {
         t.setsConsoleOrderTime = false;
         t.ticketFields = t.valueFields = FieldList::List3;
         t.orderFields = FieldList::List5;
-        t.completeItemsOnly = true;
         t.ticketLogAsReceived = true;
         return t;
     }();
@@ -109,6 +108,27 @@ bool TerminalText::isSalesCode(const QString &message) {
 }
 
 QString TerminalText::shown(const QString &message) {
-    if (!isSalesCode(message) || message.size() <= 2) return message;
-    return message.left(2) + QStringLiteral("***");
+    if (isSalesCode(message)) return message.size() <= 2 ? message : message.left(2) + QStringLiteral("***");
+    QString out = message;
+    for (qsizetype i = out.indexOf(QStringLiteral("S;")); i >= 0;
+         i = out.indexOf(QStringLiteral("S;"), i + 2)) {
+        qsizetype end = i + 2;
+        while (end < out.size() && out.at(end).isDigit()) ++end;
+        if (end > i + 2) out.replace(i + 2, end - i - 2, QStringLiteral("***"));
+    }
+    return out;
+}
+
+QString TerminalText::withoutControls(const QString &text) {
+    QString out = text;
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    return out;
+}
+
+QString TerminalText::forLog(const QString &message) {
+    constexpr int kShown = 80;
+    QString text = shown(withoutControls(message.left(kShown + 1)));
+    if (text.size() > kShown) text = text.left(kShown) + QStringLiteral("...");
+    return text;
 }

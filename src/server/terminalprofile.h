@@ -50,9 +50,6 @@ struct TerminalProfile {
     FieldList valueFields = FieldList::List1;
     FieldList orderFields = FieldList::List5;
     bool listingKeys = false;  // "X" rows begin with the line's row key (what "m" sends back)
-    // An order whose items are not ended by a deck-position code takes its comanda from the last
-    // complete item, never from the trailing seller field.
-    bool completeItemsOnly = false;
     // The field after the deck-position code is the seller of the order's log line, which then ends
     // there (no seller and code tail).
     bool sellerAfterDeck = false;
@@ -72,8 +69,13 @@ namespace TerminalText {
 // the last ";" is no field).
 QStringList fields(const QString &text);
 // The message as logs and echo boxes show it: a sales code request keeps its letter and separator
-// and shows "***" for the code.
+// and shows "***" for the code; inside a text, digits that follow "S;" are masked the same way.
 QString shown(const QString &message);
+// NUL, CR, LF and every other control character as a blank.
+QString withoutControls(const QString &text);
 // Whether the message asks for a sales code check.
 bool isSalesCode(const QString &message);
+// A message as the program log may show it: the sales code masked, control characters as blanks,
+// cut to 80 characters.
+QString forLog(const QString &message);
 }  // namespace TerminalText

@@ -13,11 +13,33 @@ TerminalServer::TerminalServer(QObject *parent)
     for (int t = 1; t <= kTerminals; ++t) {
         auto *s = new PortSocket(this);
         sockets_[t - 1] = s;
+        framers_[t - 1] =
+            std::make_unique<MessageFramer>(t == kTerminals ? MessageFramer::Peer::KitchenDisplay
+                                            : t == 4        ? MessageFramer::Peer::TerminalDeckOnly
+                                                            : MessageFramer::Peer::Terminal);
+        auto *wait = new QTimer(this);
+        wait->setSingleShot(true);
+        wait->setInterval(MessageFramer::kWaitMs);
+        connect(wait, &QTimer::timeout, this, [this, t] { waitEnded(t); });
+        waits_[t - 1] = wait;
         connect(s, &PortSocket::connected, this, [this, t] {
+            peers_[t - 1] = socket(t).peerAddress();
             terminalStates().setServerCaption(t, QStringLiteral("Conectado"));
-            if (TerminalDispatcher *d = dispatcher(t)) d->connectionOpened();
+            if (TerminalDispatcher *d = dispatcher(t)) d->connectionOpened(peers_[t - 1]);
         });
         connect(s, &PortSocket::dataArrival, this, [this, t](const QString &m) { dataArrived(t, m); });
+        // A terminal that hung up finds its port listening again at once (queued: the socket is
+        // still reporting the hang-up when this is called).
+        connect(s, &PortSocket::peerClosed, this, [this, t] {
+            dropPending(t);
+            QMetaObject::invokeMethod(
+                this,
+                [this, t] {
+                    const PortSocket::State st = socket(t).state();
+                    if (st != PortSocket::Connected && st != PortSocket::Listening) listen(t);
+                },
+                Qt::QueuedConnection);
+        });
     }
     for (int t = 1; t <= int(dispatchers_.size()); ++t)
         dispatchers_[t - 1] = std::make_unique<TerminalDispatcher>(*TerminalProfile::of(t));
@@ -50,22 +72,29 @@ TerminalDispatcher *TerminalServer::dispatcher(int terminal) {
 
 void TerminalServer::listen(int terminal) {
     PortSocket &s = socket(terminal);
-    if (!s.listen(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
+    if (!s.listenAgain(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
 }
 
 void TerminalServer::tick() {
+    // A listener is left open: only a socket that neither listens nor serves is opened again.
     for (int t = 1; t <= kTerminals; ++t) {
-        if (socket(t).state() == PortSocket::Connected) {
+        const PortSocket::State st = socket(t).state();
+        if (st == PortSocket::Connected) {
             terminalStates().show(t, true);
             continue;
         }
-        terminalStates().show(t, false);
+        if (st == PortSocket::Listening) {
+            terminalStates().show(t, false);
+            continue;
+        }
         listen(t);
+        if (socket(t).state() == PortSocket::Listening) terminalStates().show(t, false);
     }
 }
 
 void TerminalServer::resetTerminal(int terminal) {
     if (terminal < 1 || terminal > kTerminals) return;
+    dropPending(terminal);
     socket(terminal).close();
     terminalStates().setServerCaption(terminal, QStringLiteral("desconectado"));
     listen(terminal);
@@ -73,12 +102,17 @@ void TerminalServer::resetTerminal(int terminal) {
 
 void TerminalServer::dropTerminal(int terminal) {
     if (terminal < 1 || terminal > kTerminals) return;
+    dropPending(terminal);
     socket(terminal).close();
     terminalStates().setServerCaption(terminal, QStringLiteral("desconectado"));
+    // The dropped terminal may reconnect at once (a product save drops terminals 1 to 4 so that
+    // they fetch the new list); the labels wait for the next tick.
+    listen(terminal);
 }
 
 void TerminalServer::reopen(int terminal) {
     if (terminal < 1 || terminal > kTerminals) return;
+    dropPending(terminal);
     listen(terminal);
 }
 
@@ -87,7 +121,42 @@ bool TerminalServer::sendKitchenTest() {
     return display.state() == PortSocket::Connected && display.send(QStringLiteral("false"));
 }
 
-void TerminalServer::dataArrived(int terminal, const QString &message) {
+void TerminalServer::dataArrived(int terminal, const QString &chunk) {
+    MessageFramer &f = *framers_[terminal - 1];
+    for (const QString &message : f.add(chunk)) handleMessage(terminal, message);
+    if (f.waiting())
+        waits_[terminal - 1]->start();
+    else
+        waits_[terminal - 1]->stop();
+}
+
+void TerminalServer::waitEnded(int terminal) {
+    const MessageFramer::Expired e = framers_[terminal - 1]->expire();
+    if (e.refusedBytes > 0)
+        report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)")
+                             .arg(e.refusedBytes)
+                             .arg(MessageFramer::kMaxMessage));
+    if (!e.dropped.isEmpty())
+        report(terminal,
+               QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(MessageFramer::kWaitMs) +
+                   TerminalText::forLog(e.dropped));
+    if (e.message) handleMessage(terminal, *e.message);
+}
+
+void TerminalServer::dropPending(int terminal) {
+    waits_[terminal - 1]->stop();
+    const QString dropped = framers_[terminal - 1]->clear();
+    if (!dropped.isEmpty())
+        report(terminal, QStringLiteral("conexão encerrada no meio de uma mensagem, descartada: ") +
+                             TerminalText::forLog(dropped));
+}
+
+void TerminalServer::report(int terminal, const QString &what) const {
+    qCWarning(lcTcp).noquote()
+        << QStringLiteral("terminal %1 (%2): ").arg(terminal).arg(peers_[terminal - 1]) + what;
+}
+
+void TerminalServer::handleMessage(int terminal, const QString &message) {
     PortSocket &s = socket(terminal);
     TerminalDispatcher *d = dispatcher(terminal);
     if (!d) {

@@ -1,18 +1,20 @@
 #pragma once
 // The sockets of order terminals 1 to 4 and of the kitchen display (terminal 5), and their
-// supervision. start() opens the five listeners; every 5 seconds tick() shows each connection on
-// the server window and the console (state/terminalstates.h) and puts a socket that is not
-// connected back to listening, so a terminal whose connection broke finds its port open again
-// within one tick. Each port serves one peer at a time. What terminals 1 to 4 send is handled by
-// their TerminalDispatcher, one message per read; the replies go back on the same socket. The
-// kitchen display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count
-// services (server/portservices.h) open with the terminals.
+// supervision. start() opens the five listeners; a terminal that hangs up finds its port listening
+// again at once. Every 5 seconds tick() shows each connection on the server window and the console
+// (state/terminalstates.h) and opens again a socket that neither listens nor serves (a failed bind,
+// a console drop); a listener is left open. Each port serves one peer at a time. Its reads are
+// joined and cut into whole messages (server/messageframing.h); what terminals 1 to 4 send is
+// handled by their TerminalDispatcher and the replies go back on the same socket. The kitchen
+// display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count services
+// (server/portservices.h) open with the terminals.
 #include <QObject>
 #include <QTimer>
 #include <array>
 #include <memory>
 
 #include "platform/portsocket.h"
+#include "server/messageframing.h"
 #include "server/portservices.h"
 #include "server/terminaldispatcher.h"
 
@@ -32,7 +34,8 @@ class TerminalServer : public QObject {
     void tick();
     // The server window's reset button: drops the connection and listens again at once.
     void resetTerminal(int terminal);
-    // The console's double-click: drops the connection; the next tick listens again.
+    // The console's double-click and a product save: drops the connection and listens again at
+    // once; the labels wait for the next tick.
     void dropTerminal(int terminal);
     // The socket-reset service: drops the connection and listens again; the labels wait for the
     // next tick.
@@ -48,9 +51,17 @@ class TerminalServer : public QObject {
 
   private:
     void listen(int terminal);
-    void dataArrived(int terminal, const QString &message);
+    void dataArrived(int terminal, const QString &chunk);
+    void handleMessage(int terminal, const QString &message);
+    void waitEnded(int terminal);
+    // The connection ended or was dropped: what waited for its rest goes.
+    void dropPending(int terminal);
+    void report(int terminal, const QString &what) const;
 
     std::array<PortSocket *, kTerminals> sockets_{};
+    std::array<std::unique_ptr<MessageFramer>, kTerminals> framers_;
+    std::array<QTimer *, kTerminals> waits_{};
+    std::array<QString, kTerminals> peers_;  // the address of the peer last accepted
     std::array<std::unique_ptr<TerminalDispatcher>, 4> dispatchers_;
     QTimer timer_;
     PortServices services_;

@@ -1,5 +1,7 @@
 #include "state/consolestate.h"
 
+#include "platform/linetail.h"
+
 ConsoleState &ConsoleState::instance() {
     static ConsoleState state;
     return state;
@@ -7,6 +9,7 @@ ConsoleState &ConsoleState::instance() {
 
 void ConsoleState::addDayLogLine(const QString &line) {
     v_.List1.append(line);
+    LineTail::trim(v_.List1, dropped_[0]);
     Q_EMIT dayLogLineAdded(line);
     Q_EMIT changed();
 }
@@ -14,12 +17,14 @@ void ConsoleState::addDayLogLine(const QString &line) {
 void ConsoleState::addList2Lines(const QStringList &lines) {
     if (lines.isEmpty()) return;
     v_.List2.append(lines);
+    LineTail::trim(v_.List2, dropped_[1]);
     Q_EMIT changed();
 }
 
 void ConsoleState::addList3Lines(const QStringList &lines) {
     if (lines.isEmpty()) return;
     v_.List3.append(lines);
+    LineTail::trim(v_.List3, dropped_[2]);
     Q_EMIT changed();
 }
 

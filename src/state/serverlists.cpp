@@ -1,6 +1,7 @@
 #include "state/serverlists.h"
 
 #include "platform/dataroot.h"
+#include "platform/linetail.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
 
@@ -17,7 +18,7 @@ void ServerLists::ensureLoaded() {
     if (loaded_) return;
     for (int t = 1; t <= kTerminals; ++t) {
         heldFile_[t - 1] = DataRoot::file(fileName(t));
-        lists_[t - 1] = TextFile::readLines(heldFile_[t - 1]);
+        lists_[t - 1] = TextFile::readLastLines(heldFile_[t - 1], LineTail::kMaxLines);
         ++epochs_[t - 1];
     }
     loaded_ = true;
@@ -44,11 +45,12 @@ bool ServerLists::logLine(int terminal, const QString &line) {
     QString &held = heldFile_[terminal - 1];
     const bool written = TextFile::appendLine(path, line);
     if (!written || held != path) {
-        lines = TextFile::readLines(path);
+        lines = TextFile::readLastLines(path, LineTail::kMaxLines);
         ++epochs_[terminal - 1];
     } else if (!TextFile::followAppend(lines, {line})) {
         ++epochs_[terminal - 1];
     }
+    LineTail::trim(lines, dropped_[terminal - 1]);
     held = path;
     Q_EMIT changed();
     return written;
@@ -56,6 +58,10 @@ bool ServerLists::logLine(int terminal, const QString &line) {
 
 int ServerLists::listEpoch(int terminal) const {
     return terminal >= 1 && terminal <= kTerminals ? epochs_[terminal - 1] : 0;
+}
+
+qint64 ServerLists::listDropped(int terminal) const {
+    return terminal >= 1 && terminal <= kTerminals ? dropped_[terminal - 1] : 0;
 }
 
 void ServerLists::reset() {

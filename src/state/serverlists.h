@@ -96,9 +96,12 @@ class ServerLists : public QObject {
     // when the list does not hold them (never loaded, cleared, or a failed write), else by adding
     // the new line alone. False when the file could not be written.
     bool logLine(int terminal, const QString &line);
-    // Changes whenever the terminal's list is replaced or loses lines; between two changes the list
-    // only grows at the end, so a view can add the new lines alone.
+    // Changes whenever the terminal's list is replaced or loses lines other than its oldest; between
+    // two changes the list only grows at the end and loses lines at the front (it keeps the last
+    // LineTail::kMaxLines), so a view can add and take away the difference.
     int listEpoch(int terminal) const;
+    // The lines that went from the front of the terminal's list (platform/linetail.h).
+    qint64 listDropped(int terminal) const;
 
     const SettingsMirror &mirror() const { return mirror_; }
     void setMirror(const SettingsMirror &m);
@@ -140,6 +143,7 @@ class ServerLists : public QObject {
     std::array<QStringList, kTerminals> lists_;
     std::array<QString, kTerminals> heldFile_;  // the file whose lines the list holds; empty: none
     std::array<int, kTerminals> epochs_{};
+    std::array<qint64, kTerminals> dropped_{};
     bool loaded_ = false;
     SettingsMirror mirror_;
     bool mirrorLoaded_ = false;

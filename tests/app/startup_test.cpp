@@ -3,11 +3,17 @@
 #include <QFile>
 
 #include "app/startup.h"
+#include "closing/settlement.h"
+#include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/recordingprinters.h"
 #include "platform/textfile.h"
+#include "server/terminaldispatcher.h"
 #include "settings/cripto.h"
+#include "settings/dayvalues.h"
 #include "settings/settingsfile.h"
+#include "settings/settingswindow.h"
 #include "state/connectionsettings.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
@@ -211,4 +217,50 @@ TEST_F(StartupTest, OpenComandaTestFindsAnyOpenRow) {
     EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
     addTicket(kStartNow.date(), false);
     EXPECT_TRUE(StartupSequence::hasOpenComanda(db()));
+}
+
+// What a window stores is in force at once: orders, terminals and the settlement never wait for the
+// server window to be opened.
+TEST_F(StartupTest, SettingsSavedAfterTheStartUpAreInForceAtOnce) {
+    RecordingPrinters *printers =
+        RecordingPrinters::install({QStringLiteral("Cozinha")}, QStringLiteral("Cozinha"));
+    ASSERT_TRUE(db().exec(
+        "INSERT INTO passagens (numerodoticket, nome, comanda, cartao, DataDoticket, "
+        "passageiros, \"Preço\", data) VALUES (500, 'ANA', 12, 0, '09/03/2024', 2, 0, '2024-03-09')"));
+    ASSERT_EQ(run(), StartupSequence::Result::Opened);
+    ASSERT_TRUE(serverLists().mirrorLoaded());
+    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12;* 2)");
+
+    DayValuesForm day(DayValuesForm::Kind::Acerto);
+    day.load(db());
+    day.box(DayValuesForm::Mask1) = "60,00";
+    ASSERT_TRUE(day.store(db()));
+    SettingsValues v = SettingsWindowRows::load(db());
+    v.insert("coz", "0");
+    v.insert("Check2", "1");
+    v.insert("Check8", "1");
+    v.insert("Text5", "2,5");
+    v.insert("Check21", "1");
+    ASSERT_TRUE(SettingsWindowRows::store(db(), v));
+
+    IncomingOrder order;
+    order.comanda = "12";
+    order.seller = "JOAO";
+    order.kitchen = {{"1", "BATATA"}};
+    order.kitchenTexts = {"BATATA"};
+    printers->clear();
+    ASSERT_TRUE(OrderIntake::take(db(), order).stored);
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().first().printerName, "Cozinha");
+
+    TerminalDispatcher t1{TerminalProfile::terminal1()};
+    EXPECT_TRUE(t1.handle(db(), "clientes").replies.join("").contains("passagem;60;*"));
+
+    Settlement screen;
+    screen.setSettings(SettlementSettings::read(db()));
+    screen.setChargedKinds(ChargedKinds::read(db()));
+    screen.activate(db(), QDate(2024, 3, 9));
+    ScriptedDialogs none;
+    ASSERT_TRUE(screen.search(db(), "12"));
+    EXPECT_EQ(screen.text(Settlement::Box::TouristFee), "R$ 5,00");
 }

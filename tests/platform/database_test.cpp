@@ -102,6 +102,30 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(db.inTransaction());
 }
 
+TEST_F(DatabaseTest, AFailedTransactionKeepsItsCauseAsTheLastError) {
+    // A statement that makes SQLite roll the whole transaction back itself, as a full disk does.
+    ASSERT_TRUE(
+        db.exec("CREATE TRIGGER cheio BEFORE INSERT ON t BEGIN "
+                "SELECT RAISE(ROLLBACK, 'database or disk is full'); END"));
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.isActive());
+        EXPECT_FALSE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    }
+    EXPECT_TRUE(db.lastError().contains("database or disk is full")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.inTransaction());
+    // A statement refused within a transaction that goes on: the rollback keeps the cause too.
+    ASSERT_TRUE(db.exec("DROP TRIGGER cheio"));
+    ASSERT_TRUE(
+        db.exec("CREATE TRIGGER recusa BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    {
+        Transaction tx(db);
+        EXPECT_FALSE(db.exec("INSERT INTO t (nome) VALUES ('a')"));
+    }
+    EXPECT_TRUE(db.lastError().contains("recusado")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST_F(DatabaseTest, UserVersionRoundTrips) {
     EXPECT_EQ(db.userVersion(), 0);
     ASSERT_TRUE(db.setUserVersion(3));
@@ -154,6 +178,12 @@ TEST_F(DatabaseTest, AStatementRunAgainBindsItsNewValues) {
     EXPECT_FALSE(db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {10, "dez"}) &&
                  db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {11}));
     EXPECT_FALSE(db.scalar("SELECT count(*) FROM t WHERE id = 11 AND nome = 'dez'").toBool());
+    // Values bound to a run that never came leave nothing behind for the next one.
+    {
+        SqlQuery skipped(db, byId);
+        skipped.bind(1);
+    }
+    EXPECT_EQ(db.scalar(byId, {2}).toString(), "dois");
 }
 
 TEST_F(DatabaseTest, AStatementLeftHalfReadHoldsNothingAndNothingOutlivesTheConnection) {

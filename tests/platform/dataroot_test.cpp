@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -65,4 +66,28 @@ TEST_F(DataRootClaim, OneProgramPerDataRoot) {
     EXPECT_EQ(DataRoot::claim(), nullptr);  // a second start on the same root
     first.reset();
     EXPECT_NE(DataRoot::claim(), nullptr);  // free again once the first has ended
+
+    QString why;
+    first = DataRoot::claim(&why);
+    EXPECT_EQ(DataRoot::claim(&why), nullptr);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();  // held, not unwritable
+}
+
+TEST_F(DataRootClaim, ARootThatCannotBeWrittenSaysSo) {
+    // /proc takes no file, whoever runs the test.
+    const QString own = DataRoot::path();
+    ASSERT_TRUE(DataRoot::use("/proc"));
+    QString why;
+    EXPECT_EQ(DataRoot::claim(&why), nullptr);
+    DataRoot::use(own);
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST_F(DataRootClaim, ARootOpenToOthersIsNoticed) {
+    EXPECT_EQ(DataRoot::openToOthers(), "");
+    ASSERT_TRUE(QFile::setPermissions(DataRoot::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                            QFileDevice::ExeOther));
+    EXPECT_EQ(DataRoot::openToOthers(), "0755");
 }

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/inisettings.h"
 #include "platform/portsocket.h"
 #include "support/temp_root.h"
@@ -157,6 +158,31 @@ TEST_F(PortSocketTest, RefusesPeerOutsideAllowListAndLogsIt) {
     EXPECT_EQ(port.state(), PortSocket::Listening);  // still waiting for an allowed peer
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.first().contains("127.0.0.1")) << warnings.first().toStdString();
+}
+
+TEST_F(PortSocketTest, ARefusedAddressIsLoggedOnceAMinuteWithItsCount) {
+    PortSocket::resetRefusals();
+    FixedClock clock(QDateTime(QDate(2024, 1, 15), QTime(14, 5, 0)));
+    IniSettings::setValue(PeerAllowList::settingsKey(), "10.0.0.0/8");
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    listen();
+    const auto knock = [&] {
+        Peer stranger(number);
+        EXPECT_TRUE(stranger.waitDropped());
+    };
+    for (int i = 0; i < 5; ++i) knock();
+    const QStringList first = warnings;
+    clock.advance(PortSocket::kRefusalLogSeconds);
+    knock();
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    PortSocket::resetRefusals();
+
+    EXPECT_EQ(first.size(), 1);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings.last().endsWith("(4 more since 14:05:00)")) << warnings.last().toStdString();
 }
 
 TEST_F(PortSocketTest, TextTravelsAsWindows1252) {

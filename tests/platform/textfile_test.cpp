@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/cp1252.h"
+#include "platform/linetail.h"
 #include "platform/textfile.h"
 #include "support/temp_root.h"
 
@@ -49,7 +50,44 @@ TEST_F(TextFileTest, ReadsLinesWithEitherLineEnd) {
     for (const auto &c : cases) {
         put(c.data);
         EXPECT_EQ(TextFile::readLines(path()), c.lines) << c.data.toStdString();
+        // The tail reader gives the same lines, at any count.
+        for (qsizetype n : {1, 2, 5})
+            EXPECT_EQ(TextFile::readLastLines(path(), n), c.lines.mid(qMax<qsizetype>(0, c.lines.size() - n)))
+                << c.data.toStdString() << " " << n;
     }
+}
+
+TEST_F(TextFileTest, TheTailOfALongFileIsReadFromItsEnd) {
+    QByteArray data;
+    for (int i = 0; i < 30000; ++i) data += "linha " + QByteArray::number(i) + "\r\n";
+    put(data);
+    const QStringList tail = TextFile::readLastLines(path(), 5000);
+    ASSERT_EQ(tail.size(), 5000);
+    EXPECT_EQ(tail.first(), "linha 25000");
+    EXPECT_EQ(tail.last(), "linha 29999");
+    EXPECT_EQ(TextFile::readLastLines(path(), 40000).size(), 30000);
+}
+
+TEST_F(TextFileTest, AppendsStopAtTheCapWithOneNotice) {
+    TextFile::setAppendCapForTests(100);
+    put("0123456789012345678901234567890123456789\r\n");
+    EXPECT_TRUE(TextFile::appendLine(path(), "0123456789012345678901234567890123456789"));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(TextFile::appendLine(path(), "mais uma linha"));
+    TextFile::setAppendCapForTests(0);
+    EXPECT_EQ(TextFile::readLines(path()).size(), 3);
+    EXPECT_EQ(TextFile::readLines(path()).last(), TextFile::kFullNotice);
+}
+
+TEST(LineTail, KeepsTheLastLinesAndCountsTheRest) {
+    QStringList lines;
+    qint64 dropped = 0;
+    for (int i = 0; i < LineTail::kMaxLines + 7; ++i) {
+        lines.append(QString::number(i));
+        LineTail::trim(lines, dropped);
+    }
+    EXPECT_EQ(lines.size(), LineTail::kMaxLines);
+    EXPECT_EQ(dropped, 7);
+    EXPECT_EQ(lines.first(), "7");
 }
 
 TEST_F(TextFileTest, AppendGivesTheBytesOfTheFullRewrite) {

@@ -3,6 +3,7 @@
 
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
+#include "server/salescodelockout.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
 #include "terminal_fixture.h"
@@ -92,6 +93,9 @@ TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
     EXPECT_EQ(serverLists().list(2), QStringList({"", "14:05:09;xyz"}));
     send(2, "oi");
     EXPECT_EQ(serverLists().list(2), QStringList({"14:05:09;xyz", "14:05:09;oi"}));
+    // A code inside a text is masked too; no line break of a message starts a line of the log.
+    send(2, "xS;456\r\nS;789;COCAS;Sem");
+    EXPECT_EQ(serverLists().list(2).last(), "14:05:09;xS;***  S;***;COCAS;Sem");
 
     EXPECT_EQ(terminalEchoes().echo(1).received, "S;***");
     EXPECT_EQ(terminalEchoes().echo(1).work, "S;***");
@@ -108,21 +112,39 @@ TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
     EXPECT_EQ(terminalEchoes().Text18(), "55,00");
 }
 
-TEST_F(DispatcherTest, WrongSalesCodesLockTheRequestForAMinute) {
-    for (int i = 0; i < TerminalDispatcher::kMaxFailedCodes; ++i)
-        EXPECT_EQ(send(1, "S;000"), QStringList("na"));
+TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
+    constexpr int kTries = SalesCodeLockout::kMaxFailedCodes;
+    t1.connectionOpened("10.0.0.7");
+    t2.connectionOpened("10.0.0.7");
+    t3.connectionOpened("10.0.0.8");
+    for (int i = 0; i < kTries - 1; ++i) EXPECT_EQ(send(1, "S;000"), QStringList("na"));
+    // The address counts, not the connection or the terminal.
+    t1.connectionOpened("10.0.0.7");
+    EXPECT_EQ(send(2, "S;000"), QStringList("na"));
     ASSERT_EQ(console().List1().size(), 1);
-    EXPECT_TRUE(console().List1().first().startsWith("14:05 Terminal 1: 5 senhas de venda erradas"));
+    EXPECT_TRUE(console().List1().first().startsWith(
+        "14:05 Terminal 2 (10.0.0.7): 5 senhas de venda erradas, senha bloqueada por 60 s"));
     EXPECT_EQ(send(1, "S;123"), QStringList("na"));     // locked, not checked
-    EXPECT_EQ(send(2, "S;123"), QStringList("usANA"));  // another terminal is not locked
-    clock.advance(TerminalDispatcher::kLockSeconds);
-    EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
+    EXPECT_EQ(send(3, "S;123"), QStringList("usANA"));  // another address is not locked
+    clock.advance(59);
+    EXPECT_EQ(send(2, "S;123"), QStringList("na"));
+    clock.advance(1);
 
-    // A new connection starts counting again.
-    for (int i = 0; i < TerminalDispatcher::kMaxFailedCodes - 1; ++i) send(1, "S;000");
-    t1.connectionOpened();
-    send(1, "S;000");
+    // The next lock lasts twice as long, up to an hour.
+    const int expected[] = {120, 240, 480, 960, 1920, 3600, 3600};
+    for (int seconds : expected) {
+        console().setList1({});
+        for (int i = 0; i < kTries; ++i) send(1, "S;000");
+        ASSERT_EQ(console().List1().size(), 1) << seconds;
+        EXPECT_TRUE(console().List1().first().endsWith(QString(" %1 s").arg(seconds))) << seconds;
+        clock.advance(seconds - 1);
+        EXPECT_EQ(send(1, "S;123"), QStringList("na")) << seconds;
+        clock.advance(1);
+    }
+    // A right code starts the address afresh.
     EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
+    for (int i = 0; i < kTries; ++i) send(1, "S;000");
+    EXPECT_TRUE(console().List1().last().endsWith(" 60 s"));
 }
 
 TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {

@@ -92,6 +92,41 @@ TEST_F(OrderRequestTest, TerminalTwoLogsTheSellerLaterLeavesSweetsWithoutSectorA
     EXPECT_EQ(db().scalar("SELECT count(*) FROM pedidos WHERE bac = 0").toInt(), 2);  // lunch is per line
 }
 
+TEST_F(OrderRequestTest, AccessoriesAreStoredWithTheirSectorAndPrintedNowhere) {
+    for (int t : {1, 2}) {
+        EXPECT_EQ(send(t, "P;a;b;12;1;BONE;Sem;sem;bor;JOAO;0x"), QStringList("ok")) << t;
+        EXPECT_EQ(consumo().last(), "500|12|BONE|1|40|2024-01-15|14:05:09|bor|ACESSORIOS|JOAO|" +
+                                        QString::number(t) + "|0|Sem|sem")
+            << t;
+    }
+    EXPECT_TRUE(printers->documents().isEmpty());
+}
+
+TEST_F(OrderRequestTest, WithoutADeckCodeTheLastCompleteItemGivesTheComanda) {
+    for (int t : {1, 2}) {
+        EXPECT_EQ(send(t, "P;a;b;14;1;COCA;Sem;sem;JOAO;0x"), QStringList("ok")) << t;
+        EXPECT_EQ(db().scalar("SELECT comanda FROM pedidos ORDER BY pedido_numero DESC LIMIT 1").toString(),
+                  "14")
+            << t;
+        EXPECT_EQ(serverLists().handOver().Text21, "14") << t;
+        EXPECT_TRUE(serverLists().handOver().Text8.startsWith("14   Pedido num.:> ")) << t;
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo WHERE ticketconsumo = '14'").toInt(), 2);
+}
+
+TEST_F(OrderRequestTest, APortionAndLunchOrderPushesTwiceToTheKitchenDisplay) {
+    QStringList pushed;
+    serverLists().setKitchenDisplay([&pushed](const QString &m) {
+        pushed.append(m);
+        return true;
+    });
+    EXPECT_EQ(send(1, "P;a;b;12;1;BATATA;Sem;sem;12;2;PF;Sem;sem;12;1;COCA;Sem;sem;bor;JOAO;0x"),
+              QStringList("ok"));
+    serverLists().setKitchenDisplay({});
+    EXPECT_EQ(pushed, QStringList({"P 12;1; 1 - BATATA/", "P 12;1; 2 - PF/"}));
+    EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));  // one kitchen paper for both
+}
+
 TEST_F(OrderRequestTest, UnknownProductsAreStoredUnpricedAndReported) {
     EXPECT_EQ(send(1, "P;a;b;12;2;coca;Sem;sem;bor;JOAO;0x"), QStringList("ok"));  // letter case counts
     EXPECT_EQ(consumo(), QStringList("500|12|coca|2|-|2024-01-15|14:05:09|bor|-|JOAO|1|0|Sem|sem"));

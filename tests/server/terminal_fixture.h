@@ -4,6 +4,7 @@
 // terminal states empty.
 #include "orders/orders_fixture.h"
 #include "platform/passwords.h"
+#include "server/salescodelockout.h"
 #include "server/terminaldispatcher.h"
 #include "server/terminalechoes.h"
 #include "state/consolestate.h"
@@ -28,6 +29,7 @@ class TerminalTest : public OrdersTest {
         OrdersTest::SetUp();
         terminalEchoes().reset();
         terminalStates().reset();
+        SalesCodeLockout::shared().reset();
         printersOn();
         fill();
     }

@@ -43,6 +43,12 @@ TEST_F(Terminals34Test, RequestsAnswerAsTerminalsThreeAndFourExpect) {
         {4, "F;12", {"150,00;50,00;5,00;20,00;225,00;2;SUCO;1;PIZZA;"}, {}, 2},
         {4, "z", {"na"}, {}, 2},
         {4, "zqualquer coisa", {"na"}, {}, 2},
+        // an order for the settled comanda 13 is refused whole, as a ticket for it is
+        {3,
+         "P;a;b;12;1;COCA;Sem;sem;13;1;COCA;Sem;sem;pop;JOAO;0x",
+         {"na"},
+         {"14:05 T-3;C-13;pedido recusado, comanda fechada"},
+         2},
         {4, "B;a;", {}, {}, 2},
     };
     expectRequests(cases);
@@ -72,10 +78,22 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
     EXPECT_EQ(console().List1(), QStringList({"m?2;", "14:05 T-4;C-12;item apagado 1-PIZZA"}));
     EXPECT_EQ(send(4, "X;12"), QStringList("XX,1;2 - SUCO;12>13,20>"));
 
+    // A line of a settled comanda stays and the terminal hears "na".
     console().setList1({});
-    for (const char *m : {"m?2;", "m?3;", "m?abc;", "m?1"}) EXPECT_EQ(send(4, m), QStringList()) << m;
-    EXPECT_EQ(console().List1(), QStringList({"m?2;", "m?3;", "m?abc;", "m?1"}));
+    EXPECT_EQ(send(4, "m?3;"), QStringList("na"));
+    EXPECT_EQ(console().List1(),
+              QStringList({"m?3;", "14:05 T-4;C-13;item nao apagado, comanda fechada 1-COCA"}));
+
+    console().setList1({});
+    for (const char *m : {"m?2;", "m?abc;", "m?1"}) EXPECT_EQ(send(4, m), QStringList()) << m;
+    EXPECT_EQ(console().List1(), QStringList({"m?2;", "m?abc;", "m?1"}));
     EXPECT_EQ(count("consumo"), 2);
+
+    // The number sold again: its open ticket decides, and the old line may go.
+    ASSERT_TRUE(
+        exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao) VALUES (90, 'DUDA', 13, 0)"));
+    EXPECT_EQ(send(4, "m?3;"), QStringList());
+    EXPECT_EQ(count("consumo"), 1);
 
     // With no line at all, the terminal hears an empty reply and the message goes on.
     ASSERT_TRUE(exec("DELETE FROM consumo"));
@@ -113,6 +131,17 @@ TEST_F(Terminals34Test, OrdersOfTerminalsThreeAndFour) {
               "14");
     EXPECT_EQ(serverLists().handOver().Text21, "14");
     EXPECT_EQ(count("pedidos"), 4);
+}
+
+TEST_F(Terminals34Test, TerminalFoursZPrintsTheLastOrdersBarPaperAgain) {
+    EXPECT_EQ(send(1, "P;a;b;12;2;COCA;Sem;gelo;12;1;BATATA;Sem;sem;bor;JOAO;0x"), QStringList("ok"));
+    const int printed = printers->documents().size();
+    ASSERT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
+    EXPECT_EQ(send(4, "z"), QStringList("na"));
+    ASSERT_EQ(printers->documents().size(), printed + 1);
+    EXPECT_EQ(printerNames().last(), "Bar");
+    EXPECT_TRUE(printers->documents().last().lines().join("\n").contains("2 - COCA"));
+    EXPECT_FALSE(printers->documents().last().lines().join("\n").contains("BATATA"));
 }
 
 TEST_F(Terminals34Test, TicketsOfTerminalThreeLogTheComandaAsReceived) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -16,6 +19,27 @@ bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Keeps the warnings of the TCP category (what pdv.log gets) while a test runs.
+QStringList *capturedWarnings = nullptr;
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (capturedWarnings && type == QtWarningMsg && QByteArray(context.category) == "pdv.tcp")
+        capturedWarnings->append(text);
+}
+struct CaptureWarnings {
+    QStringList lines;
+    QtMessageHandler previous;
+    CaptureWarnings() : previous(qInstallMessageHandler(captureHandler)) { capturedWarnings = &lines; }
+    ~CaptureWarnings() {
+        capturedWarnings = nullptr;
+        qInstallMessageHandler(previous);
+    }
+};
+
+void pause(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // A terminal on loopback.
@@ -81,13 +105,21 @@ TEST_F(TerminalServerTest, OnePeerPerPortAndTheTickListensAgainAfterAPeerWent) {
     EXPECT_EQ(terminalStates().serverLabel(2), (TerminalLabel{"desconectado", TerminalLabel::Colour::Red}));
     EXPECT_EQ(server.socket(2).state(), PortSocket::Listening);
 
+    // A hang-up finds the same port listening again at once, before any tick.
+    const int before = port(1);
     first.socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() != PortSocket::Connected; }));
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; }));
+    EXPECT_EQ(port(1), before);
     server.tick();
     EXPECT_EQ(terminalStates().consoleLabel(1), (TerminalLabel{"desconectado", TerminalLabel::Colour::Red}));
-    ASSERT_EQ(server.socket(1).state(), PortSocket::Listening);
+
+    // The tick leaves a listener alone: a terminal connecting just as it runs is not cut off.
     Peer again;
-    EXPECT_TRUE(again.connectTo(port(1)));
+    QObject::connect(&again.socket, &QTcpSocket::readyRead,
+                     [&again] { again.received += again.socket.readAll(); });
+    again.socket.connectToHost(QHostAddress::LocalHost, quint16(port(1)));
+    server.tick();
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
     EXPECT_EQ(again.ask("oi", 10), "estou aqui");
 }
 
@@ -103,10 +135,10 @@ TEST_F(TerminalServerTest, ResetAndDropCloseTheConnection) {
     Peer second;
     ASSERT_TRUE(second.connectTo(port(1)));
     ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
-    terminalStates().requestDrop(1);  // the console's double-click: closed until the next tick
-    EXPECT_EQ(server.socket(1).state(), PortSocket::Closed);
-    server.tick();
+    terminalStates().requestDrop(1);  // the console's double-click: listening again at once
     EXPECT_EQ(server.socket(1).state(), PortSocket::Listening);
+    EXPECT_TRUE(waitUntil([&] { return second.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(terminalStates().consoleLabel(1).caption, "");  // the labels wait for the next tick
 }
 
 TEST_F(TerminalServerTest, TheKitchenDisplayGetsTheTestAndTheOrders) {
@@ -198,6 +230,19 @@ TEST_F(PortServicesTest, AResetRequestDropsTheNamedTerminalAndTheServiceListensA
     Peer again;
     ASSERT_TRUE(again.connectTo(resetPort()));
     EXPECT_EQ(again.ask("150", 8), "resetado");
+
+    // A peer that hangs up without a request finds 9091 listening again at once, on its port.
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
+    const int before = resetPort();
+    Peer silent;
+    ASSERT_TRUE(silent.connectTo(before));
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Connected; }));
+    silent.socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
+    EXPECT_EQ(resetPort(), before);
+    Peer next;
+    ASSERT_TRUE(next.connectTo(before));
+    EXPECT_EQ(next.ask("300", 8), "resetado");
 }
 
 TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
@@ -228,4 +273,108 @@ TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
 
     ASSERT_TRUE(exec("DELETE FROM passagens"));
     EXPECT_EQ(third.ask("passa", 7), "passa;0");
+}
+
+namespace {
+// Reads as a terminal sends them, with a pause after each, and what they must give.
+struct FramingCase {
+    const char *what;
+    QList<QByteArray> reads;
+    int pauseMs;
+    QByteArray replies;
+    int consumo;              // rows added
+    int passagens;            // rows added
+    QString warning;          // a pdv.log line containing this; empty: none
+    bool resetAfter = false;  // the peer resets the connection after its reads
+};
+}  // namespace
+
+TEST_F(TerminalServerTest, WholeMessagesWhateverTheReads) {
+    const QByteArray order = "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x";
+    QList<QByteArray> bytes;
+    for (char c : order) bytes.append(QByteArray(1, c));
+    const FramingCase cases[] = {
+        {"split in two", {"P;a;b;12;1;CO", "CA;Sem;sem;bor;JOAO;0x"}, 50, "ok", 1, 0, {}},
+        {"split in three", {"P;a;b;1", "2;1;COCA;Sem;sem;bor;JO", "AO;0x"}, 50, "ok", 1, 0, {}},
+        {"one-byte pieces", bytes, 2, "ok", 1, 0, {}},
+        {"two in one read", {"oi" + order}, 0, "estou aquiok", 1, 0, {}},
+        {"cut by a reset", {"P;a;b;12;1;COCA;Sem;sem;13;2;PF"}, 50, "", 0, 0, "conexão encerrada", true},
+        {"P alone", {"P"}, 700, "", 0, 0, "mensagem incompleta descartada"},
+        {"T alone", {"T"}, 700, "", 0, 0, "mensagem incompleta descartada"},
+        {"17 KB", {"X;" + QByteArray(17 * 1024, '9')}, 700, "", 0, 0, "17410 bytes recusada"},
+        {"a split S", {"S", ";123"}, 50, "usANA", 0, 0, {}},
+        {"a split ticket", {"T;x;y;500;;bia;1;0;0;0;tr", "ue;;z;;40;pag;"}, 50, "ok 9", 0, 1, {}},
+        {"NUL and CR LF in fields",
+         {QByteArray("P;a;b;12;1;CO\0CA;Sem;gelo\r\nX;bor;JOAO;0x", 40)},
+         0,
+         "ok",
+         1,
+         0,
+         {}},
+    };
+    for (const FramingCase &c : cases) {
+        CaptureWarnings warnings;
+        const int consumo = count("consumo"), passagens = count("passagens");
+        ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; })) << c.what;
+        Peer t1;
+        ASSERT_TRUE(t1.connectTo(port(1))) << c.what;
+        for (const QByteArray &read : c.reads) {
+            t1.socket.write(read);
+            t1.socket.flush();
+            pause(c.pauseMs);
+        }
+        if (c.resetAfter) {
+            t1.socket.abort();
+        } else {
+            waitUntil([&] { return t1.received.size() >= c.replies.size(); }, 1500);
+            pause(20);
+            EXPECT_EQ(t1.received, c.replies) << c.what;
+            t1.socket.disconnectFromHost();
+        }
+        ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; })) << c.what;
+        EXPECT_EQ(count("consumo") - consumo, c.consumo) << c.what;
+        EXPECT_EQ(count("passagens") - passagens, c.passagens) << c.what;
+        if (c.warning.isEmpty()) {
+            EXPECT_EQ(warnings.lines, QStringList()) << c.what;
+        } else {
+            ASSERT_EQ(warnings.lines.size(), 1) << c.what << " " << warnings.lines.join(" | ").toStdString();
+            EXPECT_TRUE(warnings.lines.first().contains(c.warning)) << warnings.lines.first().toStdString();
+        }
+    }
+    // Fields keep no control character: a NUL cut nothing short and no line was forged.
+    EXPECT_EQ(
+        db().scalar("SELECT produto || '|' || obs FROM consumo ORDER BY codigo DESC LIMIT 1").toString(),
+        "CO CA|gelo  X");
+    for (const QString &line : serverLists().list(1))
+        EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
+}
+
+TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {
+    ReplyLists r = serverLists().replies();
+    r.lista_cozinha = "LC;" + QString(256 * 1024, 'x') + ")";
+    serverLists().setReplies(r);
+    // A kitchen display that asks and asks and never reads, with a small receive buffer.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(port(5)));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+    ASSERT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Connected; }));
+    CaptureWarnings warnings;
+    bool dropped = false;
+    for (int i = 0; i < 200 && !dropped; ++i) {
+        ::send(fd, "pedidos", 7, MSG_NOSIGNAL);
+        dropped = waitUntil([&] { return server.socket(5).state() != PortSocket::Connected; }, 30);
+    }
+    ::close(fd);
+    EXPECT_TRUE(dropped);
+    ASSERT_FALSE(warnings.lines.isEmpty());
+    EXPECT_TRUE(warnings.lines.first().contains("leaves its replies unread"))
+        << warnings.lines.first().toStdString();
+    // The port is free for the next display.
+    EXPECT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Listening; }));
 }

@@ -76,6 +76,24 @@ TEST_F(TicketDeletionTest, TheDeskRemovesTheComandasRowsFromEveryTableAndLogsThe
     EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-11,12 C-7 GERENTE"));
 }
 
+// A settled ticket of the same number, its payment record and its ledger rows stay.
+TEST_F(TicketDeletionTest, TheDeskDeletesOnlyTheOpenTicketOfTheNumber) {
+    ticket(21, 7, "ANA", true);
+    payment(7);
+    ledger("credito", 21, "ANA");
+    ticket(22, 7, "ANA");
+    ledger("credito", 22, "ANA");
+    ScriptedDialogs dialogs;
+    dialogs.expect(kQuestion, MsgResult::OK);
+    EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
+    EXPECT_EQ(rows("passagens", "comanda = 7"), 1);
+    EXPECT_EQ(rows("passagens", "numerodoticket = 21 AND cartao <> 0"), 1);
+    EXPECT_EQ(rows("caixa", "comanda = 7"), 1);
+    EXPECT_EQ(rows("credito", "ticketpas = 21"), 1);
+    EXPECT_EQ(rows("credito", "ticketpas = 22"), 0);
+    EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-22 C-7 GERENTE"));
+}
+
 TEST_F(TicketDeletionTest, RefusalsAndCancelRemoveNothing) {
     struct Case {
         const char *what;

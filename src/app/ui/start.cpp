@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -32,11 +32,17 @@
 #include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
+#include "dayend/ui/importa.h"
 #include "data/schema.h"
+#include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "reports/reportmenu.h"
+#include "reports/ui/relatorio.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/acerto_data.h"
@@ -49,6 +55,12 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "stock/ui/artigo.h"
+#include "stock/ui/despesas.h"
+#include "stock/ui/entradas.h"
+#include "stock/ui/produto.h"
+#include "stock/ui/receitaaltera.h"
+#include "stock/ui/saidas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -57,7 +69,10 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
+    static ConsoleHooks hooks{
+        [] { sairDoSistema(); },
+        [](const QString &file, int destination) { runConsoleReport(PdvDb::live(), file, destination); },
+        [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -97,9 +112,19 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
+        {QStringLiteral("produto"), opener(&Forms::produto)},
+        {QStringLiteral("receitaaltera"), opener(&Forms::receitaaltera)},
+        {QStringLiteral("saidas"), opener(&Forms::saidas)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("importa"), opener(&Forms::importa)},
+        {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
+        {QStringLiteral("artigo"), opener(&Forms::artigo)},
+        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
+        {QStringLiteral("despesas"), opener(&Forms::despesas)},
+        {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
+        {QStringLiteral("exporta2"), opener(&Forms::exporta2)},
     };
     return openers;
 }
@@ -123,11 +148,6 @@ void setBackColor(QLabel *label, const QColor &color) {
 
 // Brings a list box in line with its lines: only the new lines are added unless the lines were
 // replaced since the box last showed them.
-void syncList(QListWidget *list, const QStringList &lines, bool replaced) {
-    if (replaced || list->count() > lines.size()) list->clear();
-    for (qsizetype i = list->count(); i < lines.size(); ++i) list->addItem(lines.at(i));
-}
-
 QLabel *caption(const QString &text) {
     auto *l = new QLabel(text);
     QFont f = l->font();
@@ -149,8 +169,10 @@ start::start() : validator_(board_) {
     buildToolbar();
 
     connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
-    // A stored order shows in the order list at once.
-    connect(&serverLists(), &ServerLists::orderStored, this, [this] { numpedido_Refresh(); });
+    // A stored order is added to the order list once its intake has answered (queued), without
+    // reading the day's orders again.
+    connect(
+        &serverLists(), &ServerLists::orderStored, this, [this] { addStoredOrders(); }, Qt::QueuedConnection);
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
@@ -207,6 +229,7 @@ void start::buildFace() {
     auto *logFrame = new QGroupBox(QStringLiteral("IMPRESSORA LOG"));
     auto *logLayout = new QVBoxLayout(logFrame);
     List1 = new QListWidget;
+    List1->setUniformItemSizes(true);  // a growing list of one-line entries
     List1->setObjectName(QStringLiteral("List1"));
     Command1 = new QPushButton(QStringLiteral("Imprimi Log"));
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -234,11 +257,13 @@ void start::buildFace() {
     auto *kitchen = new QVBoxLayout;
     kitchen->addWidget(caption(QStringLiteral("IMPRES. COZ")));
     List3 = new QListWidget;
+    List3->setUniformItemSizes(true);  // a growing list of one-line entries
     List3->setObjectName(QStringLiteral("List3"));
     kitchen->addWidget(List3);
     auto *bar = new QVBoxLayout;
     bar->addWidget(caption(QStringLiteral("IMPRES. BAR")));
     List2 = new QListWidget;
+    List2->setUniformItemSizes(true);  // a growing list of one-line entries
     List2->setObjectName(QStringLiteral("List2"));
     bar->addWidget(List2);
     echoes->addLayout(kitchen);
@@ -494,16 +519,50 @@ void start::numpedido_Refresh() {
     // Re-reading the list moves no preview.
     const QSignalBlocker quiet(listapedido);
     listapedido->setRowCount(0);
+    firstOrderKey_ = lastOrderKey_ = {};
     const Table &pedidos = Schema::table(TableId::pedidos);
     SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
     if (!q.exec()) return;
+    appendOrderRows(q);
+}
+
+void start::addStoredOrders() {
+    // The list's first row gone means the day's orders were emptied: read them afresh.
+    bool kept = !lastOrderKey_.isNull();
+    if (kept && !firstOrderKey_.isNull()) {
+        const Table &pedidos = Schema::table(TableId::pedidos);
+        SqlQuery first(PdvDb::live(),
+                       QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                           .arg(Schema::quote(pedidos.name), Schema::quote(pedidos.keyColumn())));
+        first.bind(firstOrderKey_);
+        kept = first.exec() && first.next();
+    }
+    if (!kept) {
+        numpedido_Refresh();
+        return;
+    }
+    SqlQuery q(PdvDb::live(), Schema::table(TableId::pedidos).selectAfterKeySql());
+    q.bind(lastOrderKey_);
+    if (!q.exec()) return;
+    const QSignalBlocker quiet(listapedido);
+    if (appendOrderRows(q) == 0) numpedido_Refresh();
+}
+
+int start::appendOrderRows(SqlQuery &q) {
+    const Table &pedidos = Schema::table(TableId::pedidos);
     const int columns = int(pedidos.columns.size());
+    const int key = pedidos.indexOf(pedidos.keyColumn());
+    int added = 0;
     while (q.next()) {
         const int row = listapedido->rowCount();
         listapedido->insertRow(row);
         for (int c = 0; c < columns && c < listapedido->columnCount(); ++c)
             listapedido->setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
+        if (key >= 0) lastOrderKey_ = q.value(key);
+        if (row == 0 && key >= 0) firstOrderKey_ = q.value(key);
+        ++added;
     }
+    return added;
 }
 
 void start::listacomanda_Click() {
@@ -546,9 +605,9 @@ void start::showConsoleState() {
     panels_.at(7)->setText(s.localAddress());
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
-    syncList(List1, s.List1(), replaced);
-    syncList(List2, s.List2(), replaced);
-    syncList(List3, s.List3(), replaced);
+    syncListTail(List1, s.List1(), s.listDropped(1), shownDropped_[0], replaced);
+    syncListTail(List2, s.List2(), s.listDropped(2), shownDropped_[1], replaced);
+    syncListTail(List3, s.List3(), s.listDropped(3), shownDropped_[2], replaced);
 }
 
 void start::showBoard() {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QVariant>
+#include <array>
 #include <functional>
 
 #include "app/consoleroutes.h"
@@ -12,6 +14,7 @@
 #include "app/validatorlink.h"
 
 class QAction;
+class SqlQuery;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -65,6 +68,10 @@ class start : public QMainWindow {
     void Command1_Click();  // "Imprimi Log"
     // Re-reads pedidos into the order list (the data control numpedido).
     void numpedido_Refresh();
+    // Adds the pedidos rows stored since the list was filled (a full re-read when there are none,
+    // as after the day's tables were emptied).
+    void addStoredOrders();
+    int appendOrderRows(SqlQuery &q);
     // A row chosen in the order list: the kitchen and bar lists show that order's preview.
     void listacomanda_Click();
     // The terminals' state labels (1..4, 5 = Label52) as the server's supervision left them.
@@ -119,5 +126,7 @@ class start : public QMainWindow {
     QList<QLabel *> panels_;
     QTimer *clock_;
     bool active_ = false;
-    int shownListsEpoch_ = -1;  // console().listsEpoch() as List1 .. List3 show it
+    int shownListsEpoch_ = -1;               // console().listsEpoch() as List1 .. List3 show it
+    std::array<qint64, 3> shownDropped_{};   // console().listDropped() as they show it
+    QVariant firstOrderKey_, lastOrderKey_;  // the keys of the first and last rows of listapedido
 };

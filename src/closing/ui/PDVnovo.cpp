@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 
 ::PDVnovo &Forms::PDVnovo() {
@@ -108,6 +109,8 @@ void PDVnovo::buildFace() {
         box->setFont(value);
         box->setAlignment(Qt::AlignRight);
         box->setMaxLength(16);
+        // A paste or a drop keeps what an amount is written with ("R$ 1.234,56" reads as one).
+        acceptOnly(box, [](QChar c) { return isShownAmountChar(c) || QStringLiteral("R$ -").contains(c); });
         box->setFixedWidth(260);
         setColours(box, QPalette::Base, kRowColours[b].light, QPalette::Text, Qt::black);
         QPalette off = box->palette();

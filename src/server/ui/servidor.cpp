@@ -81,6 +81,8 @@ servidor::servidor() {
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
         *lists[t] = new QListWidget(this);
         (*lists[t])->setObjectName(QStringLiteral("List%1").arg(8 + t));
+        // One line each: a new line is laid out without measuring the others.
+        (*lists[t])->setUniformItemSizes(true);
         layout->addWidget(
             new QLabel(t < 4 ? QStringLiteral("TERMINAL %1").arg(t + 1) : QStringLiteral("COZINHA"), this), 0,
             t);
@@ -173,6 +175,7 @@ QWidget *servidor::buildTerminalPanel() {
     for (int i = 0; i < 5; ++i) {
         *fieldLists[i] = new QListWidget(panel);
         (*fieldLists[i])->setObjectName(QLatin1String(names[i]));
+        (*fieldLists[i])->setUniformItemSizes(true);
         l->addWidget(*fieldLists[i], 1, i);
     }
     recibo = new QPlainTextEdit(panel);
@@ -319,13 +322,10 @@ void servidor::showLists() {
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
         const QStringList &lines = serverLists().list(t + 1);
         const int epoch = serverLists().listEpoch(t + 1);
-        QListWidget *l = lists[t];
         // A list that only grew since it was shown gets its new lines alone.
-        if (epoch != shownEpochs_[t] || l->count() > lines.size()) {
-            l->clear();
-            shownEpochs_[t] = epoch;
-        }
-        for (qsizetype i = l->count(); i < lines.size(); ++i) l->addItem(lines.at(i));
+        syncListTail(lists[t], lines, serverLists().listDropped(t + 1), shownDropped_[t],
+                     epoch != shownEpochs_[t]);
+        shownEpochs_[t] = epoch;
     }
 }
 
@@ -424,12 +424,8 @@ void servidor::showTerminals() {
                                                           {List3, FieldList::List3},
                                                           {List4, FieldList::List4},
                                                           {List5, FieldList::List5}};
-    for (const auto &[list, which] : fields) {
-        // The lists only grow: add what is new.
-        const QStringList &all = e.fields(which);
-        if (list->count() > all.size()) list->clear();
-        for (qsizetype i = list->count(); i < all.size(); ++i) list->addItem(all.at(i));
-    }
+    for (const auto &[list, which] : fields)
+        syncListTail(list, e.fields(which), e.fieldsDropped(which), shownFieldsDropped_[int(which)], false);
 }
 
 void servidor::showServices() {

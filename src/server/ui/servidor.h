@@ -82,6 +82,8 @@ class servidor : public QWidget {
     void showState();
 
     TerminalServer *terminals_;
-    QString externalTyped_;             // textoexterno as typed so far
-    std::array<int, 5> shownEpochs_{};  // serverLists().listEpoch() of List8 .. List12 as shown
+    QString externalTyped_;                       // textoexterno as typed so far
+    std::array<int, 5> shownEpochs_{};            // serverLists().listEpoch() of List8 .. List12 as shown
+    std::array<qint64, 5> shownDropped_{};        // and their listDropped()
+    std::array<qint64, 5> shownFieldsDropped_{};  // terminalEchoes().fieldsDropped() of List1 .. List5
 };

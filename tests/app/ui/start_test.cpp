@@ -27,6 +27,7 @@
 #include "settings/ui/configuracao.h"
 #include "settings/ui/textos.h"
 #include "state/consolestate.h"
+#include "state/serverlists.h"
 #include "state/session.h"
 #include "support/temp_root.h"
 #include "support/ui/windows.h"
@@ -151,7 +152,7 @@ TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBa
         {O::Menu, "usuarios", "senhasusuarios", How::Disabling},
         {O::Menu, "anti", "importa", How::Disabling},
         {O::Menu, "acert", "acerto_data", How::Disabling},
-        {O::Menu, "export", "", How::Nothing},
+        {O::Menu, "export", "exporta2", How::DisablingModal},
         {O::FunctionKey, "F1", "venda1", How::Modal},
         {O::FunctionKey, "F2", "pdv2", How::Modal},
         {O::FunctionKey, "F3", "venda", How::Modal},
@@ -211,7 +212,7 @@ TEST_F(StartTest, RoutesWithoutTheirWindowOrHookAreDisabledAndDoNothing) {
     EXPECT_FALSE(win->menuEntry("relapass")->isEnabled());
     EXPECT_FALSE(win->menuEntry("final")->isEnabled());
     EXPECT_TRUE(win->menuEntry("bar")->isEnabled());
-    EXPECT_TRUE(win->menuEntry("export")->isEnabled());
+    EXPECT_FALSE(win->menuEntry("export")->isEnabled());
 
     win->Toolbar1_ButtonClick(1);
     EXPECT_FALSE(win->Command3_KeyDown(119));  // F8 is none of the console's keys
@@ -345,6 +346,27 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     ASSERT_EQ(win->listapedido->rowCount(), 1);
     EXPECT_EQ(win->listapedido->item(0, 1)->text(), "1");
     EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
+
+    // A stored order is added after its intake, the rows shown before are kept as they are.
+    QTableWidgetItem *first = win->listapedido->item(0, 1);
+    ASSERT_TRUE(PdvDb::live().exec(
+        "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (2, 14, 'BIA', "
+        "'2024-03-09', '08:21:00', 0)"));
+    serverLists().notifyOrderStored(2);
+    EXPECT_EQ(win->listapedido->rowCount(), 1);  // not before the intake is over
+    settle();
+    ASSERT_EQ(win->listapedido->rowCount(), 2);
+    EXPECT_EQ(win->listapedido->item(0, 1), first);
+    EXPECT_EQ(win->listapedido->item(1, 2)->text(), "14");
+    // After the day's tables were emptied the list is read afresh.
+    ASSERT_TRUE(PdvDb::live().exec("DELETE FROM pedidos"));
+    ASSERT_TRUE(PdvDb::live().exec(
+        "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (1, 15, 'CAU', "
+        "'2024-03-10', '08:00:00', 0)"));
+    serverLists().notifyOrderStored(1);
+    settle();
+    ASSERT_EQ(win->listapedido->rowCount(), 1);
+    EXPECT_EQ(win->listapedido->item(0, 2)->text(), "15");
 }
 
 TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
