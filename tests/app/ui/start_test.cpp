@@ -19,6 +19,7 @@
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
+#include "platform/linetail.h"
 #include "platform/passwords.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
@@ -388,6 +389,17 @@ TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     console().setList1({});
     console().addDayLogLine("09:00 d");
     EXPECT_EQ(shown(win->List1), QStringList({"09:00 d"}));
+
+    // A long day keeps its last lines on screen, the oldest going as new ones come.
+    QStringList day;
+    for (int i = 0; i < LineTail::kMaxLines + 3; ++i) day << QString::number(i);
+    console().setList1(day);
+    EXPECT_EQ(win->List1->count(), LineTail::kMaxLines);
+    EXPECT_EQ(win->List1->item(0)->text(), "3");
+    console().addDayLogLine("novo");
+    ASSERT_EQ(win->List1->count(), LineTail::kMaxLines);
+    EXPECT_EQ(win->List1->item(0)->text(), "4");
+    EXPECT_EQ(shown(win->List1), console().List1());
 }
 
 TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
