@@ -1,13 +1,108 @@
 // The benchmarks need an application object: the database driver loads as a plugin, and printouts
 // measure text with font metrics, which need a gui application (on Qt's offscreen platform).
+// After the usual table it prints each figure beside what it is judged against: another benchmark
+// of the same run (its baseline) or a fixed limit.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <QGuiApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+// A figure judged against another benchmark of the same run; target 0: none stated.
+struct Baseline {
+    const char *figure;
+    const char *baseline;
+    double target;
+};
+const Baseline kBaselines[] = {
+    {"BM_BackupCopy50MB/256", "BM_PlainFileCopy50MB", 3},
+    {"BM_BackupCopy50MB/1024", "BM_PlainFileCopy50MB", 3},
+    {"appendInPlace", "appendByFullRewrite", 0},
+    {"BM_OrderIntake5Items", "BM_Bare5RowInsert", 0},
+    {"BM_OrderScreenCommit10Lines", "BM_Bare10RowInsertOnABusyDay", 0},
+    {"BM_CloseComanda30Lines", "BM_BareInsertCommit", 0},
+    {"BM_Comandas300Tickets", "BM_LoopbackEcho", 2},
+    {"BM_Order5Items", "BM_Bare5RowInsert", 2},
+};
+
+// A figure judged against a fixed time, in microseconds; cpu: the processor time of its thread, so
+// that other work on a busy machine does not count.
+struct Limit {
+    const char *figure;
+    double us;
+    bool cpu;
+};
+const Limit kLimits[] = {
+    {"BM_CreateDatabase", 100000, false},
+    {"appendInPlace", 1000, false},
+    {"BM_TwentyUsersAndTheMaster", 500000, true},
+};
+
+// The console table, then the figures: each benchmark's median (its own median_us counter, or its
+// median over repetitions) or else its mean time per iteration, in microseconds.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    // Colours only on a terminal, as the default reporter does.
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &r : runs) take(r);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-36s %12s  %-30s %12s %7s %7s\n", "figure", "us", "against", "us", "ratio", "target");
+        for (const Baseline &b : kBaselines) {
+            const auto f = us_.find(b.figure), base = us_.find(b.baseline);
+            if (f == us_.end() || base == us_.end() || base->second <= 0) continue;
+            const double ratio = f->second / base->second;
+            std::printf("%-36s %12.1f  %-30s %12.1f %6.2fx", b.figure, f->second, b.baseline, base->second,
+                        ratio);
+            if (b.target > 0) std::printf(" %6.1fx%s", b.target, ratio > b.target ? "  over" : "");
+            std::printf("\n");
+        }
+        for (const Limit &l : kLimits) {
+            const std::map<std::string, double> &figures = l.cpu ? cpuUs_ : us_;
+            const auto f = figures.find(l.figure);
+            if (f == figures.end()) continue;
+            std::printf("%-36s %12.1f  %-30s %12.1f %6.2fx%s\n", l.figure, f->second, "limit", l.us,
+                        f->second / l.us, f->second > l.us ? "  over" : "");
+        }
+        std::fflush(stdout);
+    }
+
+  private:
+    void take(const Run &r) {
+        if (r.error_occurred) return;
+        std::string name = r.run_name.function_name;
+        if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+        const double perUnit = 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        const auto median = r.counters.find("median_us");
+        if (r.run_type == Run::RT_Iteration) cpuUs_[name] = r.GetAdjustedCPUTime() * perUnit;
+        if (r.run_type == Run::RT_Aggregate) {
+            if (r.aggregate_name == "median") us_[name] = r.GetAdjustedRealTime() * perUnit;
+        } else if (median != r.counters.end()) {
+            us_[name] = median->second.value;
+        } else if (!us_.count(name)) {
+            us_[name] = r.GetAdjustedRealTime() * perUnit;
+        }
+    }
+
+    std::map<std::string, double> us_, cpuUs_;
+};
+}  // namespace
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -93,7 +93,8 @@ QList<ConsoleRoute> build() {
               A::Disabling),
         entry(kManutencao, QStringLiteral("Acerto de datas"), QStringLiteral("acert"),
               QStringLiteral("acerto_data"), A::Disabling),
-        entry(kManutencao, QStringLiteral("Exportar"), QStringLiteral("export"), {}, A::Nothing),
+        entry(kManutencao, QStringLiteral("Exportar"), QStringLiteral("export"), QStringLiteral("exporta2"),
+              A::DisablingModal),
 
         fkey(112, QStringLiteral("F1"), QStringLiteral("venda1"), A::Modal),
         fkey(113, QStringLiteral("F2"), QStringLiteral("pdv2"), A::Modal),

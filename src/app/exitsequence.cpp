@@ -42,8 +42,11 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
         run(steps.autorizado);
         if (console().Label13() == QLatin1String("nao")) return ExitOutcome::Stay;
 
-        if (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes)
-            run(steps.closingReport);
+        // A report the printer did not take is offered again; No goes on to the copies.
+        while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {
+            if (!steps.closingReport || steps.closingReport()) break;
+            ask(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+        }
         const QString name = arquivododia(Clock::now());
         copyDayFile(steps, QStringLiteral("backup"), name, QStringLiteral(" Backup efetuado"));
         copyDayFile(steps, QStringLiteral("enviar"), name,

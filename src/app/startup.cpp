@@ -6,6 +6,7 @@
 #include "data/roleprinting.h"
 #include "data/schema.h"
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -87,6 +88,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     // The two sale screens keep the chosen date; every later date is the system date.
     saleDates().venda = businessDate;
     saleDates().venda1 = businessDate;
+    saleDates().opened = businessDate;
     copyField(db, Barco::row1Ativo, &ConsoleState::setLabel12);
 
     if (hooks.closeInicio) hooks.closeInicio();
@@ -113,6 +115,8 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
 
     serverLists().ensureLoaded();
     serverLists().clear(5);
+    // Before any port listens: every order, terminal and settlement works from the stored settings.
+    ServerState::activate(db);
 
     copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setLabel29);
     copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setLabel28);

@@ -134,6 +134,23 @@ bool UserMaintenance::checkSales(bool unchanged) {
     return false;
 }
 
+bool UserMaintenance::salesCodeTaken(const QString &code, qint64 exceptKey) const {
+    // The terminals find the seller by the code alone: two users of one code would be mixed up.
+    SqlQuery q(db_, QStringLiteral("SELECT senhavenda FROM usuarios WHERE codigo IS NOT ? ORDER BY codigo"));
+    q.bind(exceptKey);
+    if (!q.exec()) return true;
+    while (q.next())
+        if (passwords::matchesSalesCode(code, q.value(0).toString())) return true;
+    return false;
+}
+
+bool UserMaintenance::checkSalesCodeFree(qint64 exceptKey) {
+    if (!salesCodeTaken(c.Text2, exceptKey)) return true;
+    tell(QStringLiteral("Este código de vendas já pertence a outro usuário."));
+    if (c.Text2Enabled) c.focus = Focus::Text2;
+    return false;
+}
+
 bool UserMaintenance::checkAdmin(bool unchanged) {
     if (unchanged || c.Text3.size() >= 3 || c.levelText() == QLatin1String("Usuario")) return true;
     tell(QStringLiteral("Senha do admin tem menos de 3 caracteres!"));
@@ -166,7 +183,7 @@ bool UserMaintenance::saveNewUser() {
     // The name tells the users apart everywhere (the list, the login's name on the console), so it
     // must be one that can be seen and that no other user has.
     if (!checkName()) return false;
-    if (!checkSales(false) || !checkAdmin(false)) return false;
+    if (!checkSales(false) || !checkSalesCodeFree(-1) || !checkAdmin(false)) return false;
     // A Usuario has no administrator password, whatever the disabled box still holds.
     const QVariant admin = c.Combo1Index == kUsuario ? storedAdmin(QString()) : storedAdmin(c.Text3);
     const QString salesCode = passwords::salesCode(c.Text2);
@@ -225,7 +242,8 @@ void UserMaintenance::beginPasswordChange() {
 bool UserMaintenance::savePasswords() {
     const bool salesKept = c.Text2 == maskOf(c.Text4);
     const bool adminKept = c.Text3 == maskOf(c.Text5);
-    if (!checkSales(salesKept) || !checkAdmin(adminKept)) return false;
+    if (!checkSales(salesKept) || (!salesKept && !checkSalesCodeFree(loadedKey_)) || !checkAdmin(adminKept))
+        return false;
     const QString salesCode = salesKept ? QString() : passwords::salesCode(c.Text2);
     if (!salesKept && salesCode.isEmpty()) return false;  // logged; the window stays as it is
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));

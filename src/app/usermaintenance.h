@@ -83,6 +83,9 @@ class UserMaintenance {
     // The check messages; false (with the focus set) when one was shown.
     bool checkName();
     bool checkSales(bool unchanged);
+    // Another user (any row but exceptKey) already holds this sales code.
+    bool salesCodeTaken(const QString &code, qint64 exceptKey) const;
+    bool checkSalesCodeFree(qint64 exceptKey);
     bool checkAdmin(bool unchanged);
 
     const Database &db_;

@@ -26,9 +26,9 @@ Payment::HandOver Payment::HandOver::from(const Settlement &screen) {
                  loaded.commission,
                  loaded.lines,
                  screen.comanda(),
+                 // The total from the boxes as they stand, never a total box left from before an edit.
                  {screen.amount(B::Passage), screen.amount(B::Consumption), screen.amount(B::Service),
-                  screen.amount(B::Cover), screen.amount(B::Total), screen.amount(B::TouristFee),
-                  screen.amount(B::Credit)}};
+                  screen.amount(B::Cover), h.amount, screen.amount(B::TouristFee), screen.amount(B::Credit)}};
     return h;
 }
 

@@ -1,6 +1,6 @@
 #include "closing/receipt.h"
 
-#include <QMap>
+#include <algorithm>
 
 #include "closing/settlement.h"
 #include "data/barco.h"
@@ -8,6 +8,7 @@
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 #include "state/consolestate.h"
 #include "state/serverlists.h"
 
@@ -15,11 +16,6 @@ namespace {
 const QString kDash = QStringLiteral("   ") + QString(73, QLatin1Char('-'));
 const QString kDouble = QStringLiteral("   ") + QString(73, QLatin1Char('='));
 const QString kCut(92, QLatin1Char('.'));
-
-// Right-alignment by the length of the text printed there; another length follows directly.
-const QMap<int, double> kItemLadder{{7, 3380}, {8, 3280}, {9, 3180}};
-const QMap<int, double> kCountLadder{{1, 3360}, {2, 3260}, {3, 3150}};
-const QMap<int, double> kTotalLadder{{7, 3400}, {8, 3300}, {9, 3190}, {10, 3090}, {11, 2940}};
 
 double numberOf(const QVariant &v) {
     return v.isNull() ? 0 : v.toDouble();
@@ -30,7 +26,7 @@ bool isOne(const QVariant &v) {
     return n && *n == 1;
 }
 
-Money amountOf(const QString &text) {
+Money receiptAmount(const QString &text) {
     return Parse::amount(text).value_or(Money());
 }
 
@@ -39,43 +35,40 @@ QString number(double v) {
     return Format::printedNumber(v);
 }
 
-QString pad15(const QString &text) {
-    return Format::rightAligned(text, 15);
-}
-
-void onLadder(Printer &p, const QMap<int, double> &ladder, int length) {
-    const auto at = ladder.find(length);
-    if (at != ladder.end()) p.setCurrentX(*at);
-}
-
-// The amount ends the line at the ladder's place for its length.
-void amountOnLadder(Printer &p, const QMap<int, double> &ladder, const QString &text) {
-    onLadder(p, ladder, int(text.size()));
-    p.printLine(text);
-}
-
-void countOnLadder(Printer &p, const QString &caption, qint64 count) {
-    p.print(caption);
-    onLadder(p, kCountLadder, int(QString::number(count).size()));
-    p.printLine(number(double(count)));
-}
+// The right edges of the two columns: amounts end where the rules end, counts a column before.
+struct Columns {
+    double amount = 0;
+    double count = 0;
+    static Columns of(Printer &p) {
+        const double size = p.fontSize();
+        p.setFontSize(8);
+        Columns c;
+        c.amount = p.textWidth(kDash);
+        c.count = c.amount - p.textWidth(QStringLiteral("R$ 000,00"));
+        p.setFontSize(size);
+        return c;
+    }
+};
 
 QString itemAmount(const std::optional<Money> &valor) {
     const QString t = Format::reais(valor.value_or(Money()));
-    return amountOf(t).isZero() ? QStringLiteral("R$ 0,00") : t;
+    return receiptAmount(t).isZero() ? QStringLiteral("R$ 0,00") : t;
 }
 
-void itemLine(Printer &p, const ConsumptionLine &line, bool withOption) {
+void itemLine(Printer &p, const Columns &c, const ConsumptionLine &line, bool withOption) {
     p.print(QStringLiteral("      ") + number(line.quantidade) + QStringLiteral("  ") + line.produto);
     if (withOption && !line.sabor.isEmpty() && line.sabor != QLatin1String("Sem"))
         p.print(QStringLiteral("  ") + line.sabor);
-    amountOnLadder(p, kItemLadder, itemAmount(line.valor));
+    Printout::printRightAligned(p, itemAmount(line.valor), c.amount);
+}
+
+void countLine(Printer &p, const Columns &c, const QString &caption, qint64 count) {
+    Printout::printLeader(p, caption, number(double(count)), c.count);
 }
 
 void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
-    // The ladders place the amounts right after the dots of a proportional face, as the receipt
-    // printers print by default; the footer goes back to the printout font.
-    p.setFontName(QStringLiteral("Arial"));
+    // Everything in the printout font: its amounts stand on one edge and its leaders meet them.
+    p.setFontName(QString());
     p.setFontSize(18);
     p.setFontBold(true);
     p.print(QStringLiteral("        "));
@@ -102,7 +95,7 @@ void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool rep
     p.printLine(kDash);
 }
 
-void consumption(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+void consumption(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
     p.setFontBold(true);
     p.printLine(QStringLiteral("                                   Consumo"));
     p.setFontBold(false);
@@ -110,9 +103,9 @@ void consumption(Printer &p, const ReceiptData &d, const ReceiptSettings &s, boo
     p.printLine();
     Money sum;
     for (const ConsumptionLine &line : d.lines) {
-        // The receipt lists the loose items apart; the reprint lists every line here.
-        if (!reprint && d.looseProducts.contains(line.produto)) continue;
-        itemLine(p, line, !reprint);
+        // Loose items are listed apart, under their own heading.
+        if (d.looseProducts.contains(line.produto)) continue;
+        itemLine(p, c, line, !reprint);
         sum += line.valor.value_or(Money());
         if (!reprint && !line.obs.isEmpty() && line.obs != QLatin1String("sem")) {
             p.setCurrentX(500);
@@ -124,41 +117,19 @@ void consumption(Printer &p, const ReceiptData &d, const ReceiptSettings &s, boo
     p.setFontBold(true);
     // The service line is printed whenever the comanda holds a service, so no total holds an amount
     // that no line shows.
-    const Money service = amountOf(d.servico);
+    const Money service = receiptAmount(d.servico);
     const bool serviceLine = s.serviceLine || !service.isZero();
-    if (reprint) {
-        const Money consumo = amountOf(d.consumo);
-        p.print(QStringLiteral("          Consumo ....................................."));
-        amountOnLadder(p, kTotalLadder, Format::currency(consumo));
-        if (serviceLine) {
-            p.print(QStringLiteral("           Serviço de bordo........................"));
-            amountOnLadder(p, kTotalLadder, Format::currency(service));
-        }
-        p.print(QStringLiteral("          Consumo total............................."));
-        amountOnLadder(p, kTotalLadder, Format::currency(consumo + service));
-        return;
-    }
-    p.printLine(QStringLiteral("          Consumo .....................................") +
-                pad15(Format::reais(sum)));
+    const Money consumo = reprint ? receiptAmount(d.consumo) : sum;
+    const auto money = [&](const Money &m) { return reprint ? Format::currency(m) : Format::reais(m); };
+    Printout::printLeader(p, QStringLiteral("          Consumo"), money(consumo), c.amount);
     if (serviceLine)
-        p.printLine(QStringLiteral("         Serviço de bordo.......................") + pad15(d.servico));
-    p.printLine(QStringLiteral("          Consumo total.............................") +
-                pad15(Format::reais(serviceLine ? sum + service : sum)));
+        Printout::printLeader(p, QStringLiteral("          Serviço de bordo"),
+                              reprint ? Format::currency(service) : d.servico, c.amount);
+    Printout::printLeader(p, QStringLiteral("          Consumo total"),
+                          money(serviceLine ? consumo + service : consumo), c.amount);
 }
 
-void courtesyAndLooseItems(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
-    if (!d.courtesy.isEmpty()) {
-        p.setFontBold(true);
-        p.printLine(QStringLiteral("                                  Cortesia(s)"));
-        p.setFontBold(false);
-        p.printLine(kDash);
-        for (const CourtesyLine &c : d.courtesy) {
-            if (d.looseProducts.contains(c.produto)) continue;
-            p.print(QStringLiteral("      ") + number(c.quantidade) + QStringLiteral("  ") + c.produto);
-            p.setCurrentX(3380);
-            p.printLine(QStringLiteral("R$ 0,00"));
-        }
-    }
+void looseItems(Printer &p, const Columns &c, const ReceiptData &d, bool reprint) {
     p.printLine(QStringLiteral(" "));
     p.printLine(kDash);
     p.setFontBold(true);
@@ -168,16 +139,43 @@ void courtesyAndLooseItems(Printer &p, const ReceiptData &d, const ReceiptSettin
     Money loose;
     for (const ConsumptionLine &line : d.lines) {
         if (!d.looseProducts.contains(line.produto)) continue;
-        itemLine(p, line, false);
+        itemLine(p, c, line, false);
         loose += line.valor.value_or(Money());
     }
-    p.printLine(QStringLiteral("            Couvert Artistico") + QString(30, QLatin1Char(' ')) +
-                pad15(d.couvert));
+    if (reprint) {
+        // The reprint's cover charge stays with the passages, as its payment record keeps it.
+        p.setFontBold(true);
+        p.printLine(kDash);
+        p.print(QStringLiteral("            Subtotal avulsos"));
+        Printout::printRightAligned(p, Format::reais(loose), c.amount);
+        p.setFontBold(false);
+        return;
+    }
+    p.print(QStringLiteral("            Couvert Artistico"));
+    Printout::printRightAligned(p, d.couvert, c.amount);
+}
+
+void courtesyAndLooseItems(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptSettings &s) {
+    if (!d.courtesy.isEmpty()) {
+        p.setFontBold(true);
+        p.printLine(QStringLiteral("                                  Cortesia(s)"));
+        p.setFontBold(false);
+        p.printLine(kDash);
+        for (const CourtesyLine &cl : d.courtesy) {
+            if (d.looseProducts.contains(cl.produto)) continue;
+            p.print(QStringLiteral("      ") + number(cl.quantidade) + QStringLiteral("  ") + cl.produto);
+            Printout::printRightAligned(p, QStringLiteral("R$ 0,00"), c.amount);
+        }
+    }
+    looseItems(p, c, d, false);
+    Money loose;
+    for (const ConsumptionLine &line : d.lines)
+        if (d.looseProducts.contains(line.produto)) loose += line.valor.value_or(Money());
     if (s.optionalCover) p.printLine(QStringLiteral("                     ..... *Opcional* ...."));
     p.setFontBold(true);
     p.printLine(kDash);
-    p.printLine(QStringLiteral("            Subtotal avulsos \t\t") +
-                Format::reais(loose + amountOf(d.couvert)));
+    p.print(QStringLiteral("            Subtotal avulsos"));
+    Printout::printRightAligned(p, Format::reais(loose + receiptAmount(d.couvert)), c.amount);
     p.setFontBold(false);
 }
 
@@ -186,7 +184,7 @@ bool passagePaid(const ReceiptData &d) {
     return d.kind == ReceiptData::Kind::Receipt && d.ticket.passagens == QLatin1String("pago");
 }
 
-void passages(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+void passages(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
     const SettlementTicket &t = d.ticket;
     if (!reprint) p.printLine();
     p.printLine(kDash);
@@ -195,36 +193,24 @@ void passages(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool r
         p.printLine(QStringLiteral("                                 Passagens"));
         p.printLine(kDash);
         if (reprint) {
-            countOnLadder(p, QStringLiteral("            Passageiros.............................."),
-                          t.passageiros);
-            countOnLadder(p, QStringLiteral("            Crianças....................................."),
-                          t.criancas);
-            countOnLadder(p, QStringLiteral("            Meia passagem........................."), t.meia);
+            countLine(p, c, QStringLiteral("            Passageiros"), t.passageiros);
+            countLine(p, c, QStringLiteral("            Crianças"), t.criancas);
+            countLine(p, c, QStringLiteral("            Meia passagem"), t.meia);
         } else {
-            countOnLadder(p, QStringLiteral("             Adultos...................................."),
-                          t.passageiros);
-            countOnLadder(p, QStringLiteral("            Meia passagem..........................."), t.meia);
-            countOnLadder(p, QStringLiteral("            Crianças......................................."),
-                          t.criancas);
-            countOnLadder(p, QStringLiteral("            Cortesia........................................"),
-                          t.cortesia);
+            countLine(p, c, QStringLiteral("             Adultos"), t.passageiros);
+            countLine(p, c, QStringLiteral("            Meia passagem"), t.meia);
+            countLine(p, c, QStringLiteral("            Crianças"), t.criancas);
+            countLine(p, c, QStringLiteral("            Cortesia"), t.cortesia);
         }
         p.printLine(kDash);
         p.setFontBold(true);
-        if (reprint) {
-            p.print(QStringLiteral("        Passagens total............................"));
-            amountOnLadder(p, kTotalLadder, Format::reais(t.preco));
-        } else {
-            const QString passage = passagePaid(d) ? QStringLiteral("0") : Format::reais(t.preco);
-            p.printLine(QStringLiteral("      Passagens total...............................") +
-                        pad15(passage));
-        }
+        const QString passage = passagePaid(d) ? QStringLiteral("0") : Format::reais(t.preco);
+        Printout::printLeader(p, QStringLiteral("      Passagens total"), passage, c.amount);
     }
     if (reprint) {
         p.printLine(kDouble);
         if (s.coverRule) {
-            p.print(QStringLiteral("       Couvert Artistico.................."));
-            amountOnLadder(p, kTotalLadder, d.couvert);
+            Printout::printLeader(p, QStringLiteral("      Couvert Artistico"), d.couvert, c.amount);
             p.printLine(kDouble);
         }
     } else if (s.coverRule) {
@@ -232,12 +218,11 @@ void passages(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool r
     }
 }
 
-void touristFee(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
-    if (reprint ? amountOf(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
+void touristFee(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    if (reprint ? receiptAmount(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
     p.printLine(reprint ? QStringLiteral("                         Cais de Turismo")
                         : QStringLiteral("                        Cais de Turismo"));
-    p.print(QStringLiteral("                  ..... *Opcional* ...."));
-    amountOnLadder(p, kTotalLadder, d.taxa);
+    Printout::printLeader(p, QStringLiteral("                  ..... *Opcional*"), d.taxa, c.amount);
     p.setFontSize(8);
     for (const char *line :
          {"           Para Que Serve", "    1-Melhoras a infra-estrutura turística em Brumel",
@@ -249,31 +234,25 @@ void touristFee(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool
 }
 
 // The total and, on a receipt, the credit and what is to pay or to receive. Gives the total's text.
-QString totals(Printer &p, const ReceiptData &d, bool reprint) {
+QString totals(Printer &p, const Columns &c, const ReceiptData &d, bool reprint) {
     p.setFontBold(true);
     if (reprint) {
-        const QString total = Format::currency(amountOf(d.total));
-        p.print(QStringLiteral("        Total .................................."));
-        amountOnLadder(p, kTotalLadder, total);
+        const QString total = Format::currency(receiptAmount(d.total));
+        Printout::printLeader(p, QStringLiteral("      Total"), total, c.amount);
         return total;
     }
     const Money passage = passagePaid(d) ? Money() : d.ticket.preco;
-    const Money total = passage + amountOf(d.consumo) + amountOf(d.avulsos) + amountOf(d.servico) +
-                        amountOf(d.couvert) + amountOf(d.taxa);
-    const Money credit = amountOf(d.credito);
+    const Money total = passage + receiptAmount(d.consumo) + receiptAmount(d.avulsos) + receiptAmount(d.servico) +
+                        receiptAmount(d.couvert) + receiptAmount(d.taxa);
+    const Money credit = receiptAmount(d.credito);
     const Money balance = total - credit;
     const QString totalText = Format::currency(total);
-    p.printLine(QStringLiteral("      Total ....................................................") +
-                pad15(totalText));
-    p.printLine(QStringLiteral("      Crédito ...............................................") +
-                pad15(Format::currency(credit)));
-    if (balance >= Money()) {
-        p.printLine(QStringLiteral("      Pagar .................,,...............................") +
-                    pad15(Format::currency(balance)));
-    } else {
-        p.print(QStringLiteral("      Receber .................................."));
-        amountOnLadder(p, kTotalLadder, Format::currency(-balance));
-    }
+    Printout::printLeader(p, QStringLiteral("      Total"), totalText, c.amount);
+    Printout::printLeader(p, QStringLiteral("      Crédito"), Format::currency(credit), c.amount);
+    if (balance >= Money())
+        Printout::printLeader(p, QStringLiteral("      Pagar"), Format::currency(balance), c.amount);
+    else
+        Printout::printLeader(p, QStringLiteral("      Receber"), Format::currency(-balance), c.amount);
     return totalText;
 }
 
@@ -351,17 +330,25 @@ std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const Settl
     d.taxa = currency(3);
     d.total = currency(4);
     d.lines = SettlementRows::lines(db, ticket.comandaText());
+    d.looseProducts = SettlementRows::looseItemProducts(db);
     return d;
 }
 
 void Receipt::draw(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
     const bool reprint = d.kind == ReceiptData::Kind::Reprint;
     header(p, d, s, reprint);
-    consumption(p, d, s, reprint);
-    if (!reprint) courtesyAndLooseItems(p, d, s);
-    passages(p, d, s, reprint);
-    touristFee(p, d, s, reprint);
-    const QString total = totals(p, d, reprint);
+    const Columns c = Columns::of(p);
+    consumption(p, c, d, s, reprint);
+    if (reprint) {
+        const bool anyLoose = std::any_of(d.lines.begin(), d.lines.end(), [&](const ConsumptionLine &l) {
+            return d.looseProducts.contains(l.produto);
+        });
+        if (anyLoose) looseItems(p, c, d, true);
+    } else
+        courtesyAndLooseItems(p, c, d, s);
+    passages(p, c, d, s, reprint);
+    touristFee(p, c, d, s, reprint);
+    const QString total = totals(p, c, d, reprint);
     p.printLine(kDouble);
     for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
     p.setFontName(QString());

@@ -46,7 +46,7 @@ struct ReceiptData {
     SettlementTicket ticket;
     QList<ConsumptionLine> lines;  // in key order
     QList<CourtesyLine> courtesy;  // the day's courtesy lines (receipt only)
-    QStringList looseProducts;     // names of the loose-item products (receipt only)
+    QStringList looseProducts;     // names of the loose-item products, listed apart
     // The amounts as texts in the currency form, as the screen shows them or as the payment record
     // holds them.
     QString consumo;         // consumption with service (Text15 / caixa.consumo)

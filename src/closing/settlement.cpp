@@ -209,10 +209,6 @@ void Settlement::editAmount(Box b, const QString &typed) {
     showTotalAndBalance();
 }
 
-void Settlement::typeAmount(Box b, const QString &typed) {
-    if (readable(typed)) box(b) = typed;
-}
-
 Money Settlement::amount(Box b) const {
     return Parse::amount(text(b)).value_or(Money()).rounded(2, Rounding::HalfAwayFromZero);
 }

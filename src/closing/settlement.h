@@ -95,11 +95,9 @@ class Settlement {
     void setTouristFee(bool on);
     void typeHeadCount(const QString &text);  // typed: every change of the text
     void pickHeadCount(const QString &text);  // an entry picked from the list
-    // Enter in, or leaving, the service, cover-charge or tourist-fee box: the box takes the typed
-    // amount and the total and balance follow.
+    // Enter in, or leaving, any amount box: the box takes the typed amount in the currency form and
+    // the total and balance follow at once, so what is closed always adds up.
     void editAmount(Box box, const QString &typed);
-    // A typed text in one of the other boxes: taken as it is, counted by the next recompute.
-    void typeAmount(Box box, const QString &typed);
     // The full recompute: total, balance and its caption, the boxes rewritten in the currency form.
     void recompute();
 

@@ -32,16 +32,16 @@ const QStringList kLineCaptions{
     QStringLiteral("bac2"),     QStringLiteral("vendedor"), QStringLiteral("local"), QStringLiteral("bac3"),
     QStringLiteral("bac4"),     QStringLiteral("pedido"),   QStringLiteral("temp")};
 
-QString text(const QVariant &v) {
+QString comandaText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-ComandaTicket ticketOf(const SqlQuery &q) {
+ComandaTicket comandaTicketOf(const SqlQuery &q) {
     ComandaTicket t;
     t.key = q.value(QStringLiteral("codigo")).toLongLong();
     const QVariant comanda = q.value(QStringLiteral("comanda"));
     if (!comanda.isNull()) t.comanda = comanda.toLongLong();
-    t.nome = text(q.value(QStringLiteral("nome")));
+    t.nome = comandaText(q.value(QStringLiteral("nome")));
     t.closed = q.value(QStringLiteral("cartao")).toLongLong() != 0;
     for (const QString &column : kDayColumns) t.cells.append(q.value(column));
     return t;
@@ -65,7 +65,7 @@ QList<ComandaTicket> ComandaRows::dayTickets(const Database &db, const QDate &da
     SqlQuery q(db, sql);
     q.bind(Format::shortDate(day));
     if (!q.exec()) return tickets;
-    while (q.next()) tickets.append(ticketOf(q));
+    while (q.next()) tickets.append(comandaTicketOf(q));
     return tickets;
 }
 
@@ -77,7 +77,7 @@ std::optional<ComandaTicket> ComandaRows::ticket(const Database &db, qint64 key)
     SqlQuery q(db, QStringLiteral("SELECT * FROM passagens WHERE codigo = ?"));
     q.bind(key);
     if (!q.exec() || !q.next()) return std::nullopt;
-    return ticketOf(q);
+    return comandaTicketOf(q);
 }
 
 bool ComandaRows::isOpenComanda(const Database &db, qint64 comanda) {
@@ -99,8 +99,8 @@ QList<ComandaLine> ComandaRows::lines(const Database &db, const QString &comanda
     while (q.next()) {
         ComandaLine l;
         l.key = q.value(QStringLiteral("codigo")).toLongLong();
-        l.ticketconsumo = text(q.value(QStringLiteral("ticketconsumo")));
-        l.produto = text(q.value(QStringLiteral("produto")));
+        l.ticketconsumo = comandaText(q.value(QStringLiteral("ticketconsumo")));
+        l.produto = comandaText(q.value(QStringLiteral("produto")));
         l.quantidade = q.value(QStringLiteral("quantidade")).toDouble();
         const QVariant valor = q.value(QStringLiteral("valor"));
         if (!valor.isNull()) l.valor = Money::fromVariant(valor);

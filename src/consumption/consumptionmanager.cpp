@@ -131,6 +131,7 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
     }
     mode_ = Mode::Comanda;
     comanda_ = ticket->comandaText();
+    openedKey_ = ticket->key;
     lastOpened_ = comanda_;
     apaga_ = true;
     customerName_ = ticket->nome;
@@ -291,6 +292,12 @@ QList<WholeOrderLine> ConsumptionManager::wholeOrder(const QString &comanda) con
 QString ConsumptionManager::selectedComanda() const {
     if (mode_ == Mode::Comanda) return comanda_;
     return hasCurrentRow() ? tickets_.at(position_).comandaText() : QString();
+}
+
+std::optional<qint64> ConsumptionManager::selectedTicketKey() const {
+    if (mode_ == Mode::Comanda) return openedKey_;
+    if (hasCurrentRow()) return tickets_.at(position_).key;
+    return std::nullopt;
 }
 
 QString ConsumptionManager::selectedName() const {

@@ -116,6 +116,8 @@ class ConsumptionManager {
     // passenger name; an empty comanda when there is none.
     QString selectedComanda() const;
     QString selectedName() const;
+    // That comanda's ticket row (passagens.codigo): the one opened, else the list's current row.
+    std::optional<qint64> selectedTicketKey() const;
 
     // ---- The reversal of a line ----
     struct ReversalHooks {
@@ -147,6 +149,7 @@ class ConsumptionManager {
     QString search_;
 
     QString comanda_;
+    qint64 openedKey_ = 0;  // the ticket row of comanda_
     QString lastOpened_;
     bool apaga_ = false;
     QString customerName_;

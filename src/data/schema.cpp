@@ -332,6 +332,13 @@ const QList<Index> &Schema::indexes() {
         {"produtos_produto_exact", "produtos", "produto COLLATE BINARY"},
         // The next order number.
         {"pedidos_numero", "pedidos", "pedido_numero"},
+        // Tables never emptied, read by one day at the close: expenses, reversals, goods in and out.
+        {"despesas_data", "despesas", "\"DataDaCompra\""},
+        {"retirado_data", "retirado", "data"},
+        {"cortesia_data", "cortesia", "data"},
+        {"devolvido_data", "devolvido", "data"},
+        {"entradas_data", "entradas", "data"},
+        {"saida_data", "saida", "data"},
     };
     return all;
 }

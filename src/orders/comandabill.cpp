@@ -1,6 +1,6 @@
 #include "orders/comandabill.h"
 
-#include <optional>
+#include <functional>
 
 #include "data/schema.h"
 #include "platform/database.h"
@@ -8,6 +8,7 @@
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 
 namespace {
 QString run(QChar c, qsizetype n) {
@@ -17,53 +18,17 @@ QString dots(qsizetype n) {
     return run(QLatin1Char('.'), n);
 }
 
-// The server bill's print positions, in twips, by the length of the text placed there.
-double lineAmountX(qsizetype length) {
-    // 7, 8 and 9 characters are the layout's own; shorter and longer amounts keep the same steps,
-    // so every amount stays right-aligned with the others.
-    return 3380 - 100 * double(length - 7);
-}
-std::optional<double> totalAmountX(qsizetype length) {
-    switch (length) {
-        case 7:
-            return 3400;
-        case 8:
-            return 3300;
-        case 9:
-            return 3190;
-        case 10:
-            return 3090;
-        case 11:
-            return 2940;
-        default:
-            return std::nullopt;
-    }
-}
-std::optional<double> countX(qsizetype length) {
-    switch (length) {
-        case 1:
-            return 3360;
-        case 2:
-            return 3260;
-        case 3:
-            return 3150;
-        default:
-            return std::nullopt;
-    }
-}
+// The server bill's right edges: amounts end where its rules end, counts a column before.
+struct Edges {
+    double amount = 0;
+    double count = 0;
+};
 
-void printAt(Printer &p, std::optional<double> x, const QString &text) {
-    if (x) p.setCurrentX(*x);
-    p.printLine(text);
+void printTotal(Printer &p, const Edges &e, const QString &label, Money amount) {
+    Printout::printLeader(p, label, Format::reais(amount), e.amount);
 }
-void printTotal(Printer &p, const QString &label, Money amount) {
-    p.print(label);
-    const QString text = Format::reais(amount);
-    printAt(p, totalAmountX(text.size()), text);
-}
-void printCount(Printer &p, const QString &label, double count) {
-    p.print(label);
-    printAt(p, countX(Format::plainNumber(count).size()), Format::printedNumber(count));
+void printCount(Printer &p, const Edges &e, const QString &label, double count) {
+    Printout::printLeader(p, label, Format::printedNumber(count), e.count);
 }
 }  // namespace
 
@@ -77,14 +42,16 @@ Money ComandaBill::service() const {
     return sum().percent(10, Rounding::HalfEven);
 }
 
-ComandaBill loadComandaBill(const Database &db, double comanda) {
+namespace {
+// The bill of the first ticket the query gives (comanda bound first), with the comanda's lines.
+ComandaBill loadBill(const Database &db, const QString &where, const QVariant &value) {
     ComandaBill bill;
-    bill.comanda = comanda;
-
-    SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia "
-                                  "FROM passagens WHERE comanda = ? ORDER BY codigo LIMIT 1"));
-    t.bind(comanda);
+    SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia, "
+                                  "comanda FROM passagens WHERE %1 ORDER BY codigo LIMIT 1")
+                       .arg(where));
+    t.bind(value);
     if (t.exec() && t.next()) {
+        bill.comanda = t.value(6).toDouble();
         bill.found = true;
         bill.ticket = t.value(0).toDouble();
         bill.name = t.value(1).toString();
@@ -96,12 +63,24 @@ ComandaBill loadComandaBill(const Database &db, double comanda) {
 
     SqlQuery c(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? "
                                   "ORDER BY codigo"));
-    c.bind(Format::plainNumber(comanda));
-    if (c.exec()) {
+    c.bind(Format::plainNumber(bill.comanda));
+    if (bill.found && c.exec()) {
         while (c.next())
             bill.lines.append({c.value(0).toDouble(), c.value(1).toString(), Money::fromVariant(c.value(2))});
     }
     return bill;
+}
+}  // namespace
+
+ComandaBill loadComandaBill(const Database &db, double comanda) {
+    // A comanda number means its open ticket; a settled one is reached only by its own row.
+    ComandaBill bill = loadBill(db, QStringLiteral("comanda = ? AND cartao = 0"), comanda);
+    bill.comanda = comanda;
+    return bill;
+}
+
+ComandaBill loadTicketBill(const Database &db, qint64 ticketKey) {
+    return loadBill(db, QStringLiteral("codigo = ?"), ticketKey);
 }
 
 void printManagerBill(Printer &p, const ComandaBill &b) {
@@ -173,6 +152,7 @@ void printServerBill(Printer &p, const ComandaBill &b) {
     p.printLine(QStringLiteral("      Nome ......... :") + b.name);
     p.printLine(QStringLiteral("      Ticket ......... :") + ticket);
     p.setFontSize(8);
+    const Edges e{p.textWidth(dashRule), p.textWidth(dashRule) - p.textWidth(QStringLiteral("R$ 000,00"))};
     p.printLine(QStringLiteral(" "));
     p.printLine(dashRule);
     p.printLine(QStringLiteral("                                   Consumo"));
@@ -183,31 +163,30 @@ void printServerBill(Printer &p, const ComandaBill &b) {
         for (const ComandaBill::Line &l : b.lines) {
             p.print(QStringLiteral("      ") + Format::printedNumber(l.quantity) + QStringLiteral("  ") +
                     l.product);
-            const QString amount = Format::reais(l.valor);
-            printAt(p, lineAmountX(amount.size()), amount);
+            Printout::printRightAligned(p, Format::reais(l.valor), e.amount);
         }
         p.printLine(dashRule);
         p.setFontBold(true);
-        printTotal(p, QStringLiteral("          Consumo ") + dots(37), b.sum());
-        printTotal(p, QStringLiteral("          Comissão 10 %") + dots(28), b.service());
-        printTotal(p, QStringLiteral("          Consumo total") + dots(29), b.consumptionTotal());
+        printTotal(p, e, QStringLiteral("          Consumo ") + dots(37), b.sum());
+        printTotal(p, e, QStringLiteral("          Comissão 10 %") + dots(28), b.service());
+        printTotal(p, e, QStringLiteral("          Consumo total") + dots(29), b.consumptionTotal());
     }
     p.printLine(dashRule);
     if (!b.price.isZero()) {
         p.setFontBold(true);
         p.printLine(QStringLiteral("                                 Passagens"));
         p.printLine(dashRule);
-        printCount(p, QStringLiteral("            Passageiros") + dots(30), b.full);
-        printCount(p, QStringLiteral("            Crianças") + dots(37), b.children);
-        printCount(p, QStringLiteral("            Meia passagem") + dots(25), b.half);
+        printCount(p, e, QStringLiteral("            Passageiros") + dots(30), b.full);
+        printCount(p, e, QStringLiteral("            Crianças") + dots(37), b.children);
+        printCount(p, e, QStringLiteral("            Meia passagem") + dots(25), b.half);
         p.printLine(dashRule);
-        printTotal(p, QStringLiteral("        Passagens total") + dots(28), b.price);
+        printTotal(p, e, QStringLiteral("        Passagens total") + dots(28), b.price);
     }
     p.printLine(equalsRule);
-    printTotal(p, QStringLiteral("       Couvert Artistico") + dots(25), b.coverCharge());
+    printTotal(p, e, QStringLiteral("       Couvert Artistico") + dots(25), b.coverCharge());
     p.printLine(equalsRule);
     p.setFontBold(true);
-    printTotal(p, QStringLiteral("        Total ") + dots(34), b.grandTotal());
+    printTotal(p, e, QStringLiteral("        Total ") + dots(34), b.grandTotal());
     p.printLine(equalsRule);
     for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));
     p.setFontSize(8);
@@ -229,10 +208,10 @@ void printServerBill(Printer &p, const ComandaBill &b) {
 }
 
 namespace {
-bool askAndPrint(const Database &db, double comanda, const QString &question,
+bool askAndPrint(const QString &question, const std::function<ComandaBill()> &load,
                  void (*draw)(Printer &, const ComandaBill &)) {
     if (msgBox(question, MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes) return false;
-    const ComandaBill bill = loadComandaBill(db, comanda);
+    const ComandaBill bill = load();
     if (!bill.found) {
         msgBox(QStringLiteral("Comanda Inexistente"));
         return false;
@@ -243,13 +222,17 @@ bool askAndPrint(const Database &db, double comanda, const QString &question,
 }
 }  // namespace
 
-bool askManagerBill(const Database &db, double comanda) {
-    return askAndPrint(db, comanda, QStringLiteral("Imprime comanada agora ?"), &printManagerBill);
+bool askManagerBill(const Database &db, qint64 ticketKey) {
+    return askAndPrint(
+        QStringLiteral("Imprime comanada agora ?"), [&] { return loadTicketBill(db, ticketKey); },
+        &printManagerBill);
 }
 
 bool askServerBill(const Database &db, const QString &terminal4Message) {
-    return askAndPrint(db, comandaOfTerminal4Message(terminal4Message),
-                       QStringLiteral("Imprime comanda agora ?"), &printServerBill);
+    const double comanda = comandaOfTerminal4Message(terminal4Message);
+    return askAndPrint(
+        QStringLiteral("Imprime comanda agora ?"), [&] { return loadComandaBill(db, comanda); },
+        &printServerBill);
 }
 
 double comandaOfTerminal4Message(const QString &message) {

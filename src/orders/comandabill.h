@@ -39,15 +39,18 @@ struct ComandaBill {
     Money coverCharge() const { return {}; }
 };
 
-// The first ticket (in table order) of the comanda and the comanda's consumo lines. Both are looked
+// The open ticket of the comanda and the comanda's consumo lines. Both are looked
 // up with bound values; lines stored under the comanda's plain decimal text.
 ComandaBill loadComandaBill(const Database &db, double comanda);
+// The ticket of row ticketKey (passagens.codigo) and its comanda's lines: the manager's bill is that of
+// the ticket it shows, never another ticket of the same number.
+ComandaBill loadTicketBill(const Database &db, qint64 ticketKey);
 
 // The consumption manager's bill: "Comanda numero", consumption with runs of dots, the passages
 // block when the ticket has a price, ten blank lines. Does not end the document.
 void printManagerBill(Printer &p, const ComandaBill &bill);
 
-// The server window's bill: business name, consumption and totals placed by CurrentX, passages,
+// The server window's bill: business name, consumption and totals on their column's edge, passages,
 // cover charge and total, thank-you line and the cashier's stub. Does not end the document.
 void printServerBill(Printer &p, const ComandaBill &bill);
 
@@ -55,7 +58,7 @@ void printServerBill(Printer &p, const ComandaBill &bill);
 // manager's, "Imprime comanda agora ?" for the server window's), then on Yes the bill, ended as one
 // document on the current printer. A comanda that no ticket carries prints nothing and says
 // "Comanda Inexistente". True when a bill went to the printer.
-bool askManagerBill(const Database &db, double comanda);
+bool askManagerBill(const Database &db, qint64 ticketKey);
 bool askServerBill(const Database &db, const QString &terminal4Message);
 
 // The comanda a terminal-4 message names: the whole number after the message's first two

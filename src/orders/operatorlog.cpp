@@ -1,5 +1,8 @@
 #include "orders/operatorlog.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "platform/clock.h"
@@ -21,13 +24,36 @@ RolePrinter logPrinter() {
     return RolePrinter::stored(PdvDb::live(), PrinterRole::General);
 }
 
+// The built-in PDF printer would make a file of every line: there the day's printed lines are kept
+// in impressoes/log-yyyyMMdd.txt and printed again whole into impressoes/log-yyyyMMdd.pdf.
+bool onPdfPrinter(const RolePrinter &role) {
+    bool ok = false;
+    const int index = role.index.trimmed().toInt(&ok);
+    return ok && printer().printerNames().value(index) == Printer::pdfPrinterName;
+}
+
 void printLogLine(const QString &line) {
     const QStringList lines = OperatorLog::printedLines(line);
     if (lines.isEmpty()) return;
+    const RolePrinter role = logPrinter();
+    QStringList page = lines;
+    QString pdf;
+    if (role.enabled && onPdfPrinter(role)) {
+        const QString day =
+            QStringLiteral("impressoes/log-") + Clock::today().toString(QStringLiteral("yyyyMMdd"));
+        const QString kept = DataRoot::file(day + QStringLiteral(".txt"));
+        QDir().mkpath(QFileInfo(kept).absolutePath());
+        if (TextFile::appendLines(kept, lines, LeadingEmptyLines::Drop)) {
+            page = TextFile::readLines(kept);
+            while (!page.isEmpty() && page.first().isEmpty()) page.removeFirst();
+            pdf = DataRoot::file(day + QStringLiteral(".pdf"));
+        }
+    }
     // The line reaches the file and the console whatever the printer does.
-    printOnRole(logPrinter(), [&lines](Printer &p) {
+    printOnRole(role, [&](Printer &p) {
+        if (!pdf.isEmpty()) p.setPdfFile(pdf);
         p.setFontSize(7);
-        for (const QString &l : lines) p.printLine(l);
+        for (const QString &l : page) p.printLine(l);
     });
 }
 }  // namespace

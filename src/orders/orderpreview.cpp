@@ -7,8 +7,8 @@
 #include "platform/formats.h"
 
 namespace {
-const QString kRule = QString(62, QLatin1Char('-'));
-const QString kPedido = QStringLiteral("                          Pedido");  // 26 blanks
+const QString kPreviewRule = QString(62, QLatin1Char('-'));
+const QString kPreviewPedido = QStringLiteral("                          Pedido");  // 26 blanks
 
 struct Line {
     QString comanda, seller, time, deck, product, sector;
@@ -38,15 +38,15 @@ QStringList sectorPreview(const QList<Line> &lines, const QString &sector, const
                        l.product);
     if (out.isEmpty()) return out;
     const Line &first = lines.first();
-    out.prepend(kRule);
-    out.prepend(kPedido);
-    out.prepend(kRule);
+    out.prepend(kPreviewRule);
+    out.prepend(kPreviewPedido);
+    out.prepend(kPreviewRule);
     out.prepend(QStringLiteral("  Vendedor :") + first.seller + QLatin1Char(';') + deckText(first.deck));
     out.prepend(QStringLiteral("  Hora :") + first.time + QStringLiteral("  -  "));
     out.prepend(QStringLiteral("  Nome ..... :   ") + name);
     out.prepend(QStringLiteral("  Comanda .. :   ") + first.comanda + QStringLiteral("   Pedido num.:> ") +
                 Format::signBlank(first.order));
-    out.append(kRule);
+    out.append(kPreviewRule);
     return out;
 }
 }  // namespace

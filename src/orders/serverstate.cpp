@@ -78,6 +78,12 @@ QString ServerState::productList(const Database &db) {
     return QLatin1Char('(') + out + QStringLiteral(";)");
 }
 
+void ServerState::productListChanged(const Database &db) {
+    ServerLists &s = serverLists();
+    s.setProductList(productList(db));
+    s.setComandaLists(QLatin1Char('C') + s.replies().Text6, s.replies().Text27);
+}
+
 QString ServerState::partnerList(const Database &db, const QString &fare) {
     QString out = QStringLiteral("*Em branco;0;");
     SqlQuery q(db, QStringLiteral("SELECT Nome, comissao FROM clientes ORDER BY Nome, \"CódigoCliente\""));
@@ -129,7 +135,7 @@ QString ServerState::kitchenOrderList(const Database &db) {
     return out + QLatin1Char(')');
 }
 
-void ServerState::activate(const Database &db) {
+void ServerState::rebuild(const Database &db) {
     const SettingsMirror m = readMirror(db);
     ReplyLists r;
     r.Text4 = partnerList(db, m.Label15);
@@ -138,7 +144,11 @@ void ServerState::activate(const Database &db) {
     std::tie(r.Text6, r.Text27) = comandaLists(db);
     r.Text25 = placeList(db);
     ServerLists &s = serverLists();
-    s.changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     s.setMirror(m);
     s.setReplies(r);
+}
+
+void ServerState::activate(const Database &db) {
+    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
+    rebuild(db);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Rebuilding the server window's shared state (state/serverlists.h) from the database: the
 // settings mirror of barco and the reply lists of the terminals and the kitchen display. The
-// server window calls ServerState::activate(db) whenever it becomes the active window; a product
-// save rebuilds the product list with productList(db), a terminal ticket the comanda lists with
-// comandaLists(db).
+// start-up builds it before the first port listens; every save of what it mirrors (settings, day
+// values, partners, tickets) calls ServerState::rebuild(db), so nothing waits for the server window
+// to be opened; the window calls ServerState::activate(db) whenever it becomes the active window.
+// A product save rebuilds the product list with productList(db), a terminal ticket the comanda
+// lists with comandaLists(db).
 #include <QString>
 #include <utility>
 
@@ -12,13 +14,18 @@
 class Database;
 
 namespace ServerState {
-// The whole activation: mirror, every reply list, and the kitchen items of the hand-over emptied.
+// The mirror and every reply list, read afresh.
+void rebuild(const Database &db);
+// The whole activation: rebuild(), and the kitchen items of the hand-over emptied.
 void activate(const Database &db);
 
 SettingsMirror readMirror(const Database &db);
 
 // "(;COCA;5,00;BEBIDA;...;)": every product with its price and terminal category.
 QString productList(const Database &db);
+// A product (or stock item) was stored or deleted: the terminals' product list is built again and
+// the cached comanda list gets one more leading "C". The registers call this and nothing else.
+void productListChanged(const Database &db);
 // "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
 QString partnerList(const Database &db, const QString &fare);
 // Text6 "(co;; 101; 102;* 5)" and Text27 "(co; 101 - MARIA -  3;...;* 5)".

@@ -360,6 +360,8 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql) : db_(db), sql_(sql) 
 
 SqlQuery::~SqlQuery() {
     statement_->query.finish();
+    // Values bound to a kept preparation that never ran would shift the next run's placeholders.
+    if (reused_ && !ran_ && !bound_.isEmpty()) prepared_ = statement_->query.prepare(sql_);
     statement_->inUse = false;
 }
 

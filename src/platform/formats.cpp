@@ -91,6 +91,13 @@ QString Format::grouped(Money m) {
     return c.negative ? QLatin1Char('(') + body + QLatin1Char(')') : body;
 }
 
+QString Format::priceBox(Money m) {
+    const Cents c = splitCents(m);
+    const QString body =
+        QStringLiteral("R$") + groupThousands(c.whole) + QLatin1Char(',') + twoDigits(c.cents);
+    return c.negative ? QLatin1Char('(') + body + QLatin1Char(')') : body;
+}
+
 QString Format::reais(Money m) {
     const Cents c = splitCents(m);
     return sign(c) + QStringLiteral("R$ ") + noLeadingZero(c);

@@ -19,6 +19,9 @@ class Format {
     static QString fixed2(Money m);
     // "#,##0.00;(#,##0.00)": grouped, a negative amount in brackets without sign: "1.234,56", "(1,00)".
     static QString grouped(Money m);
+    // "$#,##0.00;($#,##0.00)", the "$" being the regional currency symbol: "R$1.234,56", "R$0,50",
+    // "(R$1,00)".
+    static QString priceBox(Money m);
     // "R$ ####.00": "R$ 12,50", "R$ ,50", "R$ ,00", "-R$ 12,50".
     static QString reais(Money m);
     // "R$####.00": "R$12,50", "R$,50", "-R$12,50".

@@ -69,6 +69,7 @@ bool Printer::select(int index) {
 bool Printer::selectByName(const QString &deviceName) {
     if (!printerNames().contains(deviceName)) return false;
     if (m_doc || m_docFailed) endDoc();
+    m_pdfFile.clear();
     m_deviceName = deviceName;
     resetFont();
     resetPosition();
@@ -254,6 +255,14 @@ void Printer::box(double x1, double y1, double x2, double y2, bool filled) {
     setCurrentY(y2);
 }
 
+void Printer::fillBox(double x1, double y1, double x2, double y2) {
+    PrintItem item;
+    item.kind = PrintItem::FilledBox;
+    item.at = QPointF(x1, y1);
+    item.to = QPointF(x2, y2);
+    drawShape(item);
+}
+
 void Printer::drawShape(PrintItem item) {
     if (!ensureDocument()) return;
     item.page = m_page;
@@ -265,7 +274,9 @@ bool Printer::ensureDocument() {
     if (m_docFailed) return false;
     m_error.clear();
     QString error;
-    std::unique_ptr<PrintBackend> doc = m_driver->open(m_deviceName, &error);
+    std::unique_ptr<PrintBackend> doc = m_deviceName == pdfPrinterName && !m_pdfFile.isEmpty()
+                                            ? m_driver->openPdfFile(m_pdfFile, &error)
+                                            : m_driver->open(m_deviceName, &error);
     if (doc && doc->begin(&error)) {
         m_doc = std::move(doc);
         m_page = 1;
@@ -289,6 +300,7 @@ bool Printer::endDoc() {
         }
         m_doc.reset();
     }
+    m_pdfFile.clear();
     resetPosition();
     return ok;
 }

@@ -57,6 +57,9 @@ class PrinterDriver {
     // A backend for a document on the named printer ("PDF" included); null with *error set when the
     // printer cannot be used.
     virtual std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) = 0;
+    // A document of the built-in "PDF" printer written to path, replacing what it held once the
+    // document has ended (a failed document leaves the earlier file).
+    virtual std::unique_ptr<PrintBackend> openPdfFile(const QString &path, QString *error) = 0;
 };
 
 class Printer {
@@ -114,8 +117,15 @@ class Printer {
     // their second point.
     void line(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, bool filled = false);
+    // A filled box that leaves the print position where it is, as a picture does: vector drawings
+    // put on the page beside the text (a barcode's bars).
+    void fillBox(double x1, double y1, double x2, double y2);
 
     void newPage();
+    // The next document, when the current printer is "PDF", goes to this file instead of a new file
+    // of its own (a printout kept as one file that grows, such as the day's log). Applies to one
+    // document; selecting a printer or ending the document forgets it.
+    void setPdfFile(const QString &path) { m_pdfFile = path; }
     // Ends the document and hands it to the printer. False, with errorString(), when the printer
     // could not take it (the whole document, from its first item, counts). Nothing drawn: true.
     bool endDoc();
@@ -138,6 +148,7 @@ class Printer {
     QString m_error;
     QString m_deviceName;
     QString m_faceSetting;  // the printout font of pdv.ini, read when the font is reset
+    QString m_pdfFile;      // setPdfFile()
 
     QString m_fontName;
     double m_fontSize = 10;

@@ -5,14 +5,15 @@
 
 class RecordingBackend : public PrintBackend {
   public:
-    RecordingBackend(RecordingPrinters *owner, const QString &name) : m_owner(owner), m_name(name) {}
+    RecordingBackend(RecordingPrinters *owner, const QString &name, const QString &file = {})
+        : m_owner(owner), m_name(name), m_file(file) {}
 
     bool begin(QString *error) override {
         if (!m_owner->m_failure.isEmpty()) {
             *error = m_owner->m_failure;
             return false;
         }
-        m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false});
+        m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file});
         m_index = m_owner->m_documents.size() - 1;
         return true;
     }
@@ -28,7 +29,7 @@ class RecordingBackend : public PrintBackend {
     // The list may have been cleared by a test while the document was open.
     RecordedDocument &doc() {
         if (m_index >= m_owner->m_documents.size()) {
-            m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false});
+            m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file});
             m_index = m_owner->m_documents.size() - 1;
         }
         return m_owner->m_documents[m_index];
@@ -36,6 +37,7 @@ class RecordingBackend : public PrintBackend {
 
     RecordingPrinters *m_owner;
     QString m_name;
+    QString m_file;
     qsizetype m_index = 0;
 };
 
@@ -56,6 +58,10 @@ std::unique_ptr<PrintBackend> RecordingPrinters::open(const QString &printerName
         return nullptr;
     }
     return std::make_unique<RecordingBackend>(this, printerName);
+}
+
+std::unique_ptr<PrintBackend> RecordingPrinters::openPdfFile(const QString &path, QString *) {
+    return std::make_unique<RecordingBackend>(this, Printer::pdfPrinterName, path);
 }
 
 QList<PrintItem> RecordedDocument::texts() const {

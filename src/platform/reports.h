@@ -3,13 +3,17 @@
 // code (title, a query with named parameters, the fields it shows). The caller hands the selection
 // over as typed parameter values, never as formula text; the report goes to a preview window or to
 // the current printer.
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
+
+#include "platform/money.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcReports)
 
@@ -25,12 +29,32 @@ struct ReportField {
 struct ReportParameter {
     QString name;  // the placeholder in the query, without its ":"
     QMetaType::Type type;
+    bool optional = false;  // when not given it is bound as NULL
+};
+
+// A column of a Columns report: a fixed width in characters, text left-aligned, numbers and amounts
+// right-aligned. Amounts are read into Money and summed as Money.
+struct ReportColumn {
+    enum class Kind { Text, Number, Amount, Date };
+    QString label;
+    QString column;
+    Kind kind = Kind::Text;
+    int width = 10;      // 0: not shown, only summed
+    bool total = false;  // summed into the group subtotals and the totals
+};
+
+// What a Columns report summed: the lines printed and every total column, by column name.
+struct ReportSums {
+    int lines = 0;
+    QHash<QString, Money> amounts;
+    QHash<QString, double> numbers;
 };
 
 struct ReportDefinition {
     enum class Layout {
-        Sheet,  // one block of "label: value" lines per row
-        Table,  // a heading line, then one line per row
+        Sheet,    // one block of "label: value" lines per row
+        Table,    // a heading line, then one line per row
+        Columns,  // fixed-width columns, optional groups with subtotals, totals and summary lines
     };
     QString file;  // the report file name the system runs
     QString title;
@@ -38,13 +62,32 @@ struct ReportDefinition {
     QList<ReportParameter> parameters;
     QList<ReportField> fields;
     Layout layout = Layout::Sheet;
+
+    // Columns layout only.
+    QList<ReportColumn> columns{};
+    int width = 90;  // characters a line holds: 48 for the receipt printers
+    // A heading whenever this column's value changes, and a subtotal after each group.
+    QString groupColumn{};
+    ReportColumn::Kind groupKind = ReportColumn::Kind::Text;
+    // Rows following each other that agree in every column not summed become one line.
+    bool merge = false;
+    // When set ("itens"), subtotals and totals also say how many lines they close.
+    QString countLabel{};
+    // Lines under the title, from the parameters (what was selected).
+    std::function<QStringList(const QVariantMap &parameters)> header{};
+    // Lines after the totals.
+    std::function<QStringList(const ReportSums &totals, const QVariantMap &parameters)> summary{};
 };
+
+// A label and a value on one line of `width` characters, the value against the right edge.
+QString reportLine(const QString &label, const QString &value, int width);
 
 // A rendered report: its title and its lines of text.
 struct ReportDocument {
     QString file;
     QString title;
     QStringList lines;
+    int width = 0;  // characters a line holds (Columns layout); 0 when not fixed
 };
 
 enum class ReportDestination { Window = 0, Printer = 1 };

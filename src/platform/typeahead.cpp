@@ -23,10 +23,16 @@ int TypeAhead::complete(ComboEdit &e, int keyAscii) {
     QString rememberedText;
     int rememberedPos = 0;
     if (keyAscii == kBackspace) {
-        if (e.selStart <= 0) return 0;
+        if (e.selStart <= 0) {
+            // A selection from the start (the whole box, as it takes the focus) goes.
+            if (e.selLength > 0) replaceSelection(e, QString());
+            return 0;
+        }
         e.selStart -= 1;
         e.selLength = int(e.text.size());
         replaceSelection(e, QString());
+        // Nothing left: every entry would match, so the box stays empty and can be cleared.
+        if (e.text.isEmpty()) return 0;
     } else {
         if (keyAscii < 32 || keyAscii == 127) return keyAscii;
         rememberedPos = e.selStart;

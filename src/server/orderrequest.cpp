@@ -34,19 +34,19 @@ std::optional<Product> product(const Database &db, const QString &name) {
     return Product{q.value(0).toString(), Money::fromVariant(q.value(1)), q.value(2).toString()};
 }
 
-struct Ticket {
+struct RequestTicket {
     QVariant number;
     QString name;
 };
 
 // The ticket the comanda field's number means: the open one that carries it, else the first in
 // table order.
-std::optional<Ticket> ticket(const Database &db, const QString &comanda) {
+std::optional<RequestTicket> ticket(const Database &db, const QString &comanda) {
     SqlQuery q(db, QStringLiteral("SELECT numerodoticket, nome FROM passagens WHERE comanda = ? "
                                   "ORDER BY COALESCE(cartao, 0) <> 0, codigo LIMIT 1"));
     q.bind(Parse::leadingNumber(comanda));
     if (!q.exec() || !q.next()) return std::nullopt;
-    return Ticket{q.value(0), q.value(1).toString()};
+    return RequestTicket{q.value(0), q.value(1).toString()};
 }
 
 QVariant orNull(const QString &text) {
@@ -151,7 +151,7 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     o.lunch = parsed.lunch;
     o.deck = parsed.deck;
     for (const QString &comanda : comandas)
-        if (const std::optional<Ticket> t = ticket(db, comanda)) o.name = t->name;
+        if (const std::optional<RequestTicket> t = ticket(db, comanda)) o.name = t->name;
 
     QList<std::pair<double, QString>> portions, lunches, drinks;
     QList<ConsumoRow> rows;
@@ -161,7 +161,7 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
         row.comanda = item.comanda;
         row.product = item.product;
         row.quantity = Parse::leadingNumber(item.quantity);
-        if (const std::optional<Ticket> t = ticket(db, item.comanda)) row.ticketpas = t->number;
+        if (const std::optional<RequestTicket> t = ticket(db, item.comanda)) row.ticketpas = t->number;
         const std::optional<Product> p = product(db, item.product);
         if (!p) {
             out.unpriced.append({item.comanda, item.product});

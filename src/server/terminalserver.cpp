@@ -105,6 +105,9 @@ void TerminalServer::dropTerminal(int terminal) {
     dropPending(terminal);
     socket(terminal).close();
     terminalStates().setServerCaption(terminal, QStringLiteral("desconectado"));
+    // The dropped terminal may reconnect at once (a product save drops terminals 1 to 4 so that
+    // they fetch the new list); the labels wait for the next tick.
+    listen(terminal);
 }
 
 void TerminalServer::reopen(int terminal) {

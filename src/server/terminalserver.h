@@ -34,7 +34,8 @@ class TerminalServer : public QObject {
     void tick();
     // The server window's reset button: drops the connection and listens again at once.
     void resetTerminal(int terminal);
-    // The console's double-click: drops the connection; the next tick listens again.
+    // The console's double-click and a product save: drops the connection and listens again at
+    // once; the labels wait for the next tick.
     void dropTerminal(int terminal);
     // The socket-reset service: drops the connection and listens again; the labels wait for the
     // next tick.

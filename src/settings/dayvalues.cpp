@@ -4,6 +4,7 @@
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -34,7 +35,9 @@ bool DayValuesForm::store(const Database &db) const {
     // The opening cash is a text column: only an amount (or nothing) is stored there.
     if (boxes_[Mask3].trimmed().isEmpty() || Parse::amount(boxes_[Mask3]))
         values.append({kField[Mask3], boxes_[Mask3]});
-    return Barco::setFields(db, values);
+    if (!Barco::setFields(db, values)) return false;
+    ServerState::rebuild(db);  // the fare goes out with the partner list
+    return true;
 }
 
 void DayValuesForm::activate() {

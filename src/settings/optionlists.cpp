@@ -1,5 +1,6 @@
 #include "settings/optionlists.h"
 
+#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
@@ -50,6 +51,7 @@ OptionListEditor::Focus OptionListEditor::incluir(const QString &listText, const
                                           {text, listText})
                                : db_.exec(QStringLiteral("INSERT INTO locais (local) VALUES (?)"), {text});
     if (sabores) list_ = listText;
+    if (added && !sabores) ServerState::rebuild(db_);  // the terminals' list of service places
     refresh();
     if (!added) {
         // The typed text stays in its box for another try.
@@ -68,6 +70,7 @@ bool OptionListEditor::remove(int index) {
     const bool deleted = kind_ == Kind::Sabores
                              ? db_.exec(QStringLiteral("DELETE FROM sabor WHERE rowid = ?"), {row})
                              : db_.exec(QStringLiteral("DELETE FROM locais WHERE codigo = ?"), {row});
+    if (deleted && kind_ != Kind::Sabores) ServerState::rebuild(db_);
     refresh();
     return deleted;
 }

@@ -2,6 +2,7 @@
 
 #include "data/pdvdb.h"
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -14,7 +15,10 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
 }
 
 bool SettingsReset::emptyDayTables() {
-    if (PdvDb::emptyDayTables(PdvDb::live())) return true;
+    if (PdvDb::emptyDayTables(PdvDb::live())) {
+        ServerState::rebuild(PdvDb::live());  // no comanda left to list
+        return true;
+    }
     msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,
            MsgIcon::Critical);
     return false;

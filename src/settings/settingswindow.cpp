@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "data/barco.h"
+#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -144,7 +145,9 @@ bool SettingsWindowRows::store(const Database &db, const SettingsValues &values)
         }
         cells.append({b.cell, v});
     }
-    return Barco::setFields(db, cells);
+    if (!Barco::setFields(db, cells)) return false;
+    ServerState::rebuild(db);  // orders, terminals and the settlement use the new values at once
+    return true;
 }
 
 void copyExitStubToConsole(const SettingsValues &loaded) {

@@ -7,6 +7,49 @@
 #include <QStringList>
 #include <array>
 
+#include "platform/money.h"
+
+// One ticked payout row of the end-of-day window as the closing report lists it.
+struct HandedPayout {
+    QString quantity;     // quantity, supplier or ticket count, as the grid shows it
+    QString description;  // what is paid
+    Money amount;
+    bool operator==(const HandedPayout &) const = default;
+};
+
+// An amount beside a "Pago" box: the closing report counts it only when the box was ticked.
+struct PaidAmount {
+    Money amount;
+    bool paid = false;
+    Money retained() const { return paid ? amount : Money(); }
+    bool operator==(const PaidAmount &) const = default;
+};
+
+// What the end-of-day window hands to the console when it is left; the closing report prints it.
+// Valid only once the window has been left since the program started.
+struct EndOfDayHandover {
+    bool valid = false;
+    Money openingCash;               // Label14
+    Money cash;                      // Label16: cash takings
+    Money debit;                     // Label17
+    QString openingTime;             // Label18: barco row 1 as stored
+    QString openingOperator;         // Label19
+    int fullFare = 0;                // Label20
+    int halfFare = 0;                // Label21
+    int children = 0;                // Label22
+    int courtesy = 0;                // Label23
+    Money touristFee;                // Label32
+    Money credit;                    // Label66
+    Money pix;                       // Label67
+    Money voucher;                   // Label68
+    PaidAmount service;              // Label61
+    PaidAmount cover;                // Label62
+    PaidAmount payouts;              // Label63
+    Money netCash;                   // Label64
+    QList<HandedPayout> payoutRows;  // List4: the ticked rows, in grid order
+    bool operator==(const EndOfDayHandover &) const = default;
+};
+
 class ConsoleState : public QObject {
     Q_OBJECT
   public:
@@ -58,6 +101,9 @@ class ConsoleState : public QObject {
     // 1 = the day is left unfinished.
     int Check1() const { return v_.Check1; }
     void setCheck1(int v) { assign(v_.Check1, v); }
+    // The end-of-day hand-over (Label14 .. Label68, List4), written only by the end-of-day window.
+    const EndOfDayHandover &handover() const { return v_.handover; }
+    void setHandover(const EndOfDayHandover &v) { assign(v_.handover, v); }
     // Print the exit stub on comanda receipts.
     bool Check4() const { return v_.Check4; }
     void setCheck4(bool v) { assign(v_.Check4, v); }
@@ -121,6 +167,7 @@ class ConsoleState : public QObject {
         QString Text9 = QStringLiteral("Text9");
         QString Text12;
         int Check1 = 0;
+        EndOfDayHandover handover;
         bool Check4 = false;
         QStringList List1;
         QStringList List2;

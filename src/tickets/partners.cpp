@@ -1,6 +1,7 @@
 #include "tickets/partners.h"
 
 #include "data/schema.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -13,46 +14,46 @@ const QString Partners::kHomeState = QStringLiteral("SC");
 const QString Partners::kHomePostalCode = QStringLiteral("88000-000");
 
 namespace {
-const QString kSelect = QStringLiteral(
+const QString kSelectPartners = QStringLiteral(
     "SELECT \"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, "
     "celular, Email, \"Observações\", datacadastro, bairro, comissao, paga FROM clientes");
 
-QString text(const QVariant &v) {
+QString partnerText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
 Partner partnerOf(const SqlQuery &q) {
     Partner p;
     p.codigo = q.value(0).toLongLong();
-    p.nome = text(q.value(1));
-    p.endereco = text(q.value(2));
-    p.cidade = text(q.value(3));
-    p.estado = text(q.value(4));
-    p.cep = text(q.value(5));
-    p.cpf = text(q.value(6));
-    p.cnpj = text(q.value(7));
-    p.telefone = text(q.value(8));
-    p.ramal = text(q.value(9));
-    p.celular = text(q.value(10));
-    p.email = text(q.value(11));
-    p.observacoes = text(q.value(12));
-    p.datacadastro = QDate::fromString(text(q.value(13)), Qt::ISODate);
-    p.bairro = text(q.value(14));
+    p.nome = partnerText(q.value(1));
+    p.endereco = partnerText(q.value(2));
+    p.cidade = partnerText(q.value(3));
+    p.estado = partnerText(q.value(4));
+    p.cep = partnerText(q.value(5));
+    p.cpf = partnerText(q.value(6));
+    p.cnpj = partnerText(q.value(7));
+    p.telefone = partnerText(q.value(8));
+    p.ramal = partnerText(q.value(9));
+    p.celular = partnerText(q.value(10));
+    p.email = partnerText(q.value(11));
+    p.observacoes = partnerText(q.value(12));
+    p.datacadastro = QDate::fromString(partnerText(q.value(13)), Qt::ISODate);
+    p.bairro = partnerText(q.value(14));
     p.comissao = q.value(15);
     p.paga = q.value(16).toLongLong() != 0;
     return p;
 }
 
-QList<Partner> query(const Database &db, const QString &tail, const QVariantList &values = {}) {
+QList<Partner> partnerQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<Partner> found;
-    SqlQuery q(db, kSelect + tail);
+    SqlQuery q(db, kSelectPartners + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) found.append(partnerOf(q));
     return found;
 }
 
-void tell(const QString &message) {
+void tellPartner(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
@@ -75,18 +76,19 @@ bool renameAgent(const Database &db, const QString &from, const QString &to) {
 }  // namespace
 
 QList<Partner> Partners::all(const Database &db) {
-    return query(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
+    return partnerQuery(db, QStringLiteral(" ORDER BY Nome, \"CódigoCliente\""));
 }
 
 std::optional<Partner> Partners::byKey(const Database &db, qint64 codigo) {
-    const QList<Partner> found = query(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
+    const QList<Partner> found = partnerQuery(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
 }
 
 QStringList Partners::namesInStoredOrder(const Database &db) {
     QStringList names;
-    for (const Partner &p : query(db, QStringLiteral(" ORDER BY \"CódigoCliente\""))) names.append(p.nome);
+    for (const Partner &p : partnerQuery(db, QStringLiteral(" ORDER BY \"CódigoCliente\"")))
+        names.append(p.nome);
     return names;
 }
 
@@ -128,43 +130,33 @@ PartnerRegister::PartnerRegister(const Database &db, Kind kind) : db_(db), kind_
 
 void PartnerRegister::reload() {
     partners_ = Partners::all(db_);
-    current_ = partners_.isEmpty() ? -1 : 0;
-    listVisible_ = true;
+    reg_.reload(int(partners_.size()));
 }
 
 void PartnerRegister::toBrowse() {
-    state_ = State::Browse;
+    reg_.finish();
     editing_ = -1;
-    leftOnce_ = true;
 }
 
 void PartnerRegister::activate(const QString &quickName) {
-    reload();
+    partners_ = Partners::all(db_);
+    reg_.activate(int(partners_.size()));
     search(QString());  // the search box is emptied
-    state_ = State::Browse;
     editing_ = -1;
     if (kind_ == Kind::Quick) novo(quickName);
 }
 
 const Partner *PartnerRegister::currentPartner() const {
-    return current_ >= 0 && current_ < partners_.size() ? &partners_.at(current_) : nullptr;
+    const int at = reg_.current();
+    return at >= 0 && at < partners_.size() ? &partners_.at(at) : nullptr;
 }
 
 void PartnerRegister::select(int index) {
-    if (index >= 0 && index < partners_.size()) current_ = index;
+    reg_.select(index, int(partners_.size()));
 }
 
 bool PartnerRegister::search(const QString &text) {
-    for (int i = 0; i < partners_.size(); ++i) {
-        if (partners_.at(i).nome.startsWith(text)) {
-            current_ = i;
-            listVisible_ = true;
-            return true;
-        }
-    }
-    current_ = -1;
-    listVisible_ = false;
-    return false;
+    return reg_.search(partners_, text, [](const Partner &p) { return p.nome; });
 }
 
 PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
@@ -187,7 +179,7 @@ PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
 }
 
 PartnerRegister::Boxes PartnerRegister::shownBoxes() const {
-    if (state_ == State::New) {
+    if (reg_.mode() == State::New) {
         Boxes blank;
         blank.cliente = newName_;
         return blank;
@@ -197,7 +189,7 @@ PartnerRegister::Boxes PartnerRegister::shownBoxes() const {
 }
 
 void PartnerRegister::novo(const QString &quickName) {
-    state_ = State::New;
+    if (!reg_.startNew()) return;
     newName_ = kind_ == Kind::Quick ? quickName : QString();
     editing_ = -1;
     stamped_ = Clock::today();
@@ -205,33 +197,32 @@ void PartnerRegister::novo(const QString &quickName) {
 
 bool PartnerRegister::modificar() {
     const Partner *p = currentPartner();
-    if (!p) return false;
+    if (!p || !reg_.startEdit()) return false;
     atual_ = p->nome;
     editing_ = p->codigo;
-    state_ = State::Edit;
     return true;
 }
 
 bool PartnerRegister::salvar(Boxes b) {
-    if (state_ == State::Browse) return false;
+    if (!reg_.canSave()) return false;
     modificado_ = b.cliente;
     if (b.cliente.trimmed().isEmpty()) {
-        tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
+        tellPartner(QStringLiteral("Campo NOME DO CLIENTE em branco"));
         return false;
     }
     if (b.cidade.isEmpty()) b.cidade = Partners::kHomeCity;
     if (b.estado.isEmpty()) b.estado = Partners::kHomeState;
     const std::optional<double> commission = commissionOf(b.id);
     if (!commission) {
-        tell(QStringLiteral("Comissão inválida"));
+        tellPartner(QStringLiteral("Comissão inválida"));
         return false;
     }
-    const bool isNew = state_ == State::New;
+    const bool isNew = reg_.mode() == State::New;
     std::optional<Partner> stored;
     if (!isNew) {
         stored = Partners::byKey(db_, editing_);
         if (!stored) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+            tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
             return false;
         }
     }
@@ -239,12 +230,12 @@ bool PartnerRegister::salvar(Boxes b) {
     if (!b.nascimento.isEmpty()) {
         date = QDate::fromString(b.nascimento, QStringLiteral("dd/MM/yyyy"));
         if (!date.isValid()) {
-            tell(QStringLiteral("Data inválida"));
+            tellPartner(QStringLiteral("Data inválida"));
             return false;
         }
     }
     if (Partners::nameTaken(db_, b.cliente, isNew ? -1 : editing_)) {
-        tell(QStringLiteral("Já existe um parceiro com este nome"));
+        tellPartner(QStringLiteral("Já existe um parceiro com este nome"));
         return false;
     }
 
@@ -296,9 +287,10 @@ bool PartnerRegister::salvar(Boxes b) {
         ok = ok && t.commit();
     }
     if (!ok) {
-        tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+        tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);  // the terminals' partner list
     const QString box = b.id.trimmed();
     savedCommission_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
     reload();
@@ -307,43 +299,47 @@ bool PartnerRegister::salvar(Boxes b) {
 }
 
 bool PartnerRegister::apagar() {
-    if (state_ != State::Edit) return false;
+    if (!reg_.canDelete()) return false;
     if (kind_ == Kind::Full &&
         msgBox(QStringLiteral("Quer realmente apagar este cliente?"), MsgButtons::OKCancel) != MsgResult::OK)
         return false;
     if (!db_.exec(QStringLiteral("DELETE FROM clientes WHERE \"CódigoCliente\" = ?"), {editing_})) {
-        tell(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
+        tellPartner(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
         return false;
     }
+    ServerState::rebuild(db_);
     reload();
     toBrowse();
     return true;
 }
 
 void PartnerRegister::cancel() {
-    if (state_ == State::Browse) return;
+    if (reg_.browsing()) return;
     toBrowse();
 }
 
 void PartnerRegister::imprimir() const {
     qint64 key = -1;
-    if (state_ == State::Edit)
+    if (reg_.mode() == State::Edit)
         key = editing_;
-    else if (state_ == State::Browse && currentPartner())
+    else if (reg_.browsing() && currentPartner())
         key = currentPartner()->codigo;
     QString error;
     if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
                    &error))
-        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
+        tellPartner(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString PartnerRegister::sairCaption() const {
-    if (state_ != State::Browse) return QStringLiteral("&Cancelar");
-    return leftOnce_ ? QStringLiteral("Sair") : QStringLiteral("&Sair");
+    return reg_.exitCaption();
 }
 
 QString PartnerRegister::focusDefault(Field field, const QString &text) const {
-    if (state_ != State::New || !text.isEmpty()) return text;
+    return homeDefault(field, reg_.mode() == State::New, text);
+}
+
+QString PartnerRegister::homeDefault(Field field, bool newRow, const QString &text) {
+    if (!newRow || !text.isEmpty()) return text;
     switch (field) {
         case Field::Cidade:
             return Partners::kHomeCity;
@@ -353,4 +349,13 @@ QString PartnerRegister::focusDefault(Field field, const QString &text) const {
             return Partners::kHomePostalCode;
     }
     return text;
+}
+
+QString Partners::phoneText(const QString &typed) {
+    QString digits;
+    for (QChar c : typed)
+        if (c.isDigit()) digits.append(c);
+    if (digits.size() != 10 && digits.size() != 11) return typed;
+    const qsizetype local = digits.size() - 2;
+    return QStringLiteral("(%1) %2-%3").arg(digits.left(2), digits.mid(2, local - 4), digits.right(4));
 }

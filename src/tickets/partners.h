@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "platform/registerstate.h"
+
 class Database;
 struct ReportDefinition;
 
@@ -53,12 +55,15 @@ QStringList namesInStoredOrder(const Database &db);
 bool nameTaken(const Database &db, const QString &nome, qint64 except = -1);
 // The partner sheet, report file "cliente.rpt": one partner chosen by its key (parameter "codigo").
 const ReportDefinition &sheet();
+// A phone box as it is left: 10 digits read "(24) 3333-4444", 11 (a mobile) "(24) 99988-7766";
+// any other text stays as typed.
+QString phoneText(const QString &typed);
 }  // namespace Partners
 
 class PartnerRegister {
   public:
     enum class Kind { Full, Quick };
-    enum class State { Browse, New, Edit };
+    using State = RegisterMode;
     // The boxes whose text a focus can default.
     enum class Field { Cidade, Estado, Cep };
 
@@ -85,7 +90,7 @@ class PartnerRegister {
     PartnerRegister(const Database &db, Kind kind);
 
     Kind kind() const { return kind_; }
-    State state() const { return state_; }
+    State state() const { return reg_.mode(); }
 
     // The window becomes active: back to browse with the list read again and its first partner
     // current; the quick register goes on into Novo with the name typed at the desk.
@@ -93,10 +98,10 @@ class PartnerRegister {
 
     const QList<Partner> &partners() const { return partners_; }
     // Index of the current partner in partners(); -1 when none.
-    int current() const { return current_; }
+    int current() const { return reg_.current(); }
     const Partner *currentPartner() const;
     // The list is hidden after a search that matched nothing.
-    bool listVisible() const { return listVisible_; }
+    bool listVisible() const { return reg_.listVisible(); }
     // A line of the list chosen.
     void select(int index);
 
@@ -135,6 +140,8 @@ class PartnerRegister {
     // The text a box takes when it gets the focus: the home city, state or postal code, but only
     // for an empty box of a new partner. Any other box keeps its text.
     QString focusDefault(Field field, const QString &text) const;
+    // The rule itself, for any register whose new rows default to the home address.
+    static QString homeDefault(Field field, bool newRow, const QString &text);
 
   private:
     void reload();
@@ -142,14 +149,11 @@ class PartnerRegister {
 
     const Database &db_;
     Kind kind_;
-    State state_ = State::Browse;
+    RegisterState reg_;
     QList<Partner> partners_;
-    int current_ = -1;
-    bool listVisible_ = true;
-    bool leftOnce_ = false;  // a save, cancel or delete has happened
-    qint64 editing_ = -1;    // key of the partner being edited
-    QDate stamped_;          // the registration date Novo put on the new partner
-    QString newName_;        // the quick register's new partner starts with the desk's text
+    qint64 editing_ = -1;  // key of the partner being edited
+    QDate stamped_;        // the registration date Novo put on the new partner
+    QString newName_;      // the quick register's new partner starts with the desk's text
     QString atual_;
     QString modificado_;
     QString savedCommission_;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -25,16 +26,21 @@ QVariant numericKey(const QString &comanda) {
     return ok ? QVariant(n) : QVariant(comanda);
 }
 
+// Only the open tickets of the comanda go: a settled ticket of the same number, its payment record
+// and its ledger rows stay.
 bool removeRows(const Database &db, const QString &comanda, const QList<Ticket> &tickets) {
     const QVariant key = numericKey(comanda);
-    if (!db.exec(QStringLiteral("DELETE FROM caixa WHERE comanda = ?"), {key})) return false;
+    const bool settled =
+        db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao <> 0"), {key})
+            .toLongLong() > 0;
+    if (!settled && !db.exec(QStringLiteral("DELETE FROM caixa WHERE comanda = ?"), {key})) return false;
     // Ledger rows carry the ticket's number and its agent; a number that a ticket of another
-    // comanda also carries cannot tell whose rows they are, so they stay.
+    // comanda (or a settled one of this) also carries cannot tell whose rows they are, so they stay.
     for (const Ticket &t : tickets) {
         if (t.numero.isNull()) continue;
         const bool shared =
             db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE numerodoticket = ? AND "
-                                     "comanda IS NOT ?"),
+                                     "(comanda IS NOT ? OR cartao <> 0)"),
                       {t.numero, key})
                 .toLongLong() > 0;
         if (shared) continue;
@@ -44,7 +50,7 @@ bool removeRows(const Database &db, const QString &comanda, const QList<Ticket> 
                          {t.numero, t.agente}))
                 return false;
     }
-    return db.exec(QStringLiteral("DELETE FROM passagens WHERE comanda = ?"), {key}) &&
+    return db.exec(QStringLiteral("DELETE FROM passagens WHERE comanda = ? AND cartao = 0"), {key}) &&
            db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = ?"), {comanda});
 }
 }  // namespace
@@ -82,8 +88,9 @@ TicketDeletion::Outcome TicketDeletion::run(const Database &db, Station station,
 
     QList<Ticket> tickets;
     QStringList numbers;
-    SqlQuery q(
-        db, QStringLiteral("SELECT numerodoticket, agente FROM passagens WHERE comanda = ? ORDER BY codigo"));
+    SqlQuery q(db,
+               QStringLiteral("SELECT numerodoticket, agente FROM passagens WHERE comanda = ? AND cartao = 0 "
+                              "ORDER BY codigo"));
     q.bind(key);
     bool ok = q.exec();
     while (ok && q.next()) {
@@ -98,6 +105,7 @@ TicketDeletion::Outcome TicketDeletion::run(const Database &db, Station station,
         tell(QStringLiteral("Erro ao excluir o ticket, nada foi apagado."));
         return Outcome::Failed;
     }
+    ServerState::rebuild(db);
     OperatorLog::logimp(logLine(Format::shortTime(Clock::time()), numbers, comanda, user));
     return Outcome::Deleted;
 }

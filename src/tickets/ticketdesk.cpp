@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -178,14 +179,15 @@ void TicketDesk::open(const QString &answer) {
         return;
     }
 
-    // A comanda that an open ticket carries is that ticket, whatever its day; otherwise the list.
+    // A comanda that an open ticket carries is that ticket, whatever its day. A settled one is
+    // reached only by its own row: loading it here would let the save overwrite it.
     std::optional<DeskTicket> found = DeskRows::openWithComanda(db_, c);
     if (!found) {
         refreshList();
         for (const DeskTicket &t : std::as_const(list_))
-            if (!t.comanda.isNull() && t.comandaNumber() == c) {
-                found = t;
-                break;
+            if (!t.comanda.isNull() && t.comandaNumber() == c && t.cartao) {
+                msgBox(QStringLiteral("Esta comanda já esta fechada"));
+                return;
             }
     }
     if (found) {
@@ -193,6 +195,9 @@ void TicketDesk::open(const QString &answer) {
     } else {
         Text16_.clear();
         loadedKey_.reset();
+        // No agent until one is chosen, and no commission left from the ticket before.
+        f_.Combo1.clear();
+        f_.Text14.clear();
     }
 
     face_.fieldsEnabled = true;
@@ -316,6 +321,7 @@ void TicketDesk::fecha_Click() {
         return;
     }
 
+    ServerState::rebuild(db_);  // the terminals' comanda lists
     const QTime now = Clock::time();
     OperatorLog::logimp(abLine(now, f_));
     if (!f_.Text9.isEmpty()) OperatorLog::logimp(credLine(now, f_));
@@ -421,7 +427,7 @@ void TicketDesk::apaga_Click() {
     if (outcome == O::Deleted) {
         // The day list keeps its rows, without the removed ones.
         const qint64 comanda = Text16_.toLongLong();
-        list_.removeIf([&](const DeskTicket &t) { return t.comandaNumber() == comanda; });
+        list_.removeIf([&](const DeskTicket &t) { return t.comandaNumber() == comanda && !t.cartao; });
         lines_.clear();
     }
     Text16_.clear();

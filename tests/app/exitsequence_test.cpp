@@ -40,7 +40,10 @@ class ExitSequenceTest : public TempRootTest {
             shown << "autorizado";
             console().setList5({"ANA"});
         };
-        s.closingReport = [this] { shown << "report"; };
+        s.closingReport = [this] {
+            shown << "report";
+            return reportFailures-- <= 0;
+        };
         s.copy = [this, copyFails](const QString &destination) {
             shown << "copy " + QFileInfo(destination).dir().dirName() + "/" +
                          QFileInfo(destination).fileName();
@@ -55,6 +58,7 @@ class ExitSequenceTest : public TempRootTest {
         return s;
     }
     QStringList shown;
+    int reportFailures = 0;  // the first n reports are not taken by the printer
 };
 }  // namespace
 
@@ -105,6 +109,16 @@ TEST_F(ExitSequenceTest, BranchesTable) {
          "ZE",
          ExitOutcome::End,
          QStringList{"finaliza", "senhasfechamento", "autorizado"} + copies},
+        {"a printer that fails: the message, the question again, No",
+         0,
+         {{ask, MsgResult::OK},
+          {report, MsgResult::Yes},
+          {"Voce deve verificar sua impressora", MsgResult::OK},
+          {report, MsgResult::No},
+          {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies},
         {"report and upload",
          0,
          {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::Yes}},
@@ -118,6 +132,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         SCOPED_TRACE(k.what);
         shown.clear();
         console().setCheck1(k.check1);
+        reportFailures = QString(k.what).startsWith("a printer that fails") ? 1 : 0;
         ScriptedDialogs dialogs;
         for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);
         EXPECT_EQ(runExitSequence(steps(k.password)), k.outcome);

@@ -3,11 +3,17 @@
 #include <QFile>
 
 #include "app/startup.h"
+#include "closing/settlement.h"
+#include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/recordingprinters.h"
 #include "platform/textfile.h"
+#include "server/terminaldispatcher.h"
 #include "settings/cripto.h"
+#include "settings/dayvalues.h"
 #include "settings/settingsfile.h"
+#include "settings/settingswindow.h"
 #include "state/connectionsettings.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
@@ -16,10 +22,10 @@
 #include "support/scripted_dialogs.h"
 
 namespace {
-const QDateTime kNow(QDate(2024, 3, 9), QTime(8, 15, 42));
+const QDateTime kStartNow(QDate(2024, 3, 9), QTime(8, 15, 42));
 const QString kDashes48(48, QLatin1Char('-'));
 
-QByteArray bytesOf(const QString &path) {
+QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -48,7 +54,7 @@ class StartupTest : public LiveDbTest {
     }
     QString dayLog() const { return DataRoot::file("logdiario.txt"); }
 
-    FixedClock clock{kNow};
+    FixedClock clock{kStartNow};
     QString ran;
 };
 }  // namespace
@@ -78,7 +84,7 @@ TEST_F(StartupTest, Scenarios) {
         serverLists().reset();
         ran.clear();
         if (c.printerOn) generalPrinterOn();
-        if (c.ticketDaysAgo >= 0) addTicket(kNow.date().addDays(-c.ticketDaysAgo), !c.ticketOpen);
+        if (c.ticketDaysAgo >= 0) addTicket(kStartNow.date().addDays(-c.ticketDaysAgo), !c.ticketOpen);
         const QByteArray oldLog = "08:00 T-1;C-12;1-AGUA;0,5 comma kept\r\n";
         if (!c.logMissing) {
             QFile f(dayLog());
@@ -109,7 +115,7 @@ TEST_F(StartupTest, Scenarios) {
         if (c.asked) before = "08:15 - Inicio do log  :09/03/2024 - \r\n";
         const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
                                     "\r\n" + kDashes48.toLatin1() + "\r\n";
-        EXPECT_EQ(bytesOf(dayLog()), expected);
+        EXPECT_EQ(fileBytes(dayLog()), expected);
         ASSERT_FALSE(console().List1().isEmpty());
         EXPECT_EQ(console().List1().last(), line);
         if (!c.logMissing && !c.asked) {
@@ -119,7 +125,7 @@ TEST_F(StartupTest, Scenarios) {
 }
 
 TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::row1Ativo, 7}}));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).index, "1"}}));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).index, "2"}}));
@@ -161,7 +167,7 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
 }
 
 TEST_F(StartupTest, MissingSettingsFileEmptiesTheLineAndKeepsTheBoxes) {
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     connectionSettings().ip = "kept";
     connectionSettings().Text8 = "old";
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
@@ -174,14 +180,14 @@ TEST_F(StartupTest, LoginLeftEndsBeforeAnythingChanges) {
     StartupSequence::Hooks hooks;
     hooks.login = [] { return false; };
     hooks.finish = [this] { ran += "finish;"; };
-    EXPECT_EQ(StartupSequence::run(kNow.date(), false, hooks), StartupSequence::Result::LoginLeft);
+    EXPECT_EQ(StartupSequence::run(kStartNow.date(), false, hooks), StartupSequence::Result::LoginLeft);
     EXPECT_EQ(ran, "");
     EXPECT_EQ(count("reservas"), 1);
     EXPECT_FALSE(QFile::exists(dayLog()));
 }
 
 TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
-    addTicket(kNow.date().addDays(-1), true);
+    addTicket(kStartNow.date().addDays(-1), true);
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
@@ -192,7 +198,7 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
 
     ran.clear();
     console().reset();
-    const QByteArray logBefore = bytesOf(dayLog());
+    const QByteArray logBefore = fileBytes(dayLog());
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::OK)
@@ -201,14 +207,60 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
     }
     EXPECT_EQ(ran, "close;login;");
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_EQ(bytesOf(dayLog()), logBefore);
+    EXPECT_EQ(fileBytes(dayLog()), logBefore);
     EXPECT_FALSE(QDir(DataRoot::file("uio")).exists() && !QDir(DataRoot::file("uio")).isEmpty());
 }
 
 TEST_F(StartupTest, OpenComandaTestFindsAnyOpenRow) {
     EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
-    addTicket(kNow.date(), true);
+    addTicket(kStartNow.date(), true);
     EXPECT_FALSE(StartupSequence::hasOpenComanda(db()));
-    addTicket(kNow.date(), false);
+    addTicket(kStartNow.date(), false);
     EXPECT_TRUE(StartupSequence::hasOpenComanda(db()));
+}
+
+// What a window stores is in force at once: orders, terminals and the settlement never wait for the
+// server window to be opened.
+TEST_F(StartupTest, SettingsSavedAfterTheStartUpAreInForceAtOnce) {
+    RecordingPrinters *printers =
+        RecordingPrinters::install({QStringLiteral("Cozinha")}, QStringLiteral("Cozinha"));
+    ASSERT_TRUE(db().exec(
+        "INSERT INTO passagens (numerodoticket, nome, comanda, cartao, DataDoticket, "
+        "passageiros, \"Preço\", data) VALUES (500, 'ANA', 12, 0, '09/03/2024', 2, 0, '2024-03-09')"));
+    ASSERT_EQ(run(), StartupSequence::Result::Opened);
+    ASSERT_TRUE(serverLists().mirrorLoaded());
+    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12;* 2)");
+
+    DayValuesForm day(DayValuesForm::Kind::Acerto);
+    day.load(db());
+    day.box(DayValuesForm::Mask1) = "60,00";
+    ASSERT_TRUE(day.store(db()));
+    SettingsValues v = SettingsWindowRows::load(db());
+    v.insert("coz", "0");
+    v.insert("Check2", "1");
+    v.insert("Check8", "1");
+    v.insert("Text5", "2,5");
+    v.insert("Check21", "1");
+    ASSERT_TRUE(SettingsWindowRows::store(db(), v));
+
+    IncomingOrder order;
+    order.comanda = "12";
+    order.seller = "JOAO";
+    order.kitchen = {{"1", "BATATA"}};
+    order.kitchenTexts = {"BATATA"};
+    printers->clear();
+    ASSERT_TRUE(OrderIntake::take(db(), order).stored);
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().first().printerName, "Cozinha");
+
+    TerminalDispatcher t1{TerminalProfile::terminal1()};
+    EXPECT_TRUE(t1.handle(db(), "clientes").replies.join("").contains("passagem;60;*"));
+
+    Settlement screen;
+    screen.setSettings(SettlementSettings::read(db()));
+    screen.setChargedKinds(ChargedKinds::read(db()));
+    screen.activate(db(), QDate(2024, 3, 9));
+    ScriptedDialogs none;
+    ASSERT_TRUE(screen.search(db(), "12"));
+    EXPECT_EQ(screen.text(Settlement::Box::TouristFee), "R$ 5,00");
 }

@@ -146,6 +146,7 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         {"   ", "a b", 2, "", "Nome do usuario não pode ser em branco", F::Text1},
         {QString(51, 'N'), "a b", 2, "", "Nome do usuario tem mais de 50 caracteres!", F::Text1},
         {"Bia", "a b", 2, "", "Já existe um usuario com este nome!", F::Text1},  // BIA is there
+        {"ANA", "123", 2, "", "Este código de vendas já pertence a outro usuário.", F::Text2},  // BIA's
         {QString(50, 'N'), "a b", 2, "", "", F::None},  // any characters are a password
         {"ANA", "a1b", 2, "xyz", "", F::None},          // a Usuario gets no admin password
     };
@@ -275,6 +276,22 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
     EXPECT_EQ(adm.senhavenda.toString(), passwords::salesCode("zz9"));
     EXPECT_TRUE(passwords::matches("admin1", adm.senhaadmin.toString()));
     EXPECT_EQ(adm.nivel, 0);
+
+    // Another user's sales code is refused; a user's own code may be typed again.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Este código de vendas já pertence a outro usuário.", MsgResult::OK);
+        w.List1_DblClick(rowOf(w, "USU"));
+        w.Command2_Click();
+        w.c.Text2 = "zz9";
+        w.Command2_Click();
+        EXPECT_EQ(w.state(), S::PasswordChange);
+        EXPECT_EQ(w.c.focus, F::Text2);
+        w.c.Text2 = "ghi";
+        w.Command2_Click();
+        expectView(w, kIdle);
+    }
+    EXPECT_EQ(rows()[2].senhavenda.toString(), passwords::salesCode("ghi"));
 
     // A Gerente: the checks, then both passwords.
     {

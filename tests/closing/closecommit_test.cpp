@@ -54,7 +54,14 @@ TEST_F(CloseDbTest, TheLedgerRowFollowsThePaymentModeOfTheTicket) {
 TEST_F(CloseDbTest, ThePaymentRowHoldsTheScreensAmountsAndTheDeskDate) {
     addTicket({.comanda = 33, .preco = 12.55, .credito = 4});
     addLine("33", "PEIXE", 1, 40.0);
-    const Payment::HandOver h = handOver("33");
+    addLooseProduct("AGUA");
+    addLine("33", "AGUA", 1, 5.0);
+    // Typed boxes count at once: the row adds up (cover and fee differ, so no column can swap).
+    Settlement screen = loadedScreen("33");
+    screen.editAmount(Settlement::Box::Passage, "10");
+    screen.editAmount(Settlement::Box::Cover, "7,00");
+    screen.editAmount(Settlement::Box::TouristFee, "2,50");
+    const Payment::HandOver h = Payment::HandOver::from(screen);
     const CaixaPayment p{Money::fromReais(30), Money::fromReais(10), Money::fromCents(150),
                          Money::fromReais(2), Money::fromReais(1)};
     ASSERT_EQ(CloseCommit::run(db(), h.comanda, p, kDeskDate, today()), CloseResult::Closed);
@@ -62,11 +69,11 @@ TEST_F(CloseDbTest, ThePaymentRowHoldsTheScreensAmountsAndTheDeskDate) {
                "SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, comanda, data, bak1, "
                "bak2, bak3, cedito, pix, vale FROM caixa");
     ASSERT_TRUE(q.exec() && q.next());
-    const QList<double> expected{12.55, 40, 4, 0, 56.55, 30, 10};
+    const QList<double> expected{10, 40, 4, 7, 68.5, 30, 10};
     for (int i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(q.value(i).toDouble(), expected[i]) << i;
     EXPECT_EQ(q.value(7).toInt(), 33);
     EXPECT_EQ(q.value(8).toString(), "2024-03-08");
-    EXPECT_DOUBLE_EQ(q.value(9).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(q.value(9).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(q.value(10).toDouble(), 4);
     EXPECT_TRUE(q.value(11).isNull());
     EXPECT_DOUBLE_EQ(q.value(12).toDouble(), 1.5);

@@ -7,7 +7,7 @@
 #include "state/saledates.h"
 
 namespace {
-using Box = Payment::Box;
+using PayBox = Payment::Box;
 const QString kShort = "Valor recebido é menor do que o valor da comanda, continuar";
 const QString kChange = "Valor do Troco ;";
 
@@ -66,42 +66,42 @@ TEST(Payment, ActivationReceivesOrPaysBack) {
     EXPECT_EQ(p.caption(), "Receber");
     EXPECT_EQ(p.amountText(), "R$ 37,50");
     EXPECT_EQ(p.creditText(), "R$ 0,00");
-    EXPECT_TRUE(p.enabled(Box::Debit));
+    EXPECT_TRUE(p.enabled(PayBox::Debit));
     EXPECT_TRUE(p.reminderVisible());
     EXPECT_EQ(p.result(), "nao");
     expectShown(p, {"R$ 0,00", "FALTAM", "R$ 37,50", true});
-    for (int b = 0; b < Payment::kBoxes; ++b) EXPECT_EQ(p.text(Box(b)), "");
+    for (int b = 0; b < Payment::kBoxes; ++b) EXPECT_EQ(p.text(PayBox(b)), "");
 
     // More credit than comanda: the difference, positive, is paid back; no debit card.
     p = opened(30, "R$ 50,00");
     EXPECT_EQ(p.caption(), "Reembousar");
     EXPECT_EQ(p.amountText(), "R$ 20,00");
-    EXPECT_FALSE(p.enabled(Box::Debit));
+    EXPECT_FALSE(p.enabled(PayBox::Debit));
     EXPECT_TRUE(p.refund());
     EXPECT_FALSE(p.reminderVisible());
-    EXPECT_EQ(p.next(Box::Cash), Box::CreditCard);
+    EXPECT_EQ(p.next(PayBox::Cash), PayBox::CreditCard);
 
     p = opened(50, "R$ 50,00");
     EXPECT_EQ(p.caption(), "Receber");
     EXPECT_EQ(p.amountText(), "R$ 0,00");
-    EXPECT_EQ(p.next(Box::Cash), Box::Debit);
-    EXPECT_EQ(p.next(Box::Voucher), Box::Cash);
+    EXPECT_EQ(p.next(PayBox::Cash), PayBox::Debit);
+    EXPECT_EQ(p.next(PayBox::Voucher), PayBox::Cash);
 }
 
 TEST(Payment, EveryBoxCountsInWhatIsReceivedAndMissing) {
     struct Case {
-        Box box;
+        PayBox box;
         const char *typed;
         Shown after;
     };
     // Amount 100,00: each row types into a fresh dialog and leaves the box.
     for (const Case &c : {
-             Case{Box::Cash, "60", {"R$ 60,00", "FALTAM", "-R$ 40,00", false}},
-             Case{Box::Debit, "110", {"R$ 100,00", "TROCO", "R$ 10,00", true}},
-             Case{Box::CreditCard, "100", {"R$ 100,00", "TROCO", "R$ 0,00", true}},
-             Case{Box::Pix, "99,99", {"R$ 99,99", "FALTAM", "-R$ 0,01", false}},
-             Case{Box::Voucher, "0,005", {"R$ 0,01", "FALTAM", "-R$ 99,99", false}},
-             Case{Box::Cash, ",,5", {"R$ 0,00", "FALTAM", "-R$ 100,00", false}},  // no amount: nothing
+             Case{PayBox::Cash, "60", {"R$ 60,00", "FALTAM", "-R$ 40,00", false}},
+             Case{PayBox::Debit, "110", {"R$ 100,00", "TROCO", "R$ 10,00", true}},
+             Case{PayBox::CreditCard, "100", {"R$ 100,00", "TROCO", "R$ 0,00", true}},
+             Case{PayBox::Pix, "99,99", {"R$ 99,99", "FALTAM", "-R$ 0,01", false}},
+             Case{PayBox::Voucher, "0,005", {"R$ 0,01", "FALTAM", "-R$ 99,99", false}},
+             Case{PayBox::Cash, ",,5", {"R$ 0,00", "FALTAM", "-R$ 100,00", false}},  // no amount: nothing
          }) {
         Payment p = opened(100);
         p.type(c.box, c.typed);
@@ -110,50 +110,50 @@ TEST(Payment, EveryBoxCountsInWhatIsReceivedAndMissing) {
         expectShown(p, c.after);
         EXPECT_EQ(complete, c.after.received == "R$ 100,00");
         for (int b = 0; b < Payment::kBoxes; ++b)
-            if (Box(b) != c.box) {
-                EXPECT_EQ(p.text(Box(b)), "R$ 0,00");
+            if (PayBox(b) != c.box) {
+                EXPECT_EQ(p.text(PayBox(b)), "R$ 0,00");
             }
     }
 
     // Enter recomputes without rewriting the typed amount; leaving writes it as currency.
     Payment p = opened(100);
-    p.type(Box::Debit, "60");
-    EXPECT_FALSE(p.enter(Box::Debit));
-    EXPECT_EQ(p.text(Box::Debit), "60");
+    p.type(PayBox::Debit, "60");
+    EXPECT_FALSE(p.enter(PayBox::Debit));
+    EXPECT_EQ(p.text(PayBox::Debit), "60");
     expectShown(p, {"R$ 60,00", "FALTAM", "-R$ 40,00", false});
-    p.leave(Box::Debit);
-    EXPECT_EQ(p.text(Box::Debit), "R$ 60,00");
-    p.type(Box::CreditCard, "");
-    p.leave(Box::CreditCard);
-    EXPECT_EQ(p.text(Box::CreditCard), "R$ 0,00");
+    p.leave(PayBox::Debit);
+    EXPECT_EQ(p.text(PayBox::Debit), "R$ 60,00");
+    p.type(PayBox::CreditCard, "");
+    p.leave(PayBox::CreditCard);
+    EXPECT_EQ(p.text(PayBox::CreditCard), "R$ 0,00");
 }
 
 TEST(Payment, TheFillKeyEntersWhatCompletesThePayment) {
     // In an empty box: the whole amount, the payment complete, "TROCO" with nothing due.
     Payment p = opened(37.5);
-    EXPECT_TRUE(p.fill(Box::Cash));
-    EXPECT_EQ(p.text(Box::Cash), "37,5");
+    EXPECT_TRUE(p.fill(PayBox::Cash));
+    EXPECT_EQ(p.text(PayBox::Cash), "37,5");
     expectShown(p, {"R$ 37,50", "TROCO", "R$ 0,00", true});
 
     // Split: what is missing after the other boxes.
     p = opened(100);
-    p.type(Box::Debit, "60");
-    p.enter(Box::Debit);
-    EXPECT_TRUE(p.fill(Box::CreditCard));
-    EXPECT_EQ(p.text(Box::CreditCard), "40");
+    p.type(PayBox::Debit, "60");
+    p.enter(PayBox::Debit);
+    EXPECT_TRUE(p.fill(PayBox::CreditCard));
+    EXPECT_EQ(p.text(PayBox::CreditCard), "40");
 
     // A box that holds an amount is completed, not replaced by what was missing beside it.
     p = opened(100);
-    p.type(Box::Cash, "30");
-    EXPECT_TRUE(p.fill(Box::Cash));
-    EXPECT_EQ(p.text(Box::Cash), "100");
+    p.type(PayBox::Cash, "30");
+    EXPECT_TRUE(p.fill(PayBox::Cash));
+    EXPECT_EQ(p.text(PayBox::Cash), "100");
 
     // Nothing missing: the box adds nothing to the change.
     p = opened(37.5);
-    p.type(Box::Cash, "50");
-    p.leave(Box::Cash);
-    EXPECT_TRUE(p.fill(Box::Pix));
-    EXPECT_EQ(p.text(Box::Pix), "R$ 0,00");
+    p.type(PayBox::Cash, "50");
+    p.leave(PayBox::Cash);
+    EXPECT_TRUE(p.fill(PayBox::Pix));
+    EXPECT_EQ(p.text(PayBox::Pix), "R$ 0,00");
     expectShown(p, {"R$ 37,50", "TROCO", "R$ 12,50", true});
 
     for (QChar c : QString("1234567890,*")) EXPECT_TRUE(Payment::keyAccepted(c)) << c.toLatin1();
@@ -166,8 +166,8 @@ TEST(Payment, TheFillKeyEntersWhatCompletesThePayment) {
 TEST_F(PaymentTest, GravaRecordsTheChangeOffTheCashAndFilesTheLineAfterTheClose) {
     Payment p = comanda();
     EXPECT_EQ(p.amountText(), "R$ 37,50");
-    p.type(Box::Cash, "50");
-    p.leave(Box::Cash);
+    p.type(PayBox::Cash, "50");
+    p.leave(PayBox::Cash);
     ScriptedDialogs dialogs;
     dialogs.expectInput(kChange, "12,50");
     clock.set(QDateTime(today(), QTime(14, 32, 10)));
@@ -184,8 +184,8 @@ TEST_F(PaymentTest, GravaRecordsTheChangeOffTheCashAndFilesTheLineAfterTheClose)
 
 TEST_F(PaymentTest, AnOverpaymentByCardTakesTheChangeOffTheCash) {
     Payment p = comanda();
-    p.type(Box::Debit, "47,50");
-    p.leave(Box::Debit);
+    p.type(PayBox::Debit, "47,50");
+    p.leave(PayBox::Debit);
     ScriptedDialogs dialogs;
     dialogs.expectInput(kChange, "R$ 10,00");
     EXPECT_EQ(p.grava(db()), Payment::Outcome::Recorded);
@@ -194,7 +194,7 @@ TEST_F(PaymentTest, AnOverpaymentByCardTakesTheChangeOffTheCash) {
 
 TEST_F(PaymentTest, AShortPaymentIsAskedAboutAndNoWritesNothing) {
     Payment p = comanda();
-    p.type(Box::Pix, "30");
+    p.type(PayBox::Pix, "30");
     {
         ScriptedDialogs dialogs;
         dialogs.expect(kShort, MsgResult::No);
@@ -205,10 +205,10 @@ TEST_F(PaymentTest, AShortPaymentIsAskedAboutAndNoWritesNothing) {
     EXPECT_EQ(count("caixa"), 0);
     EXPECT_EQ(p.result(), "nao");
     EXPECT_FALSE(dayLog().contains("Fecha C-"));
-    EXPECT_EQ(p.text(Box::Pix), "30");  // the dialog stays as it was
+    EXPECT_EQ(p.text(PayBox::Pix), "30");  // the dialog stays as it was
 
     // A cancelled change writes nothing either.
-    p.type(Box::Pix, "40");
+    p.type(PayBox::Pix, "40");
     {
         ScriptedDialogs dialogs;
         dialogs.expectInput(kChange, "");
@@ -216,7 +216,7 @@ TEST_F(PaymentTest, AShortPaymentIsAskedAboutAndNoWritesNothing) {
     }
     EXPECT_EQ(count("caixa"), 0);
 
-    p.type(Box::Pix, "30");
+    p.type(PayBox::Pix, "30");
     ScriptedDialogs dialogs;
     dialogs.expect(kShort, MsgResult::Yes);
     EXPECT_EQ(p.grava(db()), Payment::Outcome::Recorded);
@@ -227,8 +227,8 @@ TEST_F(PaymentTest, ARefundStoresEveryPaymentColumnAsMoneyOut) {
     Payment p = comanda(57.5);  // 37,50 against a credit of 57,50
     EXPECT_EQ(p.caption(), "Reembousar");
     EXPECT_EQ(p.amountText(), "R$ 20,00");
-    p.type(Box::Cash, "15");
-    p.type(Box::Pix, "5");
+    p.type(PayBox::Cash, "15");
+    p.type(PayBox::Pix, "5");
     ScriptedDialogs none;
     EXPECT_EQ(p.grava(db()), Payment::Outcome::Recorded);
     EXPECT_EQ(caixaRow(), (QList<double>{-15, 0, 0, -5, 0, 37.5, 57.5}));
@@ -237,7 +237,7 @@ TEST_F(PaymentTest, ARefundStoresEveryPaymentColumnAsMoneyOut) {
 
 TEST_F(PaymentTest, ChangedLinesOrAFailedCloseGiveNoSimAndNoLogLine) {
     Payment p = comanda();
-    p.type(Box::Cash, "37,50");
+    p.type(PayBox::Cash, "37,50");
     addLine("123", "CERVEJA", 1, 10.0);
     {
         ScriptedDialogs dialogs;
@@ -248,7 +248,7 @@ TEST_F(PaymentTest, ChangedLinesOrAFailedCloseGiveNoSimAndNoLogLine) {
 
     p = Payment();
     p.activate(handOver("123"));
-    p.type(Box::Cash, "48,50");
+    p.type(PayBox::Cash, "48,50");
     ASSERT_TRUE(db().exec("CREATE TRIGGER falha BEFORE INSERT ON caixa BEGIN SELECT RAISE(ABORT, 'x'); END"));
     {
         ScriptedDialogs dialogs;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "closing/receipt.h"
 #include "closing/settlement_fixture.h"
+#include "platform/printer.h"
 
 namespace {
 const QString dash = "   " + QString(73, '-');
@@ -27,10 +30,31 @@ class ReceiptTest : public CloseDbTest {
         EXPECT_TRUE(screen.search(db(), comanda));
         return screen;
     }
+    // The lines with "|" where an amount was placed; every amount ends on its column's edge (the end
+    // of the rules, or a column before it for the counts), one blank at least after its leader.
     QStringList printed(const ReceiptData &d) {
         EXPECT_EQ(Receipt::print(db(), d), RolePrint::Printed);
         EXPECT_EQ(printers->documents().size(), 1);
-        return lastLines();
+        Printer &p = printer();
+        p.setFontName(QString());
+        p.setFontSize(8);
+        const double edge = p.textWidth(dash), count = edge - p.textWidth("R$ 000,00");
+        const double blank = p.textWidth(" "), dot = p.textWidth(".");
+        const QList<PrintItem> t = printers->documents().last().texts();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i].placement != PrintPlacement::CurrentX || t[i].at.x() == 500) continue;
+            const double end = t[i].to.x();
+            EXPECT_TRUE(std::abs(end - edge) < 1e-6 || std::abs(end - count) < 1e-6)
+                << t[i].text.toStdString();
+            if (i > 0 && t[i - 1].text.endsWith(".")) {
+                EXPECT_TRUE(t[i].at.x() - t[i - 1].to.x() >= blank - 1e-6 &&
+                            t[i].at.x() - t[i - 1].to.x() < blank + dot)
+                    << t[i].text.toStdString();
+            }
+        }
+        QStringList lines = lastLines();
+        for (QString &l : lines) l.replace(QRegularExpression("\\[\\d+\\]"), "|");
+        return lines;
     }
     static void addCourtesy(const QString &comanda, const QString &produto, const QString &date) {
         EXPECT_TRUE(
@@ -89,38 +113,38 @@ TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
         "                                   Consumo",
         dash,
         "",
-        "       2   PEIXE  frito[3180]R$ 120,00",
-        "[500]sem sal",
-        "       3   CERVEJAR$ ,50",
+        "       2   PEIXE  frito|R$ 120,00",
+        "|sem sal",
+        "       3   CERVEJA|R$ ,50",
         dash,
-        "          Consumo .....................................      R$ 120,50",
-        "         Serviço de bordo.......................       R$ 12,05",
-        "          Consumo total.............................      R$ 132,55",
+        "          Consumo ................................................|R$ 120,50",
+        "          Serviço de bordo ........................................|R$ 12,05",
+        "          Consumo total ..........................................|R$ 132,55",
         "                                  Cortesia(s)",
         dash,
-        "       1   CAFE[3380]R$ 0,00",
+        "       1   CAFE|R$ 0,00",
         " ",
         dash,
         "                                   Avulsos",
         dash,
-        "       1   AGUA[3380]R$ 5,00",
-        "            Couvert Artistico                                     R$ 20,00",
+        "       1   AGUA|R$ 5,00",
+        "            Couvert Artistico|R$ 20,00",
         "                     ..... *Opcional* ....",
         dash,
-        "            Subtotal avulsos \t\tR$ 25,00",
+        "            Subtotal avulsos|R$ 25,00",
         "",
         dash,
         "                                 Passagens",
         dash,
-        "             Adultos....................................[3360] 2 ",
-        "            Meia passagem...........................[3360] 1 ",
-        "            Crianças.......................................[3360] 1 ",
-        "            Cortesia........................................[3360] 0 ",
+        "             Adultos ..........................................| 2 ",
+        "            Meia passagem .....................................| 1 ",
+        "            Crianças ..........................................| 1 ",
+        "            Cortesia ..........................................| 0 ",
         dash,
-        "      Passagens total...............................              0",
+        "      Passagens total ....................................................|0",
         dbl,
         "                        Cais de Turismo",
-        "                  ..... *Opcional* ....[3400]R$ 6,00",
+        "                  ..... *Opcional* .................................|R$ 6,00",
         "           Para Que Serve",
         "    1-Melhoras a infra-estrutura turística em Brumel",
         "    2-Capacitar Mão de Obra Local",
@@ -131,9 +155,9 @@ TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
         "        da Criança e do Adolescente",
         dbl,
         // The paid passage stays out: 120,50 + 5 + 12,05 + 20 + 6.
-        "      Total ....................................................      R$ 163,55",
-        "      Crédito ...............................................       R$ 20,00",
-        "      Pagar .................,,...............................      R$ 143,55",
+        "      Total ......................................................|R$ 163,55",
+        "      Crédito .....................................................|R$ 20,00",
+        "      Pagar ......................................................|R$ 143,55",
         dbl,
         " ",
         " ",
@@ -192,26 +216,33 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
         "                                   Consumo",
         dash,
         "",
-        "       2   PEIXE[3180]R$ 120,00",
-        "       1   AGUA[3380]R$ 5,00",
+        "       2   PEIXE|R$ 120,00",
         dash,
-        "          Consumo .....................................[3190]R$ 120,00",
+        "          Consumo ................................................|R$ 120,00",
         // Printed although the switch is off: the total holds this service.
-        "           Serviço de bordo........................[3300]R$ 12,00",
-        "          Consumo total.............................[3190]R$ 132,00",
+        "          Serviço de bordo ........................................|R$ 12,00",
+        "          Consumo total ..........................................|R$ 132,00",
+        // The loose items apart, so the lines above add up to "Consumo".
+        " ",
+        dash,
+        "                                   Avulsos",
+        dash,
+        "       1   AGUA|R$ 5,00",
+        dash,
+        "            Subtotal avulsos|R$ 5,00",
         dash,
         "                                 Passagens",
         dash,
-        "            Passageiros..............................[3360] 4 ",
-        "            Crianças.....................................[3360] 2 ",
-        "            Meia passagem.........................[3360] 1 ",
+        "            Passageiros .......................................| 4 ",
+        "            Crianças ..........................................| 2 ",
+        "            Meia passagem .....................................| 1 ",
         dash,
-        "        Passagens total............................[3300]R$ 50,00",
+        "      Passagens total .............................................|R$ 50,00",
         dbl,
-        "       Couvert Artistico..................[3300]R$ 40,00",
+        "      Couvert Artistico ...........................................|R$ 40,00",
         dbl,
         "                         Cais de Turismo",
-        "                  ..... *Opcional* ....[3400]R$ 9,00",
+        "                  ..... *Opcional* .................................|R$ 9,00",
         "           Para Que Serve",
         "    1-Melhoras a infra-estrutura turística em Brumel",
         "    2-Capacitar Mão de Obra Local",
@@ -221,7 +252,7 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
         "    5-Contribuir com o Conselho Municipal dos Direitos ",
         "        da Criança e do Adolescente",
         dbl,
-        "        Total ..................................[3190]R$ 236,00",
+        "      Total ......................................................|R$ 236,00",
         dbl,
         " ",
         " ",
@@ -236,17 +267,17 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
     EXPECT_FALSE(ReceiptData::ofClosed(db(), screen.closedTickets()[1]));
 }
 
-TEST_F(ReceiptTest, AmountFormsLaddersAndAComandaWithoutLines) {
+TEST_F(ReceiptTest, AmountFormsOnTheEdgeAndAComandaWithoutLines) {
     addTicket({.comanda = 30, .credito = 5000});
     for (double valor : {0.0, 8.5, 85.0, 850.0, 0.5, 1500.0}) addLine("30", "X", 1, valor);
     Settlement screen = loadedScreen("30");
     QStringList lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
-    for (const char *line :
-         {"       1   X[3380]R$ 0,00", "       1   X[3380]R$ 8,50", "       1   X[3280]R$ 85,00",
-          "       1   X[3180]R$ 850,00", "       1   XR$ ,50", "       1   XR$ 1500,00"})
+    for (const char *line : {"       1   X|R$ 0,00", "       1   X|R$ 8,50", "       1   X|R$ 85,00",
+                             "       1   X|R$ 850,00", "       1   X|R$ ,50", "       1   X|R$ 1500,00"})
         EXPECT_TRUE(lines.contains(line)) << line;
-    // More credit than comanda: what is to receive back, on the total ladder.
-    EXPECT_TRUE(lines.contains("      Receber ..................................[2940]R$ 2.311,60"))
+    // More credit than comanda: what is to receive back.
+    EXPECT_TRUE(
+        lines.contains("      Receber ..................................................|R$ 2.311,60"))
         << lines.join("\n").toStdString();
 
     // No lines: block B stops after its heading, the loose items hold the cover charge alone, and
@@ -258,10 +289,10 @@ TEST_F(ReceiptTest, AmountFormsLaddersAndAComandaWithoutLines) {
     const qsizetype consumo = lines.indexOf("                                   Consumo");
     ASSERT_GE(consumo, 0);
     EXPECT_EQ(lines.mid(consumo + 1, 4), (QStringList{dash, "", " ", dash}));
-    EXPECT_TRUE(lines.contains("            Subtotal avulsos \t\tR$ ,00"));
+    EXPECT_TRUE(lines.contains("            Subtotal avulsos|R$ ,00"));
     EXPECT_FALSE(lines.contains("                                 Passagens"));
     EXPECT_TRUE(
-        lines.contains("      Pagar .................,,...............................        R$ 0,00"));
+        lines.contains("      Pagar ........................................................|R$ 0,00"));
     EXPECT_EQ(lines.last(), "Volte sempre");
 }
 
@@ -287,4 +318,27 @@ TEST_F(ReceiptTest, ANoPrinterIndexPrintsNothing) {
     EXPECT_EQ(Receipt::print(db(), ReceiptData::ofLoaded(db(), screen, today(), today())),
               RolePrint::NoPrinter);
     EXPECT_TRUE(printers->documents().isEmpty());
+}
+
+// Every switch off: no service line, no cover rule, no optional line, no tourist-fee notice, no stub.
+TEST_F(ReceiptTest, BlocksInTheirOffState) {
+    console().setCheck4(false);
+    addTicket({.comanda = 40, .preco = 60, .adultos = 1});
+    addLine("40", "PEIXE", 1, 60.0);
+    SettlementSettings off;
+    Settlement screen;
+    screen.setSettings(off);
+    screen.activate(db(), today());
+    ScriptedDialogs none;
+    ASSERT_TRUE(screen.search(db(), "40"));
+    const QStringList lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
+    const qsizetype total = lines.indexOf(QRegularExpression("^      Total \\.+\\|R\\$ 120,00$"));
+    ASSERT_GE(total, 0) << lines.join("\n").toStdString();
+    // The passage total, then the total: no cover rule, no tourist-fee block in between.
+    EXPECT_TRUE(lines.at(total - 1).startsWith("      Passagens total "))
+        << lines.at(total - 1).toStdString();
+    for (const char *absent : {"Serviço de bordo", "*Opcional*", "Cais de Turismo", "Cartao :"})
+        EXPECT_FALSE(lines.join("\n").contains(absent)) << absent;
+    EXPECT_EQ(lines.last(), "Volte sempre");
+    EXPECT_EQ(lines.count(dbl), 1);
 }

@@ -378,15 +378,11 @@ TEST_F(SettlementTest, AmountsFollowTheSwitchesHeadCountEditsAndBalanceRules) {
          {{Box::Service, "R$ 0,00"}, {Box::Total, "R$ 40,00"}},
          receber,
          "0"},
-        {"a typed passage counts at the next recompute, in the currency form",
+        {"a typed passage counts at once, in the currency form",
          {.comanda = 1, .preco = 10},
          0,
          serviceOff,
-         [](Settlement &m) {
-             m.typeAmount(Box::Passage, "25");
-             EXPECT_EQ(m.text(Box::Total), "R$ 10,00");
-             m.setCover(true);
-         },
+         [](Settlement &m) { m.editAmount(Box::Passage, "25"); },
          {{Box::Passage, "R$ 25,00"}, {Box::Total, "R$ 25,00"}},
          receber,
          "0"},

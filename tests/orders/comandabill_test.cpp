@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "orders/comandabill.h"
 #include "orders_fixture.h"
+#include "platform/printer.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
+const QString dashRule = "   " + QString(73, '-');
+
 class ComandaBillTest : public OrdersTest {
   protected:
     void addTicket(int comanda, double price, int full = 3, int children = 1, int half = 2) {
@@ -26,13 +31,29 @@ class ComandaBillTest : public OrdersTest {
     QStringList serverBill(int comanda) {
         printServerBill(printer(), loadComandaBill(db(), comanda));
         EXPECT_TRUE(printer().endDoc());
-        return lastLines();
+        // "|" where an amount was placed; every amount ends on its column's edge (the end of the rules,
+        // or a column before it for the counts).
+        Printer &p = printer();
+        p.setFontSize(8);
+        const double edge = p.textWidth(dashRule), count = edge - p.textWidth("R$ 000,00");
+        for (const PrintItem &t : printers->documents().last().texts()) {
+            if (t.placement == PrintPlacement::CurrentX) {
+                EXPECT_TRUE(std::abs(t.to.x() - edge) < 1e-6 || std::abs(t.to.x() - count) < 1e-6)
+                    << t.text.toStdString();
+            }
+        }
+        QStringList lines = lastLines();
+        for (QString &l : lines) l.replace(QRegularExpression("\\[\\d+\\]"), "|");
+        return lines;
     }
     static QString dots(int n) { return QString(n, '.'); }
+    // A label, its leader and an amount ending on the 76th cell (the 67th for a count).
+    static QString lead(const QString &label, const QString &amount, int cells = 76) {
+        return label + " " + dots(cells - int(amount.size()) - int(label.size()) - 2) + "|" + amount;
+    }
 };
 const QString dashes(47, '-');
 const QString equals(47, '=');
-const QString dashRule = "   " + QString(73, '-');
 const QString equalsRule = "   " + QString(73, '=');
 }  // namespace
 
@@ -85,7 +106,7 @@ TEST_F(ComandaBillTest, ManagerBillEdges) {
     EXPECT_FALSE(lines.contains(QString("Comissão 10 %") + dots(24 - 1) + "R$,00"));
 }
 
-TEST_F(ComandaBillTest, ServerBillPlacesAmountsAndCountsByTheirLength) {
+TEST_F(ComandaBillTest, ServerBillPutsAmountsAndCountsOnTheirEdges) {
     addTicket(15, 120);
     addLine("15", 1, "SUCO", 12);
     addLine("15", 2, "PEIXE", 33);
@@ -95,61 +116,60 @@ TEST_F(ComandaBillTest, ServerBillPlacesAmountsAndCountsByTheirLength) {
               QStringList({"        Ruzudo Quelix", " ", "      Comanda ... : 15 ",
                            "      Nome ......... :MARIA", "      Ticket ......... : 115 ", " ", dashRule,
                            "                                   Consumo", dashRule, ""}));
-    EXPECT_EQ(lines.mid(10),
-              QStringList({"       1   SUCO[3280]R$ 12,00",
-                           "       2   PEIXE[3280]R$ 33,00",
-                           dashRule,
-                           "          Consumo " + dots(37) + "[3300]R$ 45,00",
-                           "          Comissão 10 %" + dots(28) + "[3400]R$ 4,50",
-                           "          Consumo total" + dots(29) + "[3300]R$ 49,50",
-                           dashRule,
-                           "                                 Passagens",
-                           dashRule,
-                           "            Passageiros" + dots(30) + "[3360] 3 ",
-                           "            Crianças" + dots(37) + "[3360] 1 ",
-                           "            Meia passagem" + dots(25) + "[3360] 2 ",
-                           dashRule,
-                           "        Passagens total" + dots(28) + "[3190]R$ 120,00",
-                           equalsRule,
-                           "       Couvert Artistico" + dots(25) + "R$ ,00",  // six characters: no position
-                           equalsRule,
-                           "        Total " + dots(34) + "[3190]R$ 169,50",
-                           equalsRule,
-                           " ",
-                           " ",
-                           " ",
-                           "         A equipe do Quelix agradece a preferencia ! ",
-                           " ",
-                           " ",
-                           QString(92, '.'),
-                           " ",
-                           " ",
-                           "      Comanda ... : 15 ",
-                           "      Nome ......... :MARIA",
-                           "      Passageiros... : 3 ",
-                           "      Ticket ......... : 115 ",
-                           "      Total ........... R$ 169,50",
-                           "  ",
-                           " Cartao :________              Dinheiro :__________",
-                           " ",
-                           " ",
-                           " ",
-                           QString(92, '.')}));
+    EXPECT_EQ(lines.mid(10), QStringList({"       1   SUCO|R$ 12,00",
+                                          "       2   PEIXE|R$ 33,00",
+                                          dashRule,
+                                          lead("          Consumo", "R$ 45,00"),
+                                          lead("          Comissão 10 %", "R$ 4,50"),
+                                          lead("          Consumo total", "R$ 49,50"),
+                                          dashRule,
+                                          "                                 Passagens",
+                                          dashRule,
+                                          lead("            Passageiros", " 3 ", 67),
+                                          lead("            Crianças", " 1 ", 67),
+                                          lead("            Meia passagem", " 2 ", 67),
+                                          dashRule,
+                                          lead("        Passagens total", "R$ 120,00"),
+                                          equalsRule,
+                                          lead("       Couvert Artistico", "R$ ,00"),
+                                          equalsRule,
+                                          lead("        Total", "R$ 169,50"),
+                                          equalsRule,
+                                          " ",
+                                          " ",
+                                          " ",
+                                          "         A equipe do Quelix agradece a preferencia ! ",
+                                          " ",
+                                          " ",
+                                          QString(92, '.'),
+                                          " ",
+                                          " ",
+                                          "      Comanda ... : 15 ",
+                                          "      Nome ......... :MARIA",
+                                          "      Passageiros... : 3 ",
+                                          "      Ticket ......... : 115 ",
+                                          "      Total ........... R$ 169,50",
+                                          "  ",
+                                          " Cartao :________              Dinheiro :__________",
+                                          " ",
+                                          " ",
+                                          " ",
+                                          QString(92, '.')}));
 }
 
 TEST_F(ComandaBillTest, ServerBillBoldRunsAndLongAmounts) {
-    // 12 passengers place at 3260; a sum of 12345,60 at 2940; no lines or price: bold only from Total.
+    // Long amounts end on the edge too; no lines or price: bold only from Total.
     addTicket(30, 0, 12);
     addTicket(31, 0);
     addLine("30", 1, "X", 12345.6);
     QStringList lines = serverBill(30);
-    EXPECT_TRUE(lines.contains("          Consumo " + dots(37) + "[2940]R$ 12345,60"));
+    EXPECT_TRUE(lines.contains(lead("          Consumo", "R$ 12345,60")));
     EXPECT_TRUE(lines.contains("      Passageiros... : 12 "));
 
     serverBill(31);
     bool afterConsumo = false, sawTotal = false;
     for (const PrintItem &item : printers->documents().last().texts()) {
-        if (item.text.startsWith("        Total ")) sawTotal = true;
+        if (item.text == "        Total") sawTotal = true;
         if (sawTotal) {
             EXPECT_TRUE(item.font.bold()) << item.text.toStdString();
         } else if (afterConsumo) {
@@ -176,17 +196,32 @@ TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
     ASSERT_EQ(bill.lines.size(), 1);
     EXPECT_EQ(bill.lines[0].product, "AGUA");
     EXPECT_FALSE(loadComandaBill(db(), 41).found);
+
+    // A settled ticket and an open one of the same number: the bill is that of the ticket asked for.
+    ASSERT_TRUE(exec("UPDATE passagens SET cartao = 1"));
+    ASSERT_TRUE(
+        exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao) VALUES (777, 'JOSE', 40, 0)"));
+    const ComandaBill open =
+        loadTicketBill(db(), db().scalar("SELECT max(codigo) FROM passagens").toLongLong());
+    EXPECT_TRUE(open.found);
+    EXPECT_EQ(open.name, "JOSE");
+    EXPECT_EQ(open.ticket, 777);
+    EXPECT_EQ(open.comanda, 40);
+    EXPECT_EQ(open.lines.size(), 1);
+    EXPECT_FALSE(loadTicketBill(db(), 9999).found);
+    EXPECT_EQ(loadComandaBill(db(), 40).name, "JOSE");  // the number means its open ticket
 }
 
 TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
     addTicket(15, 0);
     ScriptedDialogs dialogs;
     dialogs.expect("Imprime comanada agora ?", MsgResult::No);
-    EXPECT_FALSE(askManagerBill(db(), 15));
+    const qint64 key = db().scalar("SELECT max(codigo) FROM passagens").toLongLong();
+    EXPECT_FALSE(askManagerBill(db(), key));
     EXPECT_TRUE(printers->documents().isEmpty());
 
     dialogs.expect("Imprime comanada agora ?", MsgResult::Yes);
-    EXPECT_TRUE(askManagerBill(db(), 15));
+    EXPECT_TRUE(askManagerBill(db(), key));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_TRUE(printers->documents().last().ended);
 

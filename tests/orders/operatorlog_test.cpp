@@ -3,7 +3,9 @@
 
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
+#include "platform/dataroot.h"
 #include "platform/formats.h"
+#include "platform/recordingprinters.h"
 #include "state/serverlists.h"
 #include "support/live_db.h"
 
@@ -65,4 +67,31 @@ TEST_F(OperatorLogTest, OnceMirroredTheLogPrinterFollowsTheServerWindow) {
     OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
     EXPECT_EQ(lastLines(), QStringList(Format::shortTime(Clock::time()) + " Backup efetuado"));
     serverLists().reset();
+}
+
+// On the built-in PDF printer the day's lines go into one file for the day, printed whole each time.
+TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesAreOneFile) {
+    generalPrinterOn();
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).index, QStringLiteral("1")}}));
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
+    OperatorLog::logimp("14:05 um");
+    OperatorLog::logimp("14:06 dois");
+    ASSERT_EQ(printers->documents().size(), 2);
+    const QString file = DataRoot::file("impressoes/log-20240309.pdf");
+    for (const RecordedDocument &d : printers->documents()) {
+        EXPECT_EQ(d.printerName, "PDF");
+        EXPECT_EQ(d.pdfFile, file);
+    }
+    EXPECT_EQ(printers->documents()[1].lines(), QStringList({"14:05 um", "14:06 dois"}));
+
+    // Another day, another file; a system printer still gets one document a line.
+    clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+    OperatorLog::logimp("08:00 tres");
+    EXPECT_EQ(printers->documents().last().lines(), QStringList("08:00 tres"));
+    EXPECT_EQ(printers->documents().last().pdfFile, DataRoot::file("impressoes/log-20240310.pdf"));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).index, QStringLiteral("0")}}));
+    OperatorLog::logimp("08:01 quatro");
+    EXPECT_EQ(printers->documents().last().printerName, "Geral");
+    EXPECT_EQ(printers->documents().last().pdfFile, "");
+    EXPECT_EQ(printers->documents().last().lines(), QStringList("08:01 quatro"));
 }

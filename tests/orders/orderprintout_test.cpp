@@ -6,8 +6,8 @@
 #include "platform/textfile.h"
 
 namespace {
-const QString rule(62, '-');
-const QString pedido = QStringLiteral("                          Pedido");
+const QString kRule(62, '-');
+const QString kPedido = QStringLiteral("                          Pedido");
 
 class OrderPaperTest : public OrdersTest {
   protected:
@@ -32,23 +32,23 @@ TEST_F(OrderPaperTest, KitchenPaperItsCopyAndTheFiller) {
     EXPECT_EQ(lastLines(),
               QStringList({"  Comanda .. :    3   Pedido num.:> 8", "  Nome ..... :   MARIA", "",
                            "  Hora :14:05:09  -        >>    ALMOÇO! ", "  Vendedor :JOAO  : Deck-Boreste",
-                           rule, pedido, rule, "", "    1 - BATATA.", "", "    2 - PEIXE  > frito",
-                           "   Obs.:  sem sal", "", rule}));
+                           kRule, kPedido, kRule, "", "    1 - BATATA.", "", "    2 - PEIXE  > frito",
+                           "   Obs.:  sem sal", "", kRule}));
     const QStringList copy{"  Comanda .. :    3   Pedido num.:> 8",
                            "  Nome ..... :   MARIA",
                            "  Hora :14:05:09         >>>>    ALMOÇO! ",
                            "  Vendedor :JOAO;  : Deck-Boreste",
-                           rule,
-                           pedido,
-                           rule,
+                           kRule,
+                           kPedido,
+                           kRule,
                            "    1 - BATATA - Sem - sem",
                            "    2 - PEIXE - frito - sem sal",
-                           rule};
+                           kRule};
     EXPECT_EQ(r.copyLines, copy);
     // 10 copy lines: 6 filler entries in the console, the rule 6 more times in the file.
     EXPECT_EQ(console().List3(), copy + QStringList(6, "   "));
     EXPECT_TRUE(console().List2().isEmpty());
-    EXPECT_EQ(TextFile::readLines(kitchenCopyPath()), QStringList{""} + copy + QStringList(6, rule));
+    EXPECT_EQ(TextFile::readLines(kitchenCopyPath()), QStringList{""} + copy + QStringList(6, kRule));
     // The mark is bold size 12 on a normal size-10 line.
     const QList<PrintItem> texts = printers->documents()[0].texts();
     const auto mark =
@@ -120,7 +120,7 @@ TEST_F(OrderPaperTest, TheVariantsDifferInTimeSellerAndItemLines) {
         EXPECT_EQ(lines.mid(9, c.itemLines.size()), c.itemLines) << int(c.paper);
         // Bar papers end with two lines of one blank after the rule.
         EXPECT_EQ(lines.mid(lines.size() - 3),
-                  bar ? QStringList({rule, " ", " "}) : QStringList({lines[lines.size() - 3], "", rule}))
+                  bar ? QStringList({kRule, " ", " "}) : QStringList({lines[lines.size() - 3], "", kRule}))
             << int(c.paper);
         // The copy always says "  Vendedor :" and keeps the ";" before the deck position.
         EXPECT_TRUE(r.copyLines[3].startsWith("  Vendedor :JOAO;")) << int(c.paper);

@@ -178,6 +178,12 @@ TEST_F(DatabaseTest, AStatementRunAgainBindsItsNewValues) {
     EXPECT_FALSE(db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {10, "dez"}) &&
                  db.exec("INSERT INTO t (id, nome) VALUES (?, ?)", {11}));
     EXPECT_FALSE(db.scalar("SELECT count(*) FROM t WHERE id = 11 AND nome = 'dez'").toBool());
+    // Values bound to a run that never came leave nothing behind for the next one.
+    {
+        SqlQuery skipped(db, byId);
+        skipped.bind(1);
+    }
+    EXPECT_EQ(db.scalar(byId, {2}).toString(), "dois");
 }
 
 TEST_F(DatabaseTest, AStatementLeftHalfReadHoldsNothingAndNothingOutlivesTheConnection) {

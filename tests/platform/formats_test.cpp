@@ -64,6 +64,14 @@ TEST(Format, GroupedWithBrackets) {
                             {c(99999), "999,99"}});
 }
 
+TEST(Format, PriceBoxWithCurrencySymbolAndBrackets) {
+    check(Format::priceBox, {{c(123456), "R$1.234,56"},
+                             {c(600), "R$6,00"},
+                             {c(50), "R$0,50"},
+                             {c(0), "R$0,00"},
+                             {c(-100), "(R$1,00)"}});
+}
+
 TEST(Format, ReaisWithAndWithoutBlank) {
     check(Format::reais, {{c(1250), "R$ 12,50"},
                           {c(50), "R$ ,50"},

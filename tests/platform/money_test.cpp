@@ -4,7 +4,7 @@
 #include "platform/money.h"
 
 namespace {
-Money u(qint64 units) {
+Money units(qint64 units) {
     return Money::fromUnits(units);
 }
 }  // namespace
@@ -50,10 +50,10 @@ TEST(Money, DecimalFactorAndPercentRoundExplicitly) {
     EXPECT_EQ(Money::fromReais(25).percent(10, Rounding::HalfEven), Money::fromCents(250));
     EXPECT_EQ(Money::fromReais(100).percent(12.5, Rounding::HalfEven), Money::fromCents(1250));
     // 0,0025 x 10 % = 0,00025: a tie at the fifth decimal
-    EXPECT_EQ(u(25).percent(10, Rounding::HalfEven), u(2));
-    EXPECT_EQ(u(25).percent(10, Rounding::HalfAwayFromZero), u(3));
-    EXPECT_EQ(u(-25).percent(10, Rounding::HalfAwayFromZero), u(-3));
-    EXPECT_EQ(u(35).percent(10, Rounding::HalfEven), u(4));
+    EXPECT_EQ(units(25).percent(10, Rounding::HalfEven), units(2));
+    EXPECT_EQ(units(25).percent(10, Rounding::HalfAwayFromZero), units(3));
+    EXPECT_EQ(units(-25).percent(10, Rounding::HalfAwayFromZero), units(-3));
+    EXPECT_EQ(units(35).percent(10, Rounding::HalfEven), units(4));
     EXPECT_EQ(Money::fromReais(3).times(1.0 / 3.0, Rounding::HalfEven), Money::fromReais(1));
     EXPECT_EQ(Money::fromReais(5).times(0, Rounding::HalfEven), Money());
 }
@@ -71,7 +71,8 @@ TEST(Money, RoundsToFewerDecimals) {
         {25000, 0, Rounding::HalfEven, 20000},       {25000, 0, Rounding::HalfAwayFromZero, 30000},
         {12345, 4, Rounding::HalfEven, 12345},
     };
-    for (const auto &c : cases) EXPECT_EQ(u(c.units).rounded(c.decimals, c.r).units(), c.expected) << c.units;
+    for (const auto &c : cases)
+        EXPECT_EQ(units(c.units).rounded(c.decimals, c.r).units(), c.expected) << c.units;
 }
 
 TEST(Money, RoundsDoublesToIntegers) {

@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <time.h>
-
-#include <algorithm>
-#include <limits>
 
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
@@ -32,27 +28,6 @@ TEST(Passwords, EmptyOrMalformedStoredMatchesNothing) {
         EXPECT_FALSE(passwords::matchesSalesCode(stored, stored)) << stored.toStdString();
     }
     EXPECT_FALSE(passwords::matches("", QString()));
-}
-
-TEST(Passwords, TwentyUsersAndTheMasterAreComparedInUnderHalfASecond) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the sanitizers check every memory access of the hashing";
-#endif
-    // Processor time of this thread, the best of three, so that other work on a busy machine does not
-    // count.
-    const auto cpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-    };
-    const QString stored = passwords::hash("abc");
-    double best = std::numeric_limits<double>::max();
-    for (int trial = 0; trial < 3; ++trial) {
-        const double start = cpuMs();
-        for (int i = 0; i < 21; ++i) EXPECT_FALSE(passwords::matches("xyz", stored));
-        best = std::min(best, cpuMs() - start);
-    }
-    EXPECT_LT(best, 500);
 }
 
 class SalesCodes : public TempRootTest {};

@@ -4,6 +4,7 @@
 
 #include "platform/inisettings.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 #include "platform/recordingprinters.h"
 #include "sample_printout.h"
 #include "support/recording_printer.h"
@@ -201,4 +202,33 @@ TEST_F(PrinterTest, PrintoutFontIsASettingAndSansNamesMapToASansFace) {
     p.select(0);
     EXPECT_EQ(p.fontName(), "");
     EXPECT_EQ(p.font().family(), "DejaVu Serif");
+}
+
+// Amounts of any length end on the column's edge, in the printout font and in a proportional one;
+// the leader stops one blank before the amount; a label too long for it pushes the amount right.
+TEST_F(PrinterTest, LeaderLinesEndTheirAmountsOnTheRightEdge) {
+    Printer &p = printer();
+    const double edge = 5000;
+    for (const QString &face : {QString(), QStringLiteral("Arial")}) {
+        printers->clear();
+        p.setFontName(face);
+        p.setFontSize(8);
+        Printout::printLeader(p, "Consumo ......", "R$ 1.234,50", edge);
+        Printout::printLeader(p, "Serviço", "R$ 5,00", edge);
+        p.print("Total");
+        Printout::printRightAligned(p, "R$ ,50", edge);
+        Printout::printLeader(p, QString(80, 'X'), "R$ 1,00", edge);
+        ASSERT_TRUE(p.endDoc());
+        const QList<PrintItem> t = printers->documents().first().texts();
+        ASSERT_EQ(t.size(), 10);
+        const double blank = p.textWidth(" ");
+        for (int i : {2, 5, 7}) EXPECT_NEAR(t[i].to.x(), edge, 1e-6) << i;
+        for (int i : {1, 4}) {
+            EXPECT_TRUE(t[i].text.startsWith(" .")) << t[i].text.toStdString();
+            EXPECT_LE(t[i].to.x() + blank, t[i + 1].at.x() + 1e-6);
+            EXPECT_GT(t[i].to.x() + blank + p.textWidth("."), t[i + 1].at.x());
+        }
+        EXPECT_EQ(t[0].text, "Consumo");
+        EXPECT_NEAR(t[9].at.x(), t[8].to.x() + blank, 1e-6);  // never over the label
+    }
 }

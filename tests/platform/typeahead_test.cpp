@@ -49,6 +49,8 @@ TEST(TypeAhead, Keystrokes) {
         {"typed case stays, the tail takes the entry's", {"Bolo"}, {{}, "", 0, 0}, 'B', 0, "B[olo]"},
         {"backspace at the start is swallowed", kDrinks, {{}, "CAFE", 0, 0}, 8, 0, "|CAFE"},
         {"backspace completes again", kDrinks, {{}, "COCA COLA", 3, 6}, 8, 0, "CO[CA COLA]"},
+        {"backspace to nothing leaves the box empty", kDrinks, {{}, "COCA COLA", 1, 8}, 8, 0, "|"},
+        {"backspace over a selection from the start empties", kDrinks, {{}, "CAFE", 0, 4}, 8, 0, "|"},
         {"backspace to a text that begins nothing empties", kDrinks, {{}, "XY", 2, 0}, 8, 8, "|"},
         {"control keys pass untouched", kDrinks, {{}, "CAFE", 4, 0}, 13, 13, "CAFE|"},
     };

@@ -136,10 +136,10 @@ TEST_F(TerminalServerTest, ResetAndDropCloseTheConnection) {
     Peer second;
     ASSERT_TRUE(second.connectTo(port(1)));
     ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
-    terminalStates().requestDrop(1);  // the console's double-click: closed until the next tick
-    EXPECT_EQ(server.socket(1).state(), PortSocket::Closed);
-    server.tick();
+    terminalStates().requestDrop(1);  // the console's double-click: listening again at once
     EXPECT_EQ(server.socket(1).state(), PortSocket::Listening);
+    EXPECT_TRUE(waitUntil([&] { return second.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(terminalStates().consoleLabel(1).caption, "");  // the labels wait for the next tick
 }
 
 TEST_F(TerminalServerTest, TheKitchenDisplayGetsTheTestAndTheOrders) {

@@ -2,6 +2,7 @@
 
 #include "data/pdvdb.h"
 #include "settings/optionlists.h"
+#include "state/serverlists.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -102,4 +103,18 @@ TEST_F(OptionListsTest, PlacesListEveryRowInNameOrder) {
     dialogs.expect("Excluir item ?", MsgResult::Yes);
     EXPECT_TRUE(places.remove(1));
     EXPECT_EQ(places.texts(), QStringList({"CONVES", "PROA"}));
+}
+
+// The terminals' list of service places follows every change at once.
+TEST_F(OptionListsTest, APlaceAddedOrDeletedReachesTheTerminalsAtOnce) {
+    serverLists().reset();
+    OptionListEditor places(db(), K::Locais);
+    add(places, "", "PROA");
+    add(places, "", "POPA");
+    EXPECT_EQ(serverLists().replies().Text25, "%,PROA,POPA%");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Excluir item ?", MsgResult::Yes);
+    ASSERT_TRUE(places.remove(1));  // "PROA", the list being in name order
+    EXPECT_EQ(serverLists().replies().Text25, "%,POPA%");
+    serverLists().reset();
 }

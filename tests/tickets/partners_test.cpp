@@ -206,6 +206,23 @@ TEST_F(PartnersTest, SearchMakesTheFirstNameThatBeginsWithTheTextCurrent) {
     EXPECT_FALSE(r.modificar());  // no partner current
 }
 
+// A search during an edit moves the list, never the partner the save and the delete act on.
+TEST_F(PartnersTest, TheSaveActsOnThePartnerModificarTookNotOneASearchMovedTo) {
+    addPartner("ANA");
+    addPartner("BRUNO");
+    PartnerRegister r(db(), PartnerRegister::Kind::Full);
+    r.activate();
+    editAt(r, "ANA");
+    PartnerRegister::Boxes b = r.shownBoxes();
+    b.cliente = "ANA MARIA";
+    ASSERT_TRUE(r.search("BRU"));
+    EXPECT_EQ(r.currentPartner()->nome, "BRUNO");
+    ASSERT_TRUE(r.salvar(b));
+    QStringList names;
+    for (const Partner &p : Partners::all(db())) names.append(p.nome);
+    EXPECT_EQ(names, QStringList({"ANA MARIA", "BRUNO"}));
+}
+
 TEST_F(PartnersTest, ApagarAsksInTheFullRegisterOnlyAndLeavesTicketsAlone) {
     addPartner("ANA");
     addPartner("BIA");
@@ -305,4 +322,17 @@ TEST_F(PartnersTest, TheSheetIsThatOfThePartnerOnDisplayByItsKey) {
     r.imprimir();
     ASSERT_EQ(viewer.shown.size(), 2);
     EXPECT_EQ(viewer.shown[1].lines, QStringList({"CLIENTE", ""}));
+}
+
+TEST(PartnerPhones, TenOrElevenDigitsTakeTheirForm) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"4833334444", "(48) 3333-4444"},
+        {"24999887766", "(24) 99988-7766"},
+        {"(24) 99988-7766", "(24) 99988-7766"},
+        {"(48) 3333-4444", "(48) 3333-4444"},
+        {"333344", "333344"},
+        {"", ""},
+        {"249998877661", "249998877661"},
+    };
+    for (const auto &[typed, shown] : cases) EXPECT_EQ(Partners::phoneText(typed), shown) << typed;
 }

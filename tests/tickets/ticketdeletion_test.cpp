@@ -10,7 +10,7 @@ namespace {
 using TicketDeletion::Outcome;
 using TicketDeletion::Station;
 
-const QString kQuestion = "DESEJA REALMENTE EXCLUIR ESTE TICKET ?";
+const QString kDeleteQuestion = "DESEJA REALMENTE EXCLUIR ESTE TICKET ?";
 
 class TicketDeletionTest : public LiveDbTest {
   protected:
@@ -61,7 +61,7 @@ class TicketDeletionTest : public LiveDbTest {
 TEST_F(TicketDeletionTest, TheDeskRemovesTheComandasRowsFromEveryTableAndLogsTheDeletion) {
     dayWithNeighbours();
     ScriptedDialogs dialogs;
-    dialogs.expect(kQuestion, MsgResult::OK);
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
     EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
     EXPECT_EQ(dialogs.messages().value(0).title, "");
     EXPECT_EQ(rows("passagens", "comanda = 7"), 0);
@@ -76,6 +76,24 @@ TEST_F(TicketDeletionTest, TheDeskRemovesTheComandasRowsFromEveryTableAndLogsThe
     EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-11,12 C-7 GERENTE"));
 }
 
+// A settled ticket of the same number, its payment record and its ledger rows stay.
+TEST_F(TicketDeletionTest, TheDeskDeletesOnlyTheOpenTicketOfTheNumber) {
+    ticket(21, 7, "ANA", true);
+    payment(7);
+    ledger("credito", 21, "ANA");
+    ticket(22, 7, "ANA");
+    ledger("credito", 22, "ANA");
+    ScriptedDialogs dialogs;
+    dialogs.expect(kQuestion, MsgResult::OK);
+    EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
+    EXPECT_EQ(rows("passagens", "comanda = 7"), 1);
+    EXPECT_EQ(rows("passagens", "numerodoticket = 21 AND cartao <> 0"), 1);
+    EXPECT_EQ(rows("caixa", "comanda = 7"), 1);
+    EXPECT_EQ(rows("credito", "ticketpas = 21"), 1);
+    EXPECT_EQ(rows("credito", "ticketpas = 22"), 0);
+    EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-22 C-7 GERENTE"));
+}
+
 TEST_F(TicketDeletionTest, RefusalsAndCancelRemoveNothing) {
     struct Case {
         const char *what;
@@ -87,25 +105,25 @@ TEST_F(TicketDeletionTest, RefusalsAndCancelRemoveNothing) {
     };
     const QList<Case> cases{
         {"password refused", Station::Desk, "7", [] { return QString("nao"); }, {}, Outcome::Refused},
-        {"cancel", Station::Desk, "7", accept, {{kQuestion, MsgResult::Cancel}}, Outcome::Cancelled},
+        {"cancel", Station::Desk, "7", accept, {{kDeleteQuestion, MsgResult::Cancel}}, Outcome::Cancelled},
         {"desk with lines",
          Station::Desk,
          "8",
          accept,
-         {{kQuestion, MsgResult::OK},
+         {{kDeleteQuestion, MsgResult::OK},
           {"Existe consumo nesta comanda. Impossível excluir o ticket.", MsgResult::Cancel}},
          Outcome::HasConsumption},
         {"manager on a closed comanda",
          Station::Manager,
          "9",
          accept,
-         {{kQuestion, MsgResult::OK}, {"Comanda fechada. Impossível excluir o ticket.", MsgResult::OK}},
+         {{kDeleteQuestion, MsgResult::OK}, {"Comanda fechada. Impossível excluir o ticket.", MsgResult::OK}},
          Outcome::Closed},
         {"manager cancel",
          Station::Manager,
          "8",
          accept,
-         {{kQuestion, MsgResult::Cancel}},
+         {{kDeleteQuestion, MsgResult::Cancel}},
          Outcome::Cancelled},
     };
     dayWithNeighbours();
@@ -131,7 +149,7 @@ TEST_F(TicketDeletionTest, TheManagerRemovesTheLinesOfItsComandaOnly) {
     dayWithNeighbours();
     line("8");
     ScriptedDialogs dialogs;
-    dialogs.expect(kQuestion, MsgResult::OK);
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
     EXPECT_EQ(TicketDeletion::run(db(), Station::Manager, "8", accept), Outcome::Deleted);
     EXPECT_EQ(rows("consumo", "ticketconsumo = '8'"), 0);
     EXPECT_EQ(rows("consumo", "ticketconsumo = '70'"), 1);
@@ -146,7 +164,7 @@ TEST_F(TicketDeletionTest, ATicketNumberThatAnotherComandaCarriesKeepsItsLedgerR
     ticket(21, 31, "ANA");
     ledger("credito", 21, "ANA");
     ScriptedDialogs dialogs;
-    dialogs.expect(kQuestion, MsgResult::OK);
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
     EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "30", accept), Outcome::Deleted);
     EXPECT_EQ(rows("credito", "1"), 1);
     EXPECT_EQ(rows("passagens", "comanda = 31"), 1);
@@ -157,7 +175,7 @@ TEST_F(TicketDeletionTest, AFailurePartWayRemovesNothing) {
     ASSERT_TRUE(
         db().exec("CREATE TRIGGER refuse BEFORE DELETE ON passagens BEGIN SELECT RAISE(ABORT, 'no'); END"));
     ScriptedDialogs dialogs;
-    dialogs.expect(kQuestion, MsgResult::OK);
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
     dialogs.expect("Erro ao excluir o ticket, nada foi apagado.", MsgResult::OK);
     EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Failed);
     EXPECT_EQ(rows("caixa", "comanda = 7"), 1);

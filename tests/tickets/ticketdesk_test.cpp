@@ -383,3 +383,45 @@ TEST_F(TicketDeskTest, CreditNeedsTheFieldsFilled) {
     EXPECT_EQ(desk.takeFocus(), C::bor);
     EXPECT_TRUE(desk.face().cancelaShown);
 }
+
+// A settled comanda is reached only by its own row: its number never loads it for a new sale.
+TEST_F(TicketDeskTest, ASettledComandaIsNeverOpenedAgain) {
+    const qint64 settled = addTicket({.comanda = 40, .ticket = 400, .closed = true});
+    const QStringList before = row(settled);
+    openDesk();
+    ScriptedDialogs dialogs;
+    dialogs.expect("Esta comanda já esta fechada", MsgResult::OK);
+    desk.open("40");
+    dialogs.verifyDone();
+    EXPECT_FALSE(desk.loadedKey());
+    EXPECT_FALSE(desk.calcular());
+    EXPECT_TRUE(desk.face().inicia);
+    EXPECT_EQ(row(settled), before);
+}
+
+// The save writes the ticket it loaded, or says why it wrote nothing; a new ticket starts without an
+// agent, and one saved without a payment option stores "0".
+TEST_F(TicketDeskTest, TheSaveWritesItsOwnRowOrNothing) {
+    addTicket({.comanda = 9, .ticket = 900, .agente = "MARINA TUR"});
+    openDesk();
+    desk.select(0);
+    EXPECT_EQ(desk.fields().Combo1, "MARINA TUR");
+    desk.Command1_Click();
+    ASSERT_TRUE(db().exec("DELETE FROM passagens"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Este ticket foi apagado; nada foi gravado.", MsgResult::OK);
+    desk.fecha_Click();
+    dialogs.verifyDone();
+    EXPECT_EQ(count("passagens"), 0);
+    EXPECT_TRUE(console().List1().isEmpty());
+
+    desk.cancela_Click();
+    desk.open("12");
+    EXPECT_EQ(desk.fields().Combo1, "");
+    EXPECT_EQ(desk.fields().Text14, "");
+    typeTicket("JOAO", "345", "AVULSO", "1", "0", "0", "0");
+    desk.selectMode(M::None);
+    desk.fecha_Click();
+    ASSERT_EQ(count("passagens"), 1);
+    EXPECT_EQ(row(lastKey())[8], "0");
+}

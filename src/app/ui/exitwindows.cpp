@@ -4,7 +4,9 @@
 
 #include "app/ui/senhasfechamento.h"
 #include "data/pdvdb.h"
+#include "dayend/closingreport.h"
 #include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "orders/operatorlog.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -15,9 +17,8 @@ ExitSteps exitWindows() {
     s.finaliza = [] { showModal(&forms().finaliza()); };
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().autorizado()); };
-    // The closing report and the remote export come with the end-of-day and export windows.
-    s.closingReport = [] {};
-    s.exporta2 = [] {};
+    s.closingReport = [] { return printClosingReport(ClosingReportSource::live()) == RolePrint::Printed; };
+    s.exporta2 = [] { showModal(&forms().exporta2()); };
     s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -32,12 +32,17 @@
 #include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
+#include "dayend/ui/importa.h"
 #include "data/schema.h"
+#include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "reports/reportmenu.h"
+#include "reports/ui/relatorio.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/acerto_data.h"
@@ -50,6 +55,12 @@
 #include "state/serverlists.h"
 #include "state/session.h"
 #include "state/terminalstates.h"
+#include "stock/ui/artigo.h"
+#include "stock/ui/despesas.h"
+#include "stock/ui/entradas.h"
+#include "stock/ui/produto.h"
+#include "stock/ui/receitaaltera.h"
+#include "stock/ui/saidas.h"
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
@@ -58,7 +69,10 @@
 }
 
 ConsoleHooks &consoleHooks() {
-    static ConsoleHooks hooks{[] { sairDoSistema(); }, {}, [] { return escuna::impcozinha(); }};
+    static ConsoleHooks hooks{
+        [] { sairDoSistema(); },
+        [](const QString &file, int destination) { runConsoleReport(PdvDb::live(), file, destination); },
+        [] { return escuna::impcozinha(); }};
     return hooks;
 }
 
@@ -98,9 +112,19 @@ QHash<QString, WindowOpener> &consoleOpeners() {
         {QStringLiteral("Textos"), opener(&Forms::textos)},
         {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
         {QStringLiteral("cliente"), opener(&Forms::cliente)},
+        {QStringLiteral("produto"), opener(&Forms::produto)},
+        {QStringLiteral("receitaaltera"), opener(&Forms::receitaaltera)},
+        {QStringLiteral("saidas"), opener(&Forms::saidas)},
         {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
         {QStringLiteral("venda"), opener(&Forms::venda)},
         {QStringLiteral("venda1"), opener(&Forms::venda1)},
+        {QStringLiteral("importa"), opener(&Forms::importa)},
+        {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
+        {QStringLiteral("artigo"), opener(&Forms::artigo)},
+        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
+        {QStringLiteral("despesas"), opener(&Forms::despesas)},
+        {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
+        {QStringLiteral("exporta2"), opener(&Forms::exporta2)},
     };
     return openers;
 }

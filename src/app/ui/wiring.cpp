@@ -7,9 +7,12 @@
 #include "app/ui/senhaszerar.h"
 #include "app/ui/start.h"
 #include "data/schema.h"
+#include "export/archivedupload.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
+#include "settings/ui/sabores.h"
+#include "stock/ui/frmMain.h"
 #include "tickets/ui/partnerwindow.h"
 
 void wireWindows() {
@@ -23,6 +26,15 @@ void wireWindows() {
         forms().inicio().show();
     };
     o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
+    o.sabores = [] {
+        std::optional<QString> chosen;
+        ::sabores &editor = forms().sabores();
+        editor.handOverTo = [&chosen](const QString &list) { chosen = list; };
+        showModal(&editor);
+        return chosen;
+    };
+    o.frmMain = [](const QString &code) { return frmMain::choose(code); };
+    o.uploadArchivedDay = [](const QString &copyPath) { ArchivedDayUpload::run(copyPath); };
 }
 
 QStringList startupProblems() {

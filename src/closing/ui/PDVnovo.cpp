@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 
 ::PDVnovo &Forms::PDVnovo() {
@@ -20,7 +21,7 @@ namespace {
 using Box = Payment::Box;
 
 const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+const QColor kShortRed(255, 0, 0);
 
 // Each payment row has its colour: dark behind the caption, light in the box.
 struct RowColours {
@@ -108,6 +109,8 @@ void PDVnovo::buildFace() {
         box->setFont(value);
         box->setAlignment(Qt::AlignRight);
         box->setMaxLength(16);
+        // A paste or a drop keeps what an amount is written with ("R$ 1.234,56" reads as one).
+        acceptOnly(box, [](QChar c) { return isShownAmountChar(c) || QStringLiteral("R$ -").contains(c); });
         box->setFixedWidth(260);
         setColours(box, QPalette::Base, kRowColours[b].light, QPalette::Text, Qt::black);
         QPalette off = box->palette();
@@ -208,7 +211,7 @@ void PDVnovo::showModel() {
     Label5->setText(model_.receivedText());
     Label6->setText(model_.differenceCaption());
     Label4->setText(model_.differenceText());
-    const QColor colour = model_.differenceInBlue() ? kBlue : kRed;
+    const QColor colour = model_.differenceInBlue() ? kBlue : kShortRed;
     setTextColour(Label6, colour);
     setTextColour(Label4, colour);
     Label13->setVisible(model_.reminderVisible());

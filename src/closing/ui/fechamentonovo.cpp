@@ -276,11 +276,13 @@ void fechamentonovo::buildFace() {
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    // A click on a closed comanda (or Enter on it) prints it again.
-    connect(DBGrid3, &QTableWidget::cellClicked, this, [this](int row) { Command13_Click(row); });
-    connect(DBGrid3, &QTableWidget::activated, this,
-            [this](const QModelIndex &i) { Command13_Click(i.row()); });
-    // "Abre Commanda" and a click on the open list do nothing; the open list follows the model.
+    // A double-click on a closed comanda (or Enter on it) prints it again; a click only selects.
+    connect(DBGrid3, &QTableWidget::cellDoubleClicked, this, [this](int row) { Command13_Click(row); });
+    // A double-click on an open comanda (or Enter on it) loads it, as typing its number does; a click
+    // only moves the open list, which follows the model.
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { loadOpenRow(row); });
+    DBGrid1->installEventFilter(this);
+    DBGrid3->installEventFilter(this);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int currentRow) { model_.setCurrentRow(currentRow); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
@@ -303,19 +305,12 @@ void fechamentonovo::buildFace() {
         model_.pickHeadCount(Combo1->itemText(index));
         showModel();
     });
-    for (Settlement::Box b :
-         {Settlement::Box::Service, Settlement::Box::Cover, Settlement::Box::TouristFee}) {
-        QLineEdit *box = boxOf(b);
-        connect(box, &QLineEdit::editingFinished, this, [this, b, box] {
-            model_.editAmount(b, box->text());
-            showModel();
-        });
-    }
-    for (Settlement::Box b : {Settlement::Box::Consumption, Settlement::Box::LooseItems,
+    for (Settlement::Box b : {Settlement::Box::Service, Settlement::Box::Cover, Settlement::Box::TouristFee,
+                              Settlement::Box::Consumption, Settlement::Box::LooseItems,
                               Settlement::Box::Passage, Settlement::Box::Credit}) {
         QLineEdit *box = boxOf(b);
         connect(box, &QLineEdit::editingFinished, this, [this, b, box] {
-            model_.typeAmount(b, box->text());
+            model_.editAmount(b, box->text());
             showModel();
         });
     }
@@ -386,6 +381,13 @@ void fechamentonovo::Text26_Enter() {
         return;
     }
     (Command7->isEnabled() ? Command7 : Command6)->setFocus();
+}
+
+void fechamentonovo::loadOpenRow(int row) {
+    // Only onto an idle screen: a loaded comanda is settled or left first.
+    if (!Text26->isEnabled() || row < 0 || row >= model_.openTickets().size()) return;
+    Text26->setText(model_.openTickets().at(row).comandaText());
+    Text26_Enter();
 }
 
 void fechamentonovo::limpavalores_Click() {
@@ -474,6 +476,17 @@ void fechamentonovo::closeEvent(QCloseEvent *event) {
 }
 
 bool fechamentonovo::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == DBGrid1 || watched == DBGrid3) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *grid = static_cast<QTableWidget *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid->currentRow() >= 0) {
+            if (grid == DBGrid1)
+                loadOpenRow(grid->currentRow());
+            else
+                Command13_Click(grid->currentRow());
+            return true;
+        }
+    }
     if (watched == Text26 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {

@@ -63,6 +63,7 @@ class fechamentonovo : public QWidget {
     QTableWidget *DBGrid2;  // the loaded comanda's lines
 
     void Form_Activate();
+    void loadOpenRow(int row);  // the open list's double-click and Enter
     void Text26_Enter();
     void Command6_Click();
     void Command7_Click();

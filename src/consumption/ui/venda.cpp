@@ -294,9 +294,10 @@ void venda::buildFace() {
 }
 
 void venda::Command3_Click() {
-    const QString comanda = model_.selectedComanda();
-    if (comanda.isEmpty()) return;  // no comanda selected: no ticket to print from
-    askManagerBill(PdvDb::live(), comanda.toDouble());
+    // The ticket on display, not the first of its number.
+    const std::optional<qint64> ticket = model_.selectedTicketKey();
+    if (!ticket || model_.selectedComanda().isEmpty()) return;  // no comanda selected
+    askManagerBill(PdvDb::live(), *ticket);
 }
 
 void venda::ImprimiPedido_Click() {

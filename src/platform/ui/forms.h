@@ -44,6 +44,18 @@ class venda1;
 class start;
 class cliente;
 class cliente2;
+class importa;
+class produto;
+class receitaaltera;
+class saidas;
+class artigo;
+class ENTRADAS;
+class despesas;
+class fornecedores;
+class relatorio;
+class frmMain;
+class gera_comandas;
+class exporta2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -102,6 +114,18 @@ class Forms : public QObject {
     ::start &start();
     ::cliente &cliente();
     ::cliente2 &cliente2();
+    ::importa &importa();
+    ::produto &produto();
+    ::receitaaltera &receitaaltera();
+    ::saidas &saidas();
+    ::artigo &artigo();
+    ::ENTRADAS &ENTRADAS();
+    ::despesas &despesas();
+    ::fornecedores &fornecedores();
+    ::relatorio &relatorio();
+    ::frmMain &frmMain();
+    ::gera_comandas &gera_comandas();
+    ::exporta2 &exporta2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

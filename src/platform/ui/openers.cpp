@@ -13,5 +13,8 @@ QStringList unsetOpeners() {
     if (!o.Senhaticket) unset.append(QStringLiteral("senhaticket"));
     if (!o.restartAtInicio) unset.append(QStringLiteral("restartAtInicio"));
     if (!o.cliente2) unset.append(QStringLiteral("cliente2"));
+    if (!o.sabores) unset.append(QStringLiteral("sabores"));
+    if (!o.frmMain) unset.append(QStringLiteral("frmMain"));
+    if (!o.uploadArchivedDay) unset.append(QStringLiteral("uploadArchivedDay"));
     return unset;
 }

@@ -27,6 +27,15 @@ struct Openers {
     // The quick partner register (cliente2), modal, opened by the ticket desk for an agent name it
     // does not know (the name typed there): the partner saved, or nothing when it was left unsaved.
     std::function<std::optional<QuickPartner>(const QString &typed)> cliente2;
+    // The option-list editor (sabores), modal, opened by the product register's "Editar": the list
+    // number chosen at its "Salvar", or nothing when it was left by "Sair".
+    std::function<std::optional<QString>()> sabores;
+    // The image browser (frmMain), modal, for a picture code ("lo" the card logo, "qr" the menu
+    // picture): the path confirmed with "Salva", or nothing when it was left another way.
+    std::function<std::optional<QString>(const QString &code)> frmMain;
+    // The upload of one archived day ("Command10" of the archived-day viewer): sends the day copy at
+    // the path to the remote database and tells the operator how it went.
+    std::function<void(const QString &copyPath)> uploadArchivedDay;
 };
 
 Openers &openers();

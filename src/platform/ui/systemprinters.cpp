@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/dataroot.h"
 
@@ -17,8 +18,10 @@ namespace {
 class PainterBackend : public PrintBackend {
   public:
     explicit PainterBackend(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution) {}
-    explicit PainterBackend(const QString &pdfFile)
-        : m_printer(QPrinter::HighResolution), m_pdfFile(pdfFile) {
+    // replaces: the file the finished document takes the place of (written beside it first, so a
+    // failure never leaves half a file there).
+    explicit PainterBackend(const QString &pdfFile, const QString &replaces = {})
+        : m_printer(QPrinter::HighResolution), m_pdfFile(pdfFile), m_replaces(replaces) {
         m_printer.setOutputFormat(QPrinter::PdfFormat);
         m_printer.setOutputFileName(pdfFile);
         m_printer.setPageSize(QPageSize(QPageSize::A4));
@@ -79,6 +82,14 @@ class PainterBackend : public PrintBackend {
             *error = QStringLiteral("cannot write %1").arg(m_pdfFile);
             return false;
         }
+        if (!m_replaces.isEmpty()) {
+            // rename() replaces the old file in one step.
+            if (std::rename(QFile::encodeName(m_pdfFile).constData(),
+                            QFile::encodeName(m_replaces).constData()) != 0) {
+                *error = QStringLiteral("cannot write %1").arg(m_replaces);
+                return false;
+            }
+        }
         return true;
     }
 
@@ -89,6 +100,7 @@ class PainterBackend : public PrintBackend {
     QPrinter m_printer;
     QPainter m_painter;
     QString m_pdfFile;
+    QString m_replaces;
     double m_scale = 1;
 };
 
@@ -140,6 +152,14 @@ std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, Q
         return nullptr;
     }
     return std::make_unique<PainterBackend>(info);
+}
+
+std::unique_ptr<PrintBackend> SystemPrinters::openPdfFile(const QString &path, QString *error) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create %1").arg(QFileInfo(path).absolutePath());
+        return nullptr;
+    }
+    return std::make_unique<PainterBackend>(path + QStringLiteral(".part"), path);
 }
 
 void installSystemPrinters() {

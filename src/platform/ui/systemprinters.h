@@ -10,6 +10,7 @@ class SystemPrinters : public PrinterDriver {
     QStringList systemPrinters() const override;
     QString defaultPrinter() const override;
     std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) override;
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &path, QString *error) override;
 };
 
 // Makes the system's printers the application's printer list (the current printer becomes the

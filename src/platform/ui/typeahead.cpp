@@ -45,6 +45,11 @@ bool typeAheadKeyPress(QComboBox *combo, const QKeyEvent *event, bool upperCase)
         typeAheadKey(combo, QLatin1Char('\b'));
         return true;
     }
+    // Delete takes the selection (the completed tail, or the whole box) and completes nothing.
+    if (event->key() == Qt::Key_Delete) {
+        if (QLineEdit *edit = combo->lineEdit()) edit->del();
+        return true;
+    }
     const QString text = event->text();
     if (text.size() != 1 || !text.at(0).isPrint()) return false;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

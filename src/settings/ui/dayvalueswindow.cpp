@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "data/pdvdb.h"
 #include "platform/dialogs.h"
@@ -24,7 +25,9 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setStyleSheet(QStringLiteral("DayValuesWindow { background: rgb(128,128,255); }"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedSize(twipsToPixels(escuna ? 4710 : 4725, escuna ? 2265 : 2280));
+    // acerto is wide enough for its "editar" and "Sair" buttons: they are how its locked boxes are
+    // reached.
+    setFixedSize(twipsToPixels(escuna ? 4710 : 7455, escuna ? 2265 : 2280));
 
     QFont big = font();
     big.setBold(true);
@@ -66,7 +69,7 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
         b->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(1215), twipsToPixels(375));
     };
     button(Command1, QStringLiteral("Ok"), "Command1", 3400, 1860);
-    // Outside the client area: reached with Tab only.
+    // escuna: outside the client area, reached with Tab only (and hidden).
     button(Command2, QStringLiteral("Sair"), "Command2", 6180, 1860);
     button(Command3, QStringLiteral("editar"), "Command3", 4740, 120);
     button(Command4, QStringLiteral("editar"), "Command4", 4740, 720);
@@ -133,7 +136,12 @@ void DayValuesWindow::Form_Activate() {
 bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (!box) return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn) {
+        // Typing replaces the amount: selected after the click that gave the focus has placed the caret.
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) box->selectAll();
+        });
+    } else if (event->type() == QEvent::FocusOut) {
         // An edited box shows its amount in the display form once it is left.
         const bool edited = box->isModified();
         if (appliesZeroRule(box)) box->setText(DayValuesForm::zeroRule(box->text()));

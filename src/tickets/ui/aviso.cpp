@@ -17,18 +17,25 @@ aviso::aviso(const QString &ticket, const QString &date, const QString &agent, c
         return b;
     };
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Ticket"), this), 0, 0);
-    grid->addWidget(box(Text1, ticket, "Text1"), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 2);
-    grid->addWidget(box(Text2, date, "Text2"), 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Agente"), this), 1, 0);
-    grid->addWidget(box(Text3, agent, "Text3"), 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Valor"), this), 2, 0);
-    grid->addWidget(box(Text4, value, "Text4"), 2, 1);
+    // What the fields are: the ticket sold before under this number.
+    Label1 = new QLabel(QStringLiteral("Ticket já vendido"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    grid->addWidget(Label1, 0, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Ticket"), this), 1, 0);
+    grid->addWidget(box(Text1, ticket, "Text1"), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Data"), this), 1, 2);
+    grid->addWidget(box(Text2, date, "Text2"), 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Agente"), this), 2, 0);
+    grid->addWidget(box(Text3, agent, "Text3"), 2, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Valor"), this), 3, 0);
+    grid->addWidget(box(Text4, value, "Text4"), 3, 1);
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
-    grid->addWidget(Command1, 2, 3);
+    grid->addWidget(Command1, 3, 3);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
     Command1->setFocus();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The duplicate-ticket notice "Aviso": the stored ticket's number, date, agent and price, and "OK".
+// The duplicate-ticket notice "Aviso": "Ticket já vendido" above the stored ticket's number, date,
+// agent and price, and "OK".
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -14,6 +16,7 @@ class aviso : public QDialog {
     static void show(const QString &ticket, const QString &date, const QString &agent, const QString &value,
                      QWidget *parent);
 
+    QLabel *Label1;         // "Ticket já vendido"
     QLineEdit *Text1;       // ticket
     QLineEdit *Text2;       // date
     QLineEdit *Text3;       // agent

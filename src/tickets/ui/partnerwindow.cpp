@@ -1,6 +1,5 @@
 #include "tickets/ui/partnerwindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -12,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "data/pdvdb.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/registerfields.h"
 
 ::cliente &Forms::cliente() {
     return form<::cliente>();
@@ -30,8 +32,6 @@
 }
 
 namespace {
-const QColor kHighlight(255, 255, 128);
-
 // The register's grid columns: the table's columns from CódigoCliente to comissao.
 const QStringList kColumns{"CódigoCliente", "Nome",         "Endereço", "Cidade",  "Estado",  "CEP",
                            "cpf",           "cnpj",         "Telefone", "Ramal",   "celular", "Email",
@@ -78,23 +78,6 @@ void setMasked(QLineEdit *e, const QString &text) {
         e->setText(text);
 }
 
-// Typed letters appear in upper case, wherever the cursor is.
-void upperCaseTyping(QLineEdit *e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int at = e->cursorPosition();
-        e->setText(upper);
-        e->setCursorPosition(at);
-    });
-}
-
-void setBase(QWidget *w, const QColor &color) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, color);
-    w->setPalette(p);
-}
-
 QFrame *band(QWidget *parent, const QColor &color) {
     auto *f = new QFrame(parent);
     f->setAutoFillBackground(true);
@@ -121,8 +104,14 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     cidade = box("cidade", fields);
     bairro = box("bairro", fields);
     estado = box("estado", fields);
-    telefone = box("telefone", fields, QStringLiteral("(99) 9999-9999;_"));
-    celular = box("celular", fields, QStringLiteral("(99) 9999-9999;_"));
+    // 10 or 11 digits: a fixed mask of ten would drop a mobile's eleventh without a word.
+    telefone = box("telefone", fields);
+    celular = box("celular", fields);
+    for (QLineEdit *e : {telefone, celular}) {
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9() -]{0,16}")), e));
+        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(Partners::phoneText(e->text())); });
+    }
     cep = box("cep", fields, QStringLiteral("99999-999;_"));
     cpf = box("cpf", fields, QStringLiteral("999.999.999/\\0\\0\\01-99;_"));
     nascimento = box("nascimento", fields, QStringLiteral("99/99/9999;_"));
@@ -136,22 +125,15 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     paga->setObjectName(QStringLiteral("paga"));
     paga->setVisible(!quick);
 
-    for (QLineEdit *e : {telefone, celular, cep, cpf, nascimento, id}) {
+    for (QLineEdit *e : {cep, cpf, nascimento, id}) {
         e->clear();
         e->setProperty("blankText", e->displayText());
     }
-    for (QLineEdit *e : {cliente, endereco, cidade, bairro, estado, email}) upperCaseTyping(e);
-    connect(obs, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = obs->toPlainText();
-        if (text == text.toUpper()) return;
-        QTextCursor c = obs->textCursor();
-        const int at = c.position();
-        QSignalBlocker block(obs);
-        obs->setPlainText(text.toUpper());
-        c = obs->textCursor();
-        c.setPosition(at);
-        obs->setTextCursor(c);
-    });
+    using RegisterFields::Typing;
+    for (QWidget *w : QList<QWidget *>{cliente, endereco, cidade, bairro, estado, email, obs})
+        RegisterFields::prepare(w, Typing::UpperCase);
+    for (QWidget *w : {telefone, celular, cep, cpf, nascimento, id})
+        RegisterFields::prepare(w, Typing::AsTyped);
 
     auto *form = new QGridLayout(fields);
     int row = 0;
@@ -207,7 +189,7 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     keep.setRetainSizeWhenHidden(true);
     DBGrid1->setSizePolicy(keep);
     Text1 = box("Text1", listBand);
-    upperCaseTyping(Text1);
+    RegisterFields::upperCaseTyping(Text1);
     auto *listLayout = new QVBoxLayout(listBand);
     listLayout->addWidget(new QLabel(QStringLiteral("Busca por Nome"), listBand));
     listLayout->addWidget(Text1);
@@ -402,7 +384,6 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     if (w && w != Text1 && event->type() == QEvent::FocusIn) {
-        setBase(w, kHighlight);
         using F = PartnerRegister::Field;
         const auto defaultInto = [&](QLineEdit *e, F field) {
             const QString text = model_.focusDefault(field, maskedText(e));
@@ -411,8 +392,6 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         if (w == cidade) defaultInto(cidade, F::Cidade);
         if (w == estado) defaultInto(estado, F::Estado);
         if (w == cep) defaultInto(cep, F::Cep);
-    } else if (w && w != Text1 && event->type() == QEvent::FocusOut) {
-        setBase(w, QApplication::palette(w).color(QPalette::Base));
     }
     return QWidget::eventFilter(watched, event);
 }

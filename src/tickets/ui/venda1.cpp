@@ -21,8 +21,10 @@
 #include "data/pdvdb.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
+#include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/typeahead.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
@@ -287,10 +289,14 @@ void venda1::connectControls() {
         {Text1, Ctl::Text1},   {Text2, Ctl::Text2}, {Text17, Ctl::Text17},
         {Text10, Ctl::Text10}, {Text4, Ctl::Text4}, {Text7, Ctl::Text7},
         {Text5, Ctl::Text5},   {bor, Ctl::bor},     {pou, Ctl::pou}};
-    for (const auto &[box, ctl] : typed)
+    for (const auto &[box, ctl] : typed) {
         connect(box, &QLineEdit::textChanged, this, [this, c = ctl](const QString &text) {
             if (!showing_) model_.type(c, text);
         });
+        // A paste or a drop keeps only what the box's keys could type.
+        if (ctl != Ctl::Text2 && ctl != Ctl::Text5)
+            acceptOnly(box, [c = ctl](QChar ch) { return TicketDesk::accepts(c, ch); });
+    }
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (!showing_) model_.type(Ctl::Combo1, text);
     });
@@ -413,6 +419,14 @@ void venda1::Command4_Click() {
     // Closed, the desk forgets the business date: opened again it starts from the system date.
     saleDates().venda1 = QDate();
     forms().unload<::venda1>();
+}
+
+void venda1::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // 760 pixels high with its title bar would not fit a 768-line screen.
+    fitAndCentre(this, twipsToPixels(18450, 11400));
 }
 
 void venda1::closeEvent(QCloseEvent *event) {

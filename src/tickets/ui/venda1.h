@@ -57,6 +57,7 @@ class venda1 : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -75,4 +76,5 @@ class venda1 : public QWidget {
     QHash<QWidget *, TicketDesk::Ctl> controls_;
     QHash<TicketDesk::Ctl, QWidget *> widgets_;
     bool showing_ = false;
+    bool placed_ = false;  // sized and centred at the first showing
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
 #include "dayend/ui/finaliza.h"
+#include "export/ui/exporta2.h"
 #include "platform/clock.h"
 #include "platform/passwords.h"
 #include "platform/textfile.h"
@@ -26,6 +28,7 @@ class Operator : public QObject {
         timer_.start(10);
     }
     QStringList seen;
+    QStringList listed;  // the export window's day files
 
   private:
     void act() {
@@ -40,6 +43,11 @@ class Operator : public QObject {
                 QTest::keyClicks(forms().senhasfechamento().Text1, password_);
                 QTest::keyClick(forms().senhasfechamento().Text1, Qt::Key_Return);
             }
+        } else if (forms().isLoaded<exporta2>() && forms().exporta2().isVisible()) {
+            seen << "exporta2";
+            for (int i = 0; i < forms().exporta2().File1->count(); ++i)
+                listed << forms().exporta2().File1->item(i)->text();
+            QTest::mouseClick(forms().exporta2().Command2, Qt::LeftButton);
         } else if (forms().isLoaded<autorizado>() && forms().autorizado().isVisible()) {
             seen << "autorizado";
             QTest::mouseClick(forms().autorizado().Command1, Qt::LeftButton);
@@ -109,6 +117,19 @@ TEST_F(ExitWindowsTest, OpenComandasSkipThePasswordAndTheCopies) {
     EXPECT_TRUE(QDir(DataRoot::file("backup")).isEmpty());
 }
 
+TEST_F(ExitWindowsTest, YesToTheUploadShowsTheExportWindowOverTheWaitingDayFiles) {
+    ASSERT_TRUE(db().exec("INSERT INTO passagens (numerodoticket, cartao) VALUES (5, 0)"));
+    ASSERT_TRUE(db().copyTo(DataRoot::folder("enviar") + "/09032024140507.db"));
+    ScriptedDialogs dialogs;
+    dialogs.expect("O Sistema será encerrado sem finalização", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::Yes);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(op.seen, QStringList({"finaliza", "exporta2"}));
+    EXPECT_EQ(op.listed, QStringList{"09032024140507.db"});
+}
+
 TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole) {
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
@@ -117,4 +138,42 @@ TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole)
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
     EXPECT_EQ(console().Label13(), "nao");
+}
+
+TEST_F(ExitWindowsTest, TheFinalReportPrintsOnTheReportsPrinterAndAFailureAsksAgain) {
+    printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "1"}}));
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::Yes)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        Operator op("chave");
+        EXPECT_EQ(sair(), ExitOutcome::End);
+        dialogs.verifyDone();
+        ASSERT_EQ(printers->documents().size(), 1);
+        EXPECT_EQ(printers->documents().first().printerName, "Relatorios");
+        const QStringList lines = printers->documents().first().lines();
+        EXPECT_EQ(lines.first(), "    RELATÓRIO DE FECHAMENTO");
+        EXPECT_TRUE(lines.contains(" Operador fechamento:BIA"));
+        EXPECT_TRUE(lines.contains(" 1 ............ :ANA"));
+    }
+    printers->clear();
+    printers->setFailure("sem papel");
+    clock.set(QDateTime(QDate(2024, 3, 9), QTime(14, 6, 7)));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Voce deve verificar sua impressora", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    dialogs.verifyDone();
+    EXPECT_TRUE(QFile::exists(DataRoot::file("backup/09032024140607.db")));
 }

@@ -229,9 +229,15 @@ TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     EXPECT_FALSE(w.Mask1->isEnabled());
     type(w.Mask3, Qt::Key_Return);  // the price and cover charge are locked: on to "Ok"
     EXPECT_TRUE(w.Command1->hasFocus());
+    // Every button lies inside the window.
+    for (QPushButton *b : {w.Command1, w.Command2, w.Command3, w.Command4, w.Command5})
+        EXPECT_TRUE(w.rect().contains(b->geometry())) << b->objectName().toStdString();
     QTest::mouseClick(w.Command4, Qt::LeftButton);
     EXPECT_TRUE(w.Mask1->isEnabled());
-    w.Mask1->selectAll();
+    // A box that takes the focus has its text selected: typing replaces it.
+    QTest::mouseClick(w.Mask1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Mask1->selectedText(), w.Mask1->text());
     QTest::keyClicks(w.Mask1, "0,50");
     w.Mask3->setFocus();
     EXPECT_EQ(w.Mask1->text(), "0,50");  // acerto applies no zero rule to the price

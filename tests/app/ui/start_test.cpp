@@ -153,7 +153,7 @@ TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBa
         {O::Menu, "usuarios", "senhasusuarios", How::Disabling},
         {O::Menu, "anti", "importa", How::Disabling},
         {O::Menu, "acert", "acerto_data", How::Disabling},
-        {O::Menu, "export", "", How::Nothing},
+        {O::Menu, "export", "exporta2", How::DisablingModal},
         {O::FunctionKey, "F1", "venda1", How::Modal},
         {O::FunctionKey, "F2", "pdv2", How::Modal},
         {O::FunctionKey, "F3", "venda", How::Modal},
@@ -213,7 +213,7 @@ TEST_F(StartTest, RoutesWithoutTheirWindowOrHookAreDisabledAndDoNothing) {
     EXPECT_FALSE(win->menuEntry("relapass")->isEnabled());
     EXPECT_FALSE(win->menuEntry("final")->isEnabled());
     EXPECT_TRUE(win->menuEntry("bar")->isEnabled());
-    EXPECT_TRUE(win->menuEntry("export")->isEnabled());
+    EXPECT_FALSE(win->menuEntry("export")->isEnabled());
 
     win->Toolbar1_ButtonClick(1);
     EXPECT_FALSE(win->Command3_KeyDown(119));  // F8 is none of the console's keys

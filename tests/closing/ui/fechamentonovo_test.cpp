@@ -104,6 +104,13 @@ TEST_F(FechamentonovoTest, AComandaLoadsThroughTheKeysAndStaysLoadedWhateverTheL
     EXPECT_EQ(w.Text23->text(), "R$ 194,50");
     EXPECT_EQ(w.Text9->text(), "R$ 174,50");
     EXPECT_TRUE(w.Text23->isReadOnly());
+    // Every amount box counts as it is left: the total never lags behind a typed consumption.
+    w.Text15->setFocus();
+    w.Text15->selectAll();
+    QTest::keyClicks(w.Text15, "80");
+    enter(w.Text15);
+    EXPECT_EQ(w.Text15->text(), "R$ 80,00");
+    EXPECT_EQ(w.Text23->text(), "R$ 184,50");
 
     // "Cancela" abandons the comanda, "Sair" leaves.
     QTest::mouseClick(w.Command6, Qt::LeftButton);

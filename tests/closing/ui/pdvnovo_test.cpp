@@ -64,6 +64,9 @@ TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
     // Letters and points never reach a box; Enter goes on to the next box and counts the amount.
     QTest::keyClicks(d.Text1, "2a0.");
     EXPECT_EQ(d.Text1->text(), "20");
+    d.Text1->selectAll();
+    d.Text1->insert("R$ 2a0,00x");  // a paste keeps what an amount is written with
+    EXPECT_EQ(d.Text1->text(), "R$ 20,00");
     enter(d.Text1);
     EXPECT_EQ(focus(), d.Text2);
     EXPECT_EQ(d.Label5->text(), "R$ 20,00");

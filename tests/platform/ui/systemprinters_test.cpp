@@ -98,6 +98,25 @@ TEST_F(SystemPrintersTest, EachDocumentIsItsOwnPdfFile) {
     EXPECT_EQ(texts, (QStringList{"dois", "tres", "um"}));
 }
 
+// A document asked into a file replaces it whole, and only once it has ended.
+TEST_F(SystemPrintersTest, ADocumentAskedIntoAFileReplacesIt) {
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName("PDF"));
+    const QString file = root() + "/impressoes/log-20240309.pdf";
+    for (const QStringList &lines : {QStringList{"um"}, QStringList{"um", "dois"}}) {
+        p.setPdfFile(file);
+        for (const QString &l : lines) p.printLine(l);
+        ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+    }
+    EXPECT_EQ(pdfFiles(root()), QStringList(file));
+    EXPECT_EQ(pdfText(file).simplified(), "um dois");
+    EXPECT_FALSE(QFile::exists(file + ".part"));
+    // The setting lasts one document: the next one is a file of its own.
+    p.printLine("tres");
+    ASSERT_TRUE(p.endDoc());
+    EXPECT_EQ(pdfFiles(root()).size(), 2);
+}
+
 TEST_F(SystemPrintersTest, FailuresAreReportedNotFatal) {
     QString error;
     EXPECT_EQ(SystemPrinters().open("no such printer here", &error), nullptr);

@@ -72,7 +72,13 @@ TEST_F(PartnerWindowTest, NewPartnerFromTheConsoleTypedInUpperCaseWithTheHomeAdd
     w.telefone->setFocus();
     w.telefone->home(false);
     QTest::keyClicks(w.telefone, "4833334444");
+    tabFrom(w.telefone);
     EXPECT_EQ(w.telefone->text(), "(48) 3333-4444");
+    // A mobile's eleven digits are all kept.
+    w.celular->setFocus();
+    QTest::keyClicks(w.celular, "24999887766x");
+    w.email->setFocus();
+    EXPECT_EQ(w.celular->text(), "(24) 99988-7766");
     QTest::keyClicks(w.id, "15");
     w.paga->setChecked(true);
     QTest::mouseClick(w.Salvar, Qt::LeftButton);
@@ -85,8 +91,8 @@ TEST_F(PartnerWindowTest, NewPartnerFromTheConsoleTypedInUpperCaseWithTheHomeAdd
     EXPECT_EQ(p.cidade, Partners::kHomeCity);
     EXPECT_EQ(p.estado, Partners::kHomeState);
     EXPECT_EQ(p.telefone, "(48) 3333-4444");
-    EXPECT_EQ(p.celular, "");  // nothing typed into a masked box stores nothing
-    EXPECT_EQ(p.cep, "");
+    EXPECT_EQ(p.celular, "(24) 99988-7766");
+    EXPECT_EQ(p.cep, "");  // nothing typed into a masked box stores nothing
     EXPECT_EQ(p.comissao.toDouble(), 15);
     EXPECT_TRUE(p.paga);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +37,12 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     saleDates().venda1 = today();
     venda1 &w = forms().venda1();
     ASSERT_TRUE(activate(&w));
-    EXPECT_EQ(w.size(), QSize(1230, 760));
+    // Its designed 1230 x 760, as much as the screen holds with a title bar, centred.
+    const QRect free = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), std::min(1230, free.width()));
+    EXPECT_EQ(w.height(), std::min(760, free.height() - 36));
+    EXPECT_GE(w.frameGeometry().top(), free.top());
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - free.center().x()), 4);
     EXPECT_EQ(w.data->date(), today());
     EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
     EXPECT_FALSE(w.Text1->isEnabled());
@@ -60,6 +66,9 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     key(w.Text2, Qt::Key_Return);
     ASSERT_EQ(focused(), w.Text1);
     QTest::keyClicks(w.Text1, "3a4-5");
+    EXPECT_EQ(w.Text1->text(), "345");
+    w.Text1->selectAll();
+    w.Text1->insert("3 4x5");  // what a paste does: the same filter as the keys
     EXPECT_EQ(w.Text1->text(), "345");
     key(w.Text1, Qt::Key_Return);
     ASSERT_EQ(focused(), w.Combo1);
@@ -168,11 +177,11 @@ TEST_F(Venda1Test, TheDuplicateNoticeShowsTheStoredTicket) {
     QTimer::singleShot(0, [&] {
         auto *notice = qobject_cast<aviso *>(QApplication::activeModalWidget());
         ASSERT_TRUE(notice);
-        shown << notice->windowTitle() << notice->Text1->text() << notice->Text2->text()
-              << notice->Text3->text() << notice->Text4->text();
+        shown << notice->windowTitle() << notice->Label1->text() << notice->Text1->text()
+              << notice->Text2->text() << notice->Text3->text() << notice->Text4->text();
         notice->Command1->click();
     });
     key(w.Text1, Qt::Key_Return);
-    EXPECT_EQ(shown, QStringList({"Aviso", "345", "02/03/2024", "AVULSO", "45"}));
+    EXPECT_EQ(shown, QStringList({"Aviso", "Ticket já vendido", "345", "02/03/2024", "AVULSO", "45"}));
     EXPECT_EQ(count("passagens"), 1);
 }

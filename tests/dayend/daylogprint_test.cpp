@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "support/recording_printer.h"

@@ -1,4 +1,4 @@
-#include "app/daylogprint.h"
+#include "dayend/daylogprint.h"
 
 #include "orders/operatorlog.h"
 #include "platform/printer.h"
@@ -11,10 +11,14 @@ QStringList dayLogPrinterLines(const QString &line) {
     return pieces;
 }
 
+void drawDayLog(Printer &p, const QStringList &lines) {
+    p.setFontSize(8);
+    for (const QString &line : lines)
+        for (const QString &piece : dayLogPrinterLines(line)) p.printLine(piece);
+}
+
 bool printDayLog() {
     Printer &p = printer();
-    p.setFontSize(8);
-    for (const QString &line : TextFile::readLines(OperatorLog::dayLogPath()))
-        for (const QString &piece : dayLogPrinterLines(line)) p.printLine(piece);
+    drawDayLog(p, TextFile::readLines(OperatorLog::dayLogPath()));
     return p.endDoc();
 }

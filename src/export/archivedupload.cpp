@@ -1,0 +1,60 @@
+#include "export/archivedupload.h"
+
+#include <QFileInfo>
+
+#include "export/dayupload.h"
+#include "export/remotemap.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+namespace ArchivedDayUpload {
+QStringList messages(const QString &dayFilePath, const RemoteSettings &settings) {
+    if (dayFilePath.isEmpty()) return {QStringLiteral("Nenhum arquivo selecionado")};
+
+    // Connected before the copy is read: without a server nothing is touched.
+    RemoteConnection remote;
+    if (!remote.open(settings))
+        return {
+            QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
+                .arg(remote.reason())};
+    const QString notSent =
+        QStringLiteral("Arquivo %1 não enviado: %2").arg(QFileInfo(dayFilePath).fileName());
+    Database local;
+    if (!local.open(dayFilePath, QStringLiteral("archived-upload"), Database::Access::ReadOnly) ||
+        !local.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid())
+        return {notSent.arg(QStringLiteral("o arquivo não pode ser aberto"))};
+    const QString day = dayTextOf(local, QFileInfo(dayFilePath).fileName());
+    if (day.isEmpty()) return {notSent.arg(QStringLiteral("o arquivo não informa o dia"))};
+
+    // The viewer's orders: payment records and tickets by comanda, lines by comanda as text.
+    const QList<TableSend> sends{
+        {RemoteMap::table(QStringLiteral("caixa")), QStringLiteral("comanda")},
+        {RemoteMap::table(QStringLiteral("passagens")), QStringLiteral("comanda")},
+        {RemoteMap::table(QStringLiteral("consumo")), QStringLiteral("ticketconsumo"), true}};
+    if (!remote.begin()) return {notSent.arg(remote.reason())};
+    QStringList shown;
+    int total = 0;
+    for (const TableSend &send : sends) {
+        int sent = 0;
+        if (!sendTable(remote, local, day, send, {}, &sent)) {
+            const QString reason = remote.reason();
+            remote.rollback();
+            return {notSent.arg(reason)};
+        }
+        total += sent;
+        // The count stays empty, not 0, until a row has gone.
+        shown.append(QStringLiteral("Arquivo exportado.  Total de %1arquivos.")
+                         .arg(total == 0 ? QString() : QString::number(total)));
+    }
+    if (!remote.commit()) {
+        const QString reason = remote.reason();
+        remote.rollback();
+        return {notSent.arg(reason)};
+    }
+    return shown;
+}
+
+void run(const QString &dayFilePath) {
+    for (const QString &m : messages(dayFilePath)) msgBox(m);
+}
+}  // namespace ArchivedDayUpload

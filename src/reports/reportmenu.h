@@ -1,0 +1,91 @@
+#pragma once
+// The report menu `relatorio` without its widgets: which report file each button runs, where, with
+// what selection, on which printer and with the printing notice before or after; the selection
+// list; the closing summary page; and the console's report entries, which run on the same
+// definitions. A failure shows "Voce deve verificar sua impressora" and logs why.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+#include "platform/reports.h"
+
+class Database;
+struct SettingsMirror;
+
+enum class ReportOutput {
+    Preview,         // the preview window
+    Printer,         // the current printer
+    ReportsPrinter,  // the reports printer (start.Label31) becomes current and stays so
+};
+
+enum class NoticeWhen { None, Before, After };
+
+// What a button hands to the report: nothing, the sales filter, the passenger count, a discount
+// percentage of the console, or a range of two pickers.
+enum class ReportSelection { None, Sales, PassengerCount, CoverDiscount, ServiceDiscount, Entries, Exits };
+
+struct ReportButton {
+    QString name;     // "Command5"
+    QString caption;  // "Visualisar", "Almoço Entrega" ...
+    QString file;     // as the system names it; the sales buttons decide theirs at the run
+    ReportOutput output;
+    ReportSelection selection;
+    NoticeWhen notice;
+};
+
+// The menu's inputs at the time of a run.
+struct ReportMenuInputs {
+    QString combo;        // the selection list's text
+    int comboIndex = -1;  // the entry chosen; -1 when the text is typed
+    QDate pickers[4];     // DTPicker1 .. DTPicker4
+};
+
+// One run as planned: the file, where it goes and its typed parameters.
+struct ReportRun {
+    QString file;
+    ReportDestination destination = ReportDestination::Window;
+    bool reportsPrinter = false;
+    QVariantMap parameters;
+    NoticeWhen notice = NoticeWhen::None;
+};
+
+// The message every failure of the menu shows.
+extern const QString kCheckPrinter;  // "Voce deve verificar sua impressora"
+
+class ReportMenu {
+  public:
+    // The notice: shown modally, it returns when it has closed itself (about 1.5 s).
+    using Notice = std::function<void()>;
+
+    explicit ReportMenu(const Database &db) : db_(db) {}
+
+    // Every report button, top to bottom, left to right.
+    static const QList<ReportButton> &buttons();
+    static const ReportButton *button(const QString &name);
+
+    // "GERAL", the groups in stored order, then the products in stored order.
+    QStringList selectionList() const;
+    int groupCount() const;
+
+    // The run a button makes with these inputs (the passenger count read now).
+    ReportRun plan(const ReportButton &button, const ReportMenuInputs &inputs) const;
+    // Runs the button: the notice before (the cash print), the reports printer, the report, the
+    // notice after (the other prints). False when it failed; the message has been shown.
+    bool run(const QString &buttonName, const ReportMenuInputs &inputs, const Notice &notice) const;
+    // "Relatório final resumido": the closing summary page on the kitchen printer, then the notice.
+    bool printClosingSummary(const Notice &notice) const;
+
+  private:
+    const Database &db_;
+};
+
+// Passengers of the day's tickets, of the kinds the server window's switches count (Check14 full
+// fare, Check15 half fare, Check16 free, Check17 courtesy). An empty column counts 0.
+int passengerCount(const Database &db, const SettingsMirror &mirror);
+
+// A console report entry: the file to the preview (destination 0) or the current printer (1), with
+// the passenger count where the report takes one. False when it failed; the message has been shown.
+bool runConsoleReport(const Database &db, const QString &file, int destination);

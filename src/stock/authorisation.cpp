@@ -1,0 +1,45 @@
+#include "stock/authorisation.h"
+
+#include <QFileInfo>
+
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "platform/formats.h"
+#include "platform/printer.h"
+
+QString Authorisation::logoPath() {
+    return DataRoot::file(QStringLiteral("imagens/logo.png"));
+}
+
+void Authorisation::draw(Printer &p, const QString &tipo, const QString &descricao, const QDate &today,
+                         const QImage &logo) {
+    if (!logo.isNull()) p.paintPicture(logo, 0, 0, 1100, 1100);
+    p.printLine();
+    p.setFontUnderline(false);
+    p.setFontBold(true);
+    p.setFontSize(18);
+    p.printLine(QStringLiteral("              Ruzudo Quelix"));
+    p.setFontSize(12);
+    p.setFontBold(false);
+    p.printLine(QString(26, QLatin1Char(' ')) + tipo);
+    for (int i = 0; i < 2; ++i) p.printLine();
+    p.printLine(QString(80, QLatin1Char('_')));
+    for (int i = 0; i < 4; ++i) p.printLine();
+    p.printLine(QStringLiteral("       Autosizo ao portador deste, a"));
+    p.printLine(QString(5, QLatin1Char(' ')) + descricao);
+    for (int i = 0; i < 4; ++i) p.printLine();
+    p.printLine(QString(30, QLatin1Char(' ')) + QString(30, QLatin1Char('_')));
+    p.setFontSize(10);
+    p.printLine(QString(36, QLatin1Char(' ')) + QStringLiteral("Brumel ,") + Format::shortDate(today));
+    for (int i = 0; i < 2; ++i) p.printLine();
+    p.printLine(QStringLiteral(" - "));
+}
+
+RolePrint Authorisation::print(const Database &db, const QString &tipo, const QString &descricao) {
+    QImage logo;
+    if (QFileInfo::exists(logoPath())) logo.load(logoPath());
+    RolePrinter role = RolePrinter::stored(db, PrinterRole::Reports);
+    role.enabled = true;
+    const QDate today = Clock::today();
+    return printOnRole(role, [&](Printer &p) { draw(p, tipo, descricao, today, logo); });
+}

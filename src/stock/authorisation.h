@@ -1,0 +1,22 @@
+#pragma once
+// The payment authorisation `viaautorizacao` of the expenses window: the expense's type and
+// description for the bearer, signed and dated; the amount, supplier and status are not printed.
+// It prints on the reports printer whatever that role's switch says (the operator asked for it),
+// with the logo imagens/logo.png of the data root when that file exists.
+#include <QDate>
+#include <QImage>
+#include <QString>
+
+#include "data/roleprinting.h"
+
+class Database;
+class Printer;
+
+namespace Authorisation {
+// The logo file under the data root.
+QString logoPath();
+// The document on the printer, line by line; a null logo draws no picture.
+void draw(Printer &p, const QString &tipo, const QString &descricao, const QDate &today, const QImage &logo);
+// The whole printout on the reports printer.
+RolePrint print(const Database &db, const QString &tipo, const QString &descricao);
+}  // namespace Authorisation

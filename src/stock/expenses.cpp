@@ -1,0 +1,196 @@
+#include "stock/expenses.h"
+
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/formats.h"
+#include "platform/money.h"
+#include "platform/parse.h"
+
+const QStringList Expenses::kTypes{QStringLiteral("MANUTENÇÃO"), QStringLiteral("MELHORAMENTO"),
+                                   QStringLiteral("AVULSO"), QStringLiteral("EXTRA"),
+                                   QStringLiteral("AUTORIZAÇÃO")};
+const QStringList Expenses::kStatuses{QStringLiteral("PAGO"), QStringLiteral("A PAGAR")};
+const QStringList Expenses::kColumns{
+    "CódigoDaDespesa", "fornecedor", "TipoDeDespesa", "QuantiaGasta", "Descrição",
+    "DataDaCompra",    "situação",   "bak2",          "bak3",         "bak4"};
+
+namespace {
+QString text(const QVariant &v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+void tell(const QString &message) {
+    msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
+}
+
+QString amountText(const QVariant &v) {
+    return v.isNull() ? QString() : Format::currency(Money::fromVariant(v));
+}
+
+QVariant orNull(const QString &s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+}  // namespace
+
+Expenses::Expenses(const Database &db) : db_(db) {}
+
+void Expenses::load() {
+    chosen_.clear();
+    supplierChosen_ = false;
+    newPending_ = false;
+    boxesEnabled_ = false;
+    canStore_ = false;
+    boxes_ = {kTypes.at(1), QString(), kStatuses.at(1), Clock::today(), QString()};
+    reloadSuppliers();
+    readExpenses();
+    showCurrent();
+}
+
+void Expenses::reloadSuppliers() {
+    suppliers_ = Suppliers::inStoredOrder(db_);
+}
+
+void Expenses::readExpenses(qint64 makeCurrent) {
+    expenses_.clear();
+    // The supplier's name is a bound value: any character of a name is only data here.
+    SqlQuery q(
+        db_, supplierChosen_
+                 ? QStringLiteral("SELECT \"CódigoDaDespesa\", fornecedor, TipoDeDespesa, QuantiaGasta, "
+                                  "\"Descrição\", DataDaCompra, \"situação\", bak2, bak3, bak4 FROM despesas "
+                                  "WHERE fornecedor = ? ORDER BY DataDaCompra, \"CódigoDaDespesa\"")
+                 : QStringLiteral("SELECT \"CódigoDaDespesa\", fornecedor, TipoDeDespesa, QuantiaGasta, "
+                                  "\"Descrição\", DataDaCompra, \"situação\", bak2, bak3, bak4 FROM despesas "
+                                  "ORDER BY \"CódigoDaDespesa\""));
+    if (supplierChosen_) q.bind(chosen_);
+    if (q.exec()) {
+        while (q.next()) {
+            Expense e;
+            e.codigo = q.value(0).toLongLong();
+            e.fornecedor = text(q.value(1));
+            e.tipo = text(q.value(2));
+            e.quantia = q.value(3);
+            e.descricao = text(q.value(4));
+            e.data = QDate::fromString(text(q.value(5)).left(10), Qt::ISODate);
+            e.situacao = text(q.value(6));
+            e.bak2 = text(q.value(7));
+            e.bak3 = text(q.value(8));
+            e.bak4 = text(q.value(9));
+            expenses_.append(e);
+        }
+    }
+    current_ = expenses_.isEmpty() ? -1 : 0;
+    for (int i = 0; i < expenses_.size(); ++i)
+        if (expenses_.at(i).codigo == makeCurrent) current_ = i;
+}
+
+void Expenses::showCurrent() {
+    if (newPending_ || current_ < 0) return;  // the boxes keep what they show
+    const Expense &e = expenses_.at(current_);
+    boxes_ = {e.tipo, amountText(e.quantia), e.situacao, e.data, e.descricao};
+}
+
+void Expenses::boxLeft(const Boxes &b) {
+    boxes_ = b;
+    if (!b.tipo.isEmpty() && !b.situacao.isEmpty() && !b.valor.isEmpty()) canStore_ = true;
+}
+
+bool Expenses::saveChanges(const Boxes &b) {
+    boxes_ = b;
+    if (newPending_ || current_ < 0) return true;
+    const Expense &e = expenses_.at(current_);
+    const Boxes stored{e.tipo, amountText(e.quantia), e.situacao, e.data, e.descricao};
+    if (b == stored) return true;
+    return store(b);
+}
+
+bool Expenses::store(const Boxes &b) {
+    QVariant amount;
+    if (!b.valor.trimmed().isEmpty()) {
+        const std::optional<Money> m = Parse::amount(b.valor);
+        if (!m) {
+            tell(QStringLiteral("Valor inválido"));
+            return false;
+        }
+        amount = m->toVariant();
+    }
+    const QVariant date = b.data.isValid() ? QVariant(b.data.toString(Qt::ISODate)) : QVariant();
+    bool ok = false;
+    qint64 key = -1;
+    if (newPending_) {
+        SqlQuery q(db_,
+                   QStringLiteral("INSERT INTO despesas (fornecedor, TipoDeDespesa, QuantiaGasta, "
+                                  "\"Descrição\", DataDaCompra, \"situação\") VALUES (?, ?, ?, ?, ?, ?)"));
+        q.bind(chosen_)
+            .bind(orNull(b.tipo))
+            .bind(amount)
+            .bind(b.descricao)
+            .bind(date)
+            .bind(orNull(b.situacao));
+        ok = q.exec();
+        if (ok) key = q.lastInsertId().toLongLong();
+    } else {
+        key = expenses_.at(current_).codigo;
+        ok = db_.exec(
+            QStringLiteral("UPDATE despesas SET TipoDeDespesa = ?, QuantiaGasta = ?, \"Descrição\" = ?, "
+                           "DataDaCompra = ?, \"situação\" = ? WHERE \"CódigoDaDespesa\" = ?"),
+            {orNull(b.tipo), amount, b.descricao, date, orNull(b.situacao), key});
+    }
+    if (!ok) {
+        tell(QStringLiteral("Erro ao gravar o lançamento no banco de dados !!"));
+        return false;
+    }
+    newPending_ = false;
+    readExpenses(key);
+    showCurrent();
+    return true;
+}
+
+bool Expenses::chooseSupplier(int index, const Boxes &b) {
+    if (index < 0 || index >= suppliers_.size()) return false;
+    if (!saveChanges(b)) return false;
+    chosen_ = suppliers_.at(index).nome;
+    supplierChosen_ = true;
+    readExpenses();
+    showCurrent();
+    return true;
+}
+
+bool Expenses::commitPending(const Boxes &b) {
+    if (!newPending_) return saveChanges(b);
+    // A new expense left for another row is stored when it is ready, else given up.
+    boxLeft(b);
+    if (!b.tipo.isEmpty() && !b.situacao.isEmpty() && !b.valor.isEmpty()) return store(b);
+    newPending_ = false;
+    return true;
+}
+
+bool Expenses::chooseExpense(int index, const Boxes &b) {
+    if (index < 0 || index >= expenses_.size()) return false;
+    const qint64 wanted = expenses_.at(index).codigo;
+    if (!commitPending(b)) return false;
+    for (int i = 0; i < expenses_.size(); ++i)
+        if (expenses_.at(i).codigo == wanted) current_ = i;
+    showCurrent();
+    return true;
+}
+
+bool Expenses::novo() {
+    if (!canStartNew()) return false;
+    readExpenses();
+    newPending_ = true;
+    boxesEnabled_ = true;
+    boxes_ = {kTypes.at(0), QString(), kStatuses.at(0), Clock::today(), QString()};
+    return true;
+}
+
+bool Expenses::grava(const Boxes &b) {
+    boxLeft(b);
+    if (!canStore_) return false;
+    if (!newPending_ && current_ < 0) return false;  // nothing to store into
+    return store(b);
+}
+
+bool Expenses::leave(const Boxes &b) {
+    return commitPending(b);
+}

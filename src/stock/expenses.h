@@ -1,0 +1,109 @@
+#pragma once
+// The expenses window (despesas, "LANÇAMENTOS") without its widgets: the suppliers, the chosen
+// supplier's expenses by date, a new expense, storing it, and the readiness rule of "Grava
+// Lançamento". The end-of-day payouts read the expenses dated on the day.
+//
+// The entry boxes always show the current expense (or the new one being typed). Changes to a
+// stored expense are saved when another expense or supplier is chosen, by "Grava Lançamento", and
+// when the window is left. A new expense is stored once; it stays typed across a change of
+// supplier and is stored for the supplier shown when it is stored (by "Grava Lançamento", or, when
+// it is ready, by choosing another expense or leaving the window).
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "stock/suppliers.h"
+
+class Database;
+
+struct Expense {
+    qint64 codigo = -1;  // CódigoDaDespesa; -1 for the new expense
+    QString fornecedor;
+    QString tipo;       // TipoDeDespesa
+    QVariant quantia;   // QuantiaGasta; null when none
+    QString descricao;  // Descrição
+    QDate data;         // DataDaCompra
+    QString situacao;   // situação
+    QString bak2, bak3, bak4;
+};
+
+class Expenses {
+  public:
+    static const QStringList kTypes;     // "MANUTENÇÃO", "MELHORAMENTO", "AVULSO", "EXTRA", "AUTORIZAÇÃO"
+    static const QStringList kStatuses;  // "PAGO", "A PAGAR"
+    // The column names of despesas in table order, as the list heads them.
+    static const QStringList kColumns;
+
+    // The entry boxes in their texts.
+    struct Boxes {
+        QString tipo;       // Combo1
+        QString valor;      // Text1
+        QString situacao;   // Combo2
+        QDate data;         // the date picker
+        QString descricao;  // Text2
+        bool operator==(const Boxes &) const = default;
+    };
+
+    explicit Expenses(const Database &db);
+
+    // The window opens: no supplier chosen, every expense listed, the first one current; the boxes
+    // show it, or the opening choices ("MELHORAMENTO", "A PAGAR", today) when there is none.
+    void load();
+    // The supplier list is read again (after the supplier register closed).
+    void reloadSuppliers();
+
+    const QList<Supplier> &suppliers() const { return suppliers_; }
+    // Label1: the chosen supplier's name; empty until one is chosen.
+    const QString &chosenSupplier() const { return chosen_; }
+    // "Novo Lançamento" is usable once a supplier is chosen.
+    bool canStartNew() const { return supplierChosen_; }
+    // The entry boxes are usable from the first "Novo Lançamento" on.
+    bool boxesEnabled() const { return boxesEnabled_; }
+    // "Grava Lançamento": usable once a box was left with type, status and amount holding text.
+    bool canStore() const { return canStore_; }
+
+    const QList<Expense> &expenses() const { return expenses_; }
+    int current() const { return current_; }
+    bool newPending() const { return newPending_; }
+    // What the boxes show now.
+    const Boxes &boxes() const { return boxes_; }
+
+    // A box was left with these texts: they belong to the current (or new) expense; the
+    // readiness rule is applied.
+    void boxLeft(const Boxes &b);
+    // A supplier of the list chosen: changes to the current stored expense are saved first (false,
+    // nothing else changes, when they cannot be); the list then shows its expenses by date.
+    bool chooseSupplier(int index, const Boxes &b);
+    // An expense of the list chosen, after the changes to the current one are saved; a new
+    // expense is stored first when type, status and amount hold text, else given up.
+    bool chooseExpense(int index, const Boxes &b);
+    // "Novo Lançamento": a new expense of type "MANUTENÇÃO", status "PAGO", dated today.
+    bool novo();
+    // "Grava Lançamento": stores the new expense (once), else the changes to the current one.
+    // "Valor inválido" for an amount that is no amount. True when stored.
+    bool grava(const Boxes &b);
+    // The window is left: as when another expense is chosen. False when the changes cannot be saved.
+    bool leave(const Boxes &b);
+
+  private:
+    void readExpenses(qint64 makeCurrent = -1);
+    void showCurrent();
+    // Stores the boxes into the current stored expense when they differ from it.
+    bool saveChanges(const Boxes &b);
+    // What leaving the current row does: saveChanges, or the new expense stored or given up.
+    bool commitPending(const Boxes &b);
+    bool store(const Boxes &b);
+
+    const Database &db_;
+    QList<Supplier> suppliers_;
+    QString chosen_;
+    bool supplierChosen_ = false;
+    QList<Expense> expenses_;
+    int current_ = -1;
+    bool newPending_ = false;
+    bool boxesEnabled_ = false;
+    bool canStore_ = false;
+    Boxes boxes_;
+};

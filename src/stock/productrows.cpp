@@ -1,0 +1,126 @@
+#include "stock/productrows.h"
+
+#include <QSet>
+
+#include "platform/database.h"
+#include "platform/formats.h"
+#include "platform/parse.h"
+
+namespace {
+ProductRow rowOf(const SqlQuery &q) {
+    ProductRow p;
+    p.codigo = q.value(QStringLiteral("codigo")).toLongLong();
+    p.produto = q.value(QStringLiteral("produto")).toString();
+    p.valorVenda = Money::fromVariant(q.value(QStringLiteral("valor venda")));
+    p.grupo = q.value(QStringLiteral("grupo")).toString();
+    p.observ = q.value(QStringLiteral("observ")).toString();
+    p.restbar = q.value(QStringLiteral("restbar")).toLongLong() != 0;
+    p.imprimi = q.value(QStringLiteral("imprimi")).toLongLong() != 0;
+    p.recibo = q.value(QStringLiteral("recibo")).toLongLong() != 0;
+    p.disponivel = q.value(QStringLiteral("disponivel")).toLongLong() != 0;
+    const QVariant number = q.value(QStringLiteral("bac1"));
+    if (!number.isNull()) p.bac1 = number.toLongLong();
+    const QVariant crew = q.value(QStringLiteral("bac2"));
+    if (!crew.isNull() && !crew.toString().isEmpty()) p.bac2 = Format::plainNumber(crew.toDouble());
+    p.imagem = q.value(QStringLiteral("imagem")).toString();
+    const QVariant opcao = q.value(QStringLiteral("opcao"));
+    p.opcao = opcao.isNull() ? QStringLiteral("0") : opcao.toString();
+    return p;
+}
+
+// The values of the stored columns, in the order of kColumns.
+const QString kColumns = QStringLiteral(
+    "produto, \"valor venda\", grupo, observ, restbar, imprimi, bac1, recibo, disponivel, bac2, imagem, "
+    "opcao");
+
+void bindRow(SqlQuery &q, const ProductRow &p) {
+    q.bind(p.produto).bind(p.valorVenda.toVariant()).bind(p.grupo).bind(p.observ);
+    q.bind(int(p.restbar)).bind(int(p.imprimi));
+    q.bind(p.bac1 ? QVariant(*p.bac1) : QVariant());
+    q.bind(int(p.recibo)).bind(int(p.disponivel));
+    const std::optional<double> crew = Parse::number(p.bac2);
+    q.bind(crew ? QVariant(*crew) : QVariant());
+    q.bind(p.imagem);
+    q.bind(p.opcao.isEmpty() ? 0 : p.opcao.toLongLong());
+}
+}  // namespace
+
+std::optional<QList<ProductRow>> ProductRows::all(const Database &db, Order order) {
+    SqlQuery q(db, order == Order::ByName ? QStringLiteral("SELECT * FROM produtos ORDER BY produto, codigo")
+                                          : QStringLiteral("SELECT * FROM produtos ORDER BY codigo"));
+    if (!q.exec()) return std::nullopt;
+    QList<ProductRow> rows;
+    while (q.next()) rows.append(rowOf(q));
+    return rows;
+}
+
+QStringList ProductRows::groups(const Database &db) {
+    QStringList names;
+    SqlQuery q(db, QStringLiteral("SELECT grupo FROM grupo ORDER BY grupo, codigo"));
+    if (q.exec())
+        while (q.next()) names.append(q.value(0).toString());
+    return names;
+}
+
+qint64 ProductRows::nextNumber(const Database &db) {
+    SqlQuery q(db, QStringLiteral("SELECT bac1 FROM produtos ORDER BY codigo"));
+    if (!q.exec()) return 1;
+    QSet<qint64> taken;
+    std::optional<qint64> newest;
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        const QVariant v = q.value(0);
+        newest = v.isNull() ? std::optional<qint64>() : v.toLongLong();
+        if (newest) taken.insert(*newest);
+    }
+    if (!any) return 1;
+    qint64 candidate = newest.value_or(0) + 1;
+    while (taken.contains(candidate)) ++candidate;
+    return candidate;
+}
+
+std::optional<qint64> ProductRows::insert(const Database &db, const ProductRow &p) {
+    SqlQuery q(db, QStringLiteral("INSERT INTO produtos (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(kColumns));
+    bindRow(q, p);
+    if (!q.exec()) return std::nullopt;
+    return q.lastInsertId().toLongLong();
+}
+
+bool ProductRows::update(const Database &db, const ProductRow &p) {
+    SqlQuery q(db, QStringLiteral("UPDATE produtos SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                  "WHERE codigo = ?")
+                       .arg(kColumns));
+    bindRow(q, p);
+    q.bind(p.codigo);
+    return q.exec() && q.rowsAffected() == 1;
+}
+
+bool ProductRows::remove(const Database &db, qint64 codigo) {
+    SqlQuery q(db, QStringLiteral("DELETE FROM produtos WHERE codigo = ?"));
+    q.bind(codigo);
+    return q.exec();
+}
+
+bool ProductRows::reprice(const Database &db, const QString &produto, Money price) {
+    SqlQuery lines(
+        db,
+        QStringLiteral("SELECT c.codigo, c.quantidade FROM consumo c WHERE c.produto = ? COLLATE BINARY "
+                       "AND NOT EXISTS (SELECT 1 FROM passagens p WHERE CAST(p.comanda AS TEXT) = "
+                       "c.ticketconsumo AND p.cartao <> 0) "
+                       "AND NOT (coalesce(c.valor, 0) = 0 AND EXISTS (SELECT 1 FROM cortesia k "
+                       "WHERE k.ticketconsumo IS c.ticketconsumo AND k.produto = c.produto COLLATE BINARY "
+                       "AND k.quantidade IS c.quantidade AND k.data IS c.data "
+                       "AND k.vendedor IS c.vendedor))"));
+    lines.bind(produto);
+    if (!lines.exec()) return false;
+    QList<std::pair<qint64, double>> found;
+    while (lines.next()) found.append({lines.value(0).toLongLong(), lines.value(1).toDouble()});
+    for (const auto &[codigo, quantidade] : found) {
+        SqlQuery set(db, QStringLiteral("UPDATE consumo SET valor = ? WHERE codigo = ?"));
+        set.bind(price.times(quantidade, Rounding::HalfEven).toVariant()).bind(codigo);
+        if (!set.exec()) return false;
+    }
+    return true;
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "dayend/closingreport.h"
+#include "dayend/dayarchive.h"
+#include "dayend/dayend_fixture.h"
+#include "platform/dataroot.h"
+#include "platform/printer.h"
+
+namespace {
+class ArchivedReportTest : public DayEndTest {
+  protected:
+    static void reversal(const QString &table, double qty, const QString &product, const QString &comanda,
+                         double valor, const QDate &date, const QString &seller = {}) {
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO %1 (ticketconsumo, produto, quantidade, valor, data, "
+                                     "bac4, motivo) VALUES (?, ?, ?, ?, ?, ?, 'X')")
+                          .arg(table),
+                      {comanda, product, qty, valor, date.toString(Qt::ISODate), seller}));
+    }
+    static void movement(const QString &table, const QString &item, double qty, const QDate &date,
+                         const QString &bak = {}) {
+        ASSERT_TRUE(db().exec(
+            QStringLiteral("INSERT INTO %1 (artigo, quantidade, data, bak) VALUES (?, ?, ?, ?)").arg(table),
+            {item, qty, date.toString(Qt::ISODate), bak}));
+    }
+    static QStringList normalized(QStringList lines) {
+        static const QRegularExpression at(QStringLiteral("\\[\\d+\\]"));
+        for (QString &l : lines) l.replace(at, QStringLiteral("|"));
+        return lines;
+    }
+};
+
+TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
+    const QDate yesterday = kDay.addDays(-1);
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::reportHeader, "ESCUNA TESTE"},
+                                        {Barco::lastLoginUser, "ANA"},
+                                        {Barco::lastLoginTime, "09/03/2024 08:00"},
+                                        {Barco::openingCash, "100"}}));
+    ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES ('BEBIDA')"));
+    product("COCA", 6);
+    line("COCA", 1, 6);
+    line("COCA", 2, 12);
+    line("COCA", 1, 0);  // a courtesy: not counted
+    caixa({.dinheiro = 100, .cartao = 20, .bak1 = 7.5, .cedito = 30, .pix = 5, .vale = 1});
+    ticket({.inteira = 3, .criancas = 2, .meia = 1, .cortesia = 1});
+    reversal("cortesia", 1, "COCA", "9", 6, kDay);
+    reversal("cortesia", 3, "COCA", "10", 30, kDay);
+    reversal("cortesia", 1, "COCA", "11", 6, yesterday);
+    reversal("retirado", 2, "BOLO", "12", 8, kDay, "JOAO");
+    movement("entradas", "GELO", 10, kDay);
+    movement("entradas", "AGUA", 24, kDay);
+    movement("saida", "GELO", 2, kDay, "BAR");
+    movement("saida", "GELO", 9, yesterday, "BAR");
+    expense("POSTO", "diesel", 300, kDay, "MANUTENÇÃO", "A PAGAR");
+    expense("MERCADO", "gelo", 30, yesterday);
+    const QString path = DataRoot::folder("backup") + QStringLiteral("/09032024233000.db");
+    ASSERT_TRUE(db().copyTo(path));
+
+    // Later the live database moves on: a new price, new rows of the reprint's day.
+    ASSERT_TRUE(db().exec("UPDATE produtos SET \"valor venda\" = 8"));
+    const QDate reprintDay(2024, 3, 15);
+    clock->set(QDateTime(reprintDay, QTime(10, 0)));
+    saleDates().opened = reprintDay;
+    reversal("cortesia", 1, "COCA", "5", 6, reprintDay);
+    expense("POSTO", "hoje", 50, reprintDay);
+
+    const QList<ArchivedDayFile> files = DayArchive::list();
+    ASSERT_EQ(files.size(), 1);
+    QString error;
+    const auto day = ArchivedDay::open(files.first(), &error);
+    ASSERT_TRUE(day) << error.toStdString();
+    printers->setPageSize({11906, 200000});
+    relatoriofechamento(printer(), ClosingReportSource::archived(*day));
+    ASSERT_TRUE(printer().endDoc());
+    const QStringList lines = normalized(lastLines());
+    const QStringList expected{"    RELATÓRIO DE FECHAMENTO",
+                               "============================================ ",
+                               "      ESCUNA TESTE",
+                               "============================================ ",
+                               "",
+                               " ABERTURA   :09/03/2024 08:00",
+                               " Operador abertura :ANA",
+                               "",
+                               " Fechamento :09/03/2024-23:30:00",
+                               " Operador fechamento:",
+                               "",
+                               "============================================ ",
+                               "",
+                               " Entradas",
+                               "",
+                               " Caixa inicial .................. :|R$ 100,00",
+                               " Dinheiro Recebido ..... :|R$ 100,00",
+                               "|-------------------",
+                               " Total Dinheiro.............. :|R$ 200,00",
+                               " Débito Recebido ........ :|R$ 20,00",
+                               " Crédito Recebido ........ :|R$ 30,00",
+                               " Pix Recebido ............. :|R$ 5,00",
+                               " Vale Recebido ............ :|R$ 1,00",
+                               "|-------------------",
+                               " Total ...................... :|R$ 256,00",
+                               "|-------------------",
+                               " Sustentabilidade Recebido ........ :|R$ 7,50",
+                               "",
+                               "============================================ ",
+                               "                 PASSAGEIROS",
+                               "============================================ ",
+                               "",
+                               " Inteiras .............................. :|003",
+                               " Crianças ........................... :|002",
+                               " Meias ................................ :|001",
+                               " Cortesias .......................... :|001",
+                               "-------------------------------------------------------------- ",
+                               " Total ................................. :|007",
+                               "",
+                               "============================================ ",
+                               "             CONSUMO A BORDO",
+                               "============================================ ",
+                               "",
+                               "BEBIDA",
+                               "003 - COCA - |R$ 18,00",
+                               "Sub Totoal :003|R$ 18,00",
+                               "",
+                               "============================================ ",
+                               "                ITENS EXCLUIDOS",
+                               "============================================ ",
+                               "",
+                               "02 - BOLO| (12) - JOAO",
+                               "",
+                               "",
+                               "============================================ ",
+                               "                   CORTESIAS",
+                               "============================================ ",
+                               "",
+                               "03 - COCA (10) - |R$ 30,00",
+                               "01 - COCA (9) - |R$ 6,00",
+                               "",
+                               "",
+                               "============================================ ",
+                               "                    Devolvidos",
+                               "============================================ ",
+                               "",
+                               "",
+                               "",
+                               "============================================ ",
+                               "         Entrada de mercadorias",
+                               "============================================ ",
+                               "",
+                               " (AGUA) - | -  24 ",
+                               " (GELO) - | -  10 ",
+                               "",
+                               "",
+                               "============================================ ",
+                               "         Saida de mercadorias",
+                               "============================================ ",
+                               "",
+                               " 2  (GELO) - BAR",
+                               "",
+                               "",
+                               "============================================ ",
+                               "         Despesas diversas",
+                               "============================================ ",
+                               "",
+                               "MANUTENÇÃO (POSTO) - A PAGAR",
+                               "",
+                               "",
+                               "",
+                               "                   ________________________________",
+                               "",
+                               "",
+                               ""};
+    EXPECT_EQ(lines, expected);
+
+    // Sizes and weights of the reprint: titles at 12, rows at 10; " Entradas" alone underlined.
+    const QList<PrintItem> items = printers->documents().last().texts();
+    auto itemOf = [&](const QString &text) {
+        for (const PrintItem &i : items)
+            if (i.text == text) return i;
+        ADD_FAILURE() << text.toStdString();
+        return PrintItem();
+    };
+    EXPECT_EQ(itemOf("    RELATÓRIO DE FECHAMENTO").font.pointSizeF(), 12);
+    EXPECT_EQ(itemOf("                 PASSAGEIROS").font.pointSizeF(), 12);
+    EXPECT_TRUE(itemOf(" Entradas").font.underline());
+    EXPECT_TRUE(itemOf(" Caixa inicial .................. :").font.bold());
+    EXPECT_EQ(itemOf("01 - COCA (9) - ").font.pointSizeF(), 10);
+    EXPECT_FALSE(itemOf("MANUTENÇÃO (POSTO) - A PAGAR").font.bold());
+}
+}  // namespace

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <QRegularExpression>
+
+#include "dayend/closingreport.h"
+#include "dayend/dayend_fixture.h"
+#include "dayend/endofday.h"
+#include "platform/formats.h"
+#include "platform/printer.h"
+
+namespace {
+class ClosingReportTest : public DayEndTest {
+  protected:
+    void SetUp() override {
+        DayEndTest::SetUp();
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::reportHeader, "ESCUNA TESTE"},
+                                            {Barco::lastLoginUser, "ANA"},
+                                            {Barco::lastLoginTime, "09/03/2024 08:00"}}));
+        console().setLabel13("BIA");
+    }
+    // The live report of the day as the console holds it once the end-of-day window was left.
+    QStringList report() {
+        EndOfDay day;
+        day.load(db(), kDay, "10", "0");
+        day.handOver();
+        printers->clear();
+        printers->setPageSize({11906, 200000});  // one page: the transcripts hold no page break
+        relatoriofechamento(printer(), ClosingReportSource::live());
+        EXPECT_TRUE(printer().endDoc());
+        return normalized(lastLines());
+    }
+    // Positions set by the report depend on the face's metrics: shown as "|" (checked apart).
+    static QStringList normalized(QStringList lines) {
+        static const QRegularExpression at(QStringLiteral("\\[\\d+\\]"));
+        for (QString &l : lines) l.replace(at, QStringLiteral("|"));
+        return lines;
+    }
+    // The lines from the first that equals `from` up to the one before `to`.
+    static QStringList between(const QStringList &lines, const QString &from, const QString &to) {
+        const qsizetype a = lines.indexOf(from);
+        const qsizetype b = lines.indexOf(to, a + 1);
+        EXPECT_GE(a, 0) << from.toStdString();
+        return lines.mid(a, b < 0 ? -1 : b - a);
+    }
+    QList<PrintItem> items() const { return printers->documents().last().texts(); }
+    static void group(const QString &name) {
+        ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES (?)", {name}));
+    }
+    static void reversal(const QString &table, double qty, const QString &product, const QString &comanda,
+                         double valor, const QDate &date, const QString &reason) {
+        ASSERT_TRUE(db().exec(
+            QStringLiteral("INSERT INTO %1 (ticketconsumo, produto, quantidade, valor, data, motivo) "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(table),
+            {comanda, product, qty, valor, date.toString(Qt::ISODate), reason}));
+    }
+    static void movement(const QString &table, const QString &item, double qty, const QDate &date,
+                         const QString &bak = {}) {
+        ASSERT_TRUE(db().exec(
+            QStringLiteral("INSERT INTO %1 (artigo, quantidade, data, bak) VALUES (?, ?, ?, ?)").arg(table),
+            {item, qty, date.toString(Qt::ISODate), bak}));
+    }
+};
+}  // namespace
+
+TEST_F(ClosingReportTest, HeadingCashPayoutsCrewAndPassengersOfOneDay) {
+    openingCash("100");
+    caixa({.taxaserv = 200, .dinheiro = 50, .cartao = 5, .bak1 = 7.5, .cedito = 2500, .pix = 3, .vale = 1});
+    ticket({.comanda = 12, .inteira = 23, .criancas = 4, .meia = 6, .cortesia = 2});
+    expense("LOJA", "GELO\r\nE SAL", 10, kDay);
+    console().setList5({"ANA", "BIA"});
+    const QStringList lines = report();
+    EXPECT_EQ(between(lines, "    RELATÓRIO DE FECHAMENTO", "                 EQUIPE"),
+              QStringList({"    RELATÓRIO DE FECHAMENTO",
+                           "============================================ ",
+                           "         ESCUNA TESTE",
+                           "============================================ ",
+                           "",
+                           " ABERTURA   :09/03/2024 08:00",
+                           " Operador abertura :ANA",
+                           "",
+                           " Fechamento :09/03/2024-23:30:00",
+                           " Operador fechamento:BIA",
+                           "",
+                           "============================================ ",
+                           "",
+                           "                 Entradas",
+                           "============================================ ",
+                           "",
+                           " Caixa inicial .................. :|R$ 100,00",
+                           " Dinheiro Recebido ..... :|R$ 50,00",
+                           "|-------------------",
+                           " Total Dinheiro.............. :|R$ 150,00",
+                           " Débito Recebido ........ :|R$ 5,00",
+                           " Crédito Recebido ........ :|R$ 2.500,00",
+                           " Pix Recebido ............. :|R$ 3,00",
+                           " Vale Recebido ............ :|R$ 1,00",
+                           " Total ...................... :|R$ 2.659,00",
+                           "                 Saidas",
+                           "============================================ ",
+                           " Taxa de Serviço .......... :|R$ 180,00",
+                           " Couver Artistico ........ :|R$ 0,00",
+                           " Pagamentos Diversos ........ :|R$ 10,00",
+                           " ",
+                           "|LOJA|GELO E SAL|R$ 10,00",
+                           "|0|Tickets|R$ 0,00",
+                           "|-------------------",
+                           " Saida total ........ :|R$ 190,00",
+                           "|-------------------",
+                           " Dinheiro Liquido ........ :|-R$ 40,00",
+                           "|-------------------",
+                           " Sustentabilidade Recebido ........ :|R$ 7,50",
+                           ""}));
+    EXPECT_EQ(
+        between(lines, "                 EQUIPE", "             CONSUMO A BORDO"),
+        QStringList(
+            {"                 EQUIPE",
+             "============================================ ", " 1 ............ :ANA", " 2 ............ :BIA",
+             "                 PASSAGEIROS", "============================================ ", "",
+             " Inteiras .............................. :|023", " Crianças ........................... :|004",
+             " Meias ................................ :|006", " Cortesias .......................... :|002",
+             "-------------------------------------------------------------- ",
+             " Total ................................. :|035", ""}));
+
+    // Quantity at 20, description at 500, unless the quantity reaches past it.
+    const QStringList raw = lastLines();
+    EXPECT_TRUE(raw.contains(QRegularExpression("^\\[20\\]0\\[500\\]Tickets\\[\\d+\\]R\\$ 0,00$")));
+    EXPECT_TRUE(raw.contains(QRegularExpression("^\\[20\\]LOJA\\[50\\d\\]GELO E SAL\\[\\d+\\]R\\$ 10,00$")));
+
+    // Fonts as the sections set them: the title bold at 11, the payout rows at 8, the closing totals bold.
+    const QList<PrintItem> t = items();
+    EXPECT_TRUE(t.first().font.bold());
+    EXPECT_EQ(t.first().font.pointSizeF(), 11);
+    for (const PrintItem &i : t) {
+        if (i.text == "Tickets") {
+            EXPECT_EQ(i.font.pointSizeF(), 8);
+        }
+        if (i.text.startsWith(" Dinheiro Liquido")) {
+            EXPECT_TRUE(i.font.bold());
+        }
+        if (i.text.startsWith(" Caixa inicial")) {
+            EXPECT_FALSE(i.font.bold());
+        }
+    }
+}
+
+// Every amount of the cash sections ends on one edge, whatever its band or sign, and nothing on any
+// line of the report starts before the item before it has ended.
+TEST_F(ClosingReportTest, AmountsOfEveryBandEndOnOneEdgeAndNeverOverALabel) {
+    openingCash("9,99");
+    caixa({.taxaserv = 1000,
+           .dinheiro = 0.01,
+           .cartao = 999.99,
+           .cedito = 9999.99,
+           .pix = 99999.99,
+           .vale = 99.99});
+    expense("FORNECEDOR COM UM NOME BEM COMPRIDO", "DESCRICAO TAMBEM BEM COMPRIDA DEMAIS", 100000, kDay);
+    product("PRODUTO DE NOME MUITO COMPRIDO PARA A COLUNA", 100000, QVariant(), "BEBIDA");
+    group("BEBIDA");
+    line("PRODUTO DE NOME MUITO COMPRIDO PARA A COLUNA", 1);
+    report();
+    const QList<PrintItem> t = items();
+    // The amounts and sum rules of the cash sections, from "Entradas" to "PASSAGEIROS".
+    double top = -1, bottom = -1;
+    for (const PrintItem &i : t) {
+        if (i.text.endsWith("Entradas")) top = i.at.y();
+        if (i.text.endsWith("PASSAGEIROS")) bottom = i.at.y();
+    }
+    QList<double> edges;
+    for (const PrintItem &i : t)
+        if (i.at.y() > top && i.at.y() < bottom && (i.text.contains("R$") || i.text.startsWith("---")))
+            edges.append(i.to.x());
+    ASSERT_EQ(edges.size(), 11 + 3 + 4 + 2);  // amounts, closing totals, sum rules, the payout rows
+    for (double e : edges) EXPECT_NEAR(e, edges.first(), 1e-6);
+    const QStringList lines = lastLines();
+    EXPECT_TRUE(lines.contains(QRegularExpression("^ Dinheiro Liquido \\.+ :\\[\\d+\\]-R\\$ 100\\.890,00$")));
+    for (int a = 0; a + 1 < t.size(); ++a) {
+        const PrintItem &x = t.at(a);
+        const PrintItem &y = t.at(a + 1);
+        if (x.page == y.page && qAbs(x.at.y() - y.at.y()) < 1e-6) {
+            EXPECT_GE(y.at.x(), x.to.x() - 1e-6) << x.text.toStdString() << " / " << y.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ClosingReportTest, CrewOfTenAndNoCrew) {
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i) ten << QStringLiteral("U%1").arg(i);
+    console().setList5(ten);
+    QStringList lines = report();
+    EXPECT_TRUE(lines.contains(" 9 ............ :U9"));
+    EXPECT_TRUE(lines.contains(" 10 ............ :U10"));
+    console().setList5({});
+    lines = report();
+    EXPECT_FALSE(lines.contains("                 EQUIPE"));
+    EXPECT_EQ(lines.at(lines.indexOf("                 PASSAGEIROS") - 1), "");
+}
+
+TEST_F(ClosingReportTest, ConsumptionByGroupAtTodaysPrices) {
+    group("BEBIDA");
+    group("DOCES");
+    group("VAZIO");
+    product("CERVEJA", 6, QVariant(), "BEBIDA");
+    product("AGUA", 3, QVariant(), "BEBIDA");
+    product("BOLO", 4, QVariant(), "DOCES");
+    product("SEM GRUPO", 9, QVariant(), "OUTRO");
+    line("CERVEJA", 1, 5);  // sold at 5,00: priced at today's 6,00
+    line("CERVEJA", 2, 10);
+    line("AGUA", 2, 0);  // courtesy only
+    line("BOLO", 1250, 5000);
+    line("SEM GRUPO", 1, 9);
+    line("PRODUTO APAGADO", 1, 9);
+    const QStringList lines = report();
+    EXPECT_EQ(between(lines, "             CONSUMO A BORDO", "                  Estoque"),
+              QStringList({"             CONSUMO A BORDO", "============================================ ",
+                           "", "BEBIDA", "003 - CERVEJA - |R$ 18,00", "Sub Totoal :003|R$ 18,00", "", "DOCES",
+                           "1250 - BOLO - |R$ 5.000,00", "Sub Totoal :1250|R$ 5.000,00", "", "VAZIO",
+                           "Sub Totoal :000|R$ 0,00", "", "-----------------------------------------",
+                           "                     total ....R$ 5.018,00", "", ""}));
+    for (const PrintItem &i : items()) {
+        if (i.text == "BEBIDA") {
+            EXPECT_TRUE(i.font.underline() && i.font.bold() && i.font.pointSizeF() == 8);
+        }
+        if (i.text.startsWith("Sub Totoal")) {
+            EXPECT_TRUE(i.font.bold());
+        }
+        if (i.text.startsWith("003 - CERVEJA")) {
+            EXPECT_FALSE(i.font.bold());
+        }
+    }
+}
+
+TEST_F(ClosingReportTest, EmptyGroupAndProductTablesPrintTheHeadingAndTheTotal) {
+    line("CERVEJA", 1, 5);
+    const QStringList lines = report();
+    EXPECT_EQ(between(lines, "             CONSUMO A BORDO", "                  Estoque"),
+              QStringList({"             CONSUMO A BORDO", "============================================ ",
+                           "", "-----------------------------------------",
+                           "                     total ....R$ 0,00", "", ""}));
+}
+
+TEST_F(ClosingReportTest, ReversalsGoodsAndStockOfTheReportDay) {
+    const QDate yesterday = kDay.addDays(-1);
+    reversal("retirado", 3, "CERVEJA", "15", 30, kDay, "QUEBROU");
+    reversal("retirado", 1, "AGUA", "16", 3, yesterday, "ONTEM");
+    reversal("cortesia", 125, "BOLO", "9", 9.99, kDay, "");
+    reversal("devolvido", 1, "SUCO", "2", 4, yesterday, "ONTEM");
+    movement("entradas", "CERVEJA", 24, kDay);
+    movement("entradas", "CERVEJA", 100000, kDay);
+    movement("entradas", "AGUA", 5, yesterday);
+    movement("saida", "CERVEJA", 5, kDay, "BAR");
+    movement("saida", "AGUA", 1, yesterday, "BAR");
+    ASSERT_TRUE(db().exec("INSERT INTO estoque (artigo, quantidade) VALUES ('CERVEJA', 43.5), ('GELO', 0)"));
+    // The system date is already the next day: the day opened is what is listed.
+    clock->set(QDateTime(kDay.addDays(1), QTime(0, 30)));
+    const QStringList lines = report();
+    EXPECT_EQ(between(lines, "                ITENS excluidos",
+                      "                   ________________________________"),
+              QStringList(
+                  {"                ITENS excluidos", "============================================ ",
+                   "03 - CERVEJA (15)|R$ 30,00", " Mot.QUEBROU", "", "                ITENS CORTESIA",
+                   "============================================ ", "125 - BOLO (9) - |R$ 9,99", " Mot.", "",
+                   // returned items of earlier days only: the empty line alone
+                   "", "         Entrada de mercadorias", "============================================ ", "",
+                   " (CERVEJA) - | -  24 ", " (CERVEJA) - | -  100000 ", "", "         Saida de mercadorias",
+                   "============================================ ", "", " 5  (CERVEJA) - BAR", "", "",
+                   "                  Estoque", "============================================ ", "",
+                   "    43,5  - CERVEJA", "    0  - GELO", "", "", ""}));
+    EXPECT_TRUE(lines.contains(" Fechamento :10/03/2024-00:30:00"));
+}
+
+TEST_F(ClosingReportTest, EmptyMovementTablesPrintNoFrame) {
+    const QStringList lines = report();
+    EXPECT_FALSE(lines.contains("                ITENS excluidos"));
+    EXPECT_FALSE(lines.contains("         Entrada de mercadorias"));
+    EXPECT_FALSE(lines.contains("         Saida de mercadorias"));
+    const qsizetype stock = lines.indexOf("                  Estoque");
+    ASSERT_GE(stock, 3);
+    // After the consumption's total: the two empty lines of the goods out, then the stock.
+    EXPECT_EQ(lines.mid(stock - 3, 3), QStringList({"                     total ....R$ 0,00", "", ""}));
+    EXPECT_EQ(lines.mid(stock),
+              QStringList({"                  Estoque", "============================================ ", "",
+                           "", "", "", "                   ________________________________", "", "", ""}));
+}
+
+TEST_F(ClosingReportTest, PrintsOnTheReportsPrinterWhateverItsSwitch) {
+    printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).enabled, 0},
+                                        {Barco::role(PrinterRole::Reports).index, "1"}}));
+    EndOfDay day;
+    day.load(db(), kDay, "0", "0");
+    day.handOver();
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Printed);
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().first().printerName, "Relatorios");
+    EXPECT_TRUE(printers->documents().first().ended);
+    printers->setFailure("sem papel");
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Failed);
+}

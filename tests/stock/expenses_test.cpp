@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QImage>
+
+#include "platform/clock.h"
+#include "platform/dataroot.h"
+#include "stock/authorisation.h"
+#include "stock/expenses.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+class ExpensesTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+    }
+    static void addSupplier(const QString &nome) {
+        ASSERT_TRUE(db().exec("INSERT INTO fornecedores (Nome) VALUES (?)", {nome}));
+    }
+    static void addExpense(const QString &supplier, const QString &date, double amount,
+                           const QString &status = "A PAGAR") {
+        ASSERT_TRUE(
+            db().exec("INSERT INTO despesas (fornecedor, TipoDeDespesa, QuantiaGasta, \"Descrição\", "
+                      "DataDaCompra, \"situação\") VALUES (?, 'EXTRA', ?, 'GELO', ?, ?)",
+                      {supplier, amount, date, status}));
+    }
+    // What the end-of-day payouts count: the expenses dated on the day.
+    static int payoutsOn(const QDate &day) {
+        return db()
+            .scalar("SELECT count(*) FROM despesas WHERE DataDaCompra = ?", {day.toString(Qt::ISODate)})
+            .toInt();
+    }
+    const QDate today{2024, 3, 9};
+    std::unique_ptr<FixedClock> clock;
+};
+}  // namespace
+
+TEST_F(ExpensesTest, OpeningListsEveryExpenseAndANewOneStartsWithItsDefaults) {
+    addSupplier("POSTO");
+    addExpense("POSTO", "2024-03-01", 10);
+    addExpense("GELO", "2024-03-02", 20);
+    Expenses e(db());
+    e.load();
+    EXPECT_EQ(e.expenses().size(), 2);  // every supplier's
+    EXPECT_EQ(e.chosenSupplier(), "");
+    EXPECT_FALSE(e.canStartNew());
+    EXPECT_FALSE(e.novo());
+    EXPECT_FALSE(e.boxesEnabled());
+    EXPECT_EQ(e.boxes().valor, "R$ 10,00");  // the first expense's values
+
+    Expenses empty(db());
+    ASSERT_TRUE(db().exec("DELETE FROM despesas"));
+    empty.load();
+    EXPECT_EQ(empty.boxes(), (Expenses::Boxes{"MELHORAMENTO", "", "A PAGAR", today, ""}));
+
+    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+    EXPECT_EQ(e.chosenSupplier(), "POSTO");
+    ASSERT_TRUE(e.novo());
+    EXPECT_TRUE(e.boxesEnabled());
+    EXPECT_EQ(e.boxes(), (Expenses::Boxes{"MANUTENÇÃO", "", "PAGO", today, ""}));
+}
+
+TEST_F(ExpensesTest, ASupplierNamedWithQuotesListsItsExpensesByDate) {
+    const QString name = "BAR \"DO ZE\" D'AGUA";
+    addSupplier(name);
+    addExpense(name, "2024-03-05", 1);
+    addExpense("OUTRO", "2024-03-01", 2);
+    addExpense(name, "2024-03-02", 3);
+    Expenses e(db());
+    e.load();
+    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+    ASSERT_EQ(e.expenses().size(), 2);
+    EXPECT_EQ(e.expenses().at(0).data, QDate(2024, 3, 2));
+    EXPECT_EQ(e.current(), 0);
+}
+
+TEST_F(ExpensesTest, ReadinessStoringOnceAndTheDayOfThePayouts) {
+    addSupplier("POSTO");
+    Expenses e(db());
+    e.load();
+    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+    ASSERT_TRUE(e.novo());
+    Expenses::Boxes b = e.boxes();
+    b.descricao = "";
+    e.boxLeft(b);
+    EXPECT_FALSE(e.canStore());  // no amount yet
+    EXPECT_FALSE(e.grava(b));
+    b.valor = "abc";
+    e.boxLeft(b);
+    EXPECT_TRUE(e.canStore());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Valor inválido", MsgResult::OK);
+        EXPECT_FALSE(e.grava(b));
+    }
+    EXPECT_EQ(count("despesas"), 0);
+    b.valor = "45,90";
+    ASSERT_TRUE(e.grava(b));
+    ASSERT_TRUE(e.grava(e.boxes()));  // again: the same row, not a second one
+    EXPECT_EQ(count("despesas"), 1);
+    EXPECT_TRUE(e.canStore());
+    EXPECT_EQ(db().scalar("SELECT fornecedor || '|' || QuantiaGasta || '|' || \"situação\" || '|' || "
+                          "\"Descrição\" FROM despesas")
+                  .toString(),
+              "POSTO|45.9|PAGO|");
+    EXPECT_EQ(payoutsOn(today), 1);
+
+    // Dated yesterday: not among today's payouts.
+    b = e.boxes();
+    b.data = today.addDays(-1);
+    ASSERT_TRUE(e.grava(b));
+    EXPECT_EQ(payoutsOn(today), 0);
+    EXPECT_EQ(payoutsOn(today.addDays(-1)), 1);
+}
+
+TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
+    addSupplier("POSTO");
+    addSupplier("GELO");
+    addExpense("POSTO", "2024-03-01", 10);
+    addExpense("POSTO", "2024-03-02", 20);
+    Expenses e(db());
+    e.load();
+    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+    ASSERT_TRUE(e.novo());                       // the boxes open
+    ASSERT_TRUE(e.chooseExpense(0, e.boxes()));  // nothing typed: the new expense is given up
+    EXPECT_EQ(count("despesas"), 2);
+    Expenses::Boxes b = e.boxes();
+    EXPECT_EQ(b.situacao, "A PAGAR");
+    b.situacao = "PAGO";
+    ASSERT_TRUE(e.chooseExpense(1, b));
+    EXPECT_EQ(db().scalar("SELECT \"situação\" FROM despesas WHERE QuantiaGasta = 10").toString(), "PAGO");
+    EXPECT_EQ(e.boxes().valor, "R$ 20,00");
+
+    b = e.boxes();
+    b.valor = "vinte";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Valor inválido", MsgResult::OK);
+        EXPECT_FALSE(e.chooseSupplier(1, b));  // refused: the expense stays current
+    }
+    EXPECT_EQ(e.chosenSupplier(), "POSTO");
+    b.valor = "25";
+    ASSERT_TRUE(e.chooseSupplier(1, b));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE QuantiaGasta = 25").toInt(), 1);
+}
+
+TEST_F(ExpensesTest, ANewExpenseStaysTypedAcrossASupplierChangeAndGoesToTheSupplierShown) {
+    addSupplier("POSTO");
+    addSupplier("GELO");
+    addExpense("POSTO", "2024-03-01", 10);
+    Expenses e(db());
+    e.load();
+    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+    ASSERT_TRUE(e.novo());
+    Expenses::Boxes b = e.boxes();
+    b.valor = "7";
+    b.descricao = "GELO EM CUBOS";
+    e.boxLeft(b);
+    ASSERT_TRUE(e.chooseSupplier(1, b));
+    EXPECT_TRUE(e.newPending());
+    EXPECT_EQ(e.boxes().descricao, "GELO EM CUBOS");
+    ASSERT_TRUE(e.grava(e.boxes()));
+    EXPECT_EQ(db().scalar("SELECT fornecedor FROM despesas WHERE QuantiaGasta = 7").toString(), "GELO");
+    ASSERT_EQ(e.expenses().size(), 1);
+    EXPECT_EQ(e.current(), 0);
+}
+
+TEST_F(ExpensesTest, AuthorisationTranscript) {
+    printers = RecordingPrinters::install({"Rel"}, "Rel");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")}}));
+    const QStringList head{"",
+                           "              Ruzudo Quelix",
+                           QString(26, ' ') + "AUTORIZAÇÃO",
+                           "",
+                           "",
+                           QString(80, '_'),
+                           "",
+                           "",
+                           "",
+                           "",
+                           "       Autosizo ao portador deste, a"};
+    const QStringList tail{
+        "", "", "",   "", QString(30, ' ') + QString(30, '_'), QString(36, ' ') + "Brumel ,09/03/2024",
+        "", "", " - "};
+    struct Case {
+        const char *description;
+        QStringList middle;
+    } cases[] = {{"", {"     "}}, {"JOAO\nBARQUEIRO", {"     JOAO", "BARQUEIRO"}}};
+    for (const Case &c : cases) {
+        printers->clear();
+        ASSERT_EQ(Authorisation::print(db(), "AUTORIZAÇÃO", c.description), RolePrint::Printed);
+        ASSERT_EQ(printers->documents().size(), 1);
+        const RecordedDocument &d = printers->documents().at(0);
+        EXPECT_EQ(d.printerName, "Rel");
+        EXPECT_EQ(d.lines(), head + c.middle + tail) << c.description;
+        EXPECT_TRUE(d.ended);
+        for (const PrintItem &i : d.items) EXPECT_NE(i.kind, PrintItem::Picture);
+    }
+    PrintItem title;
+    for (const PrintItem &i : printers->documents().at(0).texts())
+        if (i.text.contains("Ruzudo")) title = i;
+    EXPECT_TRUE(title.font.bold());
+    EXPECT_EQ(title.font.pointSizeF(), 18);
+
+    // With the logo file: the picture at the top left, 1100 twips square.
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(DataRoot::folder("imagens")));
+    ASSERT_TRUE(logo.save(Authorisation::logoPath()));
+    printers->clear();
+    ASSERT_EQ(Authorisation::print(db(), "EXTRA", ""), RolePrint::Printed);
+    const PrintItem picture = printers->documents().at(0).items.at(0);
+    ASSERT_EQ(picture.kind, PrintItem::Picture);
+    EXPECT_EQ(picture.at, QPointF(0, 0));
+    EXPECT_EQ(picture.to, QPointF(1100, 1100));
+}

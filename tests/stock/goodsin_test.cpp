@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "state/consolestate.h"
+#include "stock/goodsin.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+class GoodsInTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
+    }
+    static void addItem(const QString &name, const QString &unit, const QVariant &quantity = 0,
+                        const QString &obs = {}) {
+        ASSERT_TRUE(db().exec("INSERT INTO estoque (artigo, UINIDADE, quantidade, obs) VALUES (?, ?, ?, ?)",
+                              {name, unit, quantity, obs}));
+    }
+    static double stock(qint64 key) {
+        return db().scalar("SELECT quantidade FROM estoque WHERE codigodoproduto = ?", {key}).toDouble();
+    }
+    // Chooses the item of that name (the first in name order).
+    static void choose(GoodsIn &g, const QString &name) {
+        for (int i = 0; i < g.items().size(); ++i)
+            if (g.items().at(i).artigo == name) {
+                ASSERT_TRUE(g.choose(i));
+                return;
+            }
+        FAIL() << name.toStdString();
+    }
+    const QDate today{2024, 3, 9};
+    std::unique_ptr<FixedClock> clock;
+};
+}  // namespace
+
+TEST_F(GoodsInTest, QuantitiesInMillilitresAndGramsBecomeLitresAndKilos) {
+    const struct {
+        const char *unit;
+        const char *word;
+        const char *typed;
+        const char *quantity;
+        double stock;
+    } cases[] = {{"LITRO", "ml", "500", "0,5", 0.5},
+                 {"KILO", "gr", "250", "0,25", 0.25},
+                 {"KILO", "gr", "1500", "1,5", 1.5},
+                 {"UNIDADE", "Un", "12", "12", 12},
+                 {"CAIXA", "", "3", "3", 3}};
+    for (const auto &c : cases) {
+        freshRoot();
+        addItem("ITEM", c.unit, 0);
+        GoodsIn g(db());
+        ASSERT_TRUE(g.choose(0));
+        EXPECT_EQ(g.unitWord(), c.word) << c.unit;
+        ASSERT_TRUE(g.incluir(c.typed, "", today, ""));
+        EXPECT_EQ(g.pending().at(0).quantidade, c.quantity) << c.unit;
+        EXPECT_EQ(g.pending().at(0).valor, "0");  // an empty price counts 0
+        ASSERT_TRUE(g.finaliza("ANA"));
+        EXPECT_DOUBLE_EQ(stock(1), c.stock) << c.unit;
+    }
+}
+
+TEST_F(GoodsInTest, BookingWritesRowsRaisesTheStockAndLogsAfterwards) {
+    generalPrinterOn();
+    addItem("LEITE", "LITRO", 1, "GELADEIRA");
+    addItem("OVOS", "UNIDADE", QVariant());  // no quantity yet: counts from 0
+    GoodsIn g(db());
+    choose(g, "LEITE");
+    ASSERT_TRUE(g.incluir("500", "R$ 12,50", today, "MERCADO"));
+    ASSERT_TRUE(g.incluir("1000", "3", today.addDays(-1), ""));  // the same item twice
+    choose(g, "OVOS");
+    ASSERT_TRUE(g.incluir("12", "0", today, "SITIO"));
+    EXPECT_EQ(count("entradas"), 0);  // nothing before the booking
+    ASSERT_TRUE(g.finaliza("ANA"));
+    EXPECT_TRUE(g.pending().isEmpty());
+
+    EXPECT_DOUBLE_EQ(stock(1), 2.5);
+    EXPECT_DOUBLE_EQ(stock(2), 12);
+    EXPECT_EQ(db().scalar("SELECT bac FROM estoque WHERE codigodoproduto = 1").toString(), "GELADEIRA");
+    SqlQuery q(db(), "SELECT artigo, quantidade, data, valor, admin, bak FROM entradas ORDER BY codigo");
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "LEITE");
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 0.5);
+    EXPECT_EQ(q.value(2).toString(), "2024-03-09");
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 12.5);
+    EXPECT_EQ(q.value(4).toString(), "ANA");
+    EXPECT_EQ(q.value(5).toString(), "MERCADO");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(2).toString(), "2024-03-08");
+    EXPECT_TRUE(q.value(5).isNull());  // an empty origin stores nothing
+
+    EXPECT_EQ(console().List1(), QStringList({"14:05 Entrada LEITE - 0,5 - 12,5",
+                                              "14:05 Entrada LEITE - 1 - 3", "14:05 Entrada OVOS - 12 - 0"}));
+    EXPECT_EQ(printers->documents().size(), 3);
+
+    choose(g, "LEITE");
+    EXPECT_EQ(g.entries().size(), 2);
+}
+
+TEST_F(GoodsInTest, TwoItemsOfOneNameEachGetTheirOwnLine) {
+    addItem("AGUA", "UNIDADE", 1);
+    addItem("AGUA", "UNIDADE", 5);
+    GoodsIn g(db());
+    ASSERT_TRUE(g.choose(1));  // the second AGUA
+    ASSERT_TRUE(g.incluir("10", "", today, ""));
+    ASSERT_TRUE(g.finaliza("ANA"));
+    EXPECT_DOUBLE_EQ(stock(1), 1);
+    EXPECT_DOUBLE_EQ(stock(2), 15);
+}
+
+TEST_F(GoodsInTest, AFailingBookingWritesNothingFilesNoLineAndKeepsTheLines) {
+    addItem("LEITE", "LITRO", 1);
+    addItem("OVOS", "UNIDADE", 1);
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON estoque WHEN NEW.artigo = 'OVOS' "
+                  "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    GoodsIn g(db());
+    choose(g, "LEITE");
+    ASSERT_TRUE(g.incluir("500", "1", today, ""));
+    choose(g, "OVOS");
+    ASSERT_TRUE(g.incluir("6", "1", today, ""));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao gravar as entradas; nada foi gravado.", MsgResult::OK);
+        EXPECT_FALSE(g.finaliza("ANA"));
+    }
+    EXPECT_EQ(count("entradas"), 0);
+    EXPECT_DOUBLE_EQ(stock(1), 1);
+    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_EQ(g.pending().size(), 2);
+}
+
+TEST_F(GoodsInTest, RefusedLinesRemovalColoursAndTheLeaveQuestion) {
+    addItem("LEITE", "LITRO");
+    GoodsIn g(db());
+    EXPECT_TRUE(g.confirmLeave());  // nothing pending: no question
+    choose(g, "LEITE");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
+        dialogs.expect("Valor inválido", MsgResult::OK);
+        EXPECT_FALSE(g.incluir("", "1", today, ""));
+        EXPECT_FALSE(g.incluir("5", "abc", today, ""));
+    }
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(g.incluir(QString::number(i + 1), "1", today, ""));
+    QList<bool> reds;
+    for (const GoodsInLine &l : g.pending()) reds.append(l.red);
+    EXPECT_EQ(reds, QList<bool>({false, true, false, true}));
+    EXPECT_FALSE(g.remove(4));  // the empty row
+    ASSERT_TRUE(g.remove(0));
+    EXPECT_EQ(g.pending().at(0).quantidade, "0,002");
+
+    ScriptedDialogs dialogs;
+    dialogs.expect(" Voce deseja sair sem confirmar os lançamentos ?", MsgResult::No);
+    dialogs.expect(" Voce deseja sair sem confirmar os lançamentos ?", MsgResult::Yes);
+    EXPECT_FALSE(g.confirmLeave());
+    EXPECT_TRUE(g.confirmLeave());
+    EXPECT_EQ(dialogs.messages().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.messages().at(0).title, applicationTitle());
+}

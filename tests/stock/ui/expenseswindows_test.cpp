@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/clock.h"
+#include "platform/ui/forms.h"
+#include "stock/ui/despesas.h"
+#include "stock/ui/fornecedores.h"
+#include "support/live_db.h"
+#include "support/recording_viewer.h"
+#include "support/scripted_dialogs.h"
+#include "support/ui/windows.h"
+
+namespace {
+class ExpensesWindowsTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+        consoleWindow.show();
+    }
+    static void addSupplier(const QString &nome) {
+        ASSERT_TRUE(db().exec("INSERT INTO fornecedores (Nome, Cidade) VALUES (?, 'ITAJAI')", {nome}));
+    }
+    despesas &opened() {
+        despesas &w = forms().despesas();
+        showFromMenu(&consoleWindow, &w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+    std::unique_ptr<FixedClock> clock;
+    QWidget consoleWindow;
+};
+}  // namespace
+
+TEST_F(ExpensesWindowsTest, NewExpenseStoredOnceAfterTheBoxesAreLeftAndPrinted) {
+    addSupplier("POSTO");
+    despesas &w = opened();
+    EXPECT_EQ(w.windowTitle(), QString(113, ' ') + "LANÇAMENTOS");
+    EXPECT_FALSE(w.Command2->isEnabled());
+    EXPECT_FALSE(w.Command3->isEnabled());
+    EXPECT_FALSE(w.Combo1->isEnabled());
+    EXPECT_EQ(w.Combo1->currentText(), "MELHORAMENTO");
+    EXPECT_EQ(w.Combo2->currentText(), "A PAGAR");
+
+    w.DBGrid1->setCurrentCell(0, 1);
+    EXPECT_EQ(w.Label1->text(), "POSTO");
+    ASSERT_TRUE(w.Command2->isEnabled());
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_TRUE(w.Combo1->isEnabled());
+    EXPECT_EQ(w.Combo1->currentText(), "MANUTENÇÃO");
+    EXPECT_EQ(w.Combo2->currentText(), "PAGO");
+    EXPECT_EQ(w.data->date(), QDate(2024, 3, 9));
+    EXPECT_FALSE(w.Command3->isEnabled());
+    w.Text1->setFocus();
+    QTest::keyClicks(w.Text1, "12,50");
+    EXPECT_FALSE(w.Command3->isEnabled());  // only once a box is left
+    w.Text2->setFocus();
+    EXPECT_TRUE(w.Command3->isEnabled());
+    QTest::keyClicks(w.Text2, "JOAO");
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(count("despesas"), 1);
+    ASSERT_EQ(w.DBGrid2->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 12,50");
+    EXPECT_TRUE(w.Command3->isEnabled());
+
+    QTest::mouseClick(w.Command5, Qt::LeftButton);  // "recibo"
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_TRUE(printers->documents()[0].lines().contains("     JOAO"));
+
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_FALSE(forms().isLoaded<despesas>());
+    EXPECT_TRUE(consoleWindow.isEnabled());
+}
+
+TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
+    addSupplier("POSTO");
+    despesas &w = opened();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    QTimer::singleShot(0, [] {
+        fornecedores &f = forms().fornecedores();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(f.windowTitle(), QString(123, ' ') + "FORNECEDORES");
+        EXPECT_EQ(f.cliente->text(), "POSTO");
+        EXPECT_EQ(f.sair->text(), "&Sair");
+        QTest::mouseClick(f.novo, Qt::LeftButton);
+        EXPECT_EQ(f.sair->text(), "&Cancelar");
+        EXPECT_TRUE(f.nascimento->isReadOnly());
+        EXPECT_EQ(f.nascimento->text(), "09/03/2024");
+        QTest::keyClicks(f.cliente, "gelo");
+        QTest::keyClick(f.cliente, Qt::Key_Tab);
+        QTest::keyClick(f.endereco, Qt::Key_Tab);
+        QTest::keyClick(f.bairro, Qt::Key_Tab);
+        EXPECT_TRUE(f.cidade->hasFocus());
+        EXPECT_EQ(f.cidade->text(), Partners::kHomeCity);
+        EXPECT_EQ(f.cidade->palette().color(QPalette::Base), QColor(255, 255, 128));
+        QTest::mouseClick(f.Salvar, Qt::LeftButton);
+        EXPECT_EQ(f.cliente->text(), "GELO");
+        EXPECT_EQ(f.sair->text(), "Sair");
+
+        QTest::keyClicks(f.Text1, "px");
+        EXPECT_FALSE(f.DBGrid1->isVisible());
+        EXPECT_FALSE(f.modificar->isEnabled());
+        f.Text1->clear();
+        EXPECT_TRUE(f.DBGrid1->isVisible());
+        QTest::keyClick(f.Text1, Qt::Key_Down);
+        EXPECT_TRUE(f.DBGrid1->hasFocus());
+
+        RecordingViewer viewer;
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        EXPECT_EQ(viewer.shown.size(), 1);
+        QTest::mouseClick(f.sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.Command4, Qt::LeftButton);
+    EXPECT_FALSE(forms().fornecedores().isVisible());
+    EXPECT_TRUE(forms().isLoaded<fornecedores>());
+    ASSERT_EQ(w.DBGrid1->rowCount(), 2);
+    w.DBGrid1->setCurrentCell(1, 1);
+    EXPECT_EQ(w.Label1->text(), "GELO");
+}

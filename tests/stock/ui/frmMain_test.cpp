@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/dataroot.h"
+#include "platform/ui/forms.h"
+#include "stock/ui/frmMain.h"
+#include "support/qt_print.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_root.h"
+#include "support/ui/windows.h"
+
+namespace {
+class FrmMainTest : public TempRootTest {
+  protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        logo = DataRoot::folder("logo");
+        picture("a.jpg", 800, 600);
+        picture("b.JPG", 600, 800);
+        picture("c.bmp", 500, 500);
+    }
+    void picture(const QString &name, int w, int h, const QString &folder = {}) {
+        QImage i(w, h, QImage::Format_RGB32);
+        i.fill(Qt::blue);
+        ASSERT_TRUE(i.save(QDir(folder.isEmpty() ? logo : folder).filePath(name)));
+    }
+    static void file(const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Opens the browser modally for the code and lets `act` work in it.
+    static std::optional<QString> chooseWith(const QString &code, std::function<void(frmMain &)> act) {
+        QTimer::singleShot(0, [act] { act(forms().frmMain()); });
+        return frmMain::choose(code);
+    }
+    frmMain &win() { return forms().frmMain(); }
+    QString logo;
+};
+}  // namespace
+
+TEST_F(FrmMainTest, OpensOnTheLogoFolderShowingTheFirstPictureFitted) {
+    EXPECT_EQ(win().windowTitle(), "Visualizador de Imagens e Fotos");
+    EXPECT_EQ(win().File1->count(), 3);
+    EXPECT_EQ(win().NroPics(), 3);
+    EXPECT_EQ(win().txtTotalImg->text(), "3");
+    EXPECT_EQ(win().txtActualImg->text(), "1");
+    EXPECT_EQ(win().txtFileSelected->text(), logo + "/a.jpg");
+    EXPECT_EQ(win().Image1->geometry(), QRect(0, 0, 392, 294));
+    EXPECT_FALSE(win().VScroll->isVisibleTo(&win()));
+    EXPECT_TRUE(win().mnuViewAdjusted->isChecked());
+    EXPECT_EQ(win().Text1->text(), "Text1");
+
+    win().cmdAvanzar_Click();
+    EXPECT_EQ(win().txtFileSelected->text(), logo + "/b.JPG");
+    EXPECT_EQ(win().Image1->geometry(), QRect(0, 0, 304, 405));  // 303.75 x 405
+    win().cmdUltimo_Click();
+    EXPECT_EQ(win().Image1->geometry(), QRect(0, 0, 405, 405));
+    EXPECT_EQ(win().txtActualImg->text(), "3");
+    win().cmdAvanzar_Click();  // no wrap-around
+    EXPECT_EQ(win().txtActualImg->text(), "3");
+    win().mnuViewActualSize->trigger();
+    EXPECT_EQ(win().Image1->geometry(), QRect(0, 0, 500, 500));
+    win().cmdPrimero_Click();
+    win().cmdRetroceder_Click();
+    EXPECT_EQ(win().txtActualImg->text(), "1");
+}
+
+TEST_F(FrmMainTest, SalvaHandsThePathForTheTwoCodesOnly) {
+    auto pickSecond = [](frmMain &w) {
+        w.File1->setCurrentRow(1);
+        QTest::mouseClick(w.salva, Qt::LeftButton);
+    };
+    EXPECT_EQ(chooseWith("lo", pickSecond), logo + "/b.JPG");
+    flushDeletes();
+    EXPECT_EQ(chooseWith("qr", pickSecond), logo + "/b.JPG");
+    flushDeletes();
+    EXPECT_EQ(chooseWith("xx", pickSecond), std::nullopt);
+    flushDeletes();
+    EXPECT_EQ(chooseWith("lo", [](frmMain &w) { QTest::mouseClick(w.cmdExit, Qt::LeftButton); }),
+              std::nullopt);
+    flushDeletes();
+    EXPECT_EQ(chooseWith("lo", [](frmMain &w) { w.close(); }), std::nullopt);
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<frmMain>());
+}
+
+TEST_F(FrmMainTest, AFolderWithoutPicturesEmptiesTheCountersAndSalvaHandsWhatThePathHeld) {
+    const QString empty = QDir(logo).filePath("vazia");
+    QDir().mkpath(empty);
+    win().setFolder(empty);
+    EXPECT_TRUE(win().txtTotalImg->text().isEmpty());
+    EXPECT_TRUE(win().txtActualImg->text().isEmpty());
+    EXPECT_FALSE(win().Picture1->isVisibleTo(&win()));
+    EXPECT_EQ(win().txtFileSelected->text(), logo + "/a.jpg");
+    forms().unload<frmMain>();
+    flushDeletes();
+
+    // A logo folder without pictures: "Salva" hands over an empty text.
+    for (const char *name : {"a.jpg", "b.JPG", "c.bmp"}) QFile::remove(QDir(logo).filePath(name));
+    EXPECT_EQ(chooseWith("lo", [](frmMain &w) { QTest::mouseClick(w.salva, Qt::LeftButton); }), QString());
+}
+
+TEST_F(FrmMainTest, AFileThatIsNoPictureGivesTheShowingMessage) {
+    file(QDir(logo).filePath("0.jpg"), "not a picture");
+    file(QDir(logo).filePath("d.wmf"), "wmf");
+    ScriptedDialogs dialogs;
+    dialogs.expectContaining("Error en frmMain.File1_Click ; 2\r\n", MsgResult::OK);
+    EXPECT_EQ(win().File1->count(), 5);
+    EXPECT_EQ(win().txtFileSelected->text(), logo + "/0.jpg");  // the failing path stays
+    dialogs.verifyDone();
+    dialogs.expectContaining("Error en frmMain.File1_Click ; 2\r\n", MsgResult::OK);
+    win().cmdUltimo_Click();
+}
+
+TEST_F(FrmMainTest, AFilterChangeRelistsAndRecountsAndATypedPatternWaitsForTheNextPicture) {
+    win().cboFiltro->setCurrentIndex(2);  // "*.bmp"
+    emit win().cboFiltro->activated(2);
+    EXPECT_EQ(win().File1->count(), 1);
+    EXPECT_EQ(win().NroPics(), 1);
+    EXPECT_EQ(win().txtTotalImg->text(), "1");
+
+    picture("e.png", 10, 10);
+    win().cboFiltro->setEditText("*.png");
+    EXPECT_EQ(win().File1->count(), 1);
+    win().cmdPrimero_Click();
+    ASSERT_EQ(win().File1->count(), 1);
+    EXPECT_EQ(win().File1->item(0)->text(), "e.png");
+}
+
+TEST_F(FrmMainTest, ThumbnailsFillTheGridAndAClickHighlightsOne) {
+    win().mnuViewThumbnail->trigger();
+    EXPECT_TRUE(win().thumbnailsOn());
+    EXPECT_TRUE(win().VScroll->isVisibleTo(&win()));
+    EXPECT_EQ(win().VScroll->maximum(), 0);  // 85 - 405 + 10 is below the minimum
+    EXPECT_EQ(win().Picture1->y(), 0);
+    ASSERT_EQ(win().frames().size(), 3);
+    EXPECT_EQ(win().frames()[0]->geometry(), QRect(26, 10, 75, 75));
+    EXPECT_EQ(win().frames()[2]->geometry(), QRect(196, 10, 75, 75));
+    // 800 x 600 becomes 75 x 56.25, 9.375 below its frame's top.
+    EXPECT_EQ(win().images()[0]->geometry(), QRectF(26, 19.375, 75, 56.25).toRect());
+    EXPECT_EQ(win().images()[0]->pixmap().size(), QSize(75, 56));
+    EXPECT_FALSE(win().Image1->isVisibleTo(&win()));
+
+    QTest::mouseClick(win().images()[1], Qt::LeftButton);
+    EXPECT_EQ(win().frames()[1]->styleSheet(), "border: 5px solid #ff0000;");
+    EXPECT_EQ(win().frames()[0]->styleSheet(), "border: 3px solid black;");
+    QTest::mouseDClick(win().images()[1], Qt::LeftButton);
+    EXPECT_TRUE(win().mnuViewNewWindow->isChecked());
+
+    // Showing a file switches the view off.
+    win().cmdAvanzar_Click();
+    EXPECT_FALSE(win().thumbnailsOn());
+    EXPECT_TRUE(win().frames().isEmpty());
+    EXPECT_FALSE(win().mnuViewThumbnail->isChecked());
+    EXPECT_TRUE(win().Image1->isVisibleTo(&win()));
+}
