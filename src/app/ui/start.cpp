@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "dayend/daylogprint.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/usuario.h"
@@ -32,9 +31,10 @@
 #include "consumption/ui/pdv2.h"
 #include "consumption/ui/venda.h"
 #include "data/pdvdb.h"
-#include "dayend/ui/importa.h"
 #include "data/schema.h"
+#include "dayend/daylogprint.h"
 #include "dayend/ui/finaliza.h"
+#include "dayend/ui/importa.h"
 #include "export/ui/exporta2.h"
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
