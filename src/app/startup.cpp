@@ -11,6 +11,7 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "platform/linetail.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
@@ -131,7 +132,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
 
     // The day log comes into the console, then gets the opening line and a rule of 48 dashes.
     const QString logPath = OperatorLog::dayLogPath();
-    c.setList1(c.List1() + TextFile::readLines(logPath));
+    c.setList1(c.List1() + TextFile::readLastLines(logPath, LineTail::kMaxLines));
     const QString opening = openingLogLine(Clock::now(), reset);
     // A day log that cannot be written does not stop the day; the console still shows the line.
     (void)TextFile::appendLines(logPath, {opening, QString(48, QLatin1Char('-'))}, LeadingEmptyLines::Keep);

@@ -39,7 +39,7 @@ void ValidatorLink::start() {
 
 void ValidatorLink::listen() {
     Winsock10.close();
-    if (Winsock10.listen(servicePort(TcpService::Validator))) {
+    if (Winsock10.listenAgain(servicePort(TcpService::Validator))) {
         listenError.clear();
     } else {
         listenError = Winsock10.errorString();
@@ -58,6 +58,11 @@ void ValidatorLink::Command2_Click() {
     }
     Label55 = QStringLiteral("desconectado");
     Label55Color = red;
+    // A listener is left open; only a port that neither listens nor serves is opened again.
+    if (Winsock10.state() == PortSocket::Listening) {
+        Q_EMIT changed();
+        return;
+    }
     listen();
 }
 

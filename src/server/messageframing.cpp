@@ -77,7 +77,13 @@ Cut orderCut(const QString &text, Peer peer) {
             if (text.size() >= sellerEnd + 3) return {Kind::Whole, sellerEnd + 3};
             return {Kind::Partial};
         }
-        if (peer == Peer::TerminalDeckOnly && text.size() - start == 2) return {Kind::Tentative};
+        if (peer == Peer::TerminalDeckOnly) {
+            if (text.size() - start == 2) return {Kind::Tentative};
+            // The closing characters and then a whole word (no seller holds one of those).
+            const QString rest = text.mid(start + 2);
+            for (const QString &w : words(peer))
+                if (rest.startsWith(w)) return {Kind::Whole, start + 2};
+        }
         return {Kind::Partial};
     }
     if (fieldNo == 8) ++items;

@@ -298,8 +298,12 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
     terminalEchoes().addFields(profile_.orderFields, fieldsRead);
     // Lines for a settled comanda would be charged to nobody: the order is refused whole.
+    QList<double> checked;
     for (const ParsedOrderItem &item : parsed.items) {
-        if (!ComandaQueries::isSettled(db, Parse::leadingNumber(item.comanda))) continue;
+        const double comanda = Parse::leadingNumber(item.comanda);
+        if (checked.contains(comanda)) continue;
+        checked.append(comanda);
+        if (!ComandaQueries::isSettled(db, comanda)) continue;
         OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + item.comanda +
                                                  QStringLiteral(";pedido recusado, comanda fechada")));
         terminalEchoes().setSent(t, QStringLiteral("na"));

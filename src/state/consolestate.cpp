@@ -28,6 +28,15 @@ void ConsoleState::addList3Lines(const QStringList &lines) {
     Q_EMIT changed();
 }
 
+void ConsoleState::replace(QStringList &list, const QStringList &value) {
+    if (list == value) return;
+    list = value;
+    qint64 none = 0;  // a replaced list is shown afresh: what it lost needs no count
+    LineTail::trim(list, none);
+    ++listsEpoch_;
+    Q_EMIT changed();
+}
+
 void ConsoleState::reset() {
     v_ = Values();
     ++listsEpoch_;

@@ -145,12 +145,7 @@ class ConsoleState : public QObject {
         member = value;
         Q_EMIT changed();
     }
-    void replace(QStringList &list, const QStringList &value) {
-        if (list == value) return;
-        list = value;
-        ++listsEpoch_;
-        Q_EMIT changed();
-    }
+    void replace(QStringList &list, const QStringList &value);
 
     // Design values in the initialisers: reset() goes back to them.
     struct Values {

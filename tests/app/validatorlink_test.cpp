@@ -44,8 +44,10 @@ TEST_F(ValidatorLinkTest, CheckShowsConnectionAndRearmsAfterHangUp) {
     EXPECT_EQ(link.Label55Color, ValidatorLink::red);
     ASSERT_EQ(link.socket().state(), PortSocket::Listening);
 
+    // The check leaves the listener alone: a validator connecting just as it runs is not cut off.
     QTcpSocket validator;
     validator.connectToHost(QStringLiteral("127.0.0.1"), quint16(link.socket().localPort()));
+    link.Command2_Click();
     ASSERT_TRUE(waitUntil([&] { return link.socket().state() == PortSocket::Connected; }));
     EXPECT_EQ(link.Label55, "Conectado");
     EXPECT_EQ(link.Label55Color, ValidatorLink::red);  // the colour waits for the check

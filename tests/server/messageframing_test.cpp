@@ -22,6 +22,8 @@ TEST(MessageFraming, WhereTheFirstMessageEnds) {
         {"P;a;b;12;1;COCA;Sem;sem;bor;JOAO;", Kind::Partial, 0},
         {"P;a;b;12;1;COCA;Sem;sem;bor;JO", Kind::Partial, 0},
         {"P;a;b;12;1;COCA;Sem;sem;bor;JO", Kind::Tentative, 0, Peer::TerminalDeckOnly},
+        {"P;a;b;12;1;COCA;Sem;sem;pop;0xcomandas", Kind::Whole, 30, Peer::TerminalDeckOnly},
+        {"P;a;b;12;1;COCA;Sem;sem;pop;JOA", Kind::Partial, 0, Peer::TerminalDeckOnly},  // a seller cut
         {"P;a;b;12;1;COCA;Sem;sem;13;2;PF", Kind::Partial, 0},  // would read as seller "13"
         {"P;a;b;12;1;CO", Kind::Partial, 0},
         {"P;a;b;12;1;COCA;Sem;sem;JOAO;0x", Kind::Tentative, 0},  // no deck code: may be whole

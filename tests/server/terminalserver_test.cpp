@@ -46,8 +46,9 @@ void pause(int ms) {
 struct Peer {
     QTcpSocket socket;
     QByteArray received;
-    bool connectTo(int port) {
+    bool connectTo(int port, const QHostAddress &from = {}) {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        if (!from.isNull()) socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, quint16(port));
         return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
@@ -377,4 +378,24 @@ TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {
         << warnings.lines.first().toStdString();
     // The port is free for the next display.
     EXPECT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Listening; }));
+}
+
+TEST_F(TerminalServerTest, WrongSalesCodesLockTheAddressAcrossConnectionsAndTerminals) {
+    {
+        Peer t1;
+        ASSERT_TRUE(t1.connectTo(port(1)));
+        for (int i = 0; i < SalesCodeLockout::kMaxFailedCodes; ++i) EXPECT_EQ(t1.ask("S;000", 2), "na");
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; }));
+    Peer again, t2;
+    ASSERT_TRUE(again.connectTo(port(1)));
+    EXPECT_EQ(again.ask("S;123", 2), "na");  // locked, not checked
+    ASSERT_TRUE(t2.connectTo(port(2)));
+    EXPECT_EQ(t2.ask("S;123", 2), "na");
+    t2.socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return server.socket(2).state() == PortSocket::Listening; }));
+    // Another address is not locked.
+    Peer other;
+    ASSERT_TRUE(other.connectTo(port(2), QHostAddress("127.0.0.2")));
+    EXPECT_EQ(other.ask("S;123", 5), "usANA");
 }

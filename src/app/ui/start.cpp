@@ -168,7 +168,18 @@ start::start() : validator_(board_) {
     buildFace();
     buildToolbar();
 
-    connect(&console(), &ConsoleState::changed, this, &start::showConsoleState);
+    // Shown once per event-loop pass: an order changes the console's lists several times.
+    connect(&console(), &ConsoleState::changed, this, [this] {
+        if (consolePending_) return;
+        consolePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                consolePending_ = false;
+                showConsoleState();
+            },
+            Qt::QueuedConnection);
+    });
     // A stored order is added to the order list once its intake has answered (queued), without
     // reading the day's orders again.
     connect(

@@ -126,6 +126,7 @@ class start : public QMainWindow {
     QList<QLabel *> panels_;
     QTimer *clock_;
     bool active_ = false;
+    bool consolePending_ = false;
     int shownListsEpoch_ = -1;               // console().listsEpoch() as List1 .. List3 show it
     std::array<qint64, 3> shownDropped_{};   // console().listDropped() as they show it
     QVariant firstOrderKey_, lastOrderKey_;  // the keys of the first and last rows of listapedido

@@ -111,12 +111,11 @@ servidor::servidor() {
     terminals_ = new TerminalServer(this);
     terminals_->start();
     connect(&terminalStates(), &TerminalStates::changed, this, &servidor::showTerminals);
-    connect(&terminalEchoes(), &TerminalEchoes::changed, this, &servidor::showTerminals);
+    // An order changes the shared state many times: the window shows it once per event-loop pass,
+    // after the order's reply went out.
+    connect(&terminalEchoes(), &TerminalEchoes::changed, this, &servidor::refreshLater);
     connect(&terminals_->services(), &PortServices::changed, this, &servidor::showServices);
-    connect(&serverLists(), &ServerLists::changed, this, [this] {
-        showLists();
-        showState();
-    });
+    connect(&serverLists(), &ServerLists::changed, this, &servidor::refreshLater);
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
         if (w == this) activation();
     });
@@ -315,6 +314,20 @@ QWidget *servidor::buildStatePanel() {
     });
     tabs->addTab(order, QStringLiteral("Pedido"));
     return tabs;
+}
+
+void servidor::refreshLater() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshPending_ = false;
+            showLists();
+            showState();
+            showTerminals();
+        },
+        Qt::QueuedConnection);
 }
 
 void servidor::showLists() {

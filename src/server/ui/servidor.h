@@ -78,11 +78,13 @@ class servidor : public QWidget {
     QWidget *buildTerminalPanel();
     void showTerminals();
     void showServices();
+    void refreshLater();
     void showLists();
     void showState();
 
     TerminalServer *terminals_;
-    QString externalTyped_;                       // textoexterno as typed so far
+    QString externalTyped_;  // textoexterno as typed so far
+    bool refreshPending_ = false;
     std::array<int, 5> shownEpochs_{};            // serverLists().listEpoch() of List8 .. List12 as shown
     std::array<qint64, 5> shownDropped_{};        // and their listDropped()
     std::array<qint64, 5> shownFieldsDropped_{};  // terminalEchoes().fieldsDropped() of List1 .. List5

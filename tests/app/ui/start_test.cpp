@@ -19,6 +19,7 @@
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
+#include "platform/linetail.h"
 #include "platform/passwords.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
@@ -378,16 +379,32 @@ TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     console().setList1({"08:00 a", "08:01 b"});
     console().addDayLogLine("08:02 c");
     console().addList2Lines({"1 - SUCO", "   "});
+    settle();
     EXPECT_EQ(shown(win->List1), QStringList({"08:00 a", "08:01 b", "08:02 c"}));
     EXPECT_EQ(shown(win->List2), QStringList({"1 - SUCO", "   "}));
     // Replaced by as many lines or more: the new lines, not the old ones with some added.
     console().setList1({"x", "y", "z", "w"});
     console().setList2({"2 - COCA", "   "});
+    settle();
     EXPECT_EQ(shown(win->List1), QStringList({"x", "y", "z", "w"}));
     EXPECT_EQ(shown(win->List2), QStringList({"2 - COCA", "   "}));
     console().setList1({});
     console().addDayLogLine("09:00 d");
+    settle();
     EXPECT_EQ(shown(win->List1), QStringList({"09:00 d"}));
+
+    // A long day keeps its last lines on screen, the oldest going as new ones come.
+    QStringList day;
+    for (int i = 0; i < LineTail::kMaxLines + 3; ++i) day << QString::number(i);
+    console().setList1(day);
+    settle();
+    EXPECT_EQ(win->List1->count(), LineTail::kMaxLines);
+    EXPECT_EQ(win->List1->item(0)->text(), "3");
+    console().addDayLogLine("novo");
+    settle();
+    ASSERT_EQ(win->List1->count(), LineTail::kMaxLines);
+    EXPECT_EQ(win->List1->item(0)->text(), "4");
+    EXPECT_EQ(shown(win->List1), console().List1());
 }
 
 TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
@@ -403,6 +420,7 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     // A click on any cell of the order's row previews it and moves to the order-number column.
     const QRect cell = win->listapedido->visualItemRect(win->listapedido->item(1, 3));
     QTest::mouseClick(win->listapedido->viewport(), Qt::LeftButton, {}, cell.center());
+    settle();
     EXPECT_EQ(win->listapedido->currentColumn(), 1);
     EXPECT_EQ(win->List3->count(), 0);
     ASSERT_EQ(win->List2->count(), 9);
@@ -410,6 +428,7 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
 
     // An order without lines empties both.
     win->listapedido->setCurrentCell(0, 1);
+    settle();
     EXPECT_EQ(win->List2->count(), 0);
 }
 

@@ -51,6 +51,7 @@ TEST_F(ServidorOrdersTest, TheExternalTextIsTakenInOnceWhenComplete) {
     QTest::keyClick(w.textoexterno, Qt::Key_Return);
     EXPECT_EQ(orders(), 1);
     EXPECT_EQ(w.textoexterno->text(), "");
+    processPendingEvents();
     EXPECT_EQ(w.txtReceber->text(), text);
     QTest::keyClick(w.textoexterno, Qt::Key_Return);  // an empty box: nothing
     EXPECT_EQ(orders(), 1);

@@ -46,6 +46,7 @@ TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('PROA')"));
     servidor &w = forms().servidor();
     w.show();
+    processPendingEvents();
     EXPECT_EQ(w.Text14->text(), "1");
     EXPECT_EQ(w.impcoz->text(), "1");
     EXPECT_TRUE(w.Check11->isChecked());
@@ -60,6 +61,7 @@ TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(serverLists().mirror().Text14, "1");
     w.show();
+    processPendingEvents();
     EXPECT_EQ(w.Text14->text(), "0");
 }
 
@@ -68,8 +70,10 @@ TEST_F(ServidorStateTest, TheTwoOrderButtonsNumberAndStoreFromTheBoxes) {
     servidor &w = forms().servidor();
     w.show();
     w.Command11->click();
+    processPendingEvents();
     EXPECT_EQ(w.Text20->text(), "5");
     w.Command11->click();  // nothing is reserved: the same number again
+    processPendingEvents();
     EXPECT_EQ(w.Text20->text(), "5");
     QTest::keyClicks(w.Text21, "101");
     QTest::keyClicks(w.Text22, "ANA");
@@ -88,6 +92,7 @@ TEST_F(ServidorStateTest, TheWindowShowsTheOrderLastHandedOver) {
     o.seller = "JOAO";
     o.deck = "bor";
     ASSERT_TRUE(OrderIntake::take(db(), o).stored);
+    processPendingEvents();
     EXPECT_EQ(w.Text8->text(), "3   Pedido num.:> 1");
     EXPECT_EQ(w.Text11->text(), "MARIA");
     EXPECT_EQ(w.Label7->text(), "JOAO");
@@ -105,6 +110,7 @@ TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
     EXPECT_EQ(w.Label2->text(), "Conectado");
     terminalEchoes().setReceived(1, "S;***");
     terminalEchoes().addFields(FieldList::List5, {"P", "a"});
+    processPendingEvents();
     EXPECT_EQ(w.txtReceber->text(), "S;***");
     EXPECT_EQ(w.List5->count(), 2);
 
@@ -122,6 +128,7 @@ TEST_F(ServidorStateTest, TerminalsThreeToFiveHaveTheirBoxesAndResetButtons) {
     terminalEchoes().setSent(3, "ok");
     terminalEchoes().setReceived(5, "pedidos");
     terminalEchoes().addFields(FieldList::List4, {"T", "a", "b"});
+    processPendingEvents();
     EXPECT_EQ(w.txtReceber4->text(), "X;12");
     EXPECT_EQ(w.txtEnviar3->text(), "ok");
     EXPECT_EQ(w.txtReceber5->text(), "pedidos");
@@ -149,19 +156,24 @@ TEST_F(ServidorStateTest, TheTerminalListsShowTheirFilesLineForLine) {
     servidor &w = forms().servidor();
     ASSERT_TRUE(serverLists().logLine(2, "07:01:00;conecta"));
     ASSERT_TRUE(serverLists().logLine(2, "07:01:05;comandas"));
+    processPendingEvents();
     EXPECT_EQ(shown(w.List9), TextFile::readLines(file2));
     EXPECT_EQ(w.List9->count(), 3);
 
     // A new file starts with an empty line, which the next line takes away again.
     ASSERT_TRUE(serverLists().logLine(1, "07:02:00;oi"));
+    processPendingEvents();
     EXPECT_EQ(shown(w.List8), QStringList({"", "07:02:00;oi"}));
     ASSERT_TRUE(serverLists().logLine(1, "07:02:30;oi"));
+    processPendingEvents();
     EXPECT_EQ(shown(w.List8), QStringList({"07:02:00;oi", "07:02:30;oi"}));
 
     // Cleared and its file restarted: the next line shows the restarted file.
     serverLists().clear(2);
+    processPendingEvents();
     EXPECT_TRUE(shown(w.List9).isEmpty());
     ASSERT_TRUE(TextFile::writeLines(file2, {"08:00 - Inicio do log  :10/03/2024"}));
     ASSERT_TRUE(serverLists().logLine(2, "08:00:01;conecta"));
+    processPendingEvents();
     EXPECT_EQ(shown(w.List9), QStringList({"08:00 - Inicio do log  :10/03/2024", "08:00:01;conecta"}));
 }
