@@ -93,6 +93,7 @@ IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     }
     r.stored = true;
     r.number = *number;
+    if (o.committed) o.committed(r.number);
     serverLists().notifyOrderStored(r.number);
     if (o.source == IncomingOrder::Source::Server) handOver(o, r.number);
     if (!o.logLine.isEmpty()) OperatorLog::logimp(o.logLine);

@@ -53,6 +53,9 @@ struct IncomingOrder {
     QStringList logLines;  // further log lines (one per line of a screen order), filed after logLine
     // The order's own rows (consumo), stored with the number inside the same transaction.
     std::function<bool(const Database &db, int number)> storeRows;
+    // Called once the order is committed, before its log line, papers and window work: a terminal
+    // hears "ok" as soon as its order is safe.
+    std::function<void(int number)> committed;
 };
 
 struct IntakeResult {

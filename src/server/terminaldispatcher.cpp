@@ -310,13 +310,19 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
         r.replies.append(QStringLiteral("na"));
         return Flow::Next;
     }
-    const OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
+    OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
+    bool answered = false;
+    if (sendNow_)
+        prepared.order.committed = [this, &answered](int) {
+            sendNow_(QStringLiteral("ok"));
+            answered = true;
+        };
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
     OrderRequest::logShortfalls(t, prepared, taken);
     // The terminal knows no failure reply: it hears nothing rather than a false "ok".
     if (!taken.stored) return Flow::Next;
     terminalEchoes().setSent(t, QStringLiteral("ok"));
-    r.replies.append(QStringLiteral("ok"));
+    if (!answered) r.replies.append(QStringLiteral("ok"));
     if (profile_.setsConsoleOrderTime) console().setText12(Format::longTime(Clock::time()));
     return Flow::Next;
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "server/terminalprofile.h"
 
@@ -29,6 +30,9 @@ class TerminalDispatcher {
 
     // A new peer on the terminal's port: its address, by which wrong sales codes are counted.
     void connectionOpened(const QString &peerAddress) { peer_ = peerAddress; }
+    // Sends a reply at once, ahead of the work that follows it (the order's "ok" as soon as the
+    // order is committed). Without it every reply goes into the result.
+    void setImmediateSender(std::function<void(const QString &reply)> send) { sendNow_ = std::move(send); }
 
     const TerminalProfile &profile() const { return profile_; }
 
@@ -48,4 +52,5 @@ class TerminalDispatcher {
 
     const TerminalProfile &profile_;
     QString peer_;
+    std::function<void(const QString &)> sendNow_;
 };

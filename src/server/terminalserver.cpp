@@ -41,8 +41,10 @@ TerminalServer::TerminalServer(QObject *parent)
                 Qt::QueuedConnection);
         });
     }
-    for (int t = 1; t <= int(dispatchers_.size()); ++t)
+    for (int t = 1; t <= int(dispatchers_.size()); ++t) {
         dispatchers_[t - 1] = std::make_unique<TerminalDispatcher>(*TerminalProfile::of(t));
+        dispatchers_[t - 1]->setImmediateSender([this, t](const QString &reply) { socket(t).send(reply); });
+    }
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TerminalServer::tick);
     connect(&terminalStates(), &TerminalStates::dropRequested, this, &TerminalServer::dropTerminal);

@@ -123,9 +123,26 @@ TEST_F(OrderIntakeTest, SwitchesOffOrNoDisplayPrintAndPushNothing) {
     EXPECT_EQ(printerNames(), QStringList("Cozinha"));
 }
 
+TEST_F(OrderIntakeTest, TheCommitIsAnnouncedBeforeTheLogLinePapersAndPushes) {
+    IncomingOrder o = terminalOrder();
+    int calls = 0;
+    o.committed = [&](int number) {
+        ++calls;
+        EXPECT_EQ(number, 1);
+        EXPECT_EQ(count("pedidos"), 1);  // committed
+        EXPECT_TRUE(console().List1().isEmpty());
+        EXPECT_TRUE(printers->documents().isEmpty());
+        EXPECT_TRUE(pushed.isEmpty());
+    };
+    ASSERT_TRUE(OrderIntake::take(db(), o).stored);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(printers->documents().size(), 2);
+}
+
 TEST_F(OrderIntakeTest, AnOrderThatCannotBeStoredIsNeitherLoggedNorPrinted) {
     IncomingOrder o = terminalOrder();
     o.storeRows = [](const Database &, int) { return false; };
+    o.committed = [](int) { ADD_FAILURE() << "announced an order that was not stored"; };
     const IntakeResult r = OrderIntake::take(db(), o);
     EXPECT_FALSE(r.stored);
     EXPECT_EQ(count("pedidos"), 0);
