@@ -27,6 +27,18 @@ const Baseline kBaselines[] = {
     {"BM_CloseComanda30Lines", "BM_BareInsertCommit", 0},
     {"BM_Comandas300Tickets", "BM_LoopbackEcho", 2},
     {"BM_Order5Items", "BM_Bare5RowInsert", 2},
+    {"BM_EndOfDayFigures", "BM_BareDayAggregates", 3},
+    {"BM_ClosingReportLive", "BM_BareReportLines", 2},
+    {"BM_GoodsInBook20Lines", "BM_Bare20RowInsert", 3},
+    {"BM_ProductSave", "BM_BareRepriceUpdate", 3},
+    {"BM_DayUploadFirst", "BM_BareBatchedInsert20000", 1.5},
+    {"BM_DayUploadAgain", "BM_BareBatchedInsert20000", 2},
+    {"BM_SalesByGroupGeral", "BM_SalesByGroupBareQuery", 0},
+    {"BM_ExitsOfAMonth", "BM_ExitsOfAMonthBareQuery", 0},
+    {"BM_ExitsOfAMonthPrinted", "BM_ExitsOfAMonthBareQuery", 0},
+    {"BM_ThumbnailsOf60Photos", "BM_BareScaledDecodeOf60Photos", 0},
+    {"BM_OpenArchivedDay", "BM_BareOpenTwoSumsAndTwin", 0},
+    {"BM_ListThousandCopies", "BM_BareDirectoryListing", 0},
 };
 
 // A figure judged against a fixed time, in microseconds; cpu: the processor time of its thread, so
