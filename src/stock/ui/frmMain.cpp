@@ -469,7 +469,10 @@ void frmMain::mnuViewNewWindow_Click() {
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event) {
-    const qsizetype k = images_.indexOf(static_cast<QLabel *>(watched));
+    // Compared as objects: the filter also sees objects that are no label, and casting those is undefined.
+    qsizetype k = -1;
+    for (qsizetype i = 0; i < images_.size(); ++i)
+        if (images_[i] == watched) k = i;
     if (event->type() == QEvent::MouseButtonPress && k >= 0) {
         Img_Click(int(k));
     } else if (event->type() == QEvent::MouseButtonDblClick && (k >= 0 || watched == Image1)) {
