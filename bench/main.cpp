@@ -35,6 +35,7 @@ const Baseline kBaselines[] = {
     {"BM_ProductSave", "BM_BareRepriceUpdate", 3},
     {"BM_SalesByGroupGeral", "BM_SalesByGroupBareQuery", 3},
     {"BM_ExitsOfAMonth", "BM_ExitsOfAMonthBareQuery", 3},
+    {"BM_ExitsOfAMonthPrinted", "BM_ExitsOfAMonthBareQuery", 0},
     {"BM_ThumbnailsOf60Photos", "BM_BareScaledDecodeOf60Photos", 1.5},
     {"BM_DayUploadFirst", "BM_BareBatchedInsert20000", 1.5},
     {"BM_DayUploadAgain", "BM_BareBatchedInsert20000", 2},
