@@ -494,40 +494,6 @@ void reversals(Printer &p, const ClosingReportSource &s) {
 
 // --- Goods movements, stock, signature -------------------------------------------------------------
 
-// The reprint's goods blocks, framed whatever they hold, rows by item name.
-void archivedGoods(Printer &p, const ClosingReportSource &s) {
-    const QString day = s.reportDay.toString(Qt::ISODate);
-    archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Entrada de mercadorias"));
-    QList<Measured> measured;
-    SqlQuery in(*s.db, QStringLiteral(
-                           "SELECT artigo, quantidade FROM entradas WHERE data = ? ORDER BY artigo, codigo"));
-    in.bind(day);
-    if (in.exec()) {
-        while (in.next())
-            measured.append({QStringLiteral(" (") + in.value(0).toString() + QStringLiteral(") - "),
-                             QStringLiteral(" - ") + number(in.value(1).toDouble()), 10, false});
-    }
-    const double edge = edgeFor(p, measured, 10);
-    for (const Measured &m : measured) {
-        p.print(m.label);
-        alinhavalor(p, m.amount, edge);
-    }
-    p.printLine();
-    p.printLine();
-
-    archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Saida de mercadorias"));
-    SqlQuery out(
-        *s.db,
-        QStringLiteral("SELECT quantidade, artigo, bak FROM saida WHERE data = ? ORDER BY artigo, codigo"));
-    out.bind(day);
-    if (out.exec())
-        while (out.next())
-            p.printLine(number(out.value(0).toDouble()) + QStringLiteral(" (") + out.value(1).toString() +
-                        QStringLiteral(")") + QStringLiteral(" - ") + oneLine(out.value(2).toString()));
-    p.printLine();
-    p.printLine();
-}
-
 // The reprint lists the day's expenses where the live report lists the stock.
 void archivedExpenses(Printer &p, const ClosingReportSource &s) {
     archivedFrame(p, QString(9, QLatin1Char(' ')) + QStringLiteral("Despesas diversas"));
@@ -540,42 +506,55 @@ void archivedExpenses(Printer &p, const ClosingReportSource &s) {
                         QStringLiteral(")") + QStringLiteral(" - ") + q.value(2).toString());
 }
 
-void goods(Printer &p, const ClosingReportSource &s) {
-    if (archived(s)) return archivedGoods(p, s);
-    const QString day = s.reportDay.toString(Qt::ISODate);
-    const Database &db = *s.db;
+// A goods block's title: the live report frames only a table that holds rows (of any day); the
+// reprint frames every block.
+bool goodsTitle(Printer &p, const ClosingReportSource &s, const QString &table, const QString &title) {
+    if (archived(s)) {
+        archivedFrame(p, title);
+        return true;
+    }
+    if (s.db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt() == 0) return false;
+    font(p, 11, true);
+    p.printLine(title);
+    p.printLine(kDoubleRule);
+    p.printLine();
+    font(p, 9, false);
+    return true;
+}
 
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM entradas")).toInt() > 0) {
-        font(p, 11, true);
-        p.printLine(QString(9, QLatin1Char(' ')) + QStringLiteral("Entrada de mercadorias"));
-        p.printLine(kDoubleRule);
-        p.printLine();
-        font(p, 9, false);
+// Goods in and goods out of the report day; the reprint lists them by item name.
+void goods(Printer &p, const ClosingReportSource &s) {
+    const bool a = archived(s);
+    const double size = a ? 10 : 9;
+    const QString order = a ? QStringLiteral("artigo, codigo") : QStringLiteral("codigo");
+    const QString day = s.reportDay.toString(Qt::ISODate);
+
+    if (goodsTitle(p, s, QStringLiteral("entradas"),
+                   QString(9, QLatin1Char(' ')) + QStringLiteral("Entrada de mercadorias"))) {
         QList<Measured> measured;
-        SqlQuery q(db,
-                   QStringLiteral("SELECT artigo, quantidade FROM entradas WHERE data = ? ORDER BY codigo"));
+        SqlQuery q(
+            *s.db,
+            QStringLiteral("SELECT artigo, quantidade FROM entradas WHERE data = ? ORDER BY %1").arg(order));
         q.bind(day);
         if (q.exec()) {
             while (q.next())
                 measured.append({QStringLiteral(" (") + q.value(0).toString() + QStringLiteral(") - "),
-                                 QStringLiteral(" - ") + number(q.value(1).toDouble()), 9, false});
+                                 QStringLiteral(" - ") + number(q.value(1).toDouble()), size, false});
         }
-        const double edge = edgeFor(p, measured);
+        const double edge = edgeFor(p, measured, size);
         for (const Measured &m : measured) {
             p.print(m.label);
             alinhavalor(p, m.amount, edge);
         }
         p.printLine();
+        if (a) p.printLine();
     }
 
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM saida")).toInt() > 0) {
-        font(p, 11, true);
-        p.printLine(QString(9, QLatin1Char(' ')) + QStringLiteral("Saida de mercadorias"));
-        p.printLine(kDoubleRule);
-        p.printLine();
-        font(p, 9, false);
-        SqlQuery q(
-            db, QStringLiteral("SELECT quantidade, artigo, bak FROM saida WHERE data = ? ORDER BY codigo"));
+    if (goodsTitle(p, s, QStringLiteral("saida"),
+                   QString(9, QLatin1Char(' ')) + QStringLiteral("Saida de mercadorias"))) {
+        SqlQuery q(*s.db,
+                   QStringLiteral("SELECT quantidade, artigo, bak FROM saida WHERE data = ? ORDER BY %1")
+                       .arg(order));
         q.bind(day);
         if (q.exec())
             while (q.next())

@@ -10,28 +10,7 @@
 #include "platform/printer.h"
 
 namespace {
-class ArchivedReportTest : public DayEndTest {
-  protected:
-    static void reversal(const QString &table, double qty, const QString &product, const QString &comanda,
-                         double valor, const QDate &date, const QString &seller = {}) {
-        ASSERT_TRUE(
-            db().exec(QStringLiteral("INSERT INTO %1 (ticketconsumo, produto, quantidade, valor, data, "
-                                     "bac4, motivo) VALUES (?, ?, ?, ?, ?, ?, 'X')")
-                          .arg(table),
-                      {comanda, product, qty, valor, date.toString(Qt::ISODate), seller}));
-    }
-    static void movement(const QString &table, const QString &item, double qty, const QDate &date,
-                         const QString &bak = {}) {
-        ASSERT_TRUE(db().exec(
-            QStringLiteral("INSERT INTO %1 (artigo, quantidade, data, bak) VALUES (?, ?, ?, ?)").arg(table),
-            {item, qty, date.toString(Qt::ISODate), bak}));
-    }
-    static QStringList normalized(QStringList lines) {
-        static const QRegularExpression at(QStringLiteral("\\[\\d+\\]"));
-        for (QString &l : lines) l.replace(at, QStringLiteral("|"));
-        return lines;
-    }
-};
+using ArchivedReportTest = DayEndTest;
 
 TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     const QDate yesterday = kDay.addDays(-1);
@@ -46,10 +25,10 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     line("COCA", 1, 0);  // a courtesy: not counted
     caixa({.dinheiro = 100, .cartao = 20, .bak1 = 7.5, .cedito = 30, .pix = 5, .vale = 1});
     ticket({.inteira = 3, .criancas = 2, .meia = 1, .cortesia = 1});
-    reversal("cortesia", 1, "COCA", "9", 6, kDay);
-    reversal("cortesia", 3, "COCA", "10", 30, kDay);
-    reversal("cortesia", 1, "COCA", "11", 6, yesterday);
-    reversal("retirado", 2, "BOLO", "12", 8, kDay, "JOAO");
+    reversal("cortesia", 1, "COCA", "9", 6, kDay, "X");
+    reversal("cortesia", 3, "COCA", "10", 30, kDay, "X");
+    reversal("cortesia", 1, "COCA", "11", 6, yesterday, "X");
+    reversal("retirado", 2, "BOLO", "12", 8, kDay, "X", "JOAO");
     movement("entradas", "GELO", 10, kDay);
     movement("entradas", "AGUA", 24, kDay);
     movement("saida", "GELO", 2, kDay, "BAR");
@@ -64,7 +43,7 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     const QDate reprintDay(2024, 3, 15);
     clock->set(QDateTime(reprintDay, QTime(10, 0)));
     saleDates().opened = reprintDay;
-    reversal("cortesia", 1, "COCA", "5", 6, reprintDay);
+    reversal("cortesia", 1, "COCA", "5", 6, reprintDay, "X");
     expense("POSTO", "hoje", 50, reprintDay);
 
     const QList<ArchivedDayFile> files = DayArchive::list();

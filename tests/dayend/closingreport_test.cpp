@@ -28,12 +28,6 @@ class ClosingReportTest : public DayEndTest {
         EXPECT_TRUE(printer().endDoc());
         return normalized(lastLines());
     }
-    // Positions set by the report depend on the face's metrics: shown as "|" (checked apart).
-    static QStringList normalized(QStringList lines) {
-        static const QRegularExpression at(QStringLiteral("\\[\\d+\\]"));
-        for (QString &l : lines) l.replace(at, QStringLiteral("|"));
-        return lines;
-    }
     // The lines from the first that equals `from` up to the one before `to`.
     static QStringList between(const QStringList &lines, const QString &from, const QString &to) {
         const qsizetype a = lines.indexOf(from);
@@ -44,20 +38,6 @@ class ClosingReportTest : public DayEndTest {
     QList<PrintItem> items() const { return printers->documents().last().texts(); }
     static void group(const QString &name) {
         ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES (?)", {name}));
-    }
-    static void reversal(const QString &table, double qty, const QString &product, const QString &comanda,
-                         double valor, const QDate &date, const QString &reason) {
-        ASSERT_TRUE(db().exec(
-            QStringLiteral("INSERT INTO %1 (ticketconsumo, produto, quantidade, valor, data, motivo) "
-                           "VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(table),
-            {comanda, product, qty, valor, date.toString(Qt::ISODate), reason}));
-    }
-    static void movement(const QString &table, const QString &item, double qty, const QDate &date,
-                         const QString &bak = {}) {
-        ASSERT_TRUE(db().exec(
-            QStringLiteral("INSERT INTO %1 (artigo, quantidade, data, bak) VALUES (?, ?, ?, ?)").arg(table),
-            {item, qty, date.toString(Qt::ISODate), bak}));
     }
 };
 }  // namespace

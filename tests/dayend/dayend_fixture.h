@@ -1,6 +1,7 @@
 #pragma once
 // A live database with small day fixtures for the end of day and the closing report.
 #include <QDate>
+#include <QRegularExpression>
 
 #include "data/barco.h"
 #include "platform/clock.h"
@@ -71,6 +72,30 @@ class DayEndTest : public LiveDbTest {
         ASSERT_TRUE(Barco::setFields(db(), {{Barco::openingCash, typed}}));
     }
     static Money reais(double v) { return Money::fromDouble(v); }
+    // A reversed consumption line in retirado, cortesia or devolvido.
+    static void reversal(const QString &table, double qty, const QString &product, const QString &comanda,
+                         double valor, const QDate &date, const QString &reason = {},
+                         const QString &seller = {}) {
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO %1 (ticketconsumo, produto, quantidade, valor, data, "
+                                     "motivo, bac4) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                          .arg(table),
+                      {comanda, product, qty, valor, date.toString(Qt::ISODate), reason, seller}));
+    }
+    // A goods movement in entradas or saida.
+    static void movement(const QString &table, const QString &item, double qty, const QDate &date,
+                         const QString &bak = {}) {
+        ASSERT_TRUE(db().exec(
+            QStringLiteral("INSERT INTO %1 (artigo, quantidade, data, bak) VALUES (?, ?, ?, ?)").arg(table),
+            {item, qty, date.toString(Qt::ISODate), bak}));
+    }
+    // A printout's lines with the positions the report set, which depend on the face's metrics, shown
+    // as "|" (checked apart).
+    static QStringList normalized(QStringList lines) {
+        static const QRegularExpression at(QStringLiteral("\\[\\d+\\]"));
+        for (QString &l : lines) l.replace(at, QStringLiteral("|"));
+        return lines;
+    }
 
     std::unique_ptr<FixedClock> clock;
 };

@@ -14,6 +14,10 @@
 
 namespace {
 const QString kOk = QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2");
+// The message of a run whose length the real clock decides: its count, whatever the seconds.
+QString okOf(int files) {
+    return kOk.arg(files).arg(QString()).trimmed();
+}
 const QString kIncomplete =
     QStringLiteral("  > >>  IMPORTAÇÃO INCOMPLETA  << <  %1 IMPORTADOS, %2 NÃO ENVIADOS .");
 const QString kNoConnection = QStringLiteral("Não foi possível conectar ao servidor remoto: ");
@@ -122,7 +126,7 @@ TEST_F(DayUploadTest, AFileSentAgainAndALaterCopyOfTheSameDayLeaveEachRowOnce) {
     DayFixture::copyToSend(db(), "09032024200000.db");
     {
         ScriptedDialogs dialogs;
-        dialogs.expect(kOk.arg(1).arg(0), MsgResult::OK);
+        dialogs.expectContaining(okOf(1), MsgResult::OK);
         upload();
     }
     // The same file again, a later copy of that day with other rows, and the next day.
@@ -134,7 +138,7 @@ TEST_F(DayUploadTest, AFileSentAgainAndALaterCopyOfTheSameDayLeaveEachRowOnce) {
     DayFixture::copyToSend(db(), "10032024200000.db");
     {
         ScriptedDialogs dialogs;
-        dialogs.expect(kOk.arg(3).arg(0), MsgResult::OK);
+        dialogs.expectContaining(okOf(3), MsgResult::OK);
         upload();
     }
     EXPECT_EQ(remoteRows("SELECT dia, nome FROM passagens ORDER BY dia"),
@@ -152,7 +156,7 @@ TEST_F(DayUploadTest, AnAccountWithSelectInsertAndDeleteOnlyUploadsEverything) {
     DayFixture::fill(db(), QDate(2024, 3, 9));
     DayFixture::copyToSend(db(), "09032024200000.db");
     ScriptedDialogs dialogs;
-    dialogs.expect(kOk.arg(1).arg(0), MsgResult::OK);
+    dialogs.expectContaining(okOf(1), MsgResult::OK);
     EXPECT_EQ(upload().kind, UploadResult::Kind::Complete);
     EXPECT_EQ(remoteCount("consumo"), 1);
     EXPECT_EQ(remoteCount("receita"), 1);
@@ -256,7 +260,7 @@ TEST_F(DayUploadTest, ThePasswordIsInNoLogWithEveryCategoryOn) {
     {
         ScriptedDialogs dialogs;
         dialogs.expectContaining(kNoConnection, MsgResult::OK);
-        dialogs.expect(kOk.arg(1).arg(0), MsgResult::OK);
+        dialogs.expectContaining(okOf(1), MsgResult::OK);
         const QString right = connectionSettings().pw;
         useAccount(server.user, "errada-123456");
         upload();
