@@ -2,8 +2,9 @@
 // 5-item "P" (printing on the recording printers) beside a bare loopback echo; and the load of
 // terminals 1 and 2, then of all four terminals with the kitchen display asking for its list,
 // sending 1,000 orders each as fast as their replies come; then four terminals sending 1,000
-// five-item orders each on a day that already holds 16,000 orders, against a bare 5-row insert and
-// commit on the same database, and the first 1,000 replies against the last 1,000. Median and p99.
+// five-item orders each on a day that already holds 16,000 orders, against the same four terminals
+// answered by a server that only does a bare 5-row insert and commit per order, against a lone bare
+// insert with nobody in line, and the first 1,000 replies against the last 1,000. Median and p99.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -266,8 +267,84 @@ bool fillTheDay(const Database &db, int orders) {
     return t.commit();
 }
 
+// Four terminals each send `orders` copies of the order, each as soon as its previous reply came.
+// The reply times (microseconds) in the order the replies came; empty when some never came.
+std::vector<double> fourTerminalsInLine(const std::array<Client *, 4> &terminals, const QByteArray &order,
+                                        int orders) {
+    QObject scope;  // the senders below end with this run
+    std::array<int, 4> ok{};
+    std::array<QElapsedTimer, 4> sent;
+    std::vector<std::pair<qint64, double>> replies;  // (answered at, reply time)
+    QElapsedTimer run;
+    run.start();
+    for (int t = 0; t < 4; ++t) {
+        Client &c = *terminals.at(t);
+        c.received.clear();
+        QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&, t] {
+            Client &me = *terminals.at(t);
+            if (!me.received.endsWith("ok")) return;
+            me.received.clear();
+            replies.emplace_back(run.nsecsElapsed(), double(sent.at(t).nsecsElapsed()) / 1000.0);
+            if (++ok.at(t) < orders) {
+                sent.at(t).start();
+                me.socket.write(order);
+            }
+        });
+    }
+    for (int t = 0; t < 4; ++t) {
+        sent.at(t).start();
+        terminals.at(t)->socket.write(order);
+    }
+    const auto allAnswered = [&] {
+        return std::all_of(ok.begin(), ok.end(), [&](int n) { return n == orders; });
+    };
+    if (!waitUntil(allAnswered, 1200000)) return {};
+    std::sort(replies.begin(), replies.end());
+    std::vector<double> us;
+    for (const auto &r : replies) us.push_back(r.second);
+    return us;
+}
+
+// A server that does nothing but the bare 5-row insert and commit for each whole order it reads
+// ("...x") and answers "ok": what four terminals in line would wait for with no order work at all.
+class BareInsertServer {
+  public:
+    BareInsertServer() {
+        listener_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *peer = listener_.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(peer, &QTcpSocket::readyRead, [this, peer, buffer] {
+                    *buffer += peer->readAll();
+                    if (!buffer->endsWith('x')) return;
+                    buffer->clear();
+                    peer->write(insertFiveRows() ? "ok" : "no");
+                });
+            }
+        });
+    }
+    ~BareInsertServer() {
+        (void)PdvDb::live().exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = '98'"));
+    }
+    int port() const { return listener_.serverPort(); }
+
+  private:
+    static bool insertFiveRows() {
+        const Database &db = PdvDb::live();
+        Transaction tx(db);
+        for (int r = 0; r < 5; ++r)
+            if (!db.exec(QStringLiteral("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) "
+                                        "VALUES ('98', 'COCA', 1, 5)")))
+                return false;
+        return tx.commit();
+    }
+    QTcpServer listener_;
+};
+
 // Terminals 1 to 4 each send 1,000 five-item orders, each as soon as its previous reply came, on a
-// day already holding 16,000 orders. Beside them, in the same run, a bare 5-row insert and commit.
+// day already holding 16,000 orders. In the same run, as baselines: the same four terminals' orders
+// answered by the bare insert server above, and 200 bare 5-row inserts and commits with nobody
+// waiting in line.
 void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
     Root::get();
     const Database &db = PdvDb::live();
@@ -295,46 +372,29 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         }
         (void)db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = '99'"));
 
-        QObject scope;  // the senders below end with this run
-        std::array<int, 4> ok{};
-        std::array<QElapsedTimer, 4> sent;
-        std::vector<std::pair<qint64, double>> replies;  // (answered at, reply time)
-        QElapsedTimer run;
-        run.start();
-        for (int t = 1; t <= 4; ++t) {
-            Client &c = terminal(t);
-            c.received.clear();
-            QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&, t] {
-                Client &me = terminal(t);
-                if (!me.received.endsWith("ok")) return;
-                me.received.clear();
-                replies.emplace_back(run.nsecsElapsed(), double(sent[t - 1].nsecsElapsed()) / 1000.0);
-                if (++ok[t - 1] < kOrders) {
-                    sent[t - 1].start();
-                    me.socket.write(order);
-                }
-            });
+        std::vector<double> bareServer;
+        {
+            BareInsertServer server;
+            std::array<std::unique_ptr<Client>, 4> clients;
+            for (auto &c : clients) c = std::make_unique<Client>(server.port());
+            bareServer = fourTerminalsInLine(
+                {clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()}, order, kOrders);
         }
-        for (int t = 1; t <= 4; ++t) {
-            sent[t - 1].start();
-            terminal(t).socket.write(order);
+        const std::vector<double> all =
+            fourTerminalsInLine({&terminal(1), &terminal(2), &terminal(3), &terminal(4)}, order, kOrders);
+        if (all.empty() || bareServer.empty()) {
+            state.SkipWithError("orders unanswered");
+            continue;
         }
-        const auto allAnswered = [&] {
-            return std::all_of(ok.begin(), ok.end(), [](int n) { return n == kOrders; });
-        };
-        if (!waitUntil(allAnswered, 1200000)) state.SkipWithError("orders unanswered");
-        std::sort(replies.begin(), replies.end());
-        std::vector<double> all, first, last;
-        for (std::size_t i = 0; i < replies.size(); ++i) {
-            all.push_back(replies[i].second);
-            if (i < 1000) first.push_back(replies[i].second);
-            if (i + 1000 >= replies.size()) last.push_back(replies[i].second);
-        }
-        state.counters["orders"] = double(replies.size());
+        const std::vector<double> first(all.begin(), all.begin() + 1000), last(all.end() - 1000, all.end());
+        state.counters["orders"] = double(all.size());
         state.counters["median_us"] = medianOf(all);
         state.counters["p99_us"] = p99Of(all);
+        state.counters["bare_server_median_us"] = medianOf(bareServer);
+        state.counters["bare_server_p99_us"] = p99Of(bareServer);
+        state.counters["median_x_bare_server"] = medianOf(all) / medianOf(bareServer);
+        state.counters["p99_x_bare_server"] = p99Of(all) / medianOf(bareServer);
         state.counters["bare_median_us"] = medianOf(bare);
-        state.counters["bare_p99_us"] = p99Of(bare);
         state.counters["median_x_bare"] = medianOf(all) / medianOf(bare);
         state.counters["p99_x_bare"] = p99Of(all) / medianOf(bare);
         state.counters["last_x_first"] = medianOf(last) / medianOf(first);

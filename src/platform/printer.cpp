@@ -1,8 +1,10 @@
 #include "platform/printer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/inisettings.h"
 #include "platform/recordingprinters.h"
@@ -27,6 +29,46 @@ const QPaintDevice *twipsDevice() {
     }();
     return &device;
 }
+
+// Text measured on the twips device, kept per font. Papers measure the same few texts (rules,
+// captions, product names, amounts) over and over, and shaping a text again costs more than all the
+// rest of a paper's layout. Bounded: a font's widths start afresh after 4,096 texts.
+class Measures {
+  public:
+    static Measures &get() {
+        static Measures m;
+        return m;
+    }
+    double width(const QFont &font, const QString &text) {
+        PerFont &f = of(font);
+        if (const auto it = f.widths.constFind(text); it != f.widths.cend()) return *it;
+        if (f.widths.size() >= 4096) f.widths.clear();
+        const double w = f.metrics.horizontalAdvance(text);
+        f.widths.insert(text, w);
+        return w;
+    }
+    double height(const QFont &font) { return of(font).height; }
+
+  private:
+    struct PerFont {
+        QFont font;
+        QFontMetricsF metrics;
+        double height;
+        QHash<QString, double> widths;
+    };
+    // A paper uses two or three fonts: they are compared one by one, which costs far less than
+    // naming them.
+    PerFont &of(const QFont &font) {
+        for (PerFont &f : fonts_)
+            if (f.font == font) return f;
+        if (fonts_.size() >= 16) fonts_.clear();
+        QFontMetricsF metrics(font, twipsDevice());
+        const double height = metrics.height();
+        fonts_.push_back(PerFont{font, metrics, height, {}});
+        return fonts_.back();
+    }
+    std::vector<PerFont> fonts_;
+};
 
 bool isSansName(const QString &name) {
     static const QStringList names = {"arial",     "ms sans serif", "microsoft sans serif",
@@ -137,11 +179,11 @@ void Printer::setCurrentY(double twips) {
 }
 
 double Printer::textWidth(const QString &text) const {
-    return QFontMetricsF(font(), twipsDevice()).horizontalAdvance(text);
+    return Measures::get().width(font(), text);
 }
 
 double Printer::textHeight() const {
-    return QFontMetricsF(font(), twipsDevice()).height();
+    return Measures::get().height(font());
 }
 
 void Printer::print(const QString &text) {
@@ -154,6 +196,14 @@ void Printer::printLine(const QString &text) {
 }
 
 void Printer::writeText(const QString &text) {
+    // Most texts are one piece of one line.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
+    });
+    if (plain) {
+        if (!text.isEmpty()) drawPiece(text, m_xSet ? PrintPlacement::CurrentX : PrintPlacement::Flow);
+        return;
+    }
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -176,9 +226,8 @@ void Printer::writeText(const QString &text) {
 void Printer::drawPiece(const QString &piece, PrintPlacement placement) {
     m_xSet = false;
     const QFont f = font();
-    const QFontMetricsF metrics(f, twipsDevice());
-    const double height = metrics.height();
-    const double width = metrics.horizontalAdvance(piece);
+    const double height = Measures::get().height(f);
+    const double width = Measures::get().width(f, piece);
     if (ensureDocument()) {
         if (!m_lineUsed) breakPageIfFull(height);
         PrintItem item;

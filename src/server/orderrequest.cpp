@@ -1,5 +1,7 @@
 #include "server/orderrequest.h"
 
+#include <QHash>
+
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -150,8 +152,21 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     if (profile.sellerAfterDeck && parsed.afterDeck) o.printedSeller = *parsed.afterDeck;
     o.lunch = parsed.lunch;
     o.deck = parsed.deck;
+    // Items of one order mostly name one comanda, and often a product twice: each is looked up once.
+    QHash<QString, std::optional<RequestTicket>> tickets;
+    const auto ticketOf = [&](const QString &comanda) {
+        auto it = tickets.constFind(comanda);
+        if (it == tickets.cend()) it = tickets.insert(comanda, ticket(db, comanda));
+        return *it;
+    };
+    QHash<QString, std::optional<Product>> products;
+    const auto productOf = [&](const QString &name) {
+        auto it = products.constFind(name);
+        if (it == products.cend()) it = products.insert(name, product(db, name));
+        return *it;
+    };
     for (const QString &comanda : comandas)
-        if (const std::optional<RequestTicket> t = ticket(db, comanda)) o.name = t->name;
+        if (const std::optional<RequestTicket> t = ticketOf(comanda)) o.name = t->name;
 
     QList<std::pair<double, QString>> portions, lunches, drinks;
     QList<ConsumoRow> rows;
@@ -161,8 +176,8 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
         row.comanda = item.comanda;
         row.product = item.product;
         row.quantity = Parse::leadingNumber(item.quantity);
-        if (const std::optional<RequestTicket> t = ticket(db, item.comanda)) row.ticketpas = t->number;
-        const std::optional<Product> p = product(db, item.product);
+        if (const std::optional<RequestTicket> t = ticketOf(item.comanda)) row.ticketpas = t->number;
+        const std::optional<Product> p = productOf(item.product);
         if (!p) {
             out.unpriced.append({item.comanda, item.product});
             rows.append(row);

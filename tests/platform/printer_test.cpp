@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include "platform/inisettings.h"
@@ -231,4 +232,43 @@ TEST_F(PrinterTest, LeaderLinesEndTheirAmountsOnTheRightEdge) {
         EXPECT_EQ(t[0].text, "Consumo");
         EXPECT_NEAR(t[9].at.x(), t[8].to.x() + blank, 1e-6);  // never over the label
     }
+}
+
+TEST_F(PrinterTest, MeasuresEachFontOnItsOwnAsOftenAsItChanges) {
+    Printer &p = printer();
+    // Twips: the device the printer measures on.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1440 / 0.0254));
+    device.setDotsPerMeterY(qRound(1440 / 0.0254));
+    const struct {
+        const char *face;
+        double points;
+        bool bold;
+    } fonts[] = {{"", 8, false}, {"", 16, false}, {"", 8, true}, {"Arial", 8, false}, {"", 8, false}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &f : fonts) {
+            p.setFontName(f.face);
+            p.setFontSize(f.points);
+            p.setFontBold(f.bold);
+            for (const char *text : {"Pedido", "Pedido num.:> 12", "W"}) {
+                const QFontMetricsF direct(p.font(), &device);
+                EXPECT_DOUBLE_EQ(p.textWidth(text), direct.horizontalAdvance(text))
+                    << f.face << " " << f.points << " " << f.bold << " " << text;
+                EXPECT_DOUBLE_EQ(p.textHeight(), direct.height()) << f.face << " " << f.points;
+            }
+        }
+    }
+    // What is drawn takes the width of its own font.
+    p.setFontName("");
+    p.setFontBold(false);
+    p.setFontSize(8);
+    p.printLine("Pedido");
+    p.setFontSize(16);
+    p.printLine("Pedido");
+    const double wide = p.textWidth("Pedido");
+    ASSERT_TRUE(p.endDoc());
+    const QList<PrintItem> t = printers->documents().first().texts();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_DOUBLE_EQ(t[1].to.x() - t[1].at.x(), wide);
+    EXPECT_LT(t[0].to.x() - t[0].at.x(), wide * 0.6);
 }

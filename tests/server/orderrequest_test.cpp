@@ -79,6 +79,16 @@ TEST_F(OrderRequestTest, AnOrderIsStoredLoggedPrintedAndAnswered) {
     EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 14);
 }
 
+TEST_F(OrderRequestTest, AProductOrComandaNamedTwiceIsPricedAndBookedOnEveryLine) {
+    EXPECT_EQ(send(1, "P;a;b;12;2;COCA;Sem;sem;14;3;COCA;Sem;sem;12;1;COCA;Sem;sem;bor;JOAO;0x"),
+              QStringList("ok"));
+    EXPECT_EQ(consumo(), QStringList({
+                             "500|12|COCA|2|10|2024-01-15|14:05:09|bor|BAR|JOAO|1|0|Sem|sem",
+                             "501|14|COCA|3|15|2024-01-15|14:05:09|bor|BAR|JOAO|1|0|Sem|sem",
+                             "500|12|COCA|1|5|2024-01-15|14:05:09|bor|BAR|JOAO|1|0|Sem|sem",
+                         }));
+}
+
 TEST_F(OrderRequestTest, TerminalTwoLogsTheSellerLaterLeavesSweetsWithoutSectorAndTheConsoleTime) {
     const QString order = "P;a;b;12;1;BRIGADEIRO;Sem;sem;bom;ANA;1x";
     EXPECT_EQ(send(2, order), QStringList("ok"));
