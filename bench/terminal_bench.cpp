@@ -314,7 +314,7 @@ class BareInsertServer {
         QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *peer = listener_.nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(peer, &QTcpSocket::readyRead, [this, peer, buffer] {
+                QObject::connect(peer, &QTcpSocket::readyRead, [peer, buffer] {
                     *buffer += peer->readAll();
                     if (!buffer->endsWith('x')) return;
                     buffer->clear();
@@ -395,6 +395,7 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         state.counters["median_x_bare_server"] = medianOf(all) / medianOf(bareServer);
         state.counters["p99_x_bare_server"] = p99Of(all) / medianOf(bareServer);
         state.counters["bare_median_us"] = medianOf(bare);
+        state.counters["bare_p99_us"] = p99Of(bare);
         state.counters["median_x_bare"] = medianOf(all) / medianOf(bare);
         state.counters["p99_x_bare"] = p99Of(all) / medianOf(bare);
         state.counters["last_x_first"] = medianOf(last) / medianOf(first);
