@@ -9,12 +9,23 @@
 #include "platform/recordingprinters.h"
 #include "state/serverlists.h"
 
+// Median and p99 of measured times; 0 for none.
+inline double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+inline double p99Of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
 // Median and p99 of the times one benchmark measured itself, as counters of its row.
-inline void reportTimes(benchmark::State &state, std::vector<double> &us) {
+inline void reportTimes(benchmark::State &state, const std::vector<double> &us) {
     if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["median_us"] = medianOf(us);
+    state.counters["p99_us"] = p99Of(us);
 }
 
 // Recording printers "Bar", "Cozinha" and "Geral", with the bar, kitchen and log printouts switched

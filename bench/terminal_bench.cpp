@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchsupport.h"
 #include "data/pdvdb.h"
 #include "orders/serverstate.h"
 #include "platform/dataroot.h"
@@ -88,13 +89,6 @@ struct Client {
     }
 };
 
-void report(benchmark::State &state, std::vector<double> &us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
-
 template <class Step>
 void timed(benchmark::State &state, Step step) {
     std::vector<double> us;
@@ -104,7 +98,7 @@ void timed(benchmark::State &state, Step step) {
         if (!step()) state.SkipWithError("no reply");
         us.push_back(double(e.nsecsElapsed()) / 1000.0);
     }
-    report(state, us);
+    reportTimes(state, us);
 }
 
 void BM_LoopbackEcho(benchmark::State &state) {
@@ -237,17 +231,6 @@ void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_FourTerminals1000OrdersEachAndTheDisplay)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-double medianOf(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-double p99Of(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
 
 // A day already holding 16,000 orders of one line each.
 bool fillTheDay(const Database &db, int orders) {

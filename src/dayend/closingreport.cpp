@@ -144,11 +144,10 @@ void heading(Printer &p, const ClosingReportSource &s) {
     p.printLine();
 }
 
-// The archived day's takings: what came in, the total and the tourist fee; nothing was paid out.
-void archivedCash(Printer &p, const ClosingReportSource &s) {
-    const EndOfDayHandover &f = s.figures;
+// What came in, live or archived: the opening cash, each way of paying, the cash and the whole total.
+QList<std::pair<QString, Money>> takings(const EndOfDayHandover &f) {
     const Money totalCash = f.openingCash + f.cash;
-    const QList<std::pair<QString, Money>> lines{
+    return {
         {QStringLiteral(" Caixa inicial .................. :"), f.openingCash},
         {QStringLiteral(" Dinheiro Recebido ..... :"), f.cash},
         {QStringLiteral(" Total Dinheiro.............. :"), totalCash},
@@ -158,8 +157,16 @@ void archivedCash(Printer &p, const ClosingReportSource &s) {
         {QStringLiteral(" Vale Recebido ............ :"), f.voucher},
         {QStringLiteral(" Total ...................... :"),
          totalCash + f.debit + f.credit + f.pix + f.voucher},
-        {QStringLiteral(" Sustentabilidade Recebido ........ :"), f.touristFee},
     };
+}
+
+const QString kTouristFeeLabel = QStringLiteral(" Sustentabilidade Recebido ........ :");
+
+// The archived day's takings: what came in, the total and the tourist fee; nothing was paid out.
+void archivedCash(Printer &p, const ClosingReportSource &s) {
+    const EndOfDayHandover &f = s.figures;
+    QList<std::pair<QString, Money>> lines = takings(f);
+    lines.append({kTouristFeeLabel, f.touristFee});
     QList<Measured> measured;
     for (const auto &[label, amount] : lines) measured.append({label, money(amount), 10, true});
     const double edge = edgeFor(p, measured, 10);
@@ -182,30 +189,20 @@ void archivedCash(Printer &p, const ClosingReportSource &s) {
 void cash(Printer &p, const ClosingReportSource &s) {
     if (archived(s)) return archivedCash(p, s);
     const EndOfDayHandover &f = s.figures;
-    const Money totalCash = f.openingCash + f.cash;
-    const Money total = totalCash + f.debit + f.credit + f.pix + f.voucher;
     const Money service = f.service.retained();
     const Money cover = f.cover.retained();
     const Money payouts = f.payouts.retained();
     const Money out = service + cover + payouts;
 
-    const QList<std::pair<QString, Money>> in{
-        {QStringLiteral(" Caixa inicial .................. :"), f.openingCash},
-        {QStringLiteral(" Dinheiro Recebido ..... :"), f.cash},
-        {QStringLiteral(" Total Dinheiro.............. :"), totalCash},
-        {QStringLiteral(" Débito Recebido ........ :"), f.debit},
-        {QStringLiteral(" Crédito Recebido ........ :"), f.credit},
-        {QStringLiteral(" Pix Recebido ............. :"), f.pix},
-        {QStringLiteral(" Vale Recebido ............ :"), f.voucher},
-        {QStringLiteral(" Total ...................... :"), total},
-        {QStringLiteral(" Taxa de Serviço .......... :"), service},
-        {QStringLiteral(" Couver Artistico ........ :"), cover},
-        {QStringLiteral(" Pagamentos Diversos ........ :"), payouts},
-    };
+    // What came in, then what went out.
+    QList<std::pair<QString, Money>> in = takings(f);
+    in.append({{QStringLiteral(" Taxa de Serviço .......... :"), service},
+               {QStringLiteral(" Couver Artistico ........ :"), cover},
+               {QStringLiteral(" Pagamentos Diversos ........ :"), payouts}});
     const QList<std::pair<QString, Money>> closing{
         {QStringLiteral(" Saida total ........ :"), out},
         {QStringLiteral(" Dinheiro Liquido ........ :"), f.netCash},
-        {QStringLiteral(" Sustentabilidade Recebido ........ :"), f.touristFee},
+        {kTouristFeeLabel, f.touristFee},
     };
     QList<Measured> measured;
     for (const auto &[label, amount] : in) measured.append({label, money(amount), 9, false});

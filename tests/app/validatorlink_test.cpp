@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -10,19 +9,9 @@
 #include "platform/inisettings.h"
 #include "platform/tcpports.h"
 #include "support/temp_root.h"
+#include "support/wait.h"
 
 namespace {
-template <class Pred>
-bool waitUntil(Pred pred, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 class ValidatorLinkTest : public TempRootTest {
   protected:
     void SetUp() override {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -10,17 +8,9 @@
 #include "platform/inisettings.h"
 #include "platform/portsocket.h"
 #include "support/temp_root.h"
+#include "support/wait.h"
 
 namespace {
-bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Keeps the warnings of the TCP category while a test runs.
 QStringList *capturedWarnings = nullptr;
 void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {

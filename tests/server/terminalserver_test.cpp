@@ -9,18 +9,10 @@
 #include "platform/cp1252.h"
 #include "platform/inisettings.h"
 #include "server/terminalserver.h"
+#include "support/wait.h"
 #include "terminal_fixture.h"
 
 namespace {
-bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // Keeps the warnings of the TCP category (what pdv.log gets) while a test runs.
 QStringList *capturedWarnings = nullptr;
 void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text) {

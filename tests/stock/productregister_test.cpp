@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -12,6 +11,7 @@
 #include "state/terminalstates.h"
 #include "stock/productregister.h"
 #include "support/scripted_dialogs.h"
+#include "support/wait.h"
 
 namespace {
 using State = ProductRegister::State;
@@ -286,15 +286,6 @@ TEST_F(ProductRegisterTest, PicturesResolveUnderTheImageFolderOnly) {
 }
 
 namespace {
-bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 int freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
