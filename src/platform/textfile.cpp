@@ -57,12 +57,12 @@ qint64 &appendCap() {
 }
 
 // A file at its cap gets the notice once, as its last line.
-bool writeFullNotice(QFile &f, qint64 size) {
-    const QByteArray notice = TextFile::kFullNotice.toUtf8() + CrLf;
-    if (!f.seek(qMax<qint64>(0, size - notice.size() - 2))) return false;
-    const QByteArray tail = f.read(notice.size() + 2);
-    if (tail.endsWith(notice)) return true;
-    return writeAt(f, size, (tail.endsWith('\n') ? QByteArray() : CrLf) + notice);
+bool writeFullNotice(QFile &f, qint64 size, const QString &notice, const QByteArray &lineEnd) {
+    const QByteArray line = notice.toUtf8() + lineEnd;
+    if (!f.seek(qMax<qint64>(0, size - line.size() - 2))) return false;
+    const QByteArray tail = f.read(line.size() + 2);
+    if (tail.endsWith(line)) return true;
+    return writeAt(f, size, (tail.endsWith('\n') ? QByteArray() : lineEnd) + line);
 }
 
 bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyLines rule) {
@@ -70,7 +70,7 @@ bool appendPayload(const QString &path, const QByteArray &payload, LeadingEmptyL
     // Unbuffered: only the two bytes at either end are read, not a buffer's worth of the file.
     if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;  // creates a missing file
     const qint64 size = f.size();
-    if (size + payload.size() + 2 > appendCap()) return writeFullNotice(f, size);
+    if (size + payload.size() + 2 > appendCap()) return writeFullNotice(f, size, TextFile::kFullNotice, CrLf);
     if (size == 0) return writeAt(f, 0, CrLf + payload);
     if (rule == LeadingEmptyLines::Drop) {
         const QByteArray head = f.read(2);
@@ -131,6 +131,15 @@ bool TextFile::appendLines(const QString &path, const QStringList &lines, Leadin
     if (appendPayload(path, payloadOf(lines), rule)) return true;
     qCWarning(lcFiles) << "cannot append to" << path;
     return false;
+}
+
+bool TextFile::appendCapped(const QString &path, const QByteArray &bytes, const QString &notice,
+                            const QByteArray &lineEnd) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;  // creates a missing file
+    const qint64 size = f.size();
+    if (size + bytes.size() > appendCap()) return writeFullNotice(f, size, notice, lineEnd);
+    return writeAt(f, size, bytes);
 }
 
 bool TextFile::followAppend(QStringList &fileLines, const QStringList &added, LeadingEmptyLines rule) {

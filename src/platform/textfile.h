@@ -39,6 +39,11 @@ class TextFile {
     // Appends several lines at once, as one rewrite would; an empty list changes nothing.
     [[nodiscard]] static bool appendLines(const QString &path, const QStringList &lines,
                                           LeadingEmptyLines rule = LeadingEmptyLines::Drop);
+    // The cap on its own, for a file that keeps its own line ends (pdv.log): appends `bytes`, or, when
+    // they would take the file past the cap, writes `notice` and `lineEnd` once instead. Logs nothing,
+    // so a message handler may call it. False when the file cannot be written.
+    [[nodiscard]] static bool appendCapped(const QString &path, const QByteArray &bytes,
+                                           const QString &notice, const QByteArray &lineEnd);
     // Brings `fileLines`, the lines of a file as readLines gave them, to what readLines gives after
     // a successful appendLines(path, added, rule), without reading the file again. False when lines
     // went from the front (leading empty lines dropped), true when lines were only added.
