@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <cstdio>
 
+#include "app/startupchecks.h"
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
 #include "app/ui/wiring.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv) {
         case OpenOutcome::Kind::Opened:
             break;
     }
+    StartupChecks::salesKey(PdvDb::live());
 
     // Without master passwords nobody could enter a new installation.
     if (!MasterPasswordsDialog::ensureSet()) return 0;

@@ -1,5 +1,6 @@
 #include "app/usermaintenance.h"
 
+#include "app/startupchecks.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/passwords.h"
@@ -30,6 +31,12 @@ QVariant storedAdmin(const QString &typed) {
 // A stored value written back as it was read (an empty one was NULL).
 QVariant kept(const QString &stored) {
     return stored.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(stored);
+}
+
+// No key, no code: the window stays as it is.
+bool refuseWithoutSalesKey() {
+    tell(StartupChecks::salesKeyNeededText());
+    return false;
 }
 
 QString maskOf(const QString &stored) {
@@ -187,7 +194,7 @@ bool UserMaintenance::saveNewUser() {
     // A Usuario has no administrator password, whatever the disabled box still holds.
     const QVariant admin = c.Combo1Index == kUsuario ? storedAdmin(QString()) : storedAdmin(c.Text3);
     const QString salesCode = passwords::salesCode(c.Text2);
-    if (salesCode.isEmpty()) return false;  // logged; the window stays as it is
+    if (salesCode.isEmpty()) return refuseWithoutSalesKey();
     SqlQuery q(db_, QStringLiteral("INSERT INTO usuarios (usuario, nivel, senhavenda, senhaadmin) "
                                    "VALUES (?, ?, ?, ?)"));
     q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(admin);
@@ -245,7 +252,7 @@ bool UserMaintenance::savePasswords() {
     if (!checkSales(salesKept) || (!salesKept && !checkSalesCodeFree(loadedKey_)) || !checkAdmin(adminKept))
         return false;
     const QString salesCode = salesKept ? QString() : passwords::salesCode(c.Text2);
-    if (!salesKept && salesCode.isEmpty()) return false;  // logged; the window stays as it is
+    if (!salesKept && salesCode.isEmpty()) return refuseWithoutSalesKey();
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));
     q.bind(salesKept ? kept(c.Text4) : QVariant(salesCode));
     if (c.levelText() == QLatin1String("Usuario"))

@@ -41,16 +41,11 @@ bool sameBytes(const QByteArray &a, const QByteArray &b) {
     return a.size() == b.size() && !a.isEmpty() && CRYPTO_memcmp(a.constData(), b.constData(), a.size()) == 0;
 }
 
-// The installation's sales-code key, made and kept in pdv.ini on first use. Empty when it cannot be
-// kept: a key that changed at every start would lock every sales code out.
+// The installation's sales-code key, or empty when it is missing or damaged. Never made here: a new
+// key would lock out every code stored under the old one (the start-up decides, see makeSalesKey).
 QByteArray salesKey() {
-    QByteArray key = QByteArray::fromHex(IniSettings::value(kSalesKey).toString().toLatin1());
-    if (key.size() == kHashBytes) return key;
-    IniSettings::setValue(kSalesKey, QString::fromLatin1(randomBytes(kHashBytes).toHex()));
-    key = QByteArray::fromHex(IniSettings::value(kSalesKey).toString().toLatin1());
-    if (key.size() == kHashBytes) return key;
-    qCWarning(lcPasswords) << "the sales-code key cannot be kept in" << IniSettings::filePath();
-    return {};
+    const QByteArray key = QByteArray::fromHex(IniSettings::value(kSalesKey).toString().toLatin1());
+    return key.size() == kHashBytes ? key : QByteArray();
 }
 
 QByteArray hmac(const QByteArray &key, const QByteArray &data) {
@@ -106,6 +101,22 @@ bool passwords::matchesSalesCode(const QString &code, const QString &stored) {
     const QByteArray key = salesKey();
     if (key.isEmpty()) return false;
     return sameBytes(hmac(key, code.toUtf8()), QByteArray::fromHex(parts[1].toLatin1()));
+}
+
+passwords::SalesKey passwords::salesKeyState() {
+    if (IniSettings::value(kSalesKey).toString().isEmpty()) return SalesKey::Missing;
+    return salesKey().isEmpty() ? SalesKey::Damaged : SalesKey::Usable;
+}
+
+bool passwords::makeSalesKey() {
+    IniSettings::setValue(kSalesKey, QString::fromLatin1(randomBytes(kHashBytes).toHex()));
+    if (!salesKey().isEmpty()) return true;
+    qCWarning(lcPasswords) << "the sales-code key cannot be kept in" << IniSettings::filePath();
+    return false;
+}
+
+bool passwords::needsSalesKey(const QString &stored) {
+    return stored.startsWith(kHmac + QLatin1Char('$'));
 }
 
 bool passwords::masterIsSet(Master which) {

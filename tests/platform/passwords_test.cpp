@@ -53,6 +53,31 @@ TEST_F(SalesCodes, CodesStoredInTheSaltedFormStillMatch) {
     EXPECT_FALSE(passwords::matchesSalesCode("a1c", old));
 }
 
+TEST_F(SalesCodes, LookupsNeverMakeOrReplaceTheKey) {
+    // A new key would lock out every code stored under the lost or damaged one.
+    const struct {
+        QVariant stored;
+        passwords::SalesKey state;
+    } cases[] = {{QVariant(), passwords::SalesKey::Missing},
+                 {QString(), passwords::SalesKey::Missing},
+                 {QString("zz-not-hex"), passwords::SalesKey::Damaged},
+                 {QString(62, 'a'), passwords::SalesKey::Damaged}};
+    for (const auto &c : cases) {
+        IniSettings::setValue("security/sales_key", c.stored);
+        EXPECT_EQ(passwords::salesKeyState(), c.state) << c.stored.toString().toStdString();
+        EXPECT_EQ(passwords::salesCode("a1b"), QString());
+        EXPECT_FALSE(passwords::matchesSalesCode("a1b", "hmac-sha256$" + QString(64, '0')));
+        EXPECT_EQ(IniSettings::value("security/sales_key"), c.stored);
+    }
+    // The salted form needs no key.
+    EXPECT_TRUE(passwords::matchesSalesCode("a1b", passwords::hash("a1b")));
+    ASSERT_TRUE(passwords::makeSalesKey());
+    EXPECT_EQ(passwords::salesKeyState(), passwords::SalesKey::Usable);
+    EXPECT_TRUE(passwords::needsSalesKey(passwords::salesCode("a1b")));
+    EXPECT_FALSE(passwords::needsSalesKey(passwords::hash("a1b")));
+    EXPECT_FALSE(passwords::needsSalesKey(QString()));
+}
+
 class MasterPasswords : public TempRootTest {};
 
 TEST_F(MasterPasswords, KeptAsHashesInIni) {

@@ -1,0 +1,56 @@
+#include "app/startupchecks.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/inisettings.h"
+#include "platform/passwords.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "pdv.startup")
+
+namespace {
+// True when a stored sales code can only be checked with the installation's key; also when the
+// users cannot be read, since then nobody can tell.
+bool codesNeedTheKey(const Database &db) {
+    SqlQuery q(db, QStringLiteral("SELECT senhavenda FROM usuarios"));
+    if (!q.exec()) return true;
+    while (q.next())
+        if (passwords::needsSalesKey(q.value(0).toString())) return true;
+    return false;
+}
+
+QString iniPath() {
+    return QDir::toNativeSeparators(IniSettings::filePath());
+}
+}  // namespace
+
+StartupChecks::SalesKeyOutcome StartupChecks::salesKey(const Database &db) {
+    const passwords::SalesKey state = passwords::salesKeyState();
+    if (state == passwords::SalesKey::Usable) return SalesKeyOutcome::Usable;
+    if (!codesNeedTheKey(db)) {
+        if (state == passwords::SalesKey::Damaged)
+            qCWarning(lcStartup).noquote() << QStringLiteral(
+                "A chave dos códigos de venda estava danificada e nenhum código dependia dela: outra foi "
+                "criada.");
+        return passwords::makeSalesKey() ? SalesKeyOutcome::Made : SalesKeyOutcome::Unusable;
+    }
+    const QString what = state == passwords::SalesKey::Damaged ? QStringLiteral("está danificada")
+                                                               : QStringLiteral("não foi encontrada");
+    const QString text = QStringLiteral(
+                             "A chave dos códigos de venda (security/sales_key em %1) %2.\n"
+                             "Os códigos de venda não podem ser conferidos até que a chave seja restaurada "
+                             "de uma cópia do pdv.ini.")
+                             .arg(iniPath(), what);
+    qCWarning(lcStartup).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    msgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
+    return SalesKeyOutcome::Unusable;
+}
+
+QString StartupChecks::salesKeyNeededText() {
+    return QStringLiteral(
+               "Os códigos de venda não podem ser gravados até que a chave (security/sales_key "
+               "em %1) seja restaurada de uma cópia do pdv.ini.")
+        .arg(iniPath());
+}

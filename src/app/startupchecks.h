@@ -1,0 +1,18 @@
+#pragma once
+// What the program checks and mends once at start-up, after it holds its data root and has opened
+// the database, before the first window.
+#include <QString>
+
+class Database;
+
+namespace StartupChecks {
+// The sales-code key. A missing or damaged key is made anew only when no stored sales code needs it
+// (a new installation, or users without codes in the keyed form). Otherwise a new key would lock every
+// seller out for good: the stored value stays untouched, pdv.log says so and the operator is told
+// that sales codes cannot be checked until the key is restored from a copy of pdv.ini.
+enum class SalesKeyOutcome { Usable, Made, Unusable };
+SalesKeyOutcome salesKey(const Database &db);
+
+// What user maintenance says when a sales code cannot be stored for want of the key.
+QString salesKeyNeededText();
+}  // namespace StartupChecks

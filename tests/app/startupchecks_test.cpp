@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "app/startupchecks.h"
+#include "app/usermaintenance.h"
+#include "platform/inisettings.h"
+#include "platform/passwords.h"
+#include "platform/programlog.h"
+#include "platform/textfile.h"
+#include "support/live_db.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+const QString kKey = QStringLiteral("security/sales_key");
+
+class StartupChecksTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        before = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(before);
+        ProgramLog::install(DataRoot::file("pdv.log"));
+    }
+    void TearDown() override {
+        qInstallMessageHandler(before);
+        LiveDbTest::TearDown();
+    }
+    static QStringList logLines() { return TextFile::readLines(DataRoot::file("pdv.log")); }
+    QtMessageHandler before = nullptr;
+};
+
+enum class Users { None, Keyed, SaltedOnly };
+}  // namespace
+
+TEST_F(StartupChecksTest, AMissingOrDamagedSalesKeyIsMadeOnlyWhenNoStoredCodeNeedsIt) {
+    using O = StartupChecks::SalesKeyOutcome;
+    const struct {
+        QString stored;  // empty: no key at all (pdv.ini lost)
+        Users users;
+        O outcome;
+        const char *told;  // part of the operator's message; null: nothing shown
+    } cases[] = {
+        {"zz-not-hex", Users::Keyed, O::Unusable, "está danificada"},
+        {"", Users::Keyed, O::Unusable, "não foi encontrada"},
+        {"zz-not-hex", Users::None, O::Made, nullptr},
+        {"", Users::None, O::Made, nullptr},
+        {"", Users::SaltedOnly, O::Made, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString() + " users " + std::to_string(int(c.users)));
+        freshRoot();
+        ProgramLog::install(DataRoot::file("pdv.log"));
+        ASSERT_TRUE(passwords::makeSalesKey());
+        QString ana;
+        if (c.users == Users::Keyed) ana = passwords::salesCode("a1b");
+        if (c.users == Users::SaltedOnly) ana = passwords::hash("a1b");
+        if (c.users != Users::None) {
+            ASSERT_TRUE(
+                db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel) VALUES ('ANA', ?, 2)", {ana}));
+        }
+        ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel) VALUES ('BIA', NULL, 2)"));
+        IniSettings::setValue(kKey, c.stored);
+
+        ScriptedDialogs dialogs;
+        if (c.told) dialogs.expectContaining(c.told, MsgResult::OK);
+        EXPECT_EQ(StartupChecks::salesKey(db()), c.outcome);
+        dialogs.verifyDone();
+        if (c.outcome == O::Unusable) {
+            EXPECT_EQ(IniSettings::value(kKey).toString(), c.stored);  // untouched
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages().first().text.contains(
+                "Os códigos de venda não podem ser conferidos até que a chave seja restaurada"));
+            ASSERT_EQ(logLines().size(), 1);
+            EXPECT_TRUE(logLines().first().contains(c.told)) << qPrintable(logLines().first());
+            EXPECT_FALSE(passwords::matchesSalesCode("a1b", ana));
+        } else {
+            EXPECT_EQ(passwords::salesKeyState(), passwords::SalesKey::Usable);
+            if (c.users == Users::SaltedOnly) {
+                EXPECT_TRUE(passwords::matchesSalesCode("a1b", ana));
+            }
+        }
+        // A usable key is left as it is at the next start.
+        const QVariant kept = IniSettings::value(kKey);
+        if (c.outcome == O::Made) {
+            EXPECT_EQ(StartupChecks::salesKey(db()), O::Usable);
+            EXPECT_EQ(IniSettings::value(kKey), kept);
+        }
+    }
+}
+
+TEST_F(StartupChecksTest, RestoringTheKeyBringsTheCodesBackAndUserMaintenanceSaysWhyItCannotStoreOne) {
+    const QString stored = IniSettings::value(kKey).toString();
+    const QString ana = passwords::salesCode("a1b");
+    ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, senhavenda, nivel) VALUES ('ANA', ?, 2)", {ana}));
+    IniSettings::setValue(kKey, "zz-not-hex");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining("está danificada", MsgResult::OK);
+        EXPECT_EQ(StartupChecks::salesKey(db()), StartupChecks::SalesKeyOutcome::Unusable);
+    }
+
+    UserMaintenance users(db());
+    users.Form_Activate();
+    users.Command1_Click();  // Novo Usuario
+    users.c.Text1 = "CAIO";
+    users.c.Text2 = "c3d";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(StartupChecks::salesKeyNeededText(), MsgResult::OK);
+        users.Command1_Click();  // Salva Usuario
+    }
+    EXPECT_EQ(users.state(), UserMaintenance::State::NewUser);
+    EXPECT_EQ(count("usuarios"), 1);
+
+    IniSettings::setValue(kKey, stored);
+    EXPECT_EQ(StartupChecks::salesKey(db()), StartupChecks::SalesKeyOutcome::Usable);
+    EXPECT_TRUE(passwords::matchesSalesCode("a1b", ana));
+}
