@@ -89,6 +89,7 @@ int main(int argc, char **argv) {
         case OpenOutcome::Kind::Opened:
             break;
     }
+    StartupChecks::removeCopyLeftovers();
     StartupChecks::salesKey(PdvDb::live());
 
     // Without master passwords nobody could enter a new installation.

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include "platform/database.h"
+#include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
@@ -53,4 +54,17 @@ QString StartupChecks::salesKeyNeededText() {
                "Os códigos de venda não podem ser gravados até que a chave (security/sales_key "
                "em %1) seja restaurada de uma cópia do pdv.ini.")
         .arg(iniPath());
+}
+
+QStringList StartupChecks::removeCopyLeftovers() {
+    QStringList removed;
+    // The reset's copies, the closing backups and the files waiting to be uploaded.
+    for (const QString &folder : {QStringLiteral("uio"), QStringLiteral("backup"), QStringLiteral("enviar")})
+        for (const QString &name : Database::removeCopyLeftovers(DataRoot::file(folder))) {
+            const QString relative = folder + QLatin1Char('/') + name;
+            qCWarning(lcStartup).noquote()
+                << QStringLiteral("Resto de uma cópia interrompida apagado: %1").arg(relative);
+            removed.append(relative);
+        }
+    return removed;
 }

@@ -2,6 +2,7 @@
 // What the program checks and mends once at start-up, after it holds its data root and has opened
 // the database, before the first window.
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -15,4 +16,8 @@ SalesKeyOutcome salesKey(const Database &db);
 
 // What user maintenance says when a sales code cannot be stored for want of the key.
 QString salesKeyNeededText();
+
+// Temporary files of copies a kill cut short, in the folders copies are written to (uio/, backup/,
+// enviar/), removed and each logged. Returns their paths relative to the data root.
+QStringList removeCopyLeftovers();
 }  // namespace StartupChecks

@@ -106,8 +106,32 @@ QString sqliteError(sqlite3 *h) {
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("no connection");
 }
 
+const char *const kSidecars[] = {"-journal", "-wal", "-shm"};
+
 void removeSidecars(const QString &path) {
-    for (const char *suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char *suffix : kSidecars) QFile::remove(path + QLatin1String(suffix));
+}
+
+// The name copyFile gives its temporary file: a dot, the destination's name, a dot, six random
+// letters or digits (QTemporaryFile's XXXXXX).
+QString copyTemporaryTemplate(const QString &destinationName) {
+    return QLatin1Char('.') + destinationName + QStringLiteral(".XXXXXX");
+}
+
+bool isCopyTemporary(QString name) {
+    for (const char *suffix : kSidecars)
+        if (name.endsWith(QLatin1String(suffix))) {
+            name.chop(qstrlen(suffix));
+            break;
+        }
+    constexpr int kRandom = 6;
+    const qsizetype dot = name.size() - kRandom - 1;
+    if (!name.startsWith(QLatin1Char('.')) || dot < 2 || name.at(dot) != QLatin1Char('.')) return false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return false;
+    }
+    return true;
 }
 
 QString syncFile(const QString &path) {
@@ -328,7 +352,7 @@ bool Database::copyFile(const QString &source, const QString &destination, const
     if (dest.exists() && QFileInfo(source).canonicalFilePath() == dest.canonicalFilePath())
         return fail(QStringLiteral("source and destination are the same file"));
 
-    QTemporaryFile tmp(QDir(folder).filePath(QLatin1Char('.') + dest.fileName() + QStringLiteral(".XXXXXX")));
+    QTemporaryFile tmp(QDir(folder).filePath(copyTemporaryTemplate(dest.fileName())));
     if (!tmp.open()) return fail(tmp.errorString());
     const QString tmpPath = tmp.fileName();
     tmp.close();
@@ -344,6 +368,14 @@ bool Database::copyFile(const QString &source, const QString &destination, const
     tmp.setAutoRemove(false);
     qCDebug(lcDb) << "copied" << source << "to" << destination;
     return true;
+}
+
+QStringList Database::removeCopyLeftovers(const QString &folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+        if (isCopyTemporary(name) && QFile::remove(dir.filePath(name))) removed.append(name);
+    return removed;
 }
 
 // ---------------------------------------------------------------------------------------------- SqlQuery

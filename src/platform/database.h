@@ -65,6 +65,10 @@ class Database {
     // single self-contained file (rollback journal mode), ready to be moved or opened read-only.
     [[nodiscard]] static bool copyFile(const QString &source, const QString &destination,
                                        const Progress &progress = {}, int pagesPerStep = 256);
+    // Removes from folder what copies cut short by a kill left there: their temporary files
+    // (".<name>.XXXXXX", six letters or digits) and the journal files beside them. Nothing else, so a
+    // copy that was renamed into place is never touched. Returns the names removed.
+    static QStringList removeCopyLeftovers(const QString &folder);
 
   private:
     friend class SqlQuery;

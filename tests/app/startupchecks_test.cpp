@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
 
 #include "app/startupchecks.h"
 #include "app/usermaintenance.h"
@@ -114,4 +116,28 @@ TEST_F(StartupChecksTest, RestoringTheKeyBringsTheCodesBackAndUserMaintenanceSay
     IniSettings::setValue(kKey, stored);
     EXPECT_EQ(StartupChecks::salesKey(db()), StartupChecks::SalesKeyOutcome::Usable);
     EXPECT_TRUE(passwords::matchesSalesCode("a1b", ana));
+}
+
+TEST_F(StartupChecksTest, LeftoversOfInterruptedCopiesGoFromTheCopyFoldersAndRealCopiesStay) {
+    const auto put = [](const QString &relative) {
+        QDir().mkpath(QFileInfo(DataRoot::file(relative)).absolutePath());
+        QFile f(DataRoot::file(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    const QStringList leftovers = {"uio/.13_12_2026.2234.db.DdpKgg", "uio/.13_12_2026.2234.db.DdpKgg-journal",
+                                   "backup/.13122026223401.db.xYhFfl", "enviar/.13122026223401.db.LGVIzr"};
+    const QStringList copies = {"backup/13122026223401.db", "backup/13122026223401.txt",
+                                "enviar/13122026223401.db", "enviar/enviados/.12122026223401.db.AbCdEf",
+                                "uio/13_12_2026.2234.db",   "uio/13_12_2026.2234.txt",
+                                "imagens/.logo.png.AbCdEf"};
+    for (const QString &f : leftovers + copies) put(f);
+
+    EXPECT_EQ(StartupChecks::removeCopyLeftovers(), leftovers);
+    for (const QString &f : leftovers) EXPECT_FALSE(QFileInfo::exists(DataRoot::file(f))) << qPrintable(f);
+    for (const QString &f : copies) EXPECT_TRUE(QFileInfo::exists(DataRoot::file(f))) << qPrintable(f);
+    ASSERT_EQ(logLines().size(), leftovers.size());
+    EXPECT_TRUE(logLines().first().endsWith(
+        "Resto de uma cópia interrompida apagado: uio/.13_12_2026.2234.db.DdpKgg"));
+    EXPECT_TRUE(StartupChecks::removeCopyLeftovers().isEmpty());
 }

@@ -293,3 +293,44 @@ TEST_F(DatabaseTest, FailedCopyReportsFailureAndLeavesNoFile) {
     EXPECT_FALSE(db.copyTo(path));  // onto itself
     EXPECT_EQ(rows(db), 3);
 }
+
+TEST_F(DatabaseTest, TheTemporaryFilesOfACopyCutShortAreRemovedAndNothingElse) {
+    fill(40);
+    const QString folder = root() + "/uio";
+    QDir().mkpath(folder);
+    const auto put = [&](const QString &name) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    // What a kill in the middle of a copy leaves: the temporary file as the copy names it, and its
+    // journal.
+    QStringList during;
+    ASSERT_TRUE(db.copyTo(
+        folder + "/13_12_2026.2234.db",
+        [&](int, int) { during = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }, 8));
+    ASSERT_FALSE(during.isEmpty());
+    const QString temporary = during.first();
+    ASSERT_TRUE(temporary.startsWith(".13_12_2026.2234.db.")) << qPrintable(temporary);
+    put(temporary);
+    put(temporary + "-journal");
+    put(".9_3_2024.14515.db.DdpKgg");
+    // Not a copy's temporary file: kept.
+    const QStringList kept = {".9_3_2024.14515.db.Ddp-gg", ".abcdef", ".anotacoes",
+                              "9_3_2024.14515.db.DdpKgg", "13_12_2026.2234.db"};
+    for (const QString &name : kept)
+        if (!QFileInfo::exists(folder + "/" + name)) put(name);
+    QDir().mkpath(folder + "/.x.db.AbCdEf");
+
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(sorted(Database::removeCopyLeftovers(folder)),
+              sorted({temporary, temporary + "-journal", ".9_3_2024.14515.db.DdpKgg"}));
+    EXPECT_EQ(sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)),
+              sorted(kept + QStringList{".x.db.AbCdEf"}));
+    Database copy;
+    ASSERT_TRUE(copy.open(folder + "/13_12_2026.2234.db", "copy", Database::Access::ReadOnly));
+    EXPECT_EQ(rows(copy), 40);
+}
