@@ -14,7 +14,7 @@
 namespace {
 // Kinds of line counted per minute; past that a new kind is written without being counted (the cap
 // still holds).
-constexpr qsizetype kMaxKindsPerMinute = 1000;
+constexpr qsizetype kMaxKindsPerMinute = 256;
 
 // One kind of line in the current minute.
 struct LineKind {
