@@ -80,9 +80,9 @@ TEST_F(StartupChecksTest, AMissingOrDamagedSalesKeyIsMadeOnlyWhenNoStoredCodeNee
                 EXPECT_TRUE(passwords::matchesSalesCode("a1b", ana));
             }
         }
-        // A usable key is left as it is at the next start.
-        const QVariant kept = IniSettings::value(kKey);
         if (c.outcome == O::Made) {
+            // A usable key is left as it is at the next start.
+            const QVariant kept = IniSettings::value(kKey);
             EXPECT_EQ(StartupChecks::salesKey(db()), O::Usable);
             EXPECT_EQ(IniSettings::value(kKey), kept);
         }
