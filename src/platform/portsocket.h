@@ -1,9 +1,11 @@
 #pragma once
-// One TCP port serving one peer at a time, the way the terminal and validator links expect:
-// it listens; the first allowed peer is accepted on the socket itself and the listener closes,
-// so further peers are refused until the owner closes the connection and listens again.
-// Every read hands over all bytes available at that moment as one message; text travels as
-// Windows-1252.
+// One TCP port serving one peer at a time, the way the terminal and validator links expect: it
+// listens, and the first allowed peer is served. While it is served, peers from other addresses
+// are refused; a new connection from the served address replaces the old one (a terminal that lost
+// its link and came back); when the peer hangs up the port serves the next one at once. Served
+// connections use TCP keepalive, so a peer that vanished without a word is noticed, and may have an
+// idle limit. Every read hands over all bytes available at that moment as one message; text travels
+// as Windows-1252.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -16,6 +18,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTcp)
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 class PortSocket : public QObject {
     Q_OBJECT
@@ -25,8 +28,8 @@ class PortSocket : public QObject {
         Closed = 0,
         Listening = 2,
         Connected = 7,
-        Closing = 8,  // the peer hung up; stays so until close()
-        Error = 9,    // the connection failed; stays so until close()
+        Closing = 8,  // the peer hung up and the port does not listen; stays so until close()
+        Error = 9,    // the connection failed and the port does not listen; stays so until close()
     };
     Q_ENUM(State)
 
@@ -34,6 +37,14 @@ class PortSocket : public QObject {
     static constexpr qint64 kMaxUnsent = 1024 * 1024;
     // A refused address is logged at most once in this many seconds, with the count in between.
     static constexpr int kRefusalLogSeconds = 60;
+    // Keepalive on a served connection: the first probe after this many idle seconds, then one
+    // every kKeepAliveIntervalSeconds; kKeepAliveProbes unanswered ones end the connection.
+    static constexpr int kKeepAliveIdleSeconds = 60;
+    static constexpr int kKeepAliveIntervalSeconds = 10;
+    static constexpr int kKeepAliveProbes = 6;
+    // A port whose address is still in use is tried again this often, for kListenRetries tries.
+    static constexpr int kListenRetryMs = 50;
+    static constexpr int kListenRetries = 40;
 
     explicit PortSocket(QObject *parent = nullptr);
     ~PortSocket() override;
@@ -52,8 +63,11 @@ class PortSocket : public QObject {
     // Listens again on the port it last listened on (the one the system chose after listen(0)), so
     // that a peer that hung up finds the same port open; listen(port) when it never listened.
     bool listenAgain(int port);
-    // Drops the connection (queued replies are still written) or stops listening.
+    // Drops the connection (queued replies are still written) and stops listening.
     void close();
+    // A served connection from which nothing arrives for this long is closed and logged, as if the
+    // peer had hung up (0: never). Applies to the connection being served too.
+    void setIdleLimit(int ms);
     // Sends text as Windows-1252 bytes; false when no peer is connected. A peer that does not read
     // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
@@ -61,21 +75,26 @@ class PortSocket : public QObject {
     static void resetRefusals();
 
   signals:
-    // A peer was accepted; the port no longer listens.
+    // A peer was accepted. A peer that replaces the one served gives peerClosed(), then connected().
     void connected();
     // Everything that arrived at one read, as one message.
     void dataArrival(const QString &message);
-    // The connected peer hung up or the connection failed (state Closing or Error).
+    // The connected peer hung up, stayed silent past the idle limit, was replaced, or the connection
+    // failed; the port listens for the next one.
     void peerClosed();
 
   private:
+    bool bind(int port);
     void takePendingConnections();
+    void serve(QTcpSocket *s);
     void readPeer();
     void reportListenFailure();
     void refuse(QTcpSocket *s, int port, const QString &why);
-    void peerGone(State next);
+    void peerGone();
+    void idleLimitReached();
     void dropServer();
     void dropPeer();
+    void abortPeer();
 
     State m_state = Closed;
     QTcpServer *m_server = nullptr;
@@ -84,4 +103,9 @@ class PortSocket : public QObject {
     QString m_error;
     QString m_loggedFailure;
     int m_boundPort = 0;
+    int m_idleMs = 0;
+    QTimer *m_idle = nullptr;   // restarted at every read of the served peer
+    QTimer *m_retry = nullptr;  // binds again while the port's address is still in use
+    int m_retryPort = 0;
+    int m_retriesLeft = 0;
 };

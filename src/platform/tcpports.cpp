@@ -66,6 +66,19 @@ QString servicePortKey(TcpService service) {
     return QString::fromLatin1(info(service).key);
 }
 
+int terminalIdleLimitMs() {
+    constexpr double kDefaultSeconds = 120;
+    const QVariant stored = IniSettings::value(QStringLiteral("tcp/idle_limit"), kDefaultSeconds);
+    bool ok = false;
+    const double seconds = stored.toString().trimmed().toDouble(&ok);
+    if (!ok || seconds < 0 || seconds > 24 * 3600) {
+        qCWarning(lcTcp) << "tcp/idle_limit in pdv.ini is not a number of seconds, 120 taken:"
+                         << stored.toString();
+        return int(kDefaultSeconds * 1000);
+    }
+    return int(seconds * 1000);
+}
+
 int servicePort(TcpService service) {
     const ServiceInfo &s = info(service);
     const QVariant stored = IniSettings::value(QString::fromLatin1(s.key), s.port);

@@ -29,6 +29,11 @@ int servicePort(TcpService service);
 // Terminals 1 to 5 (5 = kitchen display); -1 for any other number.
 int terminalPort(int terminal);
 
+// How long an order terminal's connection may stay silent before it is closed, in milliseconds:
+// "tcp/idle_limit" in pdv.ini, in seconds (decimals allowed), 120 when unset; 0 means never. The
+// terminals say "oi" to keep their connection alive.
+int terminalIdleLimitMs();
+
 // Networks whose peers a socket accepts: "tcp/allow" in pdv.ini, a list of addresses or CIDR
 // networks ("192.168.0.0/16, ::1"). An IPv4 peer seen through an IPv6 socket (::ffff:a.b.c.d)
 // is judged by its IPv4 address.

@@ -1,5 +1,6 @@
 #include "server/messageframing.h"
 
+#include <algorithm>
 #include <array>
 
 #include "server/orderrequest.h"
@@ -56,18 +57,26 @@ Cut wholeOrRest(const QString &text, qsizetype length, Peer peer) {
     return {Kind::Whole, text.size()};
 }
 
+bool isNumber(const QString &field) {
+    if (field.isEmpty()) return false;
+    for (QChar c : field)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
 Cut orderCut(const QString &text, Peer peer) {
     // The fields as the order parser reads them: three of the header, then items of five.
     int fieldNo = 0;
     int items = 0;
     qsizetype start = 0;
+    QString field;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (fieldNo == 8) {
             fieldNo = 3;
             ++items;
         }
         if (text.at(i) != QLatin1Char(';')) continue;
-        const QString field = text.mid(start, i - start);
+        field = text.mid(start, i - start);
         start = i + 1;
         ++fieldNo;
         if (fieldNo != 4 || !OrderRequest::deckCodes().contains(field)) continue;
@@ -87,8 +96,9 @@ Cut orderCut(const QString &text, Peer peer) {
         return {Kind::Partial};
     }
     if (fieldNo == 8) ++items;
-    // Items followed by the seller alone and the two closing characters.
-    if (items > 0 && fieldNo == 4 && text.size() - start == 2) return {Kind::Tentative};
+    // Items followed by the seller alone and the two closing characters; a number there is the
+    // next item's comanda with the start of its quantity.
+    if (items > 0 && fieldNo == 4 && text.size() - start == 2 && !isNumber(field)) return {Kind::Tentative};
     return {Kind::Partial};
 }
 
@@ -99,7 +109,33 @@ Cut ticketCut(const QString &text, Peer peer) {
         if (text.at(i) != QLatin1Char(';') || ++fields < kFields) continue;
         return wholeOrRest(text, i + 1, peer);
     }
-    return {text.endsWith(QLatin1Char(';')) ? Kind::Tentative : Kind::Partial};
+    return {text.endsWith(QLatin1Char(';')) ? Kind::Unfinished : Kind::Partial};
+}
+
+// Whether a whole order, ticket or word begins text (a word standing alone or followed by another
+// message).
+bool wholeMessageBegins(const QString &text, Peer peer) {
+    const QChar c = text.at(0);
+    if (c == QLatin1Char('P') || c == QLatin1Char('T'))
+        return MessageFramer::first(text, peer).kind == Kind::Whole;
+    for (const QString &w : words(peer))
+        if (text.startsWith(w)) return text.size() == w.size() || beginsAMessage(text.mid(w.size()), peer);
+    return false;
+}
+
+// A one-letter request: its value, if it takes one, runs to the end of the read or to where a
+// whole message begins. Only the value's natural length is searched.
+Cut letterCut(const QString &text, Peer peer) {
+    const QChar c = text.at(0);
+    bool takesValue = false;
+    for (char letter : kValueLetters) takesValue = takesValue || c == QLatin1Char(letter);
+    if (takesValue && text.size() <= 2) return {Kind::Unfinished};
+    const qsizetype from = takesValue ? 2 : 1;
+    const qsizetype to = std::min(text.size(), from + OrderRequest::kFieldMax + 1);
+    static const QString starts = QStringLiteral("PTclpo");
+    for (qsizetype i = from; i < to; ++i)
+        if (starts.contains(text.at(i)) && wholeMessageBegins(text.mid(i), peer)) return {Kind::Whole, i};
+    return {Kind::Whole, text.size()};
 }
 }  // namespace
 
@@ -112,53 +148,63 @@ MessageFramer::Cut MessageFramer::first(const QString &text, Peer peer) {
     const QChar c = text.at(0);
     if (c == QLatin1Char('P')) return orderCut(text, peer);
     if (c == QLatin1Char('T')) return ticketCut(text, peer);
-    if (text.size() <= 2)
-        for (char letter : kValueLetters)
-            if (c == QLatin1Char(letter)) return {Kind::Tentative};
+    if (kRequestLetters.contains(c)) return letterCut(text, peer);
     return {Kind::Whole, text.size()};
 }
 
 QStringList MessageFramer::add(const QString &chunk) {
     QStringList r;
-    if (discarding_ > 0) {
-        discarding_ += chunk.size();
+    if (discard_ != Discard::None) {
+        discarded_ += chunk.size();
         return r;
     }
     pending_ += chunk;
     while (!pending_.isEmpty()) {
         const Cut cut = first(pending_, peer_);
-        if (cut.kind != Kind::Whole) break;
-        if (cut.length > kMaxMessage) break;
+        pendingKind_ = cut.kind;
+        if (cut.kind != Kind::Whole || cut.length > kMaxMessage) break;
         r.append(pending_.left(cut.length));
         pending_.remove(0, cut.length);
     }
     if (pending_.size() > kMaxMessage) {
-        // Not kept: counted until the peer pauses, then reported once by expire().
-        discarding_ = pending_.size();
+        // Not kept: counted until the line is quiet, then reported once by expire().
+        discard_ = Discard::Refused;
+        discarded_ = pending_.size();
         pending_.clear();
         pending_.squeeze();
     }
     return r;
 }
 
+int MessageFramer::waitMs() const {
+    if (discard_ != Discard::None) return waits_.quietMs;
+    if (pending_.isEmpty()) return 0;
+    return pendingKind_ == Kind::Tentative ? waits_.ambiguousMs : waits_.cutMs;
+}
+
 MessageFramer::Expired MessageFramer::expire() {
     Expired e;
-    if (discarding_ > 0) {
-        e.refusedBytes = discarding_;
-        discarding_ = 0;
+    if (discard_ != Discard::None) {
+        (discard_ == Discard::Refused ? e.refusedBytes : e.discardedBytes) = discarded_;
+        discard_ = Discard::None;
+        discarded_ = 0;
         return e;
     }
     if (pending_.isEmpty()) return e;
-    if (first(pending_, peer_).kind == Kind::Tentative)
+    if (pendingKind_ == Kind::Tentative || pendingKind_ == Kind::Unfinished) {
         e.message = pending_;
-    else
+    } else {
+        // Whatever comes next may be its rest: not read until the line has been quiet.
         e.dropped = pending_;
+        discard_ = Discard::AfterDrop;
+    }
     pending_.clear();
     return e;
 }
 
 QString MessageFramer::clear() {
-    discarding_ = 0;
+    discard_ = Discard::None;
+    discarded_ = 0;
     QString dropped;
     dropped.swap(pending_);
     return dropped;

@@ -5,20 +5,25 @@
 //  - A known word ("comandas", "oi" ...) is whole when all of it came; a read that ends inside one
 //    waits for the rest.
 //  - An order "P" is whole once its items are ended by a deck code followed by the seller's field
-//    and the two closing characters; one whose last item is followed by the seller alone, or
-//    (terminal 4) a deck code followed only by the two closing characters, may be whole but may as
-//    well be cut: it stands only when nothing more comes within the wait.
-//  - A ticket "T" is whole at its 16th field; one that ends with ";" before that stands when
-//    nothing more comes.
-//  - A one-letter request still without its value ("S", "S;") waits as well; any other text runs to
-//    the end of the read, as before.
+//    and the two closing characters. Two forms may be whole but may as well be cut: items followed
+//    by the seller alone and the two closing characters (a seller that is a number is the next
+//    item's comanda, so that one is cut), and on terminal 4 a deck code followed only by the two
+//    closing characters. They stand when nothing more comes within the short wait.
+//  - A ticket "T" is whole at its 16th field; one that ends with ";" before that stands when nothing
+//    more comes within the long wait.
+//  - A one-letter request still without its value ("S", "S;") stands after the long wait as well.
+//    A one-letter request's value ends where a whole order, ticket or word begins; otherwise it
+//    runs to the end of the read, as any other text does.
+//  - Anything else cut short waits the long wait from its last piece, taking what follows as its
+//    rest; when nothing comes it is dropped, and what follows it until the line has been quiet is
+//    discarded unread, never taken for new requests.
 // After a whole message the rest of the read is a message of its own only when it begins like
 // one; otherwise it belongs to the message (a word followed by a blank stays unrecognised).
 // Nothing longer than kMaxMessage is kept: the message is refused and what follows of it until the
-// peer pauses is dropped unread.
+// line is quiet is dropped unread.
 //
 //     MessageFramer f(MessageFramer::Peer::Terminal);
-//     f.add("oiP;a;b;12;1;CO");     // {"oi"}, "P;a;b;12;1;CO" waits
+//     f.add("oiP;a;b;12;1;CO");     // {"oi"}, "P;a;b;12;1;CO" waits f.waitMs()
 //     f.add("CA;Sem;sem;bor;JOAO;0x");  // {"P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x"}
 #include <QString>
 #include <QStringList>
@@ -27,7 +32,12 @@
 class MessageFramer {
   public:
     static constexpr int kMaxMessage = 16 * 1024;  // characters (one byte each on the wire)
-    static constexpr int kWaitMs = 500;            // how long a cut message waits for its rest
+
+    struct Waits {
+        int ambiguousMs = 500;  // a form that may be whole as it stands
+        int cutMs = 10000;      // anything else cut short: long enough for a bad link's retries
+        int quietMs = 1000;     // after a dropped or refused message, until reads count again
+    };
 
     enum class Peer {
         Terminal,          // terminals 1 to 3
@@ -35,16 +45,20 @@ class MessageFramer {
         KitchenDisplay,    // "pedidos"
     };
     explicit MessageFramer(Peer peer) : peer_(peer) {}
+    MessageFramer(Peer peer, const Waits &waits) : peer_(peer), waits_(waits) {}
+    void setWaits(const Waits &waits) { waits_ = waits; }
+    const Waits &waits() const { return waits_; }
 
     // Takes one read: the whole messages now complete, in order.
     QStringList add(const QString &chunk);
-    // Whether something waits for its rest (the caller's timer runs meanwhile).
-    bool waiting() const { return !pending_.isEmpty() || discarding_ > 0; }
+    // How long to wait, from the last read, before expire(); 0 when nothing waits.
+    int waitMs() const;
 
     struct Expired {
         std::optional<QString> message;  // a form that may stand as it is
         QString dropped;                 // a message that never completed
         qsizetype refusedBytes = 0;      // the whole size of a refused message
+        qsizetype discardedBytes = 0;    // what followed a dropped message before the line went quiet
     };
     // The wait ran out.
     Expired expire();
@@ -52,7 +66,12 @@ class MessageFramer {
     QString clear();
 
     // Where the first message of text ends.
-    enum class Kind { Whole, Tentative, Partial };
+    enum class Kind {
+        Whole,
+        Tentative,   // may be whole as it stands: stands after the short wait
+        Unfinished,  // may be whole as it stands: stands after the long wait
+        Partial,     // cannot be whole yet: dropped after the long wait
+    };
     struct Cut {
         Kind kind;
         qsizetype length = 0;  // Whole: the message's length
@@ -60,7 +79,11 @@ class MessageFramer {
     static Cut first(const QString &text, Peer peer);
 
   private:
+    enum class Discard { None, Refused, AfterDrop };
     Peer peer_;
+    Waits waits_;
     QString pending_;
-    qsizetype discarding_ = 0;  // bytes of a refused message dropped so far
+    Kind pendingKind_ = Kind::Partial;
+    Discard discard_ = Discard::None;
+    qsizetype discarded_ = 0;  // bytes dropped unread so far
 };

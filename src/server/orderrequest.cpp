@@ -134,6 +134,25 @@ ParsedOrder OrderRequest::parse(const QString &message) {
     return p;
 }
 
+QString OrderRequest::overlongField(const ParsedOrder &parsed) {
+    const auto over = [](const QString &name, const QString &field) {
+        return field.size() > kFieldMax ? name + QStringLiteral(" com %1 caracteres").arg(field.size())
+                                        : QString();
+    };
+    QString found = over(QStringLiteral("vendedor"), parsed.seller);
+    if (found.isEmpty() && parsed.afterDeck) found = over(QStringLiteral("vendedor"), *parsed.afterDeck);
+    for (const ParsedOrderItem &item : parsed.items) {
+        if (!found.isEmpty()) break;
+        for (const auto &[name, field] : {std::pair{QStringLiteral("comanda"), item.comanda},
+                                          std::pair{QStringLiteral("quantidade"), item.quantity},
+                                          std::pair{QStringLiteral("produto"), item.product},
+                                          std::pair{QStringLiteral("opcao"), item.option},
+                                          std::pair{QStringLiteral("observacao"), item.observation}})
+            if (found.isEmpty()) found = over(name, field);
+    }
+    return found;
+}
+
 ParsedOrder OrderRequest::parseShortItems(const QString &orderText) {
     return readOrderText(orderText, false);
 }

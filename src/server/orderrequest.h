@@ -40,10 +40,17 @@ struct ParsedOrder {
 };
 
 namespace OrderRequest {
+// The longest comanda, quantity, product, option, observation or seller a terminal's order holds.
+constexpr int kFieldMax = 100;
+
 // The eight deck-position codes.
 const QStringList &deckCodes();
 
 ParsedOrder parse(const QString &message);
+
+// The first field of a terminal's order longer than kFieldMax, as "produto com 16384 caracteres";
+// empty when every field fits.
+QString overlongField(const ParsedOrder &parsed);
 
 // The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
 // three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store

@@ -15,19 +15,26 @@ PortServices::PortServices(std::function<void(int terminal)> reopen, QObject *pa
         connect(s, &PortSocket::connected, this, [this] { setLabel10(QStringLiteral("Conectado")); });
     connect(&reset_, &PortSocket::dataArrival, this, &PortServices::resetRequest);
     connect(&count_, &PortSocket::dataArrival, this, &PortServices::countRequest);
-    // A peer that hangs up frees the port for the next one (queued: the socket is still
-    // reporting the hang-up when this is called).
-    connect(&reset_, &PortSocket::peerClosed, this, [this] {
+    // A peer that hangs up frees the port for the next one; the socket mostly listens already
+    // (queued: the socket is still reporting the hang-up when this is called).
+    const auto idle = [](const PortSocket &s) {
+        return s.state() != PortSocket::Connected && s.state() != PortSocket::Listening;
+    };
+    connect(&reset_, &PortSocket::peerClosed, this, [this, idle] {
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (!pause_.isActive()) listenReset();
+            [this, idle] {
+                if (!pause_.isActive() && idle(reset_)) listenReset();
             },
             Qt::QueuedConnection);
     });
-    connect(&count_, &PortSocket::peerClosed, this, [this] {
+    connect(&count_, &PortSocket::peerClosed, this, [this, idle] {
         QMetaObject::invokeMethod(
-            this, [this] { listenCount(); }, Qt::QueuedConnection);
+            this,
+            [this, idle] {
+                if (idle(count_)) listenCount();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/portsocket.h"
 #include "server/comandaqueries.h"
 #include "server/linerequest.h"
+#include "server/listlograte.h"
 #include "server/orderrequest.h"
 #include "server/salescodelockout.h"
 #include "server/ticketrequest.h"
@@ -74,7 +75,13 @@ QString TerminalDispatcher::moduleLine(const QString &what) const {
 TerminalDispatcher::Flow TerminalDispatcher::listRequest(const QString &reply, const QString &logLine,
                                                          Result &r) {
     r.replies.append(reply);
-    OperatorLog::logimp(logLine);
+    const ListLogRate::Verdict v = ListLogRate::shared().admit(peer_, Clock::now());
+    if (v.held > 0)
+        OperatorLog::logimp(OperatorLog::stamped(QStringLiteral(" Terminal %1 (%2): %3 pedidos de lista sem registro")
+                                                     .arg(profile_.terminal)
+                                                     .arg(peer_)
+                                                     .arg(v.held)));
+    if (v.write) OperatorLog::logimp(logLine);
     return Flow::End;
 }
 
@@ -249,13 +256,20 @@ TerminalDispatcher::Flow TerminalDispatcher::salesCode(const Database &db, const
         r.replies.append(QStringLiteral("us") + user);
         return Flow::End;
     }
-    if (const int seconds = lockout.failed(peer_, now))
+    const SalesCodeLockout::Locks locks = lockout.failed(peer_, now);
+    if (locks.address)
         OperatorLog::logimp(OperatorLog::stamped(
             QStringLiteral(" Terminal %1 (%2): %3 senhas de venda erradas, senha bloqueada por %4 s")
                 .arg(t)
                 .arg(peer_)
                 .arg(SalesCodeLockout::kMaxFailedCodes)
-                .arg(seconds)));
+                .arg(locks.address)));
+    if (locks.all)
+        OperatorLog::logimp(OperatorLog::stamped(
+            QStringLiteral(" Terminais: mais de %1 senhas de venda erradas em um minuto, senha bloqueada "
+                           "em todos os terminais por %2 s")
+                .arg(SalesCodeLockout::kMaxFailedCodesAll)
+                .arg(locks.all)));
     r.replies.append(QStringLiteral("na"));
     return Flow::Next;
 }
@@ -293,6 +307,15 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     const int t = profile_.terminal;
     terminalEchoes().setWork(t, message);
     const ParsedOrder parsed = OrderRequest::parse(message);
+    // A field far beyond its natural size is no order a terminal makes: nothing of it is kept.
+    if (const QString overlong = OrderRequest::overlongField(parsed); !overlong.isEmpty()) {
+        const QString comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.first();
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + comanda.left(OrderRequest::kFieldMax) +
+                                                 QStringLiteral(";pedido recusado, ") + overlong));
+        terminalEchoes().setSent(t, QStringLiteral("na"));
+        r.replies.append(QStringLiteral("na"));
+        return Flow::Next;
+    }
     terminalEchoes().setWork(t, parsed.orderText);
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);

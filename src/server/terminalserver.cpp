@@ -19,7 +19,6 @@ TerminalServer::TerminalServer(QObject *parent)
                                                             : MessageFramer::Peer::Terminal);
         auto *wait = new QTimer(this);
         wait->setSingleShot(true);
-        wait->setInterval(MessageFramer::kWaitMs);
         connect(wait, &QTimer::timeout, this, [this, t] { waitEnded(t); });
         waits_[t - 1] = wait;
         connect(s, &PortSocket::connected, this, [this, t] {
@@ -29,7 +28,7 @@ TerminalServer::TerminalServer(QObject *parent)
         });
         connect(s, &PortSocket::dataArrival, this, [this, t](const QString &m) { dataArrived(t, m); });
         // A terminal that hung up finds its port listening again at once (queued: the socket is
-        // still reporting the hang-up when this is called).
+        // still reporting the hang-up when this is called); the socket mostly listens already.
         connect(s, &PortSocket::peerClosed, this, [this, t] {
             dropPending(t);
             QMetaObject::invokeMethod(
@@ -72,8 +71,13 @@ TerminalDispatcher *TerminalServer::dispatcher(int terminal) {
     return terminal >= 1 && terminal <= int(dispatchers_.size()) ? dispatchers_[terminal - 1].get() : nullptr;
 }
 
+void TerminalServer::setFramingWaits(const MessageFramer::Waits &waits) {
+    for (const auto &f : framers_) f->setWaits(waits);
+}
+
 void TerminalServer::listen(int terminal) {
     PortSocket &s = socket(terminal);
+    s.setIdleLimit(dispatcher(terminal) ? terminalIdleLimitMs() : 0);
     if (!s.listenAgain(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
 }
 
@@ -126,23 +130,31 @@ bool TerminalServer::sendKitchenTest() {
 void TerminalServer::dataArrived(int terminal, const QString &chunk) {
     MessageFramer &f = *framers_[terminal - 1];
     for (const QString &message : f.add(chunk)) handleMessage(terminal, message);
-    if (f.waiting())
-        waits_[terminal - 1]->start();
+    restartWait(terminal);
+}
+
+void TerminalServer::restartWait(int terminal) {
+    if (const int ms = framers_[terminal - 1]->waitMs())
+        waits_[terminal - 1]->start(ms);
     else
         waits_[terminal - 1]->stop();
 }
 
 void TerminalServer::waitEnded(int terminal) {
-    const MessageFramer::Expired e = framers_[terminal - 1]->expire();
+    MessageFramer &f = *framers_[terminal - 1];
+    const MessageFramer::Expired e = f.expire();
     if (e.refusedBytes > 0)
         report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)")
                              .arg(e.refusedBytes)
                              .arg(MessageFramer::kMaxMessage));
     if (!e.dropped.isEmpty())
-        report(terminal,
-               QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(MessageFramer::kWaitMs) +
-                   TerminalText::forLog(e.dropped));
+        report(terminal, QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(f.waits().cutMs) +
+                             TerminalText::forLog(e.dropped));
+    if (e.discardedBytes > 0)
+        report(terminal, QStringLiteral("%1 bytes recebidos logo após a mensagem incompleta descartados")
+                             .arg(e.discardedBytes));
     if (e.message) handleMessage(terminal, *e.message);
+    restartWait(terminal);
 }
 
 void TerminalServer::dropPending(int terminal) {

@@ -1,13 +1,16 @@
 #pragma once
 // The sockets of order terminals 1 to 4 and of the kitchen display (terminal 5), and their
 // supervision. start() opens the five listeners; a terminal that hangs up finds its port listening
-// again at once. Every 5 seconds tick() shows each connection on the server window and the console
+// again at once, and one that comes back from the address it was served from replaces its old
+// connection. Every 5 seconds tick() shows each connection on the server window and the console
 // (state/terminalstates.h) and opens again a socket that neither listens nor serves (a failed bind,
-// a console drop); a listener is left open. Each port serves one peer at a time. Its reads are
-// joined and cut into whole messages (server/messageframing.h); what terminals 1 to 4 send is
-// handled by their TerminalDispatcher and the replies go back on the same socket. The kitchen
-// display asks "pedidos" for the kitchen order list. The socket-reset and passenger-count services
-// (server/portservices.h) open with the terminals.
+// a console drop); a listener is left open. Each port serves one peer at a time. A terminal's
+// connection from which nothing comes for tcp/idle_limit (pdv.ini) is closed; the kitchen display,
+// which waits for the orders pushed to it, has none. Reads are joined and cut into whole messages
+// (server/messageframing.h); what terminals 1 to 4 send is handled by their TerminalDispatcher and
+// the replies go back on the same socket. The kitchen display asks "pedidos" for the kitchen order
+// list. The socket-reset and passenger-count services (server/portservices.h) open with the
+// terminals.
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -42,6 +45,8 @@ class TerminalServer : public QObject {
     void reopen(int terminal);
     // Sends "false" to the kitchen display when it is connected.
     bool sendKitchenTest();
+    // How long cut messages wait for their rest (tests use short waits).
+    void setFramingWaits(const MessageFramer::Waits &waits);
 
     PortSocket &socket(int terminal);
     // Terminals 1 to 4; nullptr for the kitchen display.
@@ -54,6 +59,7 @@ class TerminalServer : public QObject {
     void dataArrived(int terminal, const QString &chunk);
     void handleMessage(int terminal, const QString &message);
     void waitEnded(int terminal);
+    void restartWait(int terminal);
     // The connection ended or was dropped: what waited for its rest goes.
     void dropPending(int terminal);
     void report(int terminal, const QString &what) const;

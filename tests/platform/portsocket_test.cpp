@@ -21,8 +21,9 @@ void captureHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 struct Peer {
     QTcpSocket socket;
     QByteArray received;
-    explicit Peer(int port) {
+    explicit Peer(int port, const QHostAddress &from = {}) {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        if (!from.isNull()) socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
     }
     bool waitConnected() {
@@ -73,22 +74,59 @@ TEST_F(PortSocketTest, AcceptsPeerAndExchangesMessages) {
     ASSERT_TRUE(waitUntil([&] { return terminal.received == "conectado"; }));
 }
 
-TEST_F(PortSocketTest, RefusesSecondPeerWhileOneIsConnected) {
+TEST_F(PortSocketTest, RefusesAnotherAddressWhileOneIsServedAndTheSameAddressReplacesIt) {
     listen();
+    int closed = 0;
+    QObject::connect(&port, &PortSocket::peerClosed, [&] { ++closed; });
     Peer first(number);
     ASSERT_TRUE(waitState(PortSocket::Connected));
     ASSERT_TRUE(first.waitConnected());
 
-    Peer second(number);
-    ASSERT_TRUE(second.waitDropped());
-    EXPECT_EQ(second.socket.error(), QAbstractSocket::ConnectionRefusedError);
+    Peer other(number, QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(other.waitDropped());
     EXPECT_EQ(connections, 1);
-
-    // The first peer is still served.
     first.socket.write("oi");
     ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages.first(), "oi");
     EXPECT_EQ(port.state(), PortSocket::Connected);
+
+    // The same address again: a terminal that lost its link and came back.
+    Peer again(number);
+    ASSERT_TRUE(waitUntil([&] { return connections == 2; }));
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(first.waitDropped());
+    ASSERT_TRUE(again.waitConnected());
+    again.socket.write("ola");
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages.last(), "ola");
+    ASSERT_TRUE(port.send("estou aqui"));
+    EXPECT_TRUE(waitUntil([&] { return again.received == "estou aqui"; }));
+}
+
+TEST_F(PortSocketTest, ASilentPeerIsClosedAfterTheIdleLimit) {
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureHandler);
+    port.setIdleLimit(400);
+    listen();
+    int closed = 0;
+    QObject::connect(&port, &PortSocket::peerClosed, [&] { ++closed; });
+    Peer talker(number);
+    ASSERT_TRUE(talker.waitConnected());
+    // Each message starts the limit again: talking for longer than the limit keeps the connection.
+    for (int i = 0; i < 5; ++i) {
+        talker.socket.write("oi");
+        ASSERT_TRUE(waitUntil([&] { return messages.size() == i + 1; }));
+        waitUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(talker.waitDropped());
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(port.state(), PortSocket::Listening);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains("nothing received")) << warnings.first().toStdString();
 }
 
 TEST_F(PortSocketTest, CloseDropsPeerAndListenServesANewOne) {
@@ -111,7 +149,7 @@ TEST_F(PortSocketTest, CloseDropsPeerAndListenServesANewOne) {
     EXPECT_EQ(connections, 2);
 }
 
-TEST_F(PortSocketTest, PeerHangingUpLeavesTheSocketNotConnected) {
+TEST_F(PortSocketTest, APeerHangingUpLeavesThePortListening) {
     listen();
     {
         Peer terminal(number);
@@ -120,15 +158,14 @@ TEST_F(PortSocketTest, PeerHangingUpLeavesTheSocketNotConnected) {
         terminal.socket.write("tchau");
         terminal.socket.flush();
         terminal.socket.disconnectFromHost();
-        ASSERT_TRUE(waitState(PortSocket::Closing));
+        ASSERT_TRUE(waitState(PortSocket::Listening));
     }
     EXPECT_EQ(messages, QStringList{"tchau"});
     EXPECT_TRUE(port.peerAddress().isEmpty());
-    // Nothing listens until the owner listens again.
-    Peer late(number);
-    ASSERT_TRUE(late.waitDropped());
-    ASSERT_TRUE(port.listen(number));
-    EXPECT_EQ(port.state(), PortSocket::Listening);
+    EXPECT_EQ(port.localPort(), number);
+    Peer next(number);
+    ASSERT_TRUE(waitState(PortSocket::Connected));
+    EXPECT_EQ(connections, 2);
 }
 
 TEST_F(PortSocketTest, RefusesPeerOutsideAllowListAndLogsIt) {
@@ -220,8 +257,10 @@ TEST_F(PortSocketTest, ReportsPortThatCannotBeBound) {
     EXPECT_FALSE(port.listen(-1));  // an offset that leaves the port range
     EXPECT_FALSE(port.errorString().isEmpty());
 
-    // Once the port is free the same socket listens.
+    // Once the port is free the same socket listens, soon and without being asked again.
+    EXPECT_FALSE(port.listen(busy));
     holder.close();
-    EXPECT_TRUE(port.listen(busy)) << port.errorString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return port.state() == PortSocket::Listening; }, 1000));
+    EXPECT_EQ(port.localPort(), busy);
     EXPECT_TRUE(port.errorString().isEmpty());
 }

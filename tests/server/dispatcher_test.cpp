@@ -3,6 +3,8 @@
 
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
+#include "server/listlograte.h"
+#include "server/orderrequest.h"
 #include "server/salescodelockout.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
@@ -145,6 +147,92 @@ TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
     EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
     for (int i = 0; i < kTries; ++i) send(1, "S;000");
     EXPECT_TRUE(console().List1().last().endsWith(" 60 s"));
+}
+
+TEST_F(DispatcherTest, WrongCodesFromManyAddressesLockEveryAddress) {
+    const auto from = [this](int n) {
+        t1.connectionOpened(QStringLiteral("10.0.%1.%2").arg(n / 250).arg(n % 250 + 1));
+        return send(1, "S;000");
+    };
+    constexpr int kAll = SalesCodeLockout::kMaxFailedCodesAll;
+    int n = 0;
+    for (; n < kAll; ++n) EXPECT_EQ(from(n), QStringList("na"));
+    clock.advance(60);  // these leave the minute
+    for (int i = 0; i < kAll; ++i) EXPECT_EQ(from(n++), QStringList("na"));
+    EXPECT_TRUE(console().List1().isEmpty());
+    clock.advance(59);
+    EXPECT_EQ(from(n++), QStringList("na"));  // 21 within a minute
+    ASSERT_EQ(console().List1().size(), 1);
+    EXPECT_EQ(console().List1().first(),
+              "14:07 Terminais: mais de 20 senhas de venda erradas em um minuto, senha bloqueada em todos os "
+              "terminais por 60 s");
+    // Every address, the right code included, goes unchecked; then it is checked again.
+    t2.connectionOpened("192.168.0.9");
+    EXPECT_EQ(send(2, "S;123"), QStringList("na"));
+    clock.advance(60);
+    EXPECT_EQ(send(2, "S;123"), QStringList("usANA"));
+
+    // The next lock across addresses lasts twice as long; after an hour without one, 60 s again.
+    const auto sweep = [&] {
+        console().setList1({});
+        for (int i = 0; i <= kAll; ++i) from(n++);
+        return console().List1().isEmpty() ? QString() : console().List1().last();
+    };
+    EXPECT_TRUE(sweep().endsWith(" 120 s"));
+    clock.advance(120 + SalesCodeLockout::kLongestLockSeconds);
+    EXPECT_TRUE(sweep().endsWith(" 60 s"));
+}
+
+TEST_F(DispatcherTest, ListRequestsOfOnePeerFillTheDayLogOnlyUpToARate) {
+    constexpr int kRate = ListLogRate::kLinesPerMinute;
+    t1.connectionOpened("10.0.0.7");
+    t2.connectionOpened("10.0.0.8");
+    for (int i = 0; i < kRate + 5; ++i) EXPECT_EQ(send(1, "comandas"), QStringList("(co;; 12;* 3)"));
+    EXPECT_EQ(console().List1().size(), kRate);
+    // Another peer, and what changes something, are written all the same.
+    send(2, "produtos");
+    send(1, "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x");
+    EXPECT_EQ(console().List1().size(), kRate + 2);
+    EXPECT_TRUE(console().List1().last().contains("T-1;C-12;1-COCA"));
+
+    clock.advance(60);
+    console().setList1({});
+    send(1, "locais");
+    EXPECT_EQ(console().List1(), QStringList({"14:06 Terminal 1 (10.0.0.7): 5 pedidos de lista sem registro",
+                                              "Terminal 1 enviou lista de locais"}));
+}
+
+TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
+    const QString fits(OrderRequest::kFieldMax, 'x'), longer(OrderRequest::kFieldMax + 1, 'x');
+    const struct {
+        QString message;
+        QString why;  // empty: stored
+    } cases[] = {
+        {"P;a;b;12;1;COCA;" + fits + ";" + fits + ";bor;" + fits + ";0x", {}},
+        {"P;a;b;12;1;" + longer + ";Sem;sem;bor;JOAO;0x", "produto com 101 caracteres"},
+        {"P;a;b;12;1;COCA;" + longer + ";sem;bor;JOAO;0x", "opcao com 101 caracteres"},
+        {"P;a;b;12;1;COCA;Sem;" + longer + ";bor;JOAO;0x", "observacao com 101 caracteres"},
+        {"P;a;b;12;1;COCA;Sem;sem;bor;" + longer + ";0x", "vendedor com 101 caracteres"},
+        {"P;a;b;14;1;COCA;Sem;sem;" + longer + ";2;COCA;Sem;sem;bor;JOAO;0x", "comanda com 101 caracteres"},
+        {"P;a;b;12;" + longer + ";COCA;Sem;sem;bor;JOAO;0x", "quantidade com 101 caracteres"},
+    };
+    for (const auto &c : cases) {
+        console().setList1({});
+        const int before = count("consumo"), orders = count("pedidos");
+        const QStringList replies = send(1, c.message);
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(replies, QStringList("ok"));
+            EXPECT_EQ(count("consumo"), before + 1);
+            continue;
+        }
+        EXPECT_EQ(replies, QStringList("na")) << c.why.toStdString();
+        EXPECT_EQ(count("consumo"), before) << c.why.toStdString();
+        EXPECT_EQ(count("pedidos"), orders) << c.why.toStdString();
+        ASSERT_EQ(console().List1().size(), 1) << c.why.toStdString();
+        EXPECT_TRUE(console().List1().first().endsWith(";pedido recusado, " + c.why))
+            << console().List1().first().toStdString();
+    }
+    EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 9);  // only the order that fits
 }
 
 TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
