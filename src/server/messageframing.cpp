@@ -177,9 +177,9 @@ QStringList MessageFramer::add(const QString &chunk) {
 }
 
 int MessageFramer::waitMs() const {
-    if (discard_ != Discard::None) return waits_.quietMs;
+    if (discard_ != Discard::None) return std::max(1, waits_.quietMs);
     if (pending_.isEmpty()) return 0;
-    return pendingKind_ == Kind::Tentative ? waits_.ambiguousMs : waits_.cutMs;
+    return std::max(1, pendingKind_ == Kind::Tentative ? waits_.ambiguousMs : waits_.cutMs);
 }
 
 MessageFramer::Expired MessageFramer::expire() {

@@ -117,7 +117,7 @@ TEST_F(PortSocketTest, ASilentPeerIsClosedAfterTheIdleLimit) {
     for (int i = 0; i < 5; ++i) {
         talker.socket.write("oi");
         ASSERT_TRUE(waitUntil([&] { return messages.size() == i + 1; }));
-        waitUntil([] { return false; }, 100);
+        runEventsFor(100);
     }
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(talker.waitDropped());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include "platform/cp1252.h"
@@ -30,8 +31,7 @@ struct CaptureWarnings {
 };
 
 void pause(int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runEventsFor(ms);
 }
 
 // A terminal on loopback.
@@ -114,6 +114,61 @@ TEST_F(TerminalServerTest, OnePeerPerPortAndTheTickListensAgainAfterAPeerWent) {
     server.tick();
     ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
     EXPECT_EQ(again.ask("oi", 10), "estou aqui");
+}
+
+TEST_F(TerminalServerTest, ATerminalThatHangsUpAndComesBackAtOnceIsServedAtOnce) {
+    // The supervision's tick, which opened a closed port again, must play no part.
+    for (int i = 0; i < 30; ++i) {
+        Peer t1;
+        ASSERT_TRUE(t1.connectTo(port(1))) << i;
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_EQ(t1.ask("oi", 10), "estou aqui") << i;
+        EXPECT_LT(answered.elapsed(), 1000) << i;
+        if (i % 2) server.dropTerminal(1);  // the console's drop: the port is bound afresh
+    }
+}
+
+TEST_F(TerminalServerTest, ASilentPeerLosesThePortAndAReturningAddressReplacesItsConnection) {
+    IniSettings::setValue("tcp/idle_limit", "0.3");
+    server.resetTerminal(1);  // listening again reads the limit
+    server.resetTerminal(5);
+    CaptureWarnings warnings;
+    Peer squatter, display;
+    ASSERT_TRUE(squatter.connectTo(port(1)));
+    ASSERT_TRUE(display.connectTo(port(5)));
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
+    {
+        Peer refused;
+        refused.connectTo(port(1), QHostAddress("127.0.0.2"));
+        EXPECT_TRUE(waitUntil([&] { return refused.socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    // Nothing said within the limit: the terminal's port is free again; the kitchen display, which
+    // waits for its orders, keeps its connection.
+    EXPECT_TRUE(waitUntil([&] { return squatter.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(server.socket(1).state(), PortSocket::Listening);
+    EXPECT_EQ(display.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server.socket(5).state(), PortSocket::Connected);
+    ASSERT_FALSE(warnings.lines.isEmpty());
+    EXPECT_TRUE(warnings.lines.last().contains("nothing received")) << warnings.lines.last().toStdString();
+
+    // A terminal that lost its link comes back from its address before the old connection ended:
+    // the new one is served, and the order the old one left cut is stored nowhere.
+    Peer before, after;
+    ASSERT_TRUE(before.connectTo(port(1), QHostAddress("127.0.0.2")));
+    EXPECT_EQ(before.ask("oi", 10), "estou aqui");
+    before.socket.write("P;a;b;12;1;COCA;Sem");
+    ASSERT_TRUE(waitUntil([&] { return terminalEchoes().echo(1).received == "oi" && before.socket.bytesToWrite() == 0; }));
+    runEventsFor(50);
+    warnings.lines.clear();
+    ASSERT_TRUE(after.connectTo(port(1), QHostAddress("127.0.0.2")));
+    EXPECT_EQ(after.ask("P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x", 2), "ok");
+    EXPECT_TRUE(waitUntil([&] { return before.socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(count("consumo"), 3);
+    ASSERT_EQ(warnings.lines.size(), 2) << warnings.lines.join(" | ").toStdString();
+    EXPECT_TRUE(warnings.lines[0].contains("connected again")) << warnings.lines[0].toStdString();
+    EXPECT_TRUE(warnings.lines[1].contains("conexão encerrada no meio de uma mensagem"))
+        << warnings.lines[1].toStdString();
 }
 
 TEST_F(TerminalServerTest, ResetAndDropCloseTheConnection) {
@@ -269,77 +324,182 @@ TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
 }
 
 namespace {
-// Reads as a terminal sends them, with a pause after each, and what they must give.
+// Reads as a terminal sends them, with a pause between them, and what they must give.
 struct FramingCase {
     const char *what;
+    int terminal;
     QList<QByteArray> reads;
     int pauseMs;
     QByteArray replies;
+    int messages;             // lines added to the terminal's message log: the requests run
     int consumo;              // rows added
     int passagens;            // rows added
-    QString warning;          // a pdv.log line containing this; empty: none
+    QStringList warnings;     // pdv.log lines containing these, in order
     bool resetAfter = false;  // the peer resets the connection after its reads
 };
+
+// Cuts a message into pieces before each of the given texts.
+QList<QByteArray> cut(const QByteArray &message, const QList<QByteArray> &before) {
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    for (const QByteArray &b : before) {
+        const qsizetype at = message.indexOf(b, from + 1);
+        pieces.append(message.mid(from, at - from));
+        from = at;
+    }
+    pieces.append(message.mid(from));
+    return pieces;
+}
+
+class FramingTest : public TerminalServerTest {
+  protected:
+    // A tenth of the program's waits, so that each pause of the cases means what a pause ten
+    // times as long means on deck.
+    static constexpr MessageFramer::Waits kWaits{50, 1000, 500};
+
+    void SetUp() override {
+        TerminalServerTest::SetUp();
+        server.setFramingWaits(kWaits);
+        // An unsettled line that a fragment read as "m;14;" would delete.
+        ASSERT_TRUE(exec("INSERT INTO consumo (codigo, ticketconsumo, produto, quantidade) VALUES "
+                         "(14, '12', 'BATATA', 1)"));
+        // Message logs with lines already, so that each message adds one.
+        for (int t = 1; t <= 4; ++t)
+            for (int i = 0; i < 2; ++i) serverLists().logLine(t, "08:00:00;inicio");
+    }
+
+    void run(const FramingCase &c) {
+        CaptureWarnings warnings;
+        const int consumo = count("consumo"), passagens = count("passagens");
+        const qsizetype logged = serverLists().list(c.terminal).size();
+        ASSERT_TRUE(waitUntil([&] { return server.socket(c.terminal).state() == PortSocket::Listening; }))
+            << c.what;
+        Peer peer;
+        ASSERT_TRUE(peer.connectTo(port(c.terminal))) << c.what;
+        for (const QByteArray &read : c.reads) {
+            if (&read != &c.reads.first()) pause(c.pauseMs);
+            peer.socket.write(read);
+            peer.socket.flush();
+        }
+        if (c.resetAfter) {
+            // Only once the server has the piece.
+            waitUntil([&] { return peer.socket.bytesToWrite() == 0; });
+            pause(50);
+            peer.socket.abort();
+        } else {
+            waitUntil([&] { return peer.received.size() >= c.replies.size() &&
+                                   warnings.lines.size() >= c.warnings.size(); },
+                      kWaits.cutMs + kWaits.quietMs + 1500);
+            pause(20);
+            EXPECT_EQ(peer.received, c.replies) << c.what;
+            peer.socket.disconnectFromHost();
+        }
+        ASSERT_TRUE(waitUntil([&] { return server.socket(c.terminal).state() == PortSocket::Listening; }))
+            << c.what;
+        EXPECT_EQ(serverLists().list(c.terminal).size() - logged, c.messages) << c.what;
+        EXPECT_EQ(count("consumo") - consumo, c.consumo) << c.what;
+        EXPECT_EQ(count("passagens") - passagens, c.passagens) << c.what;
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo WHERE codigo = 14").toInt(), 1) << c.what;
+        ASSERT_EQ(warnings.lines.size(), c.warnings.size())
+            << c.what << ": " << warnings.lines.join(" | ").toStdString();
+        for (int i = 0; i < c.warnings.size(); ++i)
+            EXPECT_TRUE(warnings.lines[i].contains(c.warnings[i])) << c.what << ": " << warnings.lines[i].toStdString();
+    }
+};
+
+// Terminal 1's three-item order, whose second item has a two-digit quantity; terminal 4's two-item
+// order, whose tail after "Sem;se" reads as the deletion of line 14.
+const QByteArray kOrder1 = "P;x;y;12;2;COCA;Sem;T i0;14;12;BATATA;Sem;T i1;12;1;SUCO;Sem;T i2;bom;T;0x";
+const QByteArray kOrder4 = "P;x;y;12;1;COCA;Sem;sem;14;1;SUCO;Sem;sem;bom;V;0x";
 }  // namespace
 
-TEST_F(TerminalServerTest, WholeMessagesWhateverTheReads) {
-    const QByteArray order = "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x";
+TEST_F(FramingTest, AnOrderCutAnywhereIsStoredWholeOrNotAtAll) {
+    // The pauses stand for 0.6 s, 2 s and 5 s on deck; the wait for a cut message is 10 s there.
+    const int pauses[] = {60, 200, 500};
+    const QList<QList<QByteArray>> cutsOf1 = {
+        {"BATATA"},       // before the tail's "P"
+        {"2;BATATA"},     // inside the two-digit quantity
+        {";BATATA"},      // after it: seller "14" for an order without deck code?
+        {"COCA"},         // a tail read as "C"
+        {"Sem;T i0"},     // a tail read as "S"
+        {"COCA", "4;12", "T;0x"},
+    };
+    for (int p : pauses) {
+        for (const QList<QByteArray> &before : cutsOf1)
+            run({"terminal 1", 1, cut(kOrder1, before), p, "ok", 1, 3, 0, {}});
+        run({"terminal 4 after Sem;se", 4, cut(kOrder4, {"m;14"}), p, "ok", 1, 2, 0, {}});
+        run({"terminal 4 after Sem", 4, cut(kOrder4, {";sem;14"}), p, "ok", 1, 2, 0, {}});
+    }
+}
+
+TEST_F(FramingTest, WholeMessagesWhateverTheReads) {
     QList<QByteArray> bytes;
+    const QByteArray order = "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x";
     for (char c : order) bytes.append(QByteArray(1, c));
+    const QByteArray c14 = "true;CONCEI\xC7\xC3O;false";
     const FramingCase cases[] = {
-        {"split in two", {"P;a;b;12;1;CO", "CA;Sem;sem;bor;JOAO;0x"}, 50, "ok", 1, 0, {}},
-        {"split in three", {"P;a;b;1", "2;1;COCA;Sem;sem;bor;JO", "AO;0x"}, 50, "ok", 1, 0, {}},
-        {"one-byte pieces", bytes, 2, "ok", 1, 0, {}},
-        {"two in one read", {"oi" + order}, 0, "estou aquiok", 1, 0, {}},
-        {"cut by a reset", {"P;a;b;12;1;COCA;Sem;sem;13;2;PF"}, 50, "", 0, 0, "conexão encerrada", true},
-        {"P alone", {"P"}, 700, "", 0, 0, "mensagem incompleta descartada"},
-        {"T alone", {"T"}, 700, "", 0, 0, "mensagem incompleta descartada"},
-        {"17 KB", {"X;" + QByteArray(17 * 1024, '9')}, 700, "", 0, 0, "17410 bytes recusada"},
-        {"a split S", {"S", ";123"}, 50, "usANA", 0, 0, {}},
-        {"a split ticket", {"T;x;y;500;;bia;1;0;0;0;tr", "ue;;z;;40;pag;"}, 50, "ok 9", 0, 1, {}},
+        {"one-byte pieces", 1, bytes, 2, "ok", 1, 1, 0, {}},
+        {"two in one read", 1, {"oi" + order}, 0, "estou aquiok", 2, 1, 0, {}},
+        {"C;14 and an order in one read", 1, {"C;14" + order}, 0, c14 + "ok", 2, 1, 0, {}},
+        {"an order and the start of the next", 1, {order + "P;a;b;12;1;CO", "CA;Sem;sem;bor;JOAO;0x"}, 100,
+         "okok", 2, 2, 0, {}},
+        {"cut by a reset", 1, {"P;a;b;12;1;COCA;Sem;sem;13;2;PF"}, 0, "", 0, 0, 0, {"conexão encerrada"}, true},
+        {"P alone", 1, {"P"}, 0, "", 0, 0, 0, {"mensagem incompleta descartada"}},
+        {"T alone", 1, {"T"}, 0, "", 0, 0, 0, {"mensagem incompleta descartada"}},
+        {"17 KB", 1, {"X;" + QByteArray(17 * 1024, '9')}, 0, "", 0, 0, 0, {"17410 bytes recusada"}},
+        {"a split S", 1, {"S", ";123"}, 200, "usANA", 1, 0, 0, {}},
+        {"S alone", 1, {"S"}, 0, "na", 1, 0, 0, {}},
+        {"a split ticket", 1, {"T;x;y;500;;bia;1;0;0;0;tr", "ue;;z;;40;pag;"}, 200, "ok 9", 1, 0, 1, {}},
+        {"a short ticket after the long wait", 1, {"T;x;y;501;;ana;"}, 0, "ok 9", 1, 0, 1, {}},
+        {"no deck code", 1, {"P;a;b;12;1;COCA;Sem;sem;JOAO;0x"}, 0, "ok", 1, 1, 0, {}},
+        {"deck code alone on terminal 4", 4, {"P;a;b;12;1;COCA;Sem;sem;pop;1x"}, 0, "ok", 1, 1, 0, {}},
+        // the rest comes after the head was given up: it is no request of its own
+        {"the rest after the wait",
+         1,
+         cut(kOrder1, {"BATATA"}),
+         kWaits.cutMs + kWaits.quietMs / 2,
+         "",
+         0,
+         0,
+         0,
+         {"mensagem incompleta descartada", "bytes recebidos logo após"}},
         {"NUL and CR LF in fields",
+         1,
          {QByteArray("P;a;b;12;1;CO\0CA;Sem;gelo\r\nX;bor;JOAO;0x", 40)},
          0,
          "ok",
          1,
+         1,
          0,
          {}},
     };
-    for (const FramingCase &c : cases) {
-        CaptureWarnings warnings;
-        const int consumo = count("consumo"), passagens = count("passagens");
-        ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; })) << c.what;
-        Peer t1;
-        ASSERT_TRUE(t1.connectTo(port(1))) << c.what;
-        for (const QByteArray &read : c.reads) {
-            t1.socket.write(read);
-            t1.socket.flush();
-            pause(c.pauseMs);
-        }
-        if (c.resetAfter) {
-            t1.socket.abort();
-        } else {
-            waitUntil([&] { return t1.received.size() >= c.replies.size(); }, 1500);
-            pause(20);
-            EXPECT_EQ(t1.received, c.replies) << c.what;
-            t1.socket.disconnectFromHost();
-        }
-        ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Listening; })) << c.what;
-        EXPECT_EQ(count("consumo") - consumo, c.consumo) << c.what;
-        EXPECT_EQ(count("passagens") - passagens, c.passagens) << c.what;
-        if (c.warning.isEmpty()) {
-            EXPECT_EQ(warnings.lines, QStringList()) << c.what;
-        } else {
-            ASSERT_EQ(warnings.lines.size(), 1) << c.what << " " << warnings.lines.join(" | ").toStdString();
-            EXPECT_TRUE(warnings.lines.first().contains(c.warning)) << warnings.lines.first().toStdString();
-        }
-    }
+    for (const FramingCase &c : cases) run(c);
     // Fields keep no control character: a NUL cut nothing short and no line was forged.
     EXPECT_EQ(
         db().scalar("SELECT produto || '|' || obs FROM consumo ORDER BY codigo DESC LIMIT 1").toString(),
         "CO CA|gelo  X");
-    for (const QString &line : serverLists().list(1))
-        EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
+    for (const QString &line : serverLists().list(1)) EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
+}
+
+TEST_F(TerminalServerTest, AnOrderPausedAsOnDeckAtTheProgramsOwnWaits) {
+    // 0.6 s before the tail's "P" on terminal 1, 2 s after "Sem;se" on terminal 4.
+    const struct {
+        int terminal;
+        QList<QByteArray> reads;
+        int pauseMs;
+        int consumo;
+    } cases[] = {{1, cut(kOrder1, {"BATATA"}), 600, 3}, {4, cut(kOrder4, {"m;14"}), 2000, 2}};
+    for (const auto &c : cases) {
+        const int before = count("consumo");
+        Peer peer;
+        ASSERT_TRUE(peer.connectTo(port(c.terminal)));
+        peer.socket.write(c.reads[0]);
+        peer.socket.flush();
+        pause(c.pauseMs);
+        peer.socket.write(c.reads[1]);
+        EXPECT_TRUE(waitUntil([&] { return peer.received == "ok"; }));
+        EXPECT_EQ(count("consumo") - before, c.consumo);
+    }
 }
 
 TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {

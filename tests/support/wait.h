@@ -1,15 +1,24 @@
 #pragma once
 // Lets the event loop run until `done` holds or `ms` milliseconds have passed: for what arrives over
-// a socket or a timer. False when the time ran out.
+// a socket or a timer. False when the time ran out. The loop sleeps while nothing happens and looks
+// at `done` again at least every few milliseconds.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <functional>
 
 inline bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
     QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(5);
     while (!done()) {
         if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Lets the event loop run for ms milliseconds: a pause a peer makes on purpose.
+inline void runEventsFor(int ms) {
+    waitUntil([] { return false; }, ms);
 }
