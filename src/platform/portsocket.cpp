@@ -57,7 +57,8 @@ void PortSocket::refuse(QTcpSocket *s, int port, const QString &why) {
     r.since = 0;
 }
 
-PortSocket::PortSocket(QObject *parent) : QObject(parent), m_idle(new QTimer(this)), m_retry(new QTimer(this)) {
+PortSocket::PortSocket(QObject *parent)
+    : QObject(parent), m_idle(new QTimer(this)), m_retry(new QTimer(this)) {
     m_idle->setSingleShot(true);
     connect(m_idle, &QTimer::timeout, this, &PortSocket::idleLimitReached);
     m_retry->setSingleShot(true);
@@ -172,8 +173,8 @@ void PortSocket::takePendingConnections() {
                 refuse(s, port, QStringLiteral("a peer is already connected"));
                 continue;
             }
-            qCWarning(lcTcp).noquote() << "port" << port << "-" << address
-                                       << "connected again; its earlier connection is closed";
+            qCWarning(lcTcp).noquote()
+                << "port" << port << "-" << address << "connected again; its earlier connection is closed";
             abortPeer();
             m_state = Listening;
             emit peerClosed();
@@ -200,7 +201,8 @@ void PortSocket::serve(QTcpSocket *s) {
     s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     const int fd = int(s->socketDescriptor());
     if (fd >= 0) {
-        const int idle = kKeepAliveIdleSeconds, interval = kKeepAliveIntervalSeconds, probes = kKeepAliveProbes;
+        const int idle = kKeepAliveIdleSeconds, interval = kKeepAliveIntervalSeconds,
+                  probes = kKeepAliveProbes;
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);

@@ -202,10 +202,12 @@ MessageFramer::Expired MessageFramer::expire() {
     return e;
 }
 
-QString MessageFramer::clear() {
+MessageFramer::Expired MessageFramer::clear() {
+    Expired e;
+    if (discard_ != Discard::None)
+        (discard_ == Discard::Refused ? e.refusedBytes : e.discardedBytes) = discarded_;
     discard_ = Discard::None;
     discarded_ = 0;
-    QString dropped;
-    dropped.swap(pending_);
-    return dropped;
+    e.dropped.swap(pending_);
+    return e;
 }

@@ -62,8 +62,8 @@ class MessageFramer {
     };
     // The wait ran out.
     Expired expire();
-    // The connection ended: what waited is dropped and returned.
-    QString clear();
+    // The connection ended: what waited is dropped, and told as expire() tells it.
+    Expired clear();
 
     // Where the first message of text ends.
     enum class Kind {

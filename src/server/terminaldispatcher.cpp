@@ -77,10 +77,11 @@ TerminalDispatcher::Flow TerminalDispatcher::listRequest(const QString &reply, c
     r.replies.append(reply);
     const ListLogRate::Verdict v = ListLogRate::shared().admit(peer_, Clock::now());
     if (v.held > 0)
-        OperatorLog::logimp(OperatorLog::stamped(QStringLiteral(" Terminal %1 (%2): %3 pedidos de lista sem registro")
-                                                     .arg(profile_.terminal)
-                                                     .arg(peer_)
-                                                     .arg(v.held)));
+        OperatorLog::logimp(
+            OperatorLog::stamped(QStringLiteral(" Terminal %1 (%2): %3 pedidos de lista sem registro")
+                                     .arg(profile_.terminal)
+                                     .arg(peer_)
+                                     .arg(v.held)));
     if (v.write) OperatorLog::logimp(logLine);
     return Flow::End;
 }
@@ -310,7 +311,8 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     // A field far beyond its natural size is no order a terminal makes: nothing of it is kept.
     if (const QString overlong = OrderRequest::overlongField(parsed); !overlong.isEmpty()) {
         const QString comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.first();
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + comanda.left(OrderRequest::kFieldMax) +
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) +
+                                                 comanda.left(OrderRequest::kFieldMax) +
                                                  QStringLiteral(";pedido recusado, ") + overlong));
         terminalEchoes().setSent(t, QStringLiteral("na"));
         r.replies.append(QStringLiteral("na"));

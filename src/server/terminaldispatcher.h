@@ -8,7 +8,9 @@
 //     QStringList replies = t1.handle(PdvDb::live(), "comandas").replies;   // {Text6}
 //
 // Sales codes ("S") are looked up by their keyed digest (platform/passwords.h). Wrong codes are
-// counted per peer address (server/salescodelockout.h): a locked address hears "na" unchecked.
+// counted per peer address and across addresses (server/salescodelockout.h): a locked address
+// hears "na" unchecked. The day-log lines of list requests are rated per peer
+// (server/listlograte.h). An order with a field far beyond its natural size is refused whole.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

@@ -143,26 +143,27 @@ void TerminalServer::restartWait(int terminal) {
 void TerminalServer::waitEnded(int terminal) {
     MessageFramer &f = *framers_[terminal - 1];
     const MessageFramer::Expired e = f.expire();
-    if (e.refusedBytes > 0)
-        report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)")
-                             .arg(e.refusedBytes)
-                             .arg(MessageFramer::kMaxMessage));
-    if (!e.dropped.isEmpty())
-        report(terminal, QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(f.waits().cutMs) +
-                             TerminalText::forLog(e.dropped));
-    if (e.discardedBytes > 0)
-        report(terminal, QStringLiteral("%1 bytes recebidos logo após a mensagem incompleta descartados")
-                             .arg(e.discardedBytes));
+    reportDropped(terminal, e,
+                  QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(f.waits().cutMs));
     if (e.message) handleMessage(terminal, *e.message);
     restartWait(terminal);
 }
 
 void TerminalServer::dropPending(int terminal) {
     waits_[terminal - 1]->stop();
-    const QString dropped = framers_[terminal - 1]->clear();
-    if (!dropped.isEmpty())
-        report(terminal, QStringLiteral("conexão encerrada no meio de uma mensagem, descartada: ") +
-                             TerminalText::forLog(dropped));
+    reportDropped(terminal, framers_[terminal - 1]->clear(),
+                  QStringLiteral("conexão encerrada no meio de uma mensagem, descartada: "));
+}
+
+void TerminalServer::reportDropped(int terminal, const MessageFramer::Expired &e, const QString &why) const {
+    if (e.refusedBytes > 0)
+        report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)")
+                             .arg(e.refusedBytes)
+                             .arg(MessageFramer::kMaxMessage));
+    if (!e.dropped.isEmpty()) report(terminal, why + TerminalText::forLog(e.dropped));
+    if (e.discardedBytes > 0)
+        report(terminal, QStringLiteral("%1 bytes recebidos logo após a mensagem incompleta descartados")
+                             .arg(e.discardedBytes));
 }
 
 void TerminalServer::report(int terminal, const QString &what) const {

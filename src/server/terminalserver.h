@@ -62,6 +62,8 @@ class TerminalServer : public QObject {
     void restartWait(int terminal);
     // The connection ended or was dropped: what waited for its rest goes.
     void dropPending(int terminal);
+    // Logs what the framing dropped; `why` words a dropped message.
+    void reportDropped(int terminal, const MessageFramer::Expired &e, const QString &why) const;
     void report(int terminal, const QString &what) const;
 
     std::array<PortSocket *, kTerminals> sockets_{};

@@ -158,7 +158,8 @@ TEST_F(TerminalServerTest, ASilentPeerLosesThePortAndAReturningAddressReplacesIt
     ASSERT_TRUE(before.connectTo(port(1), QHostAddress("127.0.0.2")));
     EXPECT_EQ(before.ask("oi", 10), "estou aqui");
     before.socket.write("P;a;b;12;1;COCA;Sem");
-    ASSERT_TRUE(waitUntil([&] { return terminalEchoes().echo(1).received == "oi" && before.socket.bytesToWrite() == 0; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return terminalEchoes().echo(1).received == "oi" && before.socket.bytesToWrite() == 0; }));
     runEventsFor(50);
     warnings.lines.clear();
     ASSERT_TRUE(after.connectTo(port(1), QHostAddress("127.0.0.2")));
@@ -361,8 +362,9 @@ class FramingTest : public TerminalServerTest {
         TerminalServerTest::SetUp();
         server.setFramingWaits(kWaits);
         // An unsettled line that a fragment read as "m;14;" would delete.
-        ASSERT_TRUE(exec("INSERT INTO consumo (codigo, ticketconsumo, produto, quantidade) VALUES "
-                         "(14, '12', 'BATATA', 1)"));
+        ASSERT_TRUE(
+            exec("INSERT INTO consumo (codigo, ticketconsumo, produto, quantidade) VALUES "
+                 "(14, '12', 'BATATA', 1)"));
         // Message logs with lines already, so that each message adds one.
         for (int t = 1; t <= 4; ++t)
             for (int i = 0; i < 2; ++i) serverLists().logLine(t, "08:00:00;inicio");
@@ -387,9 +389,12 @@ class FramingTest : public TerminalServerTest {
             pause(50);
             peer.socket.abort();
         } else {
-            waitUntil([&] { return peer.received.size() >= c.replies.size() &&
-                                   warnings.lines.size() >= c.warnings.size(); },
-                      kWaits.cutMs + kWaits.quietMs + 1500);
+            waitUntil(
+                [&] {
+                    return peer.received.size() >= c.replies.size() &&
+                           warnings.lines.size() >= c.warnings.size();
+                },
+                kWaits.cutMs + kWaits.quietMs + 1500);
             pause(20);
             EXPECT_EQ(peer.received, c.replies) << c.what;
             peer.socket.disconnectFromHost();
@@ -403,7 +408,8 @@ class FramingTest : public TerminalServerTest {
         ASSERT_EQ(warnings.lines.size(), c.warnings.size())
             << c.what << ": " << warnings.lines.join(" | ").toStdString();
         for (int i = 0; i < c.warnings.size(); ++i)
-            EXPECT_TRUE(warnings.lines[i].contains(c.warnings[i])) << c.what << ": " << warnings.lines[i].toStdString();
+            EXPECT_TRUE(warnings.lines[i].contains(c.warnings[i]))
+                << c.what << ": " << warnings.lines[i].toStdString();
     }
 };
 
@@ -417,11 +423,11 @@ TEST_F(FramingTest, AnOrderCutAnywhereIsStoredWholeOrNotAtAll) {
     // The pauses stand for 0.6 s, 2 s and 5 s on deck; the wait for a cut message is 10 s there.
     const int pauses[] = {60, 200, 500};
     const QList<QList<QByteArray>> cutsOf1 = {
-        {"BATATA"},       // before the tail's "P"
-        {"2;BATATA"},     // inside the two-digit quantity
-        {";BATATA"},      // after it: seller "14" for an order without deck code?
-        {"COCA"},         // a tail read as "C"
-        {"Sem;T i0"},     // a tail read as "S"
+        {"BATATA"},    // before the tail's "P"
+        {"2;BATATA"},  // inside the two-digit quantity
+        {";BATATA"},   // after it: seller "14" for an order without deck code?
+        {"COCA"},      // a tail read as "C"
+        {"Sem;T i0"},  // a tail read as "S"
         {"COCA", "4;12", "T;0x"},
     };
     for (int p : pauses) {
@@ -441,12 +447,38 @@ TEST_F(FramingTest, WholeMessagesWhateverTheReads) {
         {"one-byte pieces", 1, bytes, 2, "ok", 1, 1, 0, {}},
         {"two in one read", 1, {"oi" + order}, 0, "estou aquiok", 2, 1, 0, {}},
         {"C;14 and an order in one read", 1, {"C;14" + order}, 0, c14 + "ok", 2, 1, 0, {}},
-        {"an order and the start of the next", 1, {order + "P;a;b;12;1;CO", "CA;Sem;sem;bor;JOAO;0x"}, 100,
-         "okok", 2, 2, 0, {}},
-        {"cut by a reset", 1, {"P;a;b;12;1;COCA;Sem;sem;13;2;PF"}, 0, "", 0, 0, 0, {"conexão encerrada"}, true},
+        {"an order and the start of the next",
+         1,
+         {order + "P;a;b;12;1;CO", "CA;Sem;sem;bor;JOAO;0x"},
+         100,
+         "okok",
+         2,
+         2,
+         0,
+         {}},
+        {"cut by a reset",
+         1,
+         {"P;a;b;12;1;COCA;Sem;sem;13;2;PF"},
+         0,
+         "",
+         0,
+         0,
+         0,
+         {"conexão encerrada"},
+         true},
         {"P alone", 1, {"P"}, 0, "", 0, 0, 0, {"mensagem incompleta descartada"}},
         {"T alone", 1, {"T"}, 0, "", 0, 0, 0, {"mensagem incompleta descartada"}},
         {"17 KB", 1, {"X;" + QByteArray(17 * 1024, '9')}, 0, "", 0, 0, 0, {"17410 bytes recusada"}},
+        {"17 KB and a hang-up",
+         1,
+         {"X;" + QByteArray(17 * 1024, '9')},
+         0,
+         "",
+         0,
+         0,
+         0,
+         {"bytes recusada"},
+         true},
         {"a split S", 1, {"S", ";123"}, 200, "usANA", 1, 0, 0, {}},
         {"S alone", 1, {"S"}, 0, "na", 1, 0, 0, {}},
         {"a split ticket", 1, {"T;x;y;500;;bia;1;0;0;0;tr", "ue;;z;;40;pag;"}, 200, "ok 9", 1, 0, 1, {}},
@@ -478,7 +510,8 @@ TEST_F(FramingTest, WholeMessagesWhateverTheReads) {
     EXPECT_EQ(
         db().scalar("SELECT produto || '|' || obs FROM consumo ORDER BY codigo DESC LIMIT 1").toString(),
         "CO CA|gelo  X");
-    for (const QString &line : serverLists().list(1)) EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
+    for (const QString &line : serverLists().list(1))
+        EXPECT_FALSE(line.startsWith("X;")) << line.toStdString();
 }
 
 TEST_F(TerminalServerTest, AnOrderPausedAsOnDeckAtTheProgramsOwnWaits) {
