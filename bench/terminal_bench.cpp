@@ -38,8 +38,9 @@ struct Root {
              {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
               TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
             IniSettings::setValue(servicePortKey(s), 0);
-        // The clients below keep their connections across benchmarks, silent in between.
-        IniSettings::setValue(QStringLiteral("tcp/idle_limit"), 0);
+        // The clients below keep their connections across benchmarks, silent in between: a limit
+        // that is there, as in the program, but never reached.
+        IniSettings::setValue(QStringLiteral("tcp/idle_limit"), 24 * 3600);
         RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
         const Database &db = PdvDb::live();
         bool filled = db.exec(
