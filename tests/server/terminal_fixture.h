@@ -4,7 +4,6 @@
 // terminal states empty.
 #include "orders/orders_fixture.h"
 #include "platform/passwords.h"
-#include "server/listlograte.h"
 #include "server/salescodelockout.h"
 #include "server/terminaldispatcher.h"
 #include "server/terminalechoes.h"
@@ -31,7 +30,6 @@ class TerminalTest : public OrdersTest {
         terminalEchoes().reset();
         terminalStates().reset();
         SalesCodeLockout::shared().reset();
-        ListLogRate::shared().reset();
         printersOn();
         fill();
     }

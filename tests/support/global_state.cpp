@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
+#include "server/listlograte.h"
+#include "server/salescodelockout.h"
 #include "server/terminalechoes.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
@@ -60,6 +62,8 @@ void resetGlobalState() {
     serverLists().setKitchenDisplay({});
     terminalStates().reset();
     terminalEchoes().reset();
+    SalesCodeLockout::shared().reset();
+    ListLogRate::shared().reset();
 }
 
 void installTestGuards(std::function<void()> resetAll) {
