@@ -355,7 +355,7 @@ QList<QByteArray> cut(const QByteArray &message, const QList<QByteArray> &before
 class FramingTest : public TerminalServerTest {
   protected:
     // A tenth of the program's waits, so that each pause of the cases means what a pause ten
-    // times as long means on deck.
+    // times as long means on deck; the quiet after a drop half of the program's, for a margin.
     static constexpr MessageFramer::Waits kWaits{50, 1000, 500};
 
     void SetUp() override {
