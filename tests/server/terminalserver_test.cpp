@@ -153,7 +153,10 @@ TEST_F(TerminalServerTest, ASilentPeerLosesThePortAndAReturningAddressReplacesIt
     EXPECT_TRUE(warnings.lines.last().contains("nothing received")) << warnings.lines.last().toStdString();
 
     // A terminal that lost its link comes back from its address before the old connection ended:
-    // the new one is served, and the order the old one left cut is stored nowhere.
+    // the new one is served, and the order the old one left cut is stored nowhere. A limit no loaded
+    // machine reaches here, so that only the replacing is logged.
+    IniSettings::setValue("tcp/idle_limit", "60");
+    server.resetTerminal(1);
     Peer before, after;
     ASSERT_TRUE(before.connectTo(port(1), QHostAddress("127.0.0.2")));
     EXPECT_EQ(before.ask("oi", 10), "estou aqui");
