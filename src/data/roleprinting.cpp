@@ -40,3 +40,9 @@ RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer 
     // The printer logs its own failure.
     return p.endDoc() ? RolePrint::Printed : RolePrint::Failed;
 }
+
+RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Printer &)> &draw) {
+    RolePrinter role = RolePrinter::stored(db, PrinterRole::Reports);
+    role.enabled = true;  // asked for by the operator: the switch does not hold it back
+    return printOnRole(role, draw, MissingPrinter::Refuse);
+}

@@ -45,5 +45,11 @@ enum class MissingPrinter {
 RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer &)> &draw,
                       MissingPrinter missing = MissingPrinter::UseCurrent);
 
+// What the operator asks to print at the day's end and in the back office (the closing report and its
+// reprint, an archived day's log, an expense authorisation): the reports printer, whatever its switch,
+// and nothing at all when no reports printer is set (NoPrinter); the caller then says "Voce deve
+// verificar sua impressora".
+RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Printer &)> &draw);
+
 // "bar", "kitchen", ... for log lines.
 QString roleName(PrinterRole role);

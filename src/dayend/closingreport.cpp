@@ -30,6 +30,24 @@ void font(Printer &p, double size, bool bold) {
     p.setFontBold(bold);
 }
 
+// Why the queries of the section being printed failed; relatoriofechamento() prints them at the end
+// of that section and empties the list. One report prints at a time, on the event-loop thread.
+QStringList unreadReasons;
+
+// Runs a section's query; a failure is noted for the paper.
+bool ran(SqlQuery &q) {
+    if (q.exec()) return true;
+    unreadReasons.append(q.lastError());
+    return false;
+}
+
+// The rows of a table; 0, noted for the paper, when it cannot be counted.
+int rowsOf(const Database &db, const QString &quotedTable) {
+    const QVariant n = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quotedTable));
+    if (!n.isValid()) unreadReasons.append(db.lastError());
+    return n.toInt();
+}
+
 bool archived(const ClosingReportSource &s) {
     return s.mode == ClosingReportMode::Archived;
 }
@@ -314,7 +332,7 @@ QList<GroupBlock> consumption(const Database &db) {
     SqlQuery c(db, QStringLiteral("SELECT produto COLLATE BINARY, sum(CAST(quantidade AS REAL)) FROM consumo "
                                   "WHERE CAST(valor AS REAL) <> 0 AND produto IS NOT NULL "
                                   "GROUP BY produto COLLATE BINARY"));
-    if (c.exec())
+    if (ran(c))
         while (c.next()) sold.insert(c.value(0).toString(), c.value(1).toDouble());
 
     struct Product {
@@ -324,14 +342,14 @@ QList<GroupBlock> consumption(const Database &db) {
     };
     QList<Product> products;
     SqlQuery pq(db, QStringLiteral("SELECT produto, \"valor venda\", grupo FROM produtos ORDER BY codigo"));
-    if (pq.exec())
+    if (ran(pq))
         while (pq.next())
             products.append(
                 {pq.value(0).toString(), Money::fromVariant(pq.value(1)), pq.value(2).toString()});
 
     QList<GroupBlock> groups;
     SqlQuery gq(db, QStringLiteral("SELECT grupo FROM grupo ORDER BY codigo"));
-    if (!gq.exec()) return groups;
+    if (!ran(gq)) return groups;
     while (gq.next()) {
         GroupBlock g;
         g.name = gq.value(0).toString();
@@ -417,7 +435,7 @@ void archivedReversals(Printer &p, const ClosingReportSource &s) {
                                          "WHERE data = ? ORDER BY ticketconsumo, codigo")
                               .arg(Schema::quote(Schema::table(b.table).name)));
         q.bind(s.reportDay.toString(Qt::ISODate));
-        if (q.exec()) {
+        if (ran(q)) {
             while (q.next()) {
                 const QString start = Format::zeroPadded(q.value(0).toDouble(), 2) + QStringLiteral(" - ") +
                                       q.value(1).toString();
@@ -451,7 +469,7 @@ void reversals(Printer &p, const ClosingReportSource &s) {
     };
     for (const ReversalBlock &b : blocks) {
         const QString table = Schema::quote(Schema::table(b.table).name);
-        if (s.db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt() == 0) continue;
+        if (rowsOf(*s.db, table) == 0) continue;
         struct Item {
             QString label;
             Money value;
@@ -462,7 +480,7 @@ void reversals(Printer &p, const ClosingReportSource &s) {
                                          "WHERE data = ? ORDER BY codigo")
                               .arg(table));
         q.bind(s.reportDay.toString(Qt::ISODate));
-        if (q.exec()) {
+        if (ran(q)) {
             while (q.next()) {
                 QString label = Format::zeroPadded(q.value(0).toDouble(), 2) + QStringLiteral(" - ") +
                                 q.value(1).toString() + QStringLiteral(" (") + q.value(2).toString() +
@@ -497,7 +515,7 @@ void archivedExpenses(Printer &p, const ClosingReportSource &s) {
     SqlQuery q(*s.db, QStringLiteral("SELECT \"TipoDeDespesa\", fornecedor, \"situação\" FROM despesas "
                                      "WHERE \"DataDaCompra\" = ? ORDER BY \"CódigoDaDespesa\""));
     q.bind(s.reportDay.toString(Qt::ISODate));
-    if (q.exec())
+    if (ran(q))
         while (q.next())
             p.printLine(q.value(0).toString() + QStringLiteral(" (") + q.value(1).toString() +
                         QStringLiteral(")") + QStringLiteral(" - ") + q.value(2).toString());
@@ -510,7 +528,7 @@ bool goodsTitle(Printer &p, const ClosingReportSource &s, const QString &table, 
         archivedFrame(p, title);
         return true;
     }
-    if (s.db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt() == 0) return false;
+    if (rowsOf(*s.db, table) == 0) return false;
     font(p, 11, true);
     p.printLine(title);
     p.printLine(kDoubleRule);
@@ -533,7 +551,7 @@ void goods(Printer &p, const ClosingReportSource &s) {
             *s.db,
             QStringLiteral("SELECT artigo, quantidade FROM entradas WHERE data = ? ORDER BY %1").arg(order));
         q.bind(day);
-        if (q.exec()) {
+        if (ran(q)) {
             while (q.next())
                 measured.append({QStringLiteral(" (") + q.value(0).toString() + QStringLiteral(") - "),
                                  QStringLiteral(" - ") + number(q.value(1).toDouble()), size, false});
@@ -553,7 +571,7 @@ void goods(Printer &p, const ClosingReportSource &s) {
                    QStringLiteral("SELECT quantidade, artigo, bak FROM saida WHERE data = ? ORDER BY %1")
                        .arg(order));
         q.bind(day);
-        if (q.exec())
+        if (ran(q))
             while (q.next())
                 p.printLine(number(q.value(0).toDouble()) + QStringLiteral(" (") + q.value(1).toString() +
                             QStringLiteral(")") + QStringLiteral(" - ") + oneLine(q.value(2).toString()));
@@ -570,7 +588,7 @@ void stock(Printer &p, const ClosingReportSource &s) {
     p.printLine();
     font(p, 9, false);
     SqlQuery q(*s.db, QStringLiteral("SELECT quantidade, artigo FROM estoque ORDER BY codigodoproduto"));
-    if (q.exec())
+    if (ran(q))
         while (q.next())
             p.printLine(QStringLiteral("   ") + number(q.value(0).toDouble()) + QStringLiteral(" - ") +
                         q.value(1).toString());
@@ -624,24 +642,34 @@ ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
     return s;
 }
 
-void relatoriofechamento(Printer &p, const ClosingReportSource &source) {
+bool relatoriofechamento(Printer &p, const ClosingReportSource &source) {
+    unreadReasons.clear();
+    bool complete = true;
+    // A section whose query failed says so on the paper, below what it could print.
+    const auto section = [&](void (*print)(Printer &, const ClosingReportSource &)) {
+        print(p, source);
+        for (const QString &reason : std::as_const(unreadReasons))
+            p.printLine(QStringLiteral("*** seção incompleta: %1 ***").arg(oneLine(reason).trimmed()));
+        complete = complete && unreadReasons.isEmpty();
+        unreadReasons.clear();
+    };
     p.setFontUnderline(false);
-    heading(p, source);
-    cash(p, source);
-    crew(p, source);
-    passengers(p, source);
-    consumptionOnBoard(p, source);
-    reversals(p, source);
-    goods(p, source);
-    stock(p, source);
+    section(heading);
+    section(cash);
+    section(crew);
+    section(passengers);
+    section(consumptionOnBoard);
+    section(reversals);
+    section(goods);
+    section(stock);
     signature(p);
+    return complete;
 }
 
 RolePrint printClosingReport(const ClosingReportSource &source) {
-    // Asked for by the operator: the role's switch does not hold it back.
     // The printers are this installation's, also for a day copy's reprint.
-    RolePrinter role = RolePrinter::stored(PdvDb::live(), PrinterRole::Reports);
-    role.enabled = true;
-    return printOnRole(
-        role, [&](Printer &p) { relatoriofechamento(p, source); }, MissingPrinter::Refuse);
+    bool complete = true;
+    const RolePrint printed =
+        printOnReportsPrinter(PdvDb::live(), [&](Printer &p) { complete = relatoriofechamento(p, source); });
+    return printed == RolePrint::Printed && !complete ? RolePrint::Failed : printed;
 }

@@ -43,11 +43,13 @@ struct ClosingReportSource {
     static ClosingReportSource archived(const ArchivedDay &day);
 };
 
-// Prints the whole report on p as one document, without ending it.
-void relatoriofechamento(Printer &p, const ClosingReportSource &source);
+// Prints the whole report on p as one document, without ending it. A section whose query fails
+// prints "*** seção incompleta: <motivo> ***" below what it could print; false then.
+bool relatoriofechamento(Printer &p, const ClosingReportSource &source);
 
-// Prints the report on the reports printer, whatever its switch, and ends the document. Printed,
-// or NoPrinter / Failed with nothing left open; the caller tells the operator.
+// Prints the report on the reports printer (printOnReportsPrinter) and ends the document. Printed,
+// or NoPrinter / Failed with nothing left open; Failed also when a section could not be read, so
+// that the report is asked for again as after a printer failure. The caller tells the operator.
 RolePrint printClosingReport(const ClosingReportSource &source);
 
 // Ends the line with text right-aligned on rightEdge (twips), one blank after what the line holds

@@ -221,8 +221,6 @@ bool ArchivedDay::load(QString *error) {
 }
 
 bool printArchivedDayLog(const QStringList &lines) {
-    // The operator asked for it: the reports printer prints it whatever its switch.
-    RolePrinter role = RolePrinter::stored(PdvDb::live(), PrinterRole::Reports);
-    role.enabled = true;
-    return printOnRole(role, [&](Printer &p) { drawDayLog(p, lines); }) == RolePrint::Printed;
+    return printOnReportsPrinter(PdvDb::live(), [&](Printer &p) { drawDayLog(p, lines); }) ==
+           RolePrint::Printed;
 }

@@ -95,5 +95,6 @@ class ArchivedDay {
 };
 
 // "Imprimi Log": the copy's day log on the reports printer at font size 8, lines cut as the live day
-// log's printout cuts them. False when the printer could not take it.
+// log's printout cuts them (printOnReportsPrinter). False when no reports printer is set or the printer
+// could not take it.
 bool printArchivedDayLog(const QStringList &lines);

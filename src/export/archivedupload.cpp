@@ -4,6 +4,7 @@
 
 #include "export/dayupload.h"
 #include "export/remotemap.h"
+#include "export/remoteschema.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 
@@ -17,6 +18,7 @@ QStringList messages(const QString &dayFilePath, const RemoteSettings &settings)
         return {
             QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
                 .arg(remote.reason())};
+    if (!RemoteSchema::prepare(remote)) return {RemoteSchema::notPreparedMessage(remote.reason())};
     const QString notSent =
         QStringLiteral("Arquivo %1 não enviado: %2").arg(QFileInfo(dayFilePath).fileName());
     Database local;

@@ -9,6 +9,7 @@
 
 #include "data/barco.h"
 #include "data/schema.h"
+#include "export/remoteschema.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dataroot.h"
@@ -341,6 +342,11 @@ UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
         result.kind = UploadResult::Kind::NoConnection;
         msgBox(QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
                    .arg(remote.reason()));
+        return result;
+    }
+    if (!RemoteSchema::prepare(remote)) {
+        result.kind = UploadResult::Kind::NoConnection;
+        msgBox(RemoteSchema::notPreparedMessage(remote.reason()));
         return result;
     }
     bool complete = true;

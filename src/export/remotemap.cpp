@@ -34,7 +34,7 @@ QList<RemoteTable> build() {
     return {
         {"caixa", "Check_caixa", false, RemoteRows::All, "comanda",
          same({"passagem", "consumo", "taxaserv", "courver", "total", "dinheiro", "cartao", "comanda", "data",
-               "bak1", "bak2", "bak3", "cedito", "pix"}),
+               "bak1", "bak2", "bak3", "cedito", "pix", "vale"}),
          RemoteRule::PaymentKinds},
         {"passagens",
          "Check_passagens",

@@ -47,6 +47,35 @@ QString SettingsFile::field(const QString &line, int position) {
     return position >= 0 && position < fields.size() ? fields.at(position) : QString();
 }
 
+bool SettingsFile::storable(const QString &value) {
+    return !value.contains(Sep) && !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'));
+}
+
+QStringList SettingsFile::connectionCaptions() {
+    return {QStringLiteral("ip server"), QStringLiteral("us server"), QStringLiteral("pw svr"),
+            QStringLiteral("db srv")};
+}
+
+bool settingsfile::refuseUnstorable(const QList<std::pair<QString, QString>> &boxes) {
+    for (const auto &[caption, value] : boxes) {
+        if (SettingsFile::storable(value)) continue;
+        msgBox(QStringLiteral("O campo \"%1\" não pode conter \";\" nem quebra de linha. Nada foi gravado.")
+                   .arg(caption),
+               MsgButtons::OK, MsgIcon::Exclamation);
+        return true;
+    }
+    return false;
+}
+
+QList<std::pair<QString, QString>> settingsfile::connectionBoxes() {
+    const ConnectionSettings &c = connectionSettings();
+    const QStringList captions = SettingsFile::connectionCaptions();
+    return {{captions.at(SettingsFile::Server), c.ip},
+            {captions.at(SettingsFile::User), c.us},
+            {captions.at(SettingsFile::Password), c.pw},
+            {captions.at(SettingsFile::DatabaseName), c.db}};
+}
+
 void settingsfile::testaArquivo() {
     ConnectionSettings &c = connectionSettings();
     c.Text8 = SettingsFile::read();
@@ -57,6 +86,7 @@ void settingsfile::testaArquivo() {
 }
 
 bool settingsfile::geraArquivo() {
+    if (refuseUnstorable(connectionBoxes())) return false;
     if (msgBox(
             QStringLiteral(
                 "Confira os Dados, o bom funcionamento do sistema depende desta configurações!  Continuar?"),

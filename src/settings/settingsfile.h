@@ -8,6 +8,7 @@
 // scrambled character that happens to be a line break still reads back.
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class SettingsFile {
   public:
@@ -25,6 +26,10 @@ class SettingsFile {
     static QString read();
     // Field at position of a line split at every ";"; empty when the line lacks it.
     static QString field(const QString &line, int position);
+    // Whether a value reads back as written: it holds neither the separator ";" nor a line break.
+    static bool storable(const QString &value);
+    // The captions of the four connection boxes of the settings window, in field order.
+    static QStringList connectionCaptions();
 };
 
 // The settings window's buttons over connectionSettings() (ip, us, pw, db, Text7, Text8).
@@ -32,5 +37,11 @@ namespace settingsfile {
 // "Testa arquivo": empties the four boxes, reads the file into Text8 and fills the boxes from it.
 void testaArquivo();
 // "Gera arquivo": after the operator's OK writes the four connection values. True when written.
+// A value that would not read back as written is refused first, naming its box; nothing is written.
 [[nodiscard]] bool geraArquivo();
+// The boxes (caption, value) of a writer of the file: the first whose value is not storable is named
+// to the operator and true returned; the writer then writes nothing.
+[[nodiscard]] bool refuseUnstorable(const QList<std::pair<QString, QString>> &boxes);
+// The four connection boxes of connectionSettings() with their captions.
+QList<std::pair<QString, QString>> connectionBoxes();
 }  // namespace settingsfile

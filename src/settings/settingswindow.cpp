@@ -168,13 +168,17 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
         return false;
     }
 
+    const auto v = [&](const char *control) { return values.value(QLatin1String(control)); };
+    QList<std::pair<QString, QString>> fileBoxes = settingsfile::connectionBoxes();
+    fileBoxes += {{QStringLiteral("Text3"), v("Text3")}, {QStringLiteral("Text4"), v("Text4")}};
+    if (settingsfile::refuseUnstorable(fileBoxes)) return false;
+
     // The rows first, then main.dll; the success message only when both are written.
     if (!SettingsWindowRows::store(db, values)) {
         reportRowsNotStored();
         return false;
     }
     ConnectionSettings &c = connectionSettings();
-    const auto v = [&](const char *control) { return values.value(QLatin1String(control)); };
     if (!SettingsFile::write({c.ip, c.us, c.pw, c.db, v("Text1"), v("Text2"), v("Text3"), v("Text4")}, true,
                              &c.Text7)) {
         msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,

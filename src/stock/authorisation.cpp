@@ -38,8 +38,6 @@ void Authorisation::draw(Printer &p, const QString &tipo, const QString &descric
 RolePrint Authorisation::print(const Database &db, const QString &tipo, const QString &descricao) {
     QImage logo;
     if (QFileInfo::exists(logoPath())) logo.load(logoPath());
-    RolePrinter role = RolePrinter::stored(db, PrinterRole::Reports);
-    role.enabled = true;
     const QDate today = Clock::today();
-    return printOnRole(role, [&](Printer &p) { draw(p, tipo, descricao, today, logo); });
+    return printOnReportsPrinter(db, [&](Printer &p) { draw(p, tipo, descricao, today, logo); });
 }

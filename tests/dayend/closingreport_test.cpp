@@ -24,7 +24,7 @@ class ClosingReportTest : public DayEndTest {
         day.handOver();
         printers->clear();
         printers->setPageSize({11906, 200000});  // one page: the transcripts hold no page break
-        relatoriofechamento(printer(), ClosingReportSource::live());
+        EXPECT_TRUE(relatoriofechamento(printer(), ClosingReportSource::live()));
         EXPECT_TRUE(printer().endDoc());
         return normalized(lastLines());
     }
@@ -275,4 +275,39 @@ TEST_F(ClosingReportTest, PrintsOnTheReportsPrinterWhateverItsSwitch) {
     EXPECT_TRUE(printers->documents().first().ended);
     printers->setFailure("sem papel");
     EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Failed);
+}
+
+TEST_F(ClosingReportTest, ASectionThatCannotBeReadSaysSoOnThePaperAndThePrintoutFails) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "0"}}));
+    // Each table alone, taken away for the length of one printout.
+    const struct {
+        const char *table;
+        const char *section;  // the heading the line follows
+    } cases[] = {{"grupo", "             CONSUMO A BORDO"},
+                 {"retirado", "             CONSUMO A BORDO"},
+                 {"saida", "         Entrada de mercadorias"},
+                 {"estoque", "                  Estoque"}};
+    movement("entradas", "CERVEJA", 1, kDay);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        Transaction t(db());
+        ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE %1").arg(c.table)));
+        EndOfDay day;
+        day.load(db(), kDay, "10", "0");
+        day.handOver();
+        printers->clear();
+        EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Failed);
+        const QStringList lines = normalized(lastLines());
+        const QString expected = QStringLiteral("*** seção incompleta: no such table: %1").arg(c.table);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(expected) && lines.at(i).endsWith(" ***")) at = i;
+        ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+        EXPECT_GT(at, lines.indexOf(c.section));
+        EXPECT_EQ(lines.filter("*** seção incompleta").size(), 1);
+        EXPECT_TRUE(
+            lines.contains("                   ________________________________"));  // the rest prints
+    }
+    // Whole again: printed.
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Printed);
 }

@@ -12,7 +12,14 @@ class ClosingSummaryTest : public DayEndTest {
         DayEndTest::SetUp();
         openingCash("100");
         ASSERT_TRUE(Barco::setFields(db(), {{Barco::lastLoginTime, "09/03/2024 08:00"}}));
-        caixa({.taxaserv = 200, .courver = 40, .dinheiro = 50, .cartao = 5, .cedito = 1234.56, .pix = 3});
+        // The voucher is in neither "Total (Dn/Cr/Pix)" nor "Cartão (cr+db+pix)".
+        caixa({.taxaserv = 200,
+               .courver = 40,
+               .dinheiro = 50,
+               .cartao = 5,
+               .cedito = 1234.56,
+               .pix = 3,
+               .vale = 77});
         product("CERVEJA", 10, 10);
         line("CERVEJA", 3);
         expense("LOJA DO PORTO", "GELO E CARVAO DO DIA", 12.5, kDay);

@@ -158,6 +158,9 @@ TEST_F(DayArchiveTest, CopiesThatCannotBeShownWholeAreRefusedByName) {
 TEST_F(DayArchiveTest, LogPrintsOnTheReportsPrinterCutAsTheDayLog) {
     printers = RecordingPrinters::install({QStringLiteral("Cozinha"), QStringLiteral("Relatorios")},
                                           QStringLiteral("Cozinha"));
+    // No reports printer set: nothing goes to the printer selected last.
+    EXPECT_FALSE(printArchivedDayLog({QStringLiteral("x")}));
+    EXPECT_TRUE(printers->documents().isEmpty());
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("1")}}));
     const QString l50 = QString(48, QLatin1Char('a')) + QStringLiteral("bc");
     ASSERT_TRUE(printArchivedDayLog({QString(49, QLatin1Char('x')), l50}));

@@ -42,9 +42,9 @@ TEST_F(ArchivedUploadTest, TheThreeTablesGoWithTheRowsSentAfterEachInTheMessages
     const QString path = archivedDay();
     EXPECT_EQ(ArchivedDayUpload::messages(path),
               (QStringList{sentMessage("3"), sentMessage("7"), sentMessage("17")}));
-    EXPECT_EQ(remoteRows("SELECT dia, comanda, bak3, cedito, pix FROM caixa ORDER BY id"),
-              (QStringList{"09/03/2024|2|NULL|NULL|NULL", "09/03/2024|7|NULL|NULL|NULL",
-                           "09/03/2024|12|b3|4.5000|3.2800"}));  // by comanda
+    EXPECT_EQ(remoteRows("SELECT dia, comanda, bak3, cedito, pix, vale FROM caixa ORDER BY id"),
+              (QStringList{"09/03/2024|2|NULL|NULL|NULL|NULL", "09/03/2024|7|NULL|NULL|NULL|NULL",
+                           "09/03/2024|12|b3|4.5000|3.2800|9.0000"}));  // by comanda
     EXPECT_EQ(remoteRows("SELECT ticketpas, ticketconsumo FROM consumo WHERE ticketpas = 57"),
               QStringList{"57|12"});
     // Lines by comanda as text: "10" before "2".
@@ -88,7 +88,9 @@ TEST_F(ArchivedUploadTest, FailuresLeaveNothingOfThePressAndSayWhy) {
     const QString path = archivedDay();
     EXPECT_EQ(ArchivedDayUpload::messages(QString()), QStringList{"Nenhum arquivo selecionado"});
 
-    ASSERT_TRUE(db().exec("UPDATE consumo SET local = ? WHERE codigo = 57", {QString(300, 'x')}));
+    // A row the server refuses.
+    ASSERT_TRUE(adminExec("ALTER TABLE consumo ADD CONSTRAINT recusa CHECK (`local` <> 'RECUSADO')"));
+    ASSERT_TRUE(db().exec("UPDATE consumo SET local = 'RECUSADO' WHERE codigo = 57"));
     const QStringList refused = ArchivedDayUpload::messages(copy());
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused.first().startsWith("Arquivo 09032024200000.db não enviado: "))

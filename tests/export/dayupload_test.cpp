@@ -35,6 +35,17 @@ class DayUploadTest : public RemoteDbTest {
         return QDir(DayFiles::sendFolder()).entryList({"*.db"}, QDir::Files, QDir::Name);
     }
     QStringList sent() const { return QDir(DayFiles::sentFolder()).entryList(QDir::Files, QDir::Name); }
+    // The remote tables as an older schema file made them: narrow texts and numbers, caixa without vale.
+    void olderRemoteTables() {
+        for (const char *sql :
+             {"ALTER TABLE caixa DROP COLUMN vale",
+              "ALTER TABLE passagens MODIFY numerodoticket INT, MODIFY DataDoticket VARCHAR(20), MODIFY nome "
+              "VARCHAR(255), MODIFY pago VARCHAR(50)",
+              "ALTER TABLE consumo MODIFY ticketconsumo VARCHAR(50), MODIFY vendedor VARCHAR(20), MODIFY "
+              "`local` VARCHAR(50)",
+              "ALTER TABLE clientes MODIFY Estado VARCHAR(50)"})
+            ASSERT_TRUE(adminExec(sql));
+    }
     QStringList log;
 };
 }  // namespace
@@ -56,11 +67,11 @@ TEST_F(DayUploadTest, OneDayFileArrivesMappedAndMovesToTheSentFolder) {
     EXPECT_EQ(r.kind, UploadResult::Kind::Complete);
 
     EXPECT_EQ(
-        remoteRows("SELECT dia, passagem, consumo, total, comanda, data, bak1, bak3, cedito, pix FROM caixa "
-                   "ORDER BY comanda"),
+        remoteRows("SELECT dia, passagem, consumo, total, comanda, data, bak1, bak3, cedito, pix, vale FROM "
+                   "caixa ORDER BY comanda"),
         (QStringList{
-            "09/03/2024|1.0000|NULL|1.0000|7|2024-03-08T00:00:00.000|NULL|NULL|NULL|NULL",
-            "09/03/2024|10.5000|20.2500|37.7800|12|2024-03-09T00:00:00.000|1.5000|b3|4.5000|3.2800"}));
+            "09/03/2024|1.0000|NULL|1.0000|7|2024-03-08T00:00:00.000|NULL|NULL|NULL|NULL|NULL",
+            "09/03/2024|10.5000|20.2500|37.7800|12|2024-03-09T00:00:00.000|1.5000|b3|4.5000|3.2800|9.0000"}));
     EXPECT_EQ(
         remoteRows("SELECT numerodoticket, `Preço`, passageiros, `crianças`, nome, cartao FROM passagens"),
         QStringList{"31|80.0000|2|NULL|JOÃO A|1"});
@@ -162,6 +173,42 @@ TEST_F(DayUploadTest, AnAccountWithSelectInsertAndDeleteOnlyUploadsEverything) {
     EXPECT_EQ(remoteCount("receita"), 1);
 }
 
+TEST_F(DayUploadTest, AnOlderRemoteDatabaseIsWidenedAndTakesEveryValueTheLocalOneHolds) {
+    olderRemoteTables();
+    DayFixture::fill(db(), QDate(2024, 3, 9));
+    // A terminal's name of any length: beyond what a TEXT column holds, too.
+    ASSERT_TRUE(db().exec("UPDATE passagens SET nome = ?, pago = ?, DataDoticket = ?, numerodoticket = ?",
+                          {QString(70000, 'N'), QString(300, 'p'), QString(30, 'd'), Q_INT64_C(5000000000)}));
+    ASSERT_TRUE(db().exec("UPDATE consumo SET vendedor = ?, local = ?, ticketconsumo = ?",
+                          {QString(40, 'v'), QString(80, 'l'), QString(60, '1')}));
+    ASSERT_TRUE(db().exec("UPDATE clientes SET Estado = ?", {QString(60, 'E')}));
+    DayFixture::copyToSend(db(), "09032024200000.db");
+    ScriptedDialogs dialogs;
+    dialogs.expectContaining(okOf(1), MsgResult::OK);
+    EXPECT_EQ(upload().kind, UploadResult::Kind::Complete);
+    EXPECT_EQ(remoteRows("SELECT CHAR_LENGTH(nome), CHAR_LENGTH(pago), CHAR_LENGTH(DataDoticket), "
+                         "numerodoticket FROM passagens"),
+              QStringList{"70000|300|30|5000000000"});
+    EXPECT_EQ(remoteRows("SELECT CHAR_LENGTH(vendedor), CHAR_LENGTH(`local`), CHAR_LENGTH(ticketconsumo) "
+                         "FROM consumo"),
+              QStringList{"40|80|60"});
+    EXPECT_EQ(remoteRows("SELECT CHAR_LENGTH(Estado) FROM clientes"), QStringList{"60"});
+    EXPECT_EQ(remoteRows("SELECT vale FROM caixa WHERE comanda = 12"), QStringList{"9.0000"});
+}
+
+TEST_F(DayUploadTest, AnOlderRemoteDatabaseTheAccountCannotAlterSendsNothingAndSaysWhy) {
+    olderRemoteTables();
+    useAccount(limitedAccount("so-isso-2"), "so-isso-2");
+    DayFixture::fill(db(), QDate(2024, 3, 9));
+    DayFixture::copyToSend(db(), "09032024200000.db");
+    ScriptedDialogs dialogs;
+    dialogs.expectContaining("Não foi possível preparar o servidor remoto: ", MsgResult::OK);
+    EXPECT_EQ(upload().kind, UploadResult::Kind::NoConnection);
+    EXPECT_TRUE(dialogs.messages().at(0).text.endsWith(". Nenhum arquivo foi enviado."));
+    EXPECT_EQ(waiting(), QStringList{"09032024200000.db"});
+    EXPECT_EQ(remoteCount("caixa") + remoteCount("passagens"), 0);
+}
+
 TEST_F(DayUploadTest, AWrongPasswordSendsNothingAndLeavesTheFilesWaiting) {
     useAccount(server.user, "not-the-password");
     DayFixture::fill(db(), QDate(2024, 3, 9));
@@ -192,7 +239,8 @@ TEST_F(DayUploadTest, ARefusedRowStopsTheRunAtItsFileAndKeepsTheMastersAsTheyWer
     DayFixture::fill(db(), QDate(2024, 3, 8), "A");
     DayFixture::copyToSend(db(), "08032024200000.db");
     DayFixture::fill(db(), QDate(2024, 3, 9), "B");
-    ASSERT_TRUE(db().exec("UPDATE passagens SET pago = ?", {QString(300, 'x')}));  // longer than the column
+    ASSERT_TRUE(db().exec("UPDATE passagens SET pago = 'RECUSADO'"));  // a row the server refuses
+    ASSERT_TRUE(adminExec("ALTER TABLE passagens ADD CONSTRAINT recusa CHECK (pago <> 'RECUSADO')"));
     DayFixture::copyToSend(db(), "09032024200000.db");
     DayFixture::fill(db(), QDate(2024, 3, 10), "C");
     DayFixture::copyToSend(db(), "10032024200000.db");

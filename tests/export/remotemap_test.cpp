@@ -67,7 +67,7 @@ TEST(RemoteMap, ReasonRule) {
     }
 }
 
-TEST(RemoteMap, PaymentKindsOnlyFromATableOfMoreThanThirteenColumns) {
+TEST(RemoteMap, PaymentKindsAndVoucherOnlyFromATableOfMoreThanThirteenColumns) {
     const QStringList head{"codigo", "passagem", "consumo", "taxaserv", "courver", "total", "dinheiro",
                            "cartao", "comanda",  "data",    "bak1",     "bak2",    "bak3"};
     const QVariantList values{1, 10, 20, 2, 5, 37, 30, 0, 12, "2024-03-09", 1.5, 2, "b3", 4.5, 3.25, 9};
@@ -78,9 +78,9 @@ TEST(RemoteMap, PaymentKindsOnlyFromATableOfMoreThanThirteenColumns) {
     EXPECT_EQ(valueOf(old, "bak3"), QVariant("b3"));
 
     const RemoteRow now = RemoteMap::map(caixa, row(head + QStringList{"cedito", "pix", "vale"}, values));
-    EXPECT_EQ(now.columns.mid(now.columns.size() - 2), (QStringList{"cedito", "pix"}));
+    EXPECT_EQ(now.columns.mid(now.columns.size() - 3), (QStringList{"cedito", "pix", "vale"}));
     EXPECT_EQ(valueOf(now, "pix"), QVariant("3.2500"));
-    EXPECT_FALSE(now.columns.contains("vale"));
+    EXPECT_EQ(valueOf(now, "vale"), QVariant("9.0000"));  // vouchers go too, or the day does not add up
     EXPECT_FALSE(now.columns.contains("codigo"));
 }
 

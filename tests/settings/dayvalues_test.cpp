@@ -3,6 +3,7 @@
 
 #include "platform/dataroot.h"
 #include "settings/dayvalues.h"
+#include "state/serverlists.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -131,4 +132,18 @@ TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {
     again.box(Form::Mask1) = "99";
     again.leave();
     EXPECT_EQ(again.box(Form::Mask1), "25,00");
+}
+
+TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
+    for (Form::Kind kind : {Form::Kind::Escuna, Form::Kind::Acerto}) {
+        serverLists().reset();
+        Form form(kind);
+        form.load(db());
+        form.box(Form::Mask1) = kind == Form::Kind::Escuna ? "30,00" : "32,50";
+        ASSERT_TRUE(form.store(db()));
+        const QString fare = kind == Form::Kind::Escuna ? "30" : "32,5";
+        EXPECT_EQ(serverLists().mirror().Label15, fare);
+        EXPECT_TRUE(serverLists().replies().Text4.endsWith("passagem;" + fare + ";*"))
+            << serverLists().replies().Text4.toStdString();
+    }
 }

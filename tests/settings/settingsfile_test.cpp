@@ -129,3 +129,24 @@ TEST_F(SettingsFileTest, MissingFileAndShortLinesLeaveBoxesEmpty) {
     EXPECT_EQ(connectionSettings().pw, "");
     EXPECT_EQ(connectionSettings().db, "");
 }
+
+TEST_F(SettingsFileTest, AValueHoldingTheSeparatorOrALineBreakIsRefusedByItsBoxAndNothingWritten) {
+    ASSERT_TRUE(SettingsFile::write({"a", "b", "c", "d"}, false, &connectionSettings().Text7));
+    const QByteArray before = fileBytes();
+    struct Case {
+        QString ip, us, pw, db, box;
+    };
+    for (const Case &c :
+         {Case{"srv", "us", "Senha;forte=1", "db", "pw svr"}, Case{"srv\r\n", "us", "pw", "db", "ip server"},
+          Case{"srv", "us", "pw", "esc\nuna", "db srv"}}) {
+        setBoxes(c.ip, c.us, c.pw, c.db);
+        ScriptedDialogs dialogs;
+        dialogs.expect(
+            QStringLiteral("O campo \"%1\" não pode conter \";\" nem quebra de linha. Nada foi gravado.")
+                .arg(c.box),
+            MsgResult::OK);
+        EXPECT_FALSE(settingsfile::geraArquivo()) << c.box.toStdString();
+        EXPECT_EQ(fileBytes(), before);
+    }
+    EXPECT_EQ(SettingsFile::read(), "a;b;c;d");
+}

@@ -218,6 +218,27 @@ TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     EXPECT_TRUE(console().Label31().isEmpty());
 }
 
+TEST_F(SettingsRowsTest, SalvarWithAValueTheFileCannotHoldStoresNothing) {
+    const SettingsValues before = SettingsWindowRows::load(db());
+    connectionSettings().pw = "Senha;forte=1";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("O campo \"pw svr\" não pode conter \";\" nem quebra de linha. Nada foi gravado.",
+                       MsgResult::OK);
+        EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
+    }
+    connectionSettings().pw = "pw";
+    SettingsValues values = sample(1);
+    values["Text4"] = "um;dois";
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining("O campo \"Text4\"", MsgResult::OK);
+        EXPECT_FALSE(salvarConfiguracao(db(), values));
+    }
+    EXPECT_FALSE(QFile::exists(SettingsFile::path()));
+    EXPECT_EQ(SettingsWindowRows::load(db()), before);
+}
+
 TEST_F(SettingsRowsTest, SalvarReportsAFileThatCannotBeWrittenAfterTheRowsAndNoSuccess) {
     ASSERT_TRUE(QDir().mkpath(SettingsFile::path()));
     ScriptedDialogs dialogs;

@@ -169,6 +169,9 @@ TEST_F(ExpensesTest, ANewExpenseStaysTypedAcrossASupplierChangeAndGoesToTheSuppl
 
 TEST_F(ExpensesTest, AuthorisationTranscript) {
     printers = RecordingPrinters::install({"Rel"}, "Rel");
+    // No reports printer set: nothing goes to the printer selected last.
+    EXPECT_EQ(Authorisation::print(db(), "AUTORIZAÇÃO", "X"), RolePrint::NoPrinter);
+    EXPECT_TRUE(printers->documents().isEmpty());
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")}}));
     const QStringList head{"",
                            "              Ruzudo Quelix",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "state/serverlists.h"
 #include "support/live_db.h"
 #include "support/recording_viewer.h"
 #include "support/scripted_dialogs.h"
@@ -335,4 +336,22 @@ TEST(PartnerPhones, TenOrElevenDigitsTakeTheirForm) {
         {"249998877661", "249998877661"},
     };
     for (const auto &[typed, shown] : cases) EXPECT_EQ(Partners::phoneText(typed), shown) << typed;
+}
+
+TEST_F(PartnersTest, ASavedPartnerIsInTheTerminalsListAtOnce) {
+    PartnerRegister r(db(), PartnerRegister::Kind::Full);
+    r.activate();
+    serverLists().reset();
+    r.novo();
+    ASSERT_TRUE(r.salvar(named("AGÊNCIA AZUL")));
+    EXPECT_TRUE(serverLists().replies().Text4.contains(";AGÊNCIA AZUL;"))
+        << serverLists().replies().Text4.toStdString();
+
+    serverLists().reset();
+    editAt(r, "AGÊNCIA AZUL");
+    PartnerRegister::Boxes b = r.shownBoxes();
+    b.cliente = "AGÊNCIA VERDE";
+    ASSERT_TRUE(r.salvar(b));
+    EXPECT_TRUE(serverLists().replies().Text4.contains(";AGÊNCIA VERDE;"));
+    EXPECT_FALSE(serverLists().replies().Text4.contains("AZUL"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "state/consolestate.h"
 #include "support/live_db.h"
@@ -181,4 +182,17 @@ TEST_F(TicketDeletionTest, AFailurePartWayRemovesNothing) {
     EXPECT_EQ(rows("caixa", "comanda = 7"), 1);
     EXPECT_EQ(rows("credito", "ticketpas = 11"), 1);
     EXPECT_TRUE(console().List1().isEmpty());
+}
+
+TEST_F(TicketDeletionTest, ADeletedComandaLeavesTheTerminalsComandaListsAtOnce) {
+    dayWithNeighbours();
+    ServerState::rebuild(db());
+    ASSERT_TRUE(serverLists().replies().Text6.contains(" 7;"));
+    ScriptedDialogs dialogs;
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
+    ASSERT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
+    const auto [text6, text27] = ServerState::comandaLists(db());
+    EXPECT_FALSE(text6.contains(" 7;")) << text6.toStdString();
+    EXPECT_EQ(serverLists().replies().Text6, text6);
+    EXPECT_EQ(serverLists().replies().Text27, text27);
 }

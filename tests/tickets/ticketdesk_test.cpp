@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "orders/operatorlog.h"
+#include "orders/serverstate.h"
 #include "state/consolestate.h"
 #include "tickets/desk_fixture.h"
 
@@ -424,4 +425,20 @@ TEST_F(TicketDeskTest, TheSaveWritesItsOwnRowOrNothing) {
     desk.fecha_Click();
     ASSERT_EQ(count("passagens"), 1);
     EXPECT_EQ(row(lastKey())[8], "0");
+}
+
+TEST_F(TicketDeskTest, ASavedTicketIsInTheTerminalsComandaListsAtOnce) {
+    openDesk();
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "12");
+    desk.inicia_Click();
+    typeTicket("JOAO", "345", "AVULSO", "2", "0", "0", "0");
+    desk.key(C::Option3, K::P);
+    serverLists().reset();
+    desk.key(C::pou, K::F2);
+    ASSERT_EQ(count("passagens"), 1);
+    const auto [text6, text27] = ServerState::comandaLists(db());
+    EXPECT_TRUE(text27.contains("12 - JOAO")) << text27.toStdString();
+    EXPECT_EQ(serverLists().replies().Text6, text6);
+    EXPECT_EQ(serverLists().replies().Text27, text27);
 }

@@ -178,9 +178,9 @@ Configuracao::Configuracao() {
     db = named<QLineEdit>(remote, "db");
     int row = 0;
     int l = 0;
-    for (auto [box, caption] :
-         {std::pair{ip, "ip server"}, {us, "us server"}, {pw, "pw svr"}, {db, "db srv"}}) {
-        m_connectionLabels[l] = new QLabel(QLatin1String(caption), remote);
+    const QStringList captions = SettingsFile::connectionCaptions();
+    for (QLineEdit *box : {ip, us, pw, db}) {
+        m_connectionLabels[l] = new QLabel(captions.at(l), remote);
         m_connectionLabels[l]->setBuddy(box);
         rl->addWidget(m_connectionLabels[l++], row, 0);
         rl->addWidget(box, row++, 1);

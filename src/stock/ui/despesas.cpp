@@ -232,7 +232,10 @@ void despesas::Command4_Click() {
 }
 
 void despesas::Command5_Click() {
-    if (Authorisation::print(PdvDb::live(), Combo1->currentText(), Text2->toPlainText()) == RolePrint::Failed)
+    const RolePrint printed =
+        Authorisation::print(PdvDb::live(), Combo1->currentText(), Text2->toPlainText());
+    if (printed == RolePrint::NoPrinter) msgBox(QStringLiteral("Voce deve verificar sua impressora"));
+    if (printed == RolePrint::Failed)
         msgBox(QStringLiteral("Erro ao imprimir a autorização."), MsgButtons::OK, MsgIcon::None, QString());
 }
 

@@ -60,8 +60,8 @@ TEST_F(ImportaTest, NothingShownOrPrintableUntilACopyIsOpened) {
 
 TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     ASSERT_TRUE(
-        db().exec("INSERT INTO caixa (comanda, passagem, consumo, total, dinheiro) VALUES "
-                  "(10, 60, 40, 104, 104), (9, 30, 0, 30, 30)"));
+        db().exec("INSERT INTO caixa (comanda, passagem, consumo, total, dinheiro, cartao, cedito) VALUES "
+                  "(10, 60, 40, 104, 80, 24, 0), (9, 30, 0, 30, 30, 0, 30)"));
     ASSERT_TRUE(
         db().exec("INSERT INTO passagens (comanda, nome, passageiros, meia, \"Preço\") VALUES "
                   "(10, 'ANA', 2, 1, 60), (9, 'BIA', 1, 0, 30)"));
@@ -84,6 +84,8 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     QAbstractItemModelTester caixaTester(w.DBGrid1->model());
     EXPECT_EQ(w.Label2->text(), "2");
     EXPECT_EQ(w.Label11->text(), "R$ 134,00");
+    EXPECT_EQ(w.Label12->text(), "R$ 110,00");  // cash
+    EXPECT_EQ(w.Label13->text(), "R$ 24,00");   // debit card
     EXPECT_EQ(w.Label3->text(), "2");
     EXPECT_EQ(w.Label17->text(), "3");
     EXPECT_EQ(w.Label18->text(), "1");

@@ -136,3 +136,24 @@ TEST_F(Exporta2UploadTest, TodosSendsTheListedFilesAndShowsTheRun) {
     processPendingEvents();
     EXPECT_FALSE(forms().isLoaded<exporta2>());
 }
+
+TEST_F(Exporta2UploadTest, TodosStartsAtTheSelectedFile) {
+    for (int day : {8, 9, 10}) {
+        DayFixture::fill(db(), QDate(2024, 3, day));
+        DayFixture::copyToSend(db(), QString::number(day).rightJustified(2, '0') + "032024200000.db");
+    }
+    exporta2 &w = forms().exporta2();
+    ASSERT_TRUE(activate(&w));
+    processPendingEvents();
+    ASSERT_EQ(w.Label9->text(), "3");
+    w.File1->setCurrentRow(1);  // the operator's way past a file that is refused
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining("IMPORTAÇÃO OK", MsgResult::OK);
+        w.Command4->click();
+    }
+    EXPECT_EQ(items(w.List1), (QStringList{"09032024200000.db", "10032024200000.db"}));
+    EXPECT_EQ(remoteRows("SELECT DISTINCT dia FROM caixa ORDER BY dia"),
+              (QStringList{"09/03/2024", "10/03/2024"}));
+    EXPECT_EQ(w.Label9->text(), "1");  // the first is still waiting
+}

@@ -72,7 +72,16 @@ TEST_F(ExpensesWindowsTest, NewExpenseStoredOnceAfterTheBoxesAreLeftAndPrinted) 
     EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 12,50");
     EXPECT_TRUE(w.Command3->isEnabled());
 
-    QTest::mouseClick(w.Command5, Qt::LeftButton);  // "recibo"
+    {
+        // No reports printer set: refused, as the closing report is.
+        ScriptedDialogs dialogs;
+        dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+        QTest::mouseClick(w.Command5, Qt::LeftButton);  // "recibo"
+        dialogs.verifyDone();
+        EXPECT_TRUE(printers->documents().isEmpty());
+    }
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, QStringLiteral("0")}}));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_TRUE(printers->documents()[0].lines().contains("     JOAO"));
 
