@@ -60,6 +60,7 @@ const QList<QPair<QString, QString>> kExpected{
     {"reservas",
      "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
     {"temp", "codigo K|quantidade N|produto T|sabor T|setor T|bak T|valor R"},
+    {"diacomercial", "codigo K|dia D"},
 };
 
 // The code of one column as the created database declares it.
@@ -107,7 +108,7 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
     QSet<QString> actualNames;
     while (all.next()) actualNames.insert(all.value(0).toString());
     EXPECT_EQ(actualNames, expectedNames);
-    EXPECT_EQ(actualNames.size(), 25);
+    EXPECT_EQ(actualNames.size(), 26);
 }
 
 TEST_F(SchemaTest, DayTablesInResetOrder) {

@@ -42,7 +42,7 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     ASSERT_TRUE(db().exec("UPDATE produtos SET \"valor venda\" = 8"));
     const QDate reprintDay(2024, 3, 15);
     clock->set(QDateTime(reprintDay, QTime(10, 0)));
-    saleDates().opened = reprintDay;
+    ASSERT_TRUE(BusinessDay::store(db(), reprintDay));
     reversal("cortesia", 1, "COCA", "5", 6, reprintDay, "X");
     expense("POSTO", "hoje", 50, reprintDay);
 
