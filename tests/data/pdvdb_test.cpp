@@ -113,7 +113,17 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_EQ(db.userVersion(), Schema::kVersion);
     EXPECT_EQ(count("diacomercial"), 0);
     EXPECT_EQ(BusinessDay::stored(db), std::nullopt);
+    // pdv.log says which date stood in, once per file and kind of date.
+    static QStringList warned;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            if (type == QtWarningMsg) warned.append(m);
+        });
     EXPECT_EQ(BusinessDay::orElse(db, QDate(2026, 12, 12), "data de abertura"), QDate(2026, 12, 12));
+    EXPECT_EQ(BusinessDay::orElse(db, QDate(2026, 12, 12), "data de abertura"), QDate(2026, 12, 12));
+    qInstallMessageHandler(before);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().contains("data de abertura 12/12/2026")) << qPrintable(warned.first());
 }
 
 TEST_F(PdvDbTest, OpeningBuildsTheIndexesAFileLacks) {
