@@ -1,7 +1,7 @@
 #pragma once
 // The day reset at start-up: after two confirmations the database is copied into uio/, the day
-// tables are emptied with the start-up window's date kept as the business day, the log files restarted, the console's running lists cleared and the
-// day-values window opened for the new day.
+// tables are emptied with the start-up window's date kept as the business day, the log files
+// restarted, the console's running lists cleared and the day-values window opened for the new day.
 #include <QDateTime>
 #include <QString>
 #include <functional>

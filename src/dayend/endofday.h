@@ -19,7 +19,6 @@ class EndOfDay {
     // the date the program was opened with, else the system date.
     static QDate closingDay(const Database &db);
 
-
     // Computes everything afresh: figures, rows (all ticked) and boxes (all ticked); day is the day
     // being closed, whose expenses are paid.
     void load(const Database &db, const QDate &day, const QString &servico, const QString &couver);

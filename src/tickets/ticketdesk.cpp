@@ -93,8 +93,7 @@ void TicketDesk::Form_Load() {
     face_ = Face{};
     face_.frameEnabled = true;
     refreshAgents();
-    const QDate start =
-        saleDates().venda1.isValid() ? saleDates().venda1 : BusinessDay::forStamps(db_);
+    const QDate start = saleDates().venda1.isValid() ? saleDates().venda1 : BusinessDay::forStamps(db_);
     day_ = QDate();
     setDay(start);
     idleFields();

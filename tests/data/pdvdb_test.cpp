@@ -115,8 +115,8 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_EQ(BusinessDay::stored(db), std::nullopt);
     // pdv.log says which date stood in, once per file and kind of date.
     static QStringList warned;
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &, const QString &m) {
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
             if (type == QtWarningMsg) warned.append(m);
         });
     EXPECT_EQ(BusinessDay::orElse(db, QDate(2026, 12, 12), "data de abertura"), QDate(2026, 12, 12));

@@ -27,8 +27,9 @@ class PastMidnightTest : public CloseDbTest {
         saleDates().opened = saleDates().venda = saleDates().venda1 = kDay;
         addPartner("POUSADA SOL", 10);
         ASSERT_TRUE(db().exec("UPDATE clientes SET paga = 1"));
-        ASSERT_TRUE(db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo, bac1) "
-                              "VALUES ('SUCO', 7, 'BEBIDA', 5)"));
+        ASSERT_TRUE(
+            db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo, bac1) "
+                      "VALUES ('SUCO', 7, 'BEBIDA', 5)"));
         ASSERT_TRUE(db().exec("INSERT INTO estoque (artigo, quantidade) VALUES ('GELO', 50)"));
     }
     void TearDown() override {
@@ -39,9 +40,10 @@ class PastMidnightTest : public CloseDbTest {
 
     static void reverse(const QString &comanda, const QString &produto, ReversalKind kind,
                         const QString &motivo) {
-        const qint64 key = db().scalar("SELECT max(codigo) FROM consumo WHERE ticketconsumo = ? AND "
-                                       "produto = ? AND valor <> 0",
-                                       {comanda, produto})
+        const qint64 key = db().scalar(
+                                   "SELECT max(codigo) FROM consumo WHERE ticketconsumo = ? AND "
+                                   "produto = ? AND valor <> 0",
+                                   {comanda, produto})
                                .toLongLong();
         ASSERT_EQ(Reversal::apply(db(), key, comanda, {kind, {}, motivo}, "ANA"), Reversal::Outcome::Done);
     }
@@ -84,10 +86,11 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
     ASSERT_TRUE(out.choose(0));
     ASSERT_TRUE(out.incluir("2", "BAR", BusinessDay::forStamps(db())));  // as the goods-out window
     ASSERT_TRUE(out.finaliza("ANA"));
-    ASSERT_TRUE(db().exec("INSERT INTO despesas (fornecedor, \"TipoDeDespesa\", \"QuantiaGasta\", "
-                          "\"Descrição\", \"DataDaCompra\", \"situação\") VALUES ('POSTO', 'MANUTENÇÃO', "
-                          "300, 'diesel', ?, 'PAGO')",
-                          {kDay.toString(Qt::ISODate)}));
+    ASSERT_TRUE(
+        db().exec("INSERT INTO despesas (fornecedor, \"TipoDeDespesa\", \"QuantiaGasta\", "
+                  "\"Descrição\", \"DataDaCompra\", \"situação\") VALUES ('POSTO', 'MANUTENÇÃO', "
+                  "300, 'diesel', ?, 'PAGO')",
+                  {kDay.toString(Qt::ISODate)}));
     settle("20");
 
     // 00:40: the program starts again; a comanda is open, so the day is not reset, and the start-up

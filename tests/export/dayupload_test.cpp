@@ -181,10 +181,11 @@ TEST_F(DayUploadTest, TwoDaysTheFirstClosedAfterMidnightStayWholeAndApart) {
         EXPECT_EQ(remoteRows("SELECT dia, count(*) FROM caixa GROUP BY dia ORDER BY dia"),
                   (QStringList{"09/03/2024|2", "10/03/2024|2"}));
         // Each day's ledger rows once, none of the day before's.
-        EXPECT_EQ(remoteRows("SELECT 'c', dia, valor FROM credito UNION ALL SELECT 'd', dia, valor FROM debito "
-                             "ORDER BY 1, 2"),
-                  (QStringList{"c|09/03/2024|8.0000", "c|10/03/2024|8.0000", "d|09/03/2024|5.0000",
-                               "d|10/03/2024|5.0000"}));
+        EXPECT_EQ(
+            remoteRows("SELECT 'c', dia, valor FROM credito UNION ALL SELECT 'd', dia, valor FROM debito "
+                       "ORDER BY 1, 2"),
+            (QStringList{"c|09/03/2024|8.0000", "c|10/03/2024|8.0000", "d|09/03/2024|5.0000",
+                         "d|10/03/2024|5.0000"}));
     };
     bothDays();
 

@@ -462,7 +462,8 @@ void fechamentonovo::printReceipt(const ReceiptData &data) {
 
 void fechamentonovo::Command2_Click() {
     if (!model_.isLoaded()) return;
-    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()), BusinessDay::forStamps(PdvDb::live())));
+    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
+                                       BusinessDay::forStamps(PdvDb::live())));
 }
 
 void fechamentonovo::Command1_Click() {
@@ -471,8 +472,8 @@ void fechamentonovo::Command1_Click() {
     const QList<SettlementTicket> open = model_.openTickets();
     for (const SettlementTicket &t : open)
         if (model_.load(PdvDb::live(), t.key))
-            printReceipt(
-                ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()), BusinessDay::forStamps(PdvDb::live())));
+            printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
+                                               BusinessDay::forStamps(PdvDb::live())));
     limpavalores_Click();
 }
 
