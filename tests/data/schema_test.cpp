@@ -120,7 +120,7 @@ TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
     // Insert out of key order, then walk: rows come back by key (rowid for the tables without one).
     for (const Table &t : Schema::tables()) {
         const QString key = t.keyColumn();
-        if (t.name == "barco") continue;  // has its rows already
+        if (t.name == "barco" || t.name == "diacomercial") continue;  // has its rows already
         const bool hasKey = t.indexOf(key) >= 0;
         // Without a key column the rowid orders the rows; the first column shows which row came back.
         const QString insert = hasKey

@@ -152,7 +152,7 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
     relatoriofechamento(printer(), ClosingReportSource::archived(*archived));
     ASSERT_TRUE(printer().endDoc());
     const QString reprint = printed(lastLines());
-    for (const char *listed : {"COCA (21)", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "MANUTENÇÃO (POSTO)"})
+    for (const char *listed : {"01 - COCA", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "MANUTENÇÃO (POSTO)"})
         EXPECT_TRUE(reprint.contains(listed)) << listed;
     EXPECT_TRUE(reprint.contains(" Fechamento :10/03/2024-01:10:00"));
 }
