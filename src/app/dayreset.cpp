@@ -42,7 +42,7 @@ void DayReset::restartLogs(const QDateTime &when) {
     writeLog(QStringLiteral("logcoz.txt"), {longLine, dashes});
 }
 
-DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
+DayReset::Outcome DayReset::run(bool openComanda, const QDate &businessDay, const Hooks &hooks) {
     if (openComanda) return Outcome::NoReset;
     if (msgBox(QStringLiteral("Zerar banco de dados?"), MsgButtons::OKCancel, MsgIcon::None, QString()) !=
         MsgResult::OK)
@@ -58,7 +58,7 @@ DayReset::Outcome DayReset::run(bool openComanda, const Hooks &hooks) {
 
     // Tables that could not be emptied stop the reset too: the operator is told, no log restarts and
     // the day opens as without a reset, on the rows it had.
-    if (!SettingsReset::emptyDayTables()) return Outcome::NoReset;
+    if (!SettingsReset::emptyDayTables(businessDay)) return Outcome::NoReset;
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();

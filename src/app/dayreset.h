@@ -1,7 +1,7 @@
 #pragma once
 // The day reset at start-up: after two confirmations the database is copied into uio/, the day
-// tables are emptied, the log files restarted, the console's running lists cleared and the
-// day-values window opened for the new day.
+// tables are emptied with the start-up window's date kept as the business day, the log files
+// restarted, the console's running lists cleared and the day-values window opened for the new day.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -25,7 +25,8 @@ class DayReset {
         std::function<void()> showDayValues;
     };
 
-    static Outcome run(bool openComanda, const Hooks &hooks = {});
+    // businessDay: the start-up window's date, the new business day when the tables are emptied.
+    static Outcome run(bool openComanda, const QDate &businessDay, const Hooks &hooks = {});
 
     // "07:58 - Inicio do log  :09/03/2024", the long form followed by " - ".
     static QString restartLine(const QDateTime &when, bool longForm);

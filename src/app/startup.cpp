@@ -102,7 +102,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
 
     bool reset = false;
     if (isNewDay(db, Clock::today())) {
-        switch (DayReset::run(openComanda, hooks.reset)) {
+        switch (DayReset::run(openComanda, businessDate, hooks.reset)) {
             case DayReset::Outcome::Declined:
                 return Result::Declined;
             case DayReset::Outcome::Done:

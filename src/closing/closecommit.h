@@ -53,7 +53,8 @@ enum class CloseResult {
 namespace CloseCommit {
 // One transaction: the caixa row (data = deskDate), the ledger row ("COBRAR": credito with the
 // commission on the ticket's price; "DEBITAR": debito with what was paid at the partner's inn;
-// dated today), the ticket closed, and every line's product deducted from stock through its recipe.
+// dated today, the business day), the ticket closed, and every line's product deducted from stock
+// through its recipe.
 CloseResult run(const Database &db, const ClosingComanda &comanda, const CaixaPayment &payment,
                 const QDate &deskDate, const QDate &today);
 

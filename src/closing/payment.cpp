@@ -1,5 +1,6 @@
 #include "closing/payment.h"
 
+#include "data/businessday.h"
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -146,7 +147,8 @@ Payment::Outcome Payment::grava(const Database &db) {
             *m = -*m;
     }
 
-    switch (CloseCommit::run(db, comanda_, payment, SettlementRows::deskDay(), Clock::today())) {
+    switch (
+        CloseCommit::run(db, comanda_, payment, SettlementRows::deskDay(db), BusinessDay::forStamps(db))) {
         case CloseResult::Closed:
             // Filed only once the close is written: the log never shows a payment that is not.
             OperatorLog::logimp(CloseCommit::logLine(Clock::time(), comanda_.comanda, comanda_.figures.total,

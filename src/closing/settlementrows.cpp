@@ -1,8 +1,8 @@
 #include "closing/settlementrows.h"
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/schema.h"
-#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -153,6 +153,6 @@ QStringList SettlementRows::looseItemProducts(const Database &db) {
     return names;
 }
 
-QDate SettlementRows::deskDay() {
-    return saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
+QDate SettlementRows::deskDay(const Database &db) {
+    return saleDates().venda1.isValid() ? saleDates().venda1 : BusinessDay::forStamps(db);
 }

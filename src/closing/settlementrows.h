@@ -98,6 +98,6 @@ class SettlementRows {
     static double commission(const Database &db, const QString &agente);
     // The names of the loose-item products (restbar not 0), in name order.
     static QStringList looseItemProducts(const Database &db);
-    // The ticket desk's day: the business date it was opened on, else the system date.
-    static QDate deskDay();
+    // The ticket desk's day: the date it was opened on, else the database's business day.
+    static QDate deskDay(const Database &db);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/businessday.h"
 #include "orders/operatorlog.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
@@ -57,7 +58,7 @@ bool storeLine(const Database &db, const OrderLine &line, const QString &comanda
         .bind(line.product)
         .bind(line.quantityValue())
         .bind(line.total.toVariant())
-        .bind(now.date().toString(Qt::ISODate))
+        .bind(BusinessDay::forStamps(db).toString(Qt::ISODate))
         .bind(now.time().toString(QStringLiteral("HH:mm:ss")))
         .bind(seller)
         .bind(kPlace)

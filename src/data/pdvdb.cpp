@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/schema.h"
+#include "platform/clock.h"
 #include "platform/dataroot.h"
 
 namespace {
@@ -64,7 +66,9 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
     const int tables = tableCount(db);
     if (tables < 0) return failed(db, path, isNewFile, {});
     if (tables == 0) {
-        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion))
+        // A new database begins its business day today; the day reset at start-up sets the chosen one.
+        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion) ||
+            !BusinessDay::store(db, Clock::today()))
             return failed(db, path, isNewFile, {});
         out.kind = OpenOutcome::Kind::Created;
     } else if (version < Schema::kVersion) {
@@ -103,6 +107,8 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
     static const QList<SchemaUpgrade> steps{
         // Files from before the version mark: add whatever tables they lack.
         {1, [](const Database &db) { return createTables(db, true); }},
+        // The business day's table, left empty: until the next day reset the day is read as before.
+        {2, [](const Database &db) { return createTables(db, true); }},
     };
     return steps;
 }
@@ -123,11 +129,12 @@ bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {
     return t.commit();
 }
 
-bool PdvDb::emptyDayTables(const Database &db) {
+bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay) {
     Transaction t(db);
     if (!t.isActive()) return false;
     for (const QString &name : Schema::dayTables())
         if (!emptyTable(db, name)) return false;
+    if (!BusinessDay::store(db, businessDay)) return false;
     return t.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // pdv.db itself: opening the live file (creating or completing it), schema upgrades, the day reset's
 // emptying of tables.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -50,7 +51,8 @@ class PdvDb {
     // the version of the last step. False, with nothing changed, when a step fails.
     [[nodiscard]] static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
 
-    // The day tables in their reset order, in one transaction.
-    [[nodiscard]] static bool emptyDayTables(const Database &db);
+    // Empties the day tables in their reset order and keeps businessDay as the new business day, in
+    // one transaction.
+    [[nodiscard]] static bool emptyDayTables(const Database &db, const QDate &businessDay);
     [[nodiscard]] static bool emptyReservas(const Database &db);
 };

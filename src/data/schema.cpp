@@ -233,6 +233,9 @@ QList<Table> buildTables() {
                  {"setor", T::Text},
                  {"bak", Spare},
                  {"valor", T::Currency}}});
+
+    // The business day: one row, written when the day tables are emptied (data/businessday.h).
+    all.append({"diacomercial", {{"codigo", T::Key}, {"dia", T::Date}}});
     return all;
 }
 }  // namespace

@@ -84,9 +84,9 @@ enum class TableId {
 class Schema {
   public:
     // PRAGMA user_version of a database built by this code.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
-    // The 25 tables.
+    // The 26 tables.
     static const QList<Table> &tables();
     // A table by name, matched without regard to case; nullptr when unknown.
     static const Table *table(const QString &name);

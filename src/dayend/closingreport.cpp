@@ -7,13 +7,13 @@
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "dayend/dayarchive.h"
+#include "dayend/endofday.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/printoutlines.h"
-#include "state/saledates.h"
 
 namespace {
 const QString kDoubleRule = QString(44, QLatin1Char('=')) + QLatin1Char(' ');
@@ -609,7 +609,7 @@ ClosingReportSource ClosingReportSource::live() {
     ClosingReportSource s;
     s.mode = ClosingReportMode::Live;
     s.db = &PdvDb::live();
-    s.reportDay = dayOpened(Clock::today());
+    s.reportDay = EndOfDay::closingDay(*s.db);
     s.closedAt = Clock::now();
     s.figures = console().handover();
     s.crew = console().List5();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "data/schema.h"
@@ -132,7 +133,8 @@ ArchivedDay::~ArchivedDay() {
 
 QDate ArchivedDay::day() const {
     const QDateTime closed = file_.closedAt();
-    return closed.isValid() ? closed.date() : file_.modified;
+    if (closed.isValid()) return BusinessDay::orElse(db_, closed.date(), QStringLiteral("data do nome"));
+    return BusinessDay::orElse(db_, file_.modified, QStringLiteral("data do arquivo"));
 }
 
 std::unique_ptr<ArchivedDay> ArchivedDay::open(const ArchivedDayFile &file, QString *error) {

@@ -73,7 +73,8 @@ class ArchivedDay {
 
     const ArchivedDayFile &file() const { return file_; }
     const Database &db() const { return db_; }
-    // The copy's day: the date in its name (the file's date when the name holds none).
+    // The copy's day: its business day; for a copy from before the business day was kept, the date in
+    // its name (the file's date when the name holds none).
     QDate day() const;
 
     const ArchivedCaixaTotals &caixa() const { return caixa_; }

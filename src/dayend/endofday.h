@@ -15,7 +15,12 @@ class Database;
 
 class EndOfDay {
   public:
-    // Computes everything afresh: figures, rows (all ticked) and boxes (all ticked).
+    // The day being closed: the database's business day; for a database from before it was kept,
+    // the date the program was opened with, else the system date.
+    static QDate closingDay(const Database &db);
+
+    // Computes everything afresh: figures, rows (all ticked) and boxes (all ticked); day is the day
+    // being closed, whose expenses are paid.
     void load(const Database &db, const QDate &day, const QString &servico, const QString &couver);
 
     const DayTotals &totals() const { return totals_; }

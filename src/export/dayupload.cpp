@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/schema.h"
 #include "export/remoteschema.h"
 #include "platform/clock.h"
@@ -191,11 +192,6 @@ class Batch {
     QString fullSql_;
 };
 
-QString dayOfName(const QString &fileName) {
-    const QDateTime when = DayFiles::nameTime(fileName);
-    return when.isValid() ? when.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 // Moves a file sent out of the send folder, with its day-log twin; an earlier file of the same name
 // there is kept (the new one gets "-2", "-3" ...).
 void moveSent(const DayFile &file) {
@@ -252,10 +248,18 @@ QString sentFolder() {
 }  // namespace DayFiles
 
 QString dayTextOf(const Database &dayFile, const QString &fileName) {
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    if (const std::optional<QDate> day = BusinessDay::stored(dayFile)) return day->toString(format);
+    // A file from before the business day was kept: the login date, else the date of its name.
     const QString login = Barco::field(dayFile, Barco::lastLoginTime).toString().trimmed();
-    const QDate d = QDate::fromString(login.left(10), QStringLiteral("dd/MM/yyyy"));
-    if (d.isValid()) return d.toString(QStringLiteral("dd/MM/yyyy"));
-    return dayOfName(fileName);
+    QDate day = QDate::fromString(login.left(10), format);
+    QString what = QStringLiteral("data do login");
+    if (!day.isValid()) {
+        day = DayFiles::nameTime(fileName).date();
+        what = QStringLiteral("data do nome");
+    }
+    if (!day.isValid()) return QString();
+    return BusinessDay::orElse(dayFile, day, what).toString(format);
 }
 
 bool sendTable(RemoteConnection &remote, const Database &local, const QString &day, const TableSend &send,

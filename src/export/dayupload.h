@@ -57,8 +57,8 @@ struct TableSend {
 bool sendTable(RemoteConnection &remote, const Database &local, const QString &day, const TableSend &send,
                const UploadEvents &events, int *sent);
 
-// The day text of a day file: barco row 1's login date, else the date of the file's name; empty
-// when neither gives one.
+// The day text of a day file: its business day; for a file from before the business day was kept,
+// barco row 1's login date, else the date of the file's name; empty when none gives one.
 QString dayTextOf(const Database &dayFile, const QString &fileName);
 
 struct UploadResult {

@@ -1,5 +1,6 @@
 #include "orders/ordernumbering.h"
 
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/parse.h"
@@ -18,7 +19,7 @@ bool OrderNumbering::store(const Database &db, const PedidoRow &row) {
     q.bind(row.number)
         .bind(comanda.isEmpty() ? QVariant() : QVariant(qint64(Parse::leadingNumber(comanda))))
         .bind(row.seller)
-        .bind(now.date().toString(Qt::ISODate))
+        .bind(BusinessDay::forStamps(db).toString(Qt::ISODate))
         .bind(now.time().toString(QStringLiteral("HH:mm:ss")))
         .bind(row.lunch);
     return q.exec();

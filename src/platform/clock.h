@@ -1,8 +1,9 @@
 #pragma once
 // The program's one source of the system date and the time of day (the machine's clock, frozen in
-// tests). Code never calls QDate::currentDate or QTime::currentTime directly. The business date the
-// operator picks at start-up is not here: it belongs to the two sale screens (state/saledates.h),
-// and every other date is the system date.
+// tests). Code never calls QDate::currentDate or QTime::currentTime directly. The dates of the day's
+// rows are not here: the date picked at start-up belongs to the two sale screens (state/saledates.h),
+// and whatever else the program dates by itself takes the business day the database keeps
+// (data/businessday.h); the system date is for the clock shown, copy names and log lines.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>

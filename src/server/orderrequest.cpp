@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "data/businessday.h"
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -238,7 +239,7 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
     else
         o.logLine = items + (parsed.afterDeck ? *parsed.afterDeck + QLatin1Char(';') : QString());
 
-    const QString date = Clock::today().toString(Qt::ISODate);
+    const QString date = BusinessDay::forStamps(db).toString(Qt::ISODate);
     const QString time = Format::longTime(Clock::time());
     const QString seller = parsed.seller;
     const QVariant deck = orNull(parsed.deck);

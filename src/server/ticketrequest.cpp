@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "data/businessday.h"
 #include "orders/operatorlog.h"
-#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/money.h"
@@ -52,7 +52,7 @@ struct Column {
 };
 
 // The columns the message carries, converted; the fields were checked before.
-QList<Column> columns(const QStringList &f) {
+QList<Column> columns(const QStringList &f, const QDate &day) {
     QList<Column> out;
     if (carries(f, kTicket)) out.append({"numerodoticket", *wholeNumber(at(f, kTicket))});
     if (carries(f, kAgent)) out.append({"agente", at(f, kAgent)});
@@ -70,9 +70,8 @@ QList<Column> columns(const QStringList &f) {
     if (carries(f, kPaid))
         out.append({"\"Passagens\"", at(f, kPaid) == QStringLiteral("pag") ? QStringLiteral("pago")
                                                                            : QStringLiteral("naopago")});
-    const QDate today = Clock::today();
-    out.append({"data", today.toString(Qt::ISODate)});
-    out.append({"\"DataDoticket\"", Format::shortDate(today)});
+    out.append({"data", day.toString(Qt::ISODate)});
+    out.append({"\"DataDoticket\"", Format::shortDate(day)});
     return out;
 }
 }  // namespace
@@ -111,7 +110,7 @@ TicketOutcome TicketRequest::store(const Database &db, const QStringList &fields
         out.kind = TicketOutcome::Kind::Closed;
         return out;
     }
-    const QList<Column> cols = columns(fields);
+    const QList<Column> cols = columns(fields, BusinessDay::forStamps(db));
     QStringList names;
     QVariantList values;
     for (const Column &c : cols) {

@@ -14,8 +14,8 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
            Format::shortDate(when.date()) + QLatin1Char('-') + user;
 }
 
-bool SettingsReset::emptyDayTables() {
-    if (PdvDb::emptyDayTables(PdvDb::live())) {
+bool SettingsReset::emptyDayTables(const QDate &businessDay) {
+    if (PdvDb::emptyDayTables(PdvDb::live(), businessDay)) {
         ServerState::rebuild(PdvDb::live());  // no comanda left to list
         return true;
     }
@@ -39,7 +39,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
         msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
         return Outcome::CopyFailed;
     }
-    if (!emptyDayTables()) return Outcome::Failed;
+    // No date is chosen here: the new day is today's until the start-up that follows resets it again.
+    if (!emptyDayTables(Clock::today())) return Outcome::Failed;
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was (the text file logs it); the reset itself is done.
     (void)TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});

@@ -6,6 +6,7 @@
 // emptying, and stays in the live tables; never in neither. The copy's success message comes after
 // both. (A transaction around the copy would not help: terminal orders are written on the same
 // connection, so one written inside it would be in neither the copy nor, after the emptying, the tables.)
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -31,9 +32,10 @@ class SettingsReset {
 
     static Outcome run(const QString &usuario, const Hooks &hooks = {});
 
-    // Empties the day tables in one transaction; when that fails, tells the operator that nothing was
-    // deleted and returns false. Shared by this reset and the one at start-up.
-    static bool emptyDayTables();
+    // Empties the day tables and keeps businessDay as the new business day, in one transaction; when
+    // that fails, tells the operator that nothing was deleted and returns false. Shared by this reset
+    // and the one at start-up.
+    static bool emptyDayTables(const QDate &businessDay);
 
     // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.
     static QString resetLine(const QDateTime &when, const QString &user);

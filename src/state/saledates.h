@@ -2,7 +2,8 @@
 // The business dates of the two sale screens: the consumption manager (venda.data) and the ticket
 // desk (venda1.data). The start-up writes the date chosen in its window; each screen reads its date
 // when it loads. An invalid date means the screen starts from the system date. `opened` is the date
-// the day was opened with, kept for the day's close (payouts, closing report) whatever the screens do.
+// this start of the program was opened with; the day's close reads the database's business day
+// (data/businessday.h) and takes it only for a database from before the business day was kept.
 #include <QDate>
 
 struct SaleDates {
@@ -17,9 +18,4 @@ struct SaleDates {
 
 inline SaleDates &saleDates() {
     return SaleDates::instance();
-}
-
-// The day being closed: the date the day was opened with, else the given system date.
-inline QDate dayOpened(const QDate &systemDate) {
-    return saleDates().opened.isValid() ? saleDates().opened : systemDate;
 }

@@ -1,6 +1,6 @@
 #include "stock/expenses.h"
 
-#include "platform/clock.h"
+#include "data/businessday.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -41,7 +41,7 @@ void Expenses::load() {
     newPending_ = false;
     boxesEnabled_ = false;
     canStore_ = false;
-    boxes_ = {kTypes.at(1), QString(), kStatuses.at(1), Clock::today(), QString()};
+    boxes_ = {kTypes.at(1), QString(), kStatuses.at(1), BusinessDay::forStamps(db_), QString()};
     reloadSuppliers();
     readExpenses();
     showCurrent();
@@ -180,7 +180,7 @@ bool Expenses::novo() {
     readExpenses();
     newPending_ = true;
     boxesEnabled_ = true;
-    boxes_ = {kTypes.at(0), QString(), kStatuses.at(0), Clock::today(), QString()};
+    boxes_ = {kTypes.at(0), QString(), kStatuses.at(0), BusinessDay::forStamps(db_), QString()};
     return true;
 }
 

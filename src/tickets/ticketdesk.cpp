@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/businessday.h"
 #include "orders/operatorlog.h"
 #include "orders/serverstate.h"
 #include "platform/clock.h"
@@ -92,7 +93,7 @@ void TicketDesk::Form_Load() {
     face_ = Face{};
     face_.frameEnabled = true;
     refreshAgents();
-    const QDate start = saleDates().venda1.isValid() ? saleDates().venda1 : Clock::today();
+    const QDate start = saleDates().venda1.isValid() ? saleDates().venda1 : BusinessDay::forStamps(db_);
     day_ = QDate();
     setDay(start);
     idleFields();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/dayreset.h"
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
@@ -12,6 +13,8 @@
 
 namespace {
 const QDateTime kNow(QDate(2024, 3, 9), QTime(7, 58, 3));
+// The start-up window's date, other than the clock's so that it shows which one is kept.
+const QDate kPicked(2024, 3, 8);
 
 QByteArray bytesOf(const QString &path) {
     QFile f(path);
@@ -25,7 +28,7 @@ class DayResetTest : public LiveDbTest {
         serverLists().reset();
         // One row in every table, and yesterday's logs.
         for (const Table &t : Schema::tables())
-            if (t.name != "barco") {
+            if (t.name != "barco" && t.name != "diacomercial") {
                 ASSERT_TRUE(db().exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t.name))));
             }
         for (const QString &f : files)
@@ -42,7 +45,7 @@ class DayResetTest : public LiveDbTest {
         hooks.copy = copy;
         hooks.prepareDayValues = [this] { ran += "prepare;"; };
         hooks.showDayValues = [this] { ran += "show;"; };
-        return DayReset::run(false, hooks);
+        return DayReset::run(false, kPicked, hooks);
     }
 
     const QStringList files{"terminal1.txt", "terminal2.txt", "terminal3.txt", "terminal4.txt",
@@ -53,8 +56,10 @@ class DayResetTest : public LiveDbTest {
 }  // namespace
 
 TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
+    ASSERT_EQ(BusinessDay::stored(db()), kNow.date());  // the new database's
     ASSERT_EQ(resetAnswered(), DayReset::Outcome::Done);
     EXPECT_EQ(ran, "prepare;show;");
+    EXPECT_EQ(BusinessDay::stored(db()), kPicked);
     for (const Table &t : Schema::tables()) {
         const bool day = Schema::dayTables().contains(t.name);
         if (t.name == "barco") continue;
@@ -121,7 +126,7 @@ TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
         DayReset::Hooks hooks;
         hooks.prepareDayValues = [this] { ran += "prepare;"; };
         hooks.showDayValues = [this] { ran += "show;"; };
-        outcome = DayReset::run(false, hooks);
+        outcome = DayReset::run(false, kPicked, hooks);
     }
     EXPECT_EQ(outcome, DayReset::Outcome::NoReset);
     EXPECT_EQ(ran, "");
@@ -130,17 +135,18 @@ TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
         EXPECT_EQ(bytesOf(DataRoot::file(f)), "yesterday " + f.toUtf8() + "\r\n") << f.toStdString();
     }
     EXPECT_EQ(console().List1(), QStringList("a"));
+    EXPECT_EQ(BusinessDay::stored(db()), kNow.date());
 }
 
 TEST_F(DayResetTest, QuestionsDecide) {
     {
         ScriptedDialogs dialogs;  // an open comanda asks nothing
-        EXPECT_EQ(DayReset::run(true), DayReset::Outcome::NoReset);
+        EXPECT_EQ(DayReset::run(true, kPicked), DayReset::Outcome::NoReset);
     }
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
-        EXPECT_EQ(DayReset::run(false), DayReset::Outcome::NoReset);
+        EXPECT_EQ(DayReset::run(false, kPicked), DayReset::Outcome::NoReset);
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::OKCancel);
         EXPECT_EQ(dialogs.messages()[0].title, "");
@@ -149,8 +155,9 @@ TEST_F(DayResetTest, QuestionsDecide) {
         ScriptedDialogs dialogs;
         dialogs.expect("Zerar banco de dados?", MsgResult::OK)
             .expect("esta açao é irreversivel, continuar?", MsgResult::No);
-        EXPECT_EQ(DayReset::run(false), DayReset::Outcome::Declined);
+        EXPECT_EQ(DayReset::run(false, kPicked), DayReset::Outcome::Declined);
     }
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1);
     EXPECT_FALSE(QDir(DataRoot::file("uio")).exists());
+    EXPECT_EQ(BusinessDay::stored(db()), kNow.date());  // the day goes on
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
+#include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "support/temp_root.h"
@@ -89,6 +92,38 @@ TEST_F(PdvDbTest, UnversionedFileIsUpgradedInPlace) {
     EXPECT_EQ(Barco::field(db, Barco::ticketPrice).toInt(), 80);
     for (const Table &t : Schema::tables()) EXPECT_GE(count(t.name), 0) << qPrintable(t.name);
     EXPECT_EQ(count("passagens"), 0);
+}
+
+TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
+    const FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(23, 50)));
+    ASSERT_EQ(openDb().kind, OpenOutcome::Kind::Created);
+    EXPECT_EQ(BusinessDay::stored(db), QDate(2026, 12, 13));
+    db.close();
+
+    // A file of the version before: every table but the business day's.
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(db.exec("DROP TABLE diacomercial"));
+    ASSERT_TRUE(db.setUserVersion(1));
+    EXPECT_EQ(BusinessDay::stored(db), std::nullopt);  // read before the upgrade, as a copy is
+    db.close();
+    const OpenOutcome out = openDb();
+    ASSERT_TRUE(out.ok()) << qPrintable(out.error);
+    EXPECT_EQ(out.upgradedFrom, 1);
+    EXPECT_EQ(db.userVersion(), Schema::kVersion);
+    EXPECT_EQ(count("diacomercial"), 0);
+    EXPECT_EQ(BusinessDay::stored(db), std::nullopt);
+    // pdv.log says which date stood in, once per file and kind of date.
+    static QStringList warned;
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            if (type == QtWarningMsg) warned.append(m);
+        });
+    EXPECT_EQ(BusinessDay::orElse(db, QDate(2026, 12, 12), "data de abertura"), QDate(2026, 12, 12));
+    EXPECT_EQ(BusinessDay::orElse(db, QDate(2026, 12, 12), "data de abertura"), QDate(2026, 12, 12));
+    qInstallMessageHandler(before);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().contains("data de abertura 12/12/2026")) << qPrintable(warned.first());
 }
 
 TEST_F(PdvDbTest, OpeningBuildsTheIndexesAFileLacks) {
@@ -261,7 +296,9 @@ TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
                                            "BEGIN INSERT INTO apagadas (tabela) VALUES ('%1'); END")
                                 .arg(t)));
 
-    ASSERT_TRUE(PdvDb::emptyDayTables(db));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 10));
+    EXPECT_EQ(count("diacomercial"), 1);  // the day before's replaced
     SqlQuery q(db, "SELECT tabela FROM apagadas ORDER BY n");
     ASSERT_TRUE(q.exec());
     QStringList order;
@@ -284,7 +321,9 @@ TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
     ASSERT_TRUE(db.exec("INSERT INTO pedidos (comanda) VALUES (1)"));
     ASSERT_TRUE(db.exec(
         "CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
-    EXPECT_FALSE(PdvDb::emptyDayTables(db));
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2024, 3, 9)));
+    EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 9));
     EXPECT_EQ(count("caixa"), 1);
     EXPECT_EQ(count("pedidos"), 1);
 }

@@ -60,6 +60,7 @@ const QList<QPair<QString, QString>> kExpected{
     {"reservas",
      "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
     {"temp", "codigo K|quantidade N|produto T|sabor T|setor T|bak T|valor R"},
+    {"diacomercial", "codigo K|dia D"},
 };
 
 // The code of one column as the created database declares it.
@@ -107,7 +108,7 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
     QSet<QString> actualNames;
     while (all.next()) actualNames.insert(all.value(0).toString());
     EXPECT_EQ(actualNames, expectedNames);
-    EXPECT_EQ(actualNames.size(), 25);
+    EXPECT_EQ(actualNames.size(), 26);
 }
 
 TEST_F(SchemaTest, DayTablesInResetOrder) {
@@ -119,7 +120,7 @@ TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
     // Insert out of key order, then walk: rows come back by key (rowid for the tables without one).
     for (const Table &t : Schema::tables()) {
         const QString key = t.keyColumn();
-        if (t.name == "barco") continue;  // has its rows already
+        if (t.name == "barco" || t.name == "diacomercial") continue;  // has its rows already
         const bool hasKey = t.indexOf(key) >= 0;
         // Without a key column the rowid orders the rows; the first column shows which row came back.
         const QString insert = hasKey

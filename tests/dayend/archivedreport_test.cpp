@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "dayend/closingreport.h"
@@ -42,7 +43,7 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     ASSERT_TRUE(db().exec("UPDATE produtos SET \"valor venda\" = 8"));
     const QDate reprintDay(2024, 3, 15);
     clock->set(QDateTime(reprintDay, QTime(10, 0)));
-    saleDates().opened = reprintDay;
+    ASSERT_TRUE(BusinessDay::store(db(), reprintDay));
     reversal("cortesia", 1, "COCA", "5", 6, reprintDay, "X");
     expense("POSTO", "hoje", 50, reprintDay);
 
@@ -168,3 +169,32 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     EXPECT_FALSE(itemOf("MANUTENÇÃO (POSTO) - A PAGAR").font.bold());
 }
 }  // namespace
+
+// A copy of a day closed after midnight reprints its business day; a copy from before the business
+// day was kept reprints the date in its name, as it always did.
+TEST_F(ArchivedReportTest, TheCopysDayIsItsBusinessDayElseTheDateInItsName) {
+    reversal("cortesia", 1, "COCA", "9", 6, kDay, "X");
+    const QString name = QStringLiteral("10032024011000.db");
+    const QString path = DataRoot::folder("backup") + "/" + name;
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        QFile::remove(path);
+        ASSERT_TRUE(db().copyTo(path));
+        if (!stored) {
+            Database old;
+            ASSERT_TRUE(old.open(path, "older_copy"));
+            ASSERT_TRUE(old.exec("DROP TABLE diacomercial"));
+            ASSERT_TRUE(old.setUserVersion(1));
+            old.close();
+        }
+        const QList<ArchivedDayFile> files = DayArchive::list();
+        ASSERT_EQ(files.size(), 1);
+        QString error;
+        const auto day = ArchivedDay::open(files.first(), &error);
+        ASSERT_TRUE(day) << error.toStdString();
+        EXPECT_EQ(day->day(), stored ? kDay : kDay.addDays(1));
+        relatoriofechamento(printer(), ClosingReportSource::archived(*day));
+        ASSERT_TRUE(printer().endDoc());
+        EXPECT_EQ(lastLines().join('\n').contains("COCA (9)"), stored);
+    }
+}

@@ -18,9 +18,11 @@ class ClosingReportTest : public DayEndTest {
         console().setLabel13("BIA");
     }
     // The live report of the day as the console holds it once the end-of-day window was left.
-    QStringList report() {
+    // `unpaid`: a "Pago" box unticked in the window.
+    QStringList report(std::optional<EndOfDay::Box> unpaid = {}) {
         EndOfDay day;
         day.load(db(), kDay, "10", "0");
+        if (unpaid) day.setPaid(*unpaid, false);
         day.handOver();
         printers->clear();
         printers->setPageSize({11906, 200000});  // one page: the transcripts hold no page break
@@ -120,6 +122,30 @@ TEST_F(ClosingReportTest, HeadingCashPayoutsCrewAndPassengersOfOneDay) {
         if (i.text.startsWith(" Caixa inicial")) {
             EXPECT_FALSE(i.font.bold());
         }
+    }
+}
+
+TEST_F(ClosingReportTest, AnUntickedPagoBoxLeavesItsAmountInTheDrawer) {
+    caixa({.taxaserv = 200, .courver = 30, .dinheiro = 500});
+    expense("LOJA", "GELO", 10, kDay);
+    using Box = EndOfDay::Box;
+    struct Case {
+        std::optional<Box> unpaid;
+        QString service, cover, payouts, out, net;
+    } cases[] = {
+        {{}, "R$ 180,00", "R$ 30,00", "R$ 10,00", "R$ 220,00", "R$ 280,00"},
+        {Box::Service, "R$ 0,00", "R$ 30,00", "R$ 10,00", "R$ 40,00", "R$ 460,00"},
+        {Box::Cover, "R$ 180,00", "R$ 0,00", "R$ 10,00", "R$ 190,00", "R$ 310,00"},
+        {Box::Payouts, "R$ 180,00", "R$ 30,00", "R$ 0,00", "R$ 210,00", "R$ 290,00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unpaid ? int(*c.unpaid) : -1);
+        const QStringList lines = report(c.unpaid);
+        for (const QString &expected :
+             {" Taxa de Serviço .......... :|" + c.service, " Couver Artistico ........ :|" + c.cover,
+              " Pagamentos Diversos ........ :|" + c.payouts, " Saida total ........ :|" + c.out,
+              " Dinheiro Liquido ........ :|" + c.net})
+            EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
     }
 }
 

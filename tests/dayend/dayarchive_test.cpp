@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "dayend/dayarchive.h"
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
@@ -85,6 +86,7 @@ TEST_F(DayArchiveTest, OpenedCopyGivesItsTotalsDayValuesAndLog) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::openingCash, QStringLiteral("100,50")},
                                         {Barco::ticketPrice, 60},
                                         {Barco::coverCharge, 12.5}}));
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
     const ArchivedDayFile file = copyDay(QStringLiteral("09032024220000.db"),
                                          {QStringLiteral("08:00 Inicio do log  :"), QStringLiteral("x")});
     // What the live database does after the copy is no part of the day.

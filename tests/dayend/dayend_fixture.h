@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "platform/clock.h"
-#include "state/saledates.h"
 #include "support/live_db.h"
 
 class DayEndTest : public LiveDbTest {
@@ -14,7 +14,7 @@ class DayEndTest : public LiveDbTest {
     void SetUp() override {
         LiveDbTest::SetUp();
         clock = std::make_unique<FixedClock>(QDateTime(kDay, QTime(23, 30, 0)));
-        saleDates().opened = kDay;
+        ASSERT_TRUE(BusinessDay::store(db(), kDay));
     }
     void TearDown() override {
         clock.reset();

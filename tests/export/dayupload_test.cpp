@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "data/barco.h"
+#include "data/businessday.h"
+#include "export/archivedupload.h"
 #include "export/dayupload.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
@@ -160,6 +163,77 @@ TEST_F(DayUploadTest, AFileSentAgainAndALaterCopyOfTheSameDayLeaveEachRowOnce) {
     EXPECT_EQ(remoteRows("SELECT Nome FROM clientes"), QStringList{"POUSADA C"});
     EXPECT_TRUE(waiting().isEmpty());
     EXPECT_TRUE(sent().contains("09032024200000-2.db"));  // the earlier one of that name is kept
+}
+
+// A day closed after midnight, with a login after midnight in it, is sent as its business day: the
+// next day's file and a later re-send of the first from the archived days leave each day whole.
+TEST_F(DayUploadTest, TwoDaysTheFirstClosedAfterMidnightStayWholeAndApart) {
+    const QDate first(2024, 3, 9), second(2024, 3, 10);
+    DayFixture::fill(db(), first, "A");
+    ASSERT_TRUE(Barco::writeLogin(db(), "ANA", QDateTime(second, QTime(0, 40))));  // restarted at 00:40
+    DayFixture::copyToSend(db(), "10032024011000.db");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining(okOf(1), MsgResult::OK);
+        upload();
+    }
+    DayFixture::fill(db(), second, "B");
+    DayFixture::copyToSend(db(), "10032024230000.db");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining(okOf(1), MsgResult::OK);
+        upload();
+    }
+    const auto bothDays = [this] {
+        EXPECT_EQ(remoteRows("SELECT dia, nome FROM passagens ORDER BY dia"),
+                  (QStringList{"09/03/2024|JOÃO A", "10/03/2024|JOÃO B"}));
+        EXPECT_EQ(remoteRows("SELECT dia, produto FROM consumo ORDER BY dia"),
+                  (QStringList{"09/03/2024|CAFÉ A", "10/03/2024|CAFÉ B"}));
+        EXPECT_EQ(remoteRows("SELECT dia, count(*) FROM caixa GROUP BY dia ORDER BY dia"),
+                  (QStringList{"09/03/2024|2", "10/03/2024|2"}));
+        // Each day's ledger rows once, none of the day before's.
+        EXPECT_EQ(
+            remoteRows("SELECT 'c', dia, valor FROM credito UNION ALL SELECT 'd', dia, valor FROM debito "
+                       "ORDER BY 1, 2"),
+            (QStringList{"c|09/03/2024|8.0000", "c|10/03/2024|8.0000", "d|09/03/2024|5.0000",
+                         "d|10/03/2024|5.0000"}));
+    };
+    bothDays();
+
+    // The first day sent again from the archived days.
+    EXPECT_EQ(ArchivedDayUpload::messages(DayFiles::sentFolder() + "/10032024011000.db").size(), 3);
+    bothDays();
+}
+
+TEST_F(DayUploadTest, TheDayOfAFileIsItsBusinessDayElseAsBeforeTheLoginThenTheName) {
+    const QDate day(2024, 3, 9);
+    struct Case {
+        bool stored;
+        QString login;  // barco row 1 field 5
+        QString name;
+        QString dia;
+    } cases[] = {
+        {true, "10/03/2024 00:40", "10032024011000.db", "09/03/2024"},
+        {false, "10/03/2024 00:40", "10032024011000.db", "10/03/2024"},  // a copy from before
+        {false, "", "11032024011000.db", "11/03/2024"},
+        {false, "", "copia.db", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.login.toStdString());
+        ASSERT_TRUE(BusinessDay::store(db(), day));
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::lastLoginTime, c.login}}));
+        const QString path = DataRoot::folder("backup") + "/" + c.name;
+        QFile::remove(path);
+        ASSERT_TRUE(db().copyTo(path));
+        Database file;
+        ASSERT_TRUE(file.open(path, "day_of_file"));
+        if (!c.stored) {
+            ASSERT_TRUE(file.exec("DROP TABLE diacomercial"));
+            ASSERT_TRUE(file.setUserVersion(1));
+        }
+        EXPECT_EQ(dayTextOf(file, c.name), c.dia);
+        file.close();
+    }
 }
 
 TEST_F(DayUploadTest, AnAccountWithSelectInsertAndDeleteOnlyUploadsEverything) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+#include "data/businessday.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
@@ -41,6 +42,7 @@ class SettingsResetTest : public SettingsDbTest {
 }  // namespace
 
 TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2026, 12, 9)));
     {
         ScriptedDialogs dialogs;
         dialogs.expect(Question, MsgResult::Yes).expect(Copied, MsgResult::OK);
@@ -50,6 +52,7 @@ TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
     }
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(db(), t), 0) << qPrintable(t);
     for (const QString &t : Kept) EXPECT_EQ(count(db(), t), 1) << qPrintable(t);
+    EXPECT_EQ(BusinessDay::stored(db()), QDate(2026, 12, 10));  // no date is picked here: today's
 
     EXPECT_EQ(TextFile::readLines(logPath()),
               (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));
@@ -58,6 +61,7 @@ TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
     Database copy;
     ASSERT_TRUE(copy.open(copyPath(), "reset_copy", Database::Access::ReadOnly));
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(copy, t), 1) << qPrintable(t);
+    EXPECT_EQ(BusinessDay::stored(copy), QDate(2026, 12, 9));
     copy.close();
     EXPECT_TRUE(copyPath().endsWith("/uio/10_12_2026.1450.db"));
     EXPECT_EQ(TextFile::readLines(DatabaseCopy::twinPath(copyPath())),

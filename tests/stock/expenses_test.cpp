@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "stock/authorisation.h"
@@ -15,6 +16,7 @@ class ExpensesTest : public LiveDbTest {
     void SetUp() override {
         LiveDbTest::SetUp();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+        ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
     }
     static void addSupplier(const QString &nome) {
         ASSERT_TRUE(db().exec("INSERT INTO fornecedores (Nome) VALUES (?)", {nome}));

@@ -4,12 +4,14 @@
 #include <QDateTime>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "platform/dataroot.h"
 
 namespace DayFixture {
 void fill(const Database &db, const QDate &day, const QString &tag) {
     const QString d = day.toString(Qt::ISODate);
     const QString before = day.addDays(-1).toString(Qt::ISODate);
+    ASSERT_TRUE(BusinessDay::store(db, day));  // as the day reset leaves it
     ASSERT_TRUE(Barco::writeLogin(db, QStringLiteral("ANA"), QDateTime(day, QTime(8, 0))));
     const auto run = [&](const QString &sql, const QVariantList &values) {
         ASSERT_TRUE(db.exec(sql, values)) << sql.toStdString() << " " << db.lastError().toStdString();

@@ -7,8 +7,9 @@
 #include "platform/database.h"
 
 namespace DayFixture {
-// Every uploaded table gets its rows for the day; the previous day's `credito` row and the second
-// `caixa` row are dated the day before. Keys: consumo 57, cortesia/retirado/excluido 60-62.
+// Every uploaded table gets its rows for the day, which becomes the business day; the previous day's
+// `credito` row and the second `caixa` row are dated the day before. Keys: consumo 57,
+// cortesia/retirado/excluido 60-62.
 void fill(const Database &db, const QDate &day, const QString &tag = QStringLiteral("A"));
 // The live database copied as enviar/<name>; the full path.
 QString copyToSend(const Database &db, const QString &name);

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/ui/senhas.h"
 #include "app/ui/start.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
@@ -147,8 +148,8 @@ void inicio::Timer1_Timer() {
 }
 
 void inicio::Command1_Click() {
-    // A locked date stays at today.
-    const QDate business = DTPicker1->isEnabled() ? DTPicker1->date() : Clock::today();
+    // A locked date (comandas open: no reset) goes on with the business day the database keeps.
+    const QDate business = DTPicker1->isEnabled() ? DTPicker1->date() : BusinessDay::forStamps(PdvDb::live());
     const bool openComanda = Check1 == 1;
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "closing/ui/PDVnovo.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
@@ -364,7 +364,7 @@ void fechamentonovo::showEvent(QShowEvent *event) {
 
 void fechamentonovo::Form_Activate() {
     readSettings();
-    model_.activate(PdvDb::live(), Clock::today());
+    model_.activate(PdvDb::live(), BusinessDay::forStamps(PdvDb::live()));
     for (int i = 0; i < 100; ++i) Combo1->addItem(QString::number(i));
     Combo1->setCurrentIndex(0);
     Text26->setEnabled(true);
@@ -423,13 +423,13 @@ void fechamentonovo::Command7_Click() {
     activateWindow();
     switch (outcome) {
         case Payment::Outcome::Recorded:
-            model_.closed(PdvDb::live(), Clock::today());
+            model_.closed(PdvDb::live(), BusinessDay::forStamps(PdvDb::live()));
             break;
         case Payment::Outcome::LinesChanged:
             // The cashier sees the comanda again with the lines it holds now.
             readSettings();
             if (model_.reload(PdvDb::live())) {
-                model_.refreshLists(PdvDb::live(), Clock::today());
+                model_.refreshLists(PdvDb::live(), BusinessDay::forStamps(PdvDb::live()));
                 showModel();
                 showLists();
                 Command7->setFocus();
@@ -462,7 +462,8 @@ void fechamentonovo::printReceipt(const ReceiptData &data) {
 
 void fechamentonovo::Command2_Click() {
     if (!model_.isLoaded()) return;
-    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+    printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
+                                       BusinessDay::forStamps(PdvDb::live())));
 }
 
 void fechamentonovo::Command1_Click() {
@@ -471,8 +472,8 @@ void fechamentonovo::Command1_Click() {
     const QList<SettlementTicket> open = model_.openTickets();
     for (const SettlementTicket &t : open)
         if (model_.load(PdvDb::live(), t.key))
-            printReceipt(
-                ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(), Clock::today()));
+            printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
+                                               BusinessDay::forStamps(PdvDb::live())));
     limpavalores_Click();
 }
 

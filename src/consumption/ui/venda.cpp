@@ -22,10 +22,10 @@
 #include <QVBoxLayout>
 
 #include "consumption/ui/alteracao.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "orders/comandabill.h"
 #include "orders/orderprintout.h"
-#include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
@@ -83,7 +83,7 @@ venda::venda() {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     buildFace();
-    model_.load(saleDates().venda.isValid() ? saleDates().venda : Clock::today());
+    model_.load(saleDates().venda.isValid() ? saleDates().venda : BusinessDay::forStamps(PdvDb::live()));
     showList();
     showComanda();
     showEntry();
@@ -482,7 +482,7 @@ void venda::apaga_Click() {
 }
 
 void venda::Command4_Click() {
-    // The business date holds until the window is first closed; it opens on the system date then.
+    // The start-up date holds until the window is first closed; it opens on the business day then.
     saleDates().venda = QDate();
     forms().unload<venda>();
 }

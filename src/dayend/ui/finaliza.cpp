@@ -15,14 +15,12 @@
 
 #include "data/pdvdb.h"
 #include "dayend/closingsummary.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/outsideprogram.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "state/consolestate.h"
-#include "state/saledates.h"
 
 ::finaliza &Forms::finaliza() {
     return form<::finaliza>();
@@ -191,7 +189,7 @@ void finaliza::showEvent(QShowEvent *event) {
 
 void finaliza::Form_Activate() {
     computed_ = true;
-    model_.load(PdvDb::live(), dayOpened(Clock::today()), console().servico(), console().couver());
+    model_.load(PdvDb::live(), EndOfDay::closingDay(PdvDb::live()), console().servico(), console().couver());
     for (QCheckBox *box : {Check1, Check2, Check3}) {
         const QSignalBlocker block(box);
         box->setChecked(true);

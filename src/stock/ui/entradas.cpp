@@ -15,8 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "data/businessday.h"
 #include "data/pdvdb.h"
-#include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/money.h"
 #include "platform/parse.h"
@@ -214,7 +214,7 @@ void ENTRADAS::showEntries() {
 }
 
 void ENTRADAS::Form_Activate() {
-    data->setDate(Clock::today());
+    data->setDate(BusinessDay::forStamps(PdvDb::live()));
     artigo->hide();
 }
 
@@ -245,7 +245,7 @@ void ENTRADAS::Command3_Click() {
     lockFrames();
     qua->clear();
     valor->clear();
-    data->setDate(Clock::today());
+    data->setDate(BusinessDay::forStamps(PdvDb::live()));
     DBGrid1->setFocus();
     artigo->hide();
 }

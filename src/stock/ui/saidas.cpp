@@ -13,8 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "data/businessday.h"
 #include "data/pdvdb.h"
-#include "platform/clock.h"
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
@@ -234,7 +234,7 @@ void saidas::idle() {
 
 void saidas::Command3_Click() {
     if (!chosen()) return;
-    if (!model_.incluir(qua->text(), valor->text(), Clock::today())) {
+    if (!model_.incluir(qua->text(), valor->text(), BusinessDay::forStamps(PdvDb::live()))) {
         qua->setFocus();
         return;
     }

@@ -416,7 +416,7 @@ void venda1::showLists() {
 }
 
 void venda1::Command4_Click() {
-    // Closed, the desk forgets the business date: opened again it starts from the system date.
+    // Closed, the desk forgets the start-up date: opened again it starts from the business day.
     saleDates().venda1 = QDate();
     forms().unload<::venda1>();
 }

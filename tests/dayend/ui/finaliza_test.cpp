@@ -41,6 +41,7 @@ class FinalizaTest : public DayEndTest {
 }  // namespace
 
 TEST_F(FinalizaTest, F7ShowsTheDayAndLeavingHandsItOver) {
+    clock->set(QDateTime(kDay.addDays(1), QTime(0, 40)));  // past midnight: still the business day's
     ::start *console_ = &forms().start();
     ASSERT_TRUE(activate(console_));
     QStringList seen;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
 #include "stock/ui/despesas.h"
@@ -24,6 +25,7 @@ class ExpensesWindowsTest : public LiveDbTest {
     void SetUp() override {
         LiveDbTest::SetUp();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+        ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));  // as the day reset left it
         consoleWindow.show();
     }
     static void addSupplier(const QString &nome) {

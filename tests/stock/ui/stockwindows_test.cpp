@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
@@ -24,6 +25,7 @@ class StockWindowsTest : public LiveDbTest {
     void SetUp() override {
         LiveDbTest::SetUp();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
+        ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));  // as the day reset left it
         consoleWindow.show();
     }
     static void addItem(const QString &name, const QString &unit, double quantity = 0) {

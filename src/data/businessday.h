@@ -1,0 +1,29 @@
+#pragma once
+// The business day: the date the day's tables were last emptied with (the day reset at start-up takes
+// the start-up window's date). It is kept in the database (table diacomercial), so a restart, with
+// comandas still open or the reset declined, goes on with the same day, and every day copy carries
+// its own. Whatever the program dates by itself (consumption lines, orders, reversals, goods out,
+// the close's credit and debit rows) takes this day, while times stay the clock's; the close, its
+// reports and the upload read their day here.
+//
+// A database from before the day was kept has none: each reader then takes what it took before
+// (the opening date, the login date, the date in a copy's name) and says so in pdv.log.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Database;
+
+class BusinessDay {
+  public:
+    // The stored day; none when the database keeps none or it cannot be read.
+    static std::optional<QDate> stored(const Database &db);
+    // Keeps day as the business day, replacing the one before. Inside the caller's transaction
+    // where there is one, so it is written together with the emptied tables.
+    [[nodiscard]] static bool store(const Database &db, const QDate &day);
+    // The stored day, else fallback; the first time a database file falls back to a kind of date,
+    // pdv.log says which date it took ("what": "data de abertura", "data do login", ...).
+    static QDate orElse(const Database &db, const QDate &fallback, const QString &what);
+    // The stored day, else the system date: the date of whatever the program stamps by itself.
+    static QDate forStamps(const Database &db);
+};

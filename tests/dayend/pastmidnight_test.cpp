@@ -1,0 +1,158 @@
+// One business day that goes on past midnight with a restart in between: every row of the day, stamped
+// before or after midnight, belongs to the day in the close's payouts, the live report, the day copy's
+// reprint and the ledger rows the upload sends.
+#include <gtest/gtest.h>
+
+#include "app/dayreset.h"
+#include "closing/settlement_fixture.h"
+#include "consumption/orderscreen.h"
+#include "consumption/reversal.h"
+#include "data/businessday.h"
+#include "dayend/closingreport.h"
+#include "dayend/dayarchive.h"
+#include "dayend/endofday.h"
+#include "platform/dataroot.h"
+#include "state/saledates.h"
+#include "stock/goodsout.h"
+
+namespace {
+const QDate kDay(2024, 3, 9);  // the fixture's day: the day reset gave it
+const QDate kNext = kDay.addDays(1);
+
+class PastMidnightTest : public CloseDbTest {
+  protected:
+    void SetUp() override {
+        CloseDbTest::SetUp();
+        ASSERT_TRUE(BusinessDay::store(db(), kDay));
+        saleDates().opened = saleDates().venda = saleDates().venda1 = kDay;
+        addPartner("POUSADA SOL", 10);
+        ASSERT_TRUE(db().exec("UPDATE clientes SET paga = 1"));
+        ASSERT_TRUE(
+            db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo, bac1) "
+                      "VALUES ('SUCO', 7, 'BEBIDA', 5)"));
+        ASSERT_TRUE(db().exec("INSERT INTO estoque (artigo, quantidade) VALUES ('GELO', 50)"));
+    }
+    void TearDown() override {
+        saleDates() = SaleDates{};
+        CloseDbTest::TearDown();
+    }
+    void at(const QDate &day, int hour, int minute) { clock.set(QDateTime(day, QTime(hour, minute))); }
+
+    static void reverse(const QString &comanda, const QString &produto, ReversalKind kind,
+                        const QString &motivo) {
+        const qint64 key = db().scalar(
+                                   "SELECT max(codigo) FROM consumo WHERE ticketconsumo = ? AND "
+                                   "produto = ? AND valor <> 0",
+                                   {comanda, produto})
+                               .toLongLong();
+        ASSERT_EQ(Reversal::apply(db(), key, comanda, {kind, {}, motivo}, "ANA"), Reversal::Outcome::Done);
+    }
+    void settle(const QString &comanda) {
+        Payment p;
+        p.activate(handOver(comanda));
+        ASSERT_TRUE(p.fill(Payment::Box::Cash));
+        ScriptedDialogs none;
+        ASSERT_EQ(p.grava(db()), Payment::Outcome::Recorded);
+    }
+    // An order of `quantity` SUCO typed at the order screen for an open comanda.
+    void order(const QString &comanda, const QString &quantity) {
+        ScriptedDialogs dialogs;
+        OrderScreen s(db());
+        s.open();
+        ASSERT_EQ(s.comandaEntered(comanda), OrderScreen::Pick::Picked);
+        s.codeChanged("5");
+        ASSERT_EQ(s.codeEntered("5", s.productName()), OrderScreen::CodeEnter::ToQuantity);
+        ASSERT_EQ(s.quantityEntered("5", quantity, s.productName()), OrderScreen::Add::Added);
+        dialogs.expect(" Finaliza Lançamentos ? ", MsgResult::Yes)
+            .expect(" Este pedido é para almoço ? ", MsgResult::No);
+        ASSERT_EQ(s.codeEntered("", ""), OrderScreen::CodeEnter::Committed);
+    }
+    static QString printed(const QStringList &lines) { return lines.join('\n'); }
+};
+}  // namespace
+
+TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) {
+    // Before midnight: a loss, a courtesy, goods out, an expense and a comanda settled with the
+    // partner's commission charged.
+    at(kDay, 23, 50);
+    addTicket({.comanda = 20, .preco = 80, .agente = "POUSADA SOL", .ticket = 701});
+    addLine("20", "PEIXE", 1, 40.0);
+    addTicket({.comanda = 21, .preco = 50, .ticket = 702});  // open over midnight
+    addLine("21", "COCA", 1, 6.0);
+    addLine("21", "AGUA", 1, 4.0);
+    reverse("21", "COCA", ReversalKind::Loss, "quebrou");
+    reverse("21", "AGUA", ReversalKind::Courtesy, "cliente fiel");
+    GoodsOut out(db());
+    ASSERT_TRUE(out.choose(0));
+    ASSERT_TRUE(out.incluir("2", "BAR", BusinessDay::forStamps(db())));  // as the goods-out window
+    ASSERT_TRUE(out.finaliza("ANA"));
+    ASSERT_TRUE(
+        db().exec("INSERT INTO despesas (fornecedor, \"TipoDeDespesa\", \"QuantiaGasta\", "
+                  "\"Descrição\", \"DataDaCompra\", \"situação\") VALUES ('POSTO', 'MANUTENÇÃO', "
+                  "300, 'diesel', ?, 'PAGO')",
+                  {kDay.toString(Qt::ISODate)}));
+    settle("20");
+
+    // 00:40: the program starts again; a comanda is open, so the day is not reset, and the start-up
+    // window's date is the new calendar day.
+    at(kNext, 0, 40);
+    saleDates().opened = saleDates().venda = saleDates().venda1 = kNext;
+    {
+        ScriptedDialogs none;
+        EXPECT_EQ(DayReset::run(true, kNext), DayReset::Outcome::NoReset);
+    }
+    EXPECT_EQ(BusinessDay::stored(db()), kDay);
+
+    // After midnight: an order, its return to stock, and a comanda settled with the commission paid at
+    // the partner's inn.
+    at(kNext, 0, 45);
+    order("21", "2");
+    at(kNext, 0, 50);
+    reverse("21", "SUCO", ReversalKind::Return, "trocou");
+    addTicket({.comanda = 22, .preco = 60, .agente = "POUSADA SOL", .pago = "DEBITAR", .ticket = 703});
+    ASSERT_TRUE(db().exec("UPDATE passagens SET back1 = 35.5 WHERE comanda = 22"));
+    addLine("22", "PEIXE", 1, 40.0);
+    settle("22");
+
+    // Every row the program dated by itself carries the business day.
+    for (const char *table : {"retirado", "cortesia", "devolvido", "saida", "credito", "debito", "pedidos"})
+        EXPECT_EQ(db().scalar(QString("SELECT count(*) FROM %1 WHERE data IS NOT ?").arg(table),
+                              {kDay.toString(Qt::ISODate)})
+                      .toInt(),
+                  0)
+            << table;
+    EXPECT_EQ(count("credito") + count("debito"), 2);
+
+    // 01:10: the close.
+    at(kNext, 1, 10);
+    EndOfDay close;
+    close.load(db(), EndOfDay::closingDay(db()), "0", "0");
+    QStringList payouts;
+    for (const PayoutRow &r : close.rows()) payouts.append(r.quantity + "|" + r.description);
+    EXPECT_EQ(payouts, (QStringList{"POSTO|diesel", "2|Tickets"}));
+    close.handOver();
+
+    printers->setPageSize({11906, 200000});
+    relatoriofechamento(printer(), ClosingReportSource::live());
+    ASSERT_TRUE(printer().endDoc());
+    const QString live = printed(lastLines());
+    for (const char *listed : {"COCA (21)", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "diesel", "Tickets"})
+        EXPECT_TRUE(live.contains(listed)) << listed;
+
+    // The day copy the exit makes, named by the closing moment, reprints the same day.
+    const QString path = DataRoot::folder("backup") + "/10032024011000.db";
+    ASSERT_TRUE(db().copyTo(path));
+    ASSERT_TRUE(BusinessDay::store(db(), kNext));  // the next day begins; the copy keeps its own
+    const QList<ArchivedDayFile> files = DayArchive::list();
+    ASSERT_EQ(files.size(), 1);
+    QString error;
+    const auto archived = ArchivedDay::open(files.first(), &error);
+    ASSERT_TRUE(archived) << error.toStdString();
+    EXPECT_EQ(archived->day(), kDay);
+    relatoriofechamento(printer(), ClosingReportSource::archived(*archived));
+    ASSERT_TRUE(printer().endDoc());
+    const QString reprint = printed(lastLines());
+    for (const char *listed : {"01 - COCA", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "MANUTENÇÃO (POSTO)"})
+        EXPECT_TRUE(reprint.contains(listed)) << listed;
+    EXPECT_TRUE(reprint.contains(" Fechamento :10/03/2024-01:10:00"));
+}
