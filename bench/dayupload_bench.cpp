@@ -210,8 +210,6 @@ void BM_BareBatchedInsert20000(benchmark::State &state) {
 }
 }  // namespace
 
-}  // namespace
-
 bool benchUpload(int lines, RemoteSettings *settings, DayFile *file, QString *error) {
     UploadFixture &f = UploadFixture::get();
     static QHash<int, QString> files;
@@ -223,7 +221,6 @@ bool benchUpload(int lines, RemoteSettings *settings, DayFile *file, QString *er
     return f.admin(QStringLiteral("TRUNCATE consumo"));
 }
 
-namespace {
 BENCHMARK(BM_BareBatchedInsert20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DayUploadFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DayUploadAgain)->Unit(benchmark::kMillisecond)->Iterations(10);
