@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "export/dayupload.h"
 #include "platform/recordingprinters.h"
 #include "state/serverlists.h"
 
@@ -41,3 +42,7 @@ inline void orderPrintersOn() {
     m.Text16 = QStringLiteral("1");
     serverLists().setMirror(m);
 }
+
+// The private MariaDB's benchmark database with its consumo emptied, and a day file of 09/03/2024
+// with `lines` consumo lines (made once per count; dayupload_bench.cpp). False with why.
+bool benchUpload(int lines, RemoteSettings *settings, DayFile *file, QString *error);

@@ -4,8 +4,10 @@
 // server. Each run is one whole upload.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -48,7 +50,8 @@ struct UploadFixture {
             return;
         }
         DataRoot::use(dir.path());
-        if (!makeDatabase() || !makeDayFile()) return;
+        if (!makeDatabase()) return;
+        file = makeDayFile(kLines);
     }
     // The database stays on the throwaway server; the next run starts it afresh.
     ~UploadFixture() { setDialogResponder(nullptr); }
@@ -88,13 +91,14 @@ struct UploadFixture {
         return admin(QStringLiteral("CREATE TABLE bare LIKE consumo"));
     }
 
-    bool makeDayFile() {
+    // A day file of `lines` consumo lines; empty with the error set when it could not be made.
+    QString makeDayFile(int lines) {
         Database db;
-        const QString live = dir.filePath(QStringLiteral("live.db"));
-        if (!PdvDb::open(db, live, QStringLiteral("bench-day")).ok()) return false;
+        const QString live = dir.filePath(QStringLiteral("live-%1.db").arg(lines));
+        if (!PdvDb::open(db, live, QStringLiteral("bench-day")).ok()) return {};
         bool ok = Barco::writeLogin(db, QStringLiteral("ANA"), QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
         Transaction tx(db);
-        for (int i = 0; ok && i < kLines; ++i)
+        for (int i = 0; ok && i < lines; ++i)
             ok = db.exec(
                 QStringLiteral("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
                                "data, vendedor, local, bac3, bac4, pedido) VALUES (?, ?, 'CERVEJA', 2, "
@@ -114,16 +118,16 @@ struct UploadFixture {
         ok = ok && tx.commit();
         db.close();
         // Outside enviar/, so the upload leaves it in place.
-        file = dir.filePath(QStringLiteral("09032024200000.db"));
-        if (!ok || !Database::copyFile(live, file)) {
+        const QString made = dir.filePath(QStringLiteral("%1/09032024200000.db").arg(lines));
+        if (!ok || !QDir().mkpath(dir.filePath(QString::number(lines))) || !Database::copyFile(live, made)) {
             error = "the day file could not be made";
-            return false;
+            return {};
         }
-        return true;
+        return made;
     }
 
     bool upload() {
-        DayUpload up(settings, nullptr);
+        DayUpload up(settings, QString());
         const UploadResult r = up.run({{file, QStringLiteral("09032024200000.db"), {}}}, 0);
         return r.kind == UploadResult::Kind::Complete;
     }
@@ -205,6 +209,17 @@ void BM_BareBatchedInsert20000(benchmark::State &state) {
     run(state, false, true);
 }
 }  // namespace
+
+bool benchUpload(int lines, RemoteSettings *settings, DayFile *file, QString *error) {
+    UploadFixture &f = UploadFixture::get();
+    static QHash<int, QString> files;
+    if (f.error.isEmpty() && !files.contains(lines)) files.insert(lines, f.makeDayFile(lines));
+    *error = f.error;
+    if (!error->isEmpty()) return false;
+    *settings = f.settings;
+    *file = {files.value(lines), QStringLiteral("09032024200000.db"), {}};
+    return f.admin(QStringLiteral("TRUNCATE consumo"));
+}
 
 BENCHMARK(BM_BareBatchedInsert20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DayUploadFirst)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -26,6 +26,7 @@ const Baseline kBaselines[] = {
     {"BM_OrderScreenCommit10Lines", "BM_Bare10RowInsertOnABusyDay", 0},
     {"BM_CloseComanda30Lines", "BM_BareInsertCommit", 0},
     {"BM_Comandas300Tickets", "BM_LoopbackEcho", 2},
+    {"BM_ComandasDuringAnUpload", "BM_Comandas300Tickets", 2},
     {"BM_Order5Items", "BM_Bare5RowInsert", 2},
     {"BM_EndOfDayFigures", "BM_BareDayAggregates", 3},
     {"BM_ClosingReportLive", "BM_BareReportLines", 2},

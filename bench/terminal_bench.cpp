@@ -5,6 +5,7 @@
 // five-item orders each on a day that already holds 16,000 orders, against the same four terminals
 // answered by a server that only does a bare 5-row insert and commit per order, against a lone bare
 // insert with nobody in line, and the first 1,000 replies against the last 1,000. Median and p99.
+// Also "comandas" asked while a day file goes to the remote database.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 
 #include "benchsupport.h"
 #include "data/pdvdb.h"
+#include "export/uploadthread.h"
 #include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
@@ -131,6 +133,39 @@ void BM_Comandas300Tickets(benchmark::State &state) {
     timed(state, [&] { return c.ask("comandas", ")"); });
 }
 BENCHMARK(BM_Comandas300Tickets)->Unit(benchmark::kMicrosecond);
+
+// Terminal 1 asks "comandas" again and again, each as soon as its reply came, while a day file of
+// 150,000 consumo lines goes to the private MariaDB on the upload's own thread: the reply beside
+// BM_Comandas300Tickets, the same request with no upload.
+void BM_ComandasDuringAnUpload(benchmark::State &state) {
+    Client &c = terminal(1);
+    RemoteSettings settings;
+    DayFile file;
+    QString error;
+    if (!benchUpload(150000, &settings, &file, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    std::vector<double> us;
+    for (auto _ : state) {
+        UploadThread upload;
+        auto result = std::make_shared<UploadResult>();
+        QElapsedTimer run;
+        run.start();
+        upload.start([settings, file, result] { *result = DayUpload(settings, QString()).run({file}, 0); });
+        while (upload.running()) {
+            QElapsedTimer e;
+            e.start();
+            if (!c.ask("comandas", ")")) state.SkipWithError("no reply");
+            us.push_back(double(e.nsecsElapsed()) / 1000.0);
+        }
+        if (result->kind != UploadResult::Kind::Complete) state.SkipWithError("the upload failed");
+        state.counters["upload_s"] = double(run.elapsed()) / 1000.0;
+        state.counters["replies"] = double(us.size());
+    }
+    reportTimes(state, us);
+}
+BENCHMARK(BM_ComandasDuringAnUpload)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Order5Items(benchmark::State &state) {
     Client &c = terminal(2);

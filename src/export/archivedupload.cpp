@@ -1,12 +1,25 @@
 #include "export/archivedupload.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <memory>
 
 #include "export/dayupload.h"
 #include "export/remotemap.h"
 #include "export/remoteschema.h"
+#include "export/uploadthread.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+
+namespace {
+// The one thread of the viewer's presses; owned by the application, whose end waits for it too.
+UploadThread *pressThread(bool create) {
+    static QPointer<UploadThread> thread;
+    if (!thread && create) thread = new UploadThread(QCoreApplication::instance());
+    return thread;
+}
+}  // namespace
 
 namespace ArchivedDayUpload {
 QStringList messages(const QString &dayFilePath, const RemoteSettings &settings) {
@@ -22,7 +35,8 @@ QStringList messages(const QString &dayFilePath, const RemoteSettings &settings)
     const QString notSent =
         QStringLiteral("Arquivo %1 não enviado: %2").arg(QFileInfo(dayFilePath).fileName());
     Database local;
-    if (!local.open(dayFilePath, QStringLiteral("archived-upload"), Database::Access::ReadOnly) ||
+    if (!local.open(dayFilePath, uniqueConnectionName(QStringLiteral("archived-upload")),
+                    Database::Access::ReadOnly) ||
         !local.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid())
         return {notSent.arg(QStringLiteral("o arquivo não pode ser aberto"))};
     const QString day = dayTextOf(local, QFileInfo(dayFilePath).fileName());
@@ -57,6 +71,22 @@ QStringList messages(const QString &dayFilePath, const RemoteSettings &settings)
 }
 
 void run(const QString &dayFilePath) {
-    for (const QString &m : messages(dayFilePath)) msgBox(m);
+    UploadThread *thread = pressThread(true);
+    if (thread->running()) return;
+    const RemoteSettings settings = RemoteSettings::current();  // read here, not on the run's thread
+    auto shown = std::make_shared<QStringList>();
+    thread->start([dayFilePath, settings, shown] { *shown = messages(dayFilePath, settings); },
+                  [shown] {
+                      for (const QString &m : *shown) msgBox(m);
+                  });
+}
+
+bool running() {
+    const UploadThread *thread = pressThread(false);
+    return thread && thread->running();
+}
+
+void wait() {
+    delete pressThread(false);  // waits for the job and drops its messages
 }
 }  // namespace ArchivedDayUpload

@@ -12,6 +12,11 @@ namespace ArchivedDayUpload {
 // <n>arquivos." with the rows sent after caixa, after passagens and after consumo; otherwise one
 // message saying why nothing was sent. An empty path is "no copy open".
 QStringList messages(const QString &dayFilePath, const RemoteSettings &settings = RemoteSettings::current());
-// messages(), each shown with an OK button: what the viewer's button does.
+// What the viewer's button does: messages() on a thread of its own (export/uploadthread.h), then
+// each message shown with an OK button. A press while a copy is still being sent does nothing.
 void run(const QString &dayFilePath);
+// From run() until its messages have been shown.
+bool running();
+// Blocks until a copy being sent has gone or failed (the program's end); its messages are dropped.
+void wait();
 }  // namespace ArchivedDayUpload

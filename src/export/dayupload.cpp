@@ -14,7 +14,6 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dataroot.h"
-#include "platform/dialogs.h"
 
 namespace {
 // Rows per INSERT: few round trips, statements of modest size.
@@ -100,17 +99,8 @@ TableTexts textsOf(const QString &t) {
     return texts.value(t);
 }
 
-// caixa, passagens and consumo let the loop run as their rows go; the others once before.
-bool yieldsPerRow(const QString &t) {
-    return t == QLatin1String("caixa") || t == QLatin1String("passagens") || t == QLatin1String("consumo");
-}
-
 void emitLine(const UploadEvents &e, const QString &line) {
     if (e.log) e.log(line);
-}
-
-void emitYield(const UploadEvents &e) {
-    if (e.yield) e.yield();
 }
 
 bool hasTable(const Database &db, const QString &table) {
@@ -287,7 +277,6 @@ bool sendTable(RemoteConnection &remote, const Database &local, const QString &d
         emitLine(events, texts.count + QString::number(count));
     if (texts.when == CountLine::AlwaysAndAgain && count > 0)
         emitLine(events, texts.count + QString::number(count));
-    emitYield(events);
 
     SqlQuery rows(local, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Schema::quote(t.name), order));
     if (!rows.exec()) {
@@ -296,7 +285,6 @@ bool sendTable(RemoteConnection &remote, const Database &local, const QString &d
     }
     Batch batch(remote, t.name, t.master ? QString() : day);
     const RemoteRowMapper mapper(t, rows.raw().record());
-    const bool perRow = yieldsPerRow(t.name);
     while (rows.next()) {
         const QSqlQuery &row = rows.raw();
         if (!mapper.sends(row, day)) continue;
@@ -305,7 +293,6 @@ bool sendTable(RemoteConnection &remote, const Database &local, const QString &d
         if (batch.inserted() != before) {
             *sent = batch.inserted();
             if (events.sent && t.name != QLatin1String("usuarios")) events.sent(*sent);
-            if (perRow) emitYield(events);
         }
     }
     if (!batch.flush()) return false;
@@ -321,22 +308,18 @@ int secondsBetween(const QTime &start, const QTime &end) {
     return s;
 }
 
-DayUpload::DayUpload(const RemoteSettings &settings, const Database *masters)
-    : settings_(settings), masters_(masters) {}
+DayUpload::DayUpload(const RemoteSettings &settings, const QString &mastersPath)
+    : settings_(settings), mastersPath_(mastersPath) {}
 
 void DayUpload::log(const QString &line) const {
     emitLine(events, line);
-}
-
-void DayUpload::yield() const {
-    emitYield(events);
 }
 
 UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
     UploadResult result;
     const QTime start = Clock::time();
     if (files.isEmpty()) {
-        msgBox(QStringLiteral("Nenhum arquivo selecionado"));
+        result.message = QStringLiteral("Nenhum arquivo selecionado");
         return result;
     }
     if (first < 0 || first >= files.size()) first = 0;
@@ -344,13 +327,14 @@ UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
     RemoteConnection remote;
     if (!remote.open(settings_)) {
         result.kind = UploadResult::Kind::NoConnection;
-        msgBox(QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
-                   .arg(remote.reason()));
+        result.message =
+            QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
+                .arg(remote.reason());
         return result;
     }
     if (!RemoteSchema::prepare(remote)) {
         result.kind = UploadResult::Kind::NoConnection;
-        msgBox(RemoteSchema::notPreparedMessage(remote.reason()));
+        result.message = RemoteSchema::notPreparedMessage(remote.reason());
         return result;
     }
     bool complete = true;
@@ -372,26 +356,27 @@ UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
     result.kind = complete ? UploadResult::Kind::Complete : UploadResult::Kind::Incomplete;
     if (events.finished) events.finished();
     if (complete)
-        msgBox(QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2")
-                   .arg(result.sent)
-                   .arg(result.seconds));
+        result.message =
+            QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2")
+                .arg(result.sent)
+                .arg(result.seconds);
     else
-        msgBox(QStringLiteral("  > >>  IMPORTAÇÃO INCOMPLETA  << <  %1 IMPORTADOS, %2 NÃO ENVIADOS .")
-                   .arg(result.sent)
-                   .arg(result.notSent));
+        result.message =
+            QStringLiteral("  > >>  IMPORTAÇÃO INCOMPLETA  << <  %1 IMPORTADOS, %2 NÃO ENVIADOS .")
+                .arg(result.sent)
+                .arg(result.notSent);
     return result;
 }
 
 bool DayUpload::sendFile(RemoteConnection &remote, const DayFile &file, int index) {
     if (events.fileBegun) events.fileBegun(index, file);
-    yield();
     if (events.path) events.path(file.path);
     log(QStringLiteral(" >>   ") + file.path);
-    yield();
 
     Database local;
     // A file that is no database opens all the same: reading its schema tells.
-    if (!local.open(file.path, QStringLiteral("dayfile-upload"), Database::Access::ReadOnly) ||
+    if (!local.open(file.path, uniqueConnectionName(QStringLiteral("dayfile-upload")),
+                    Database::Access::ReadOnly) ||
         !local.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid()) {
         reason_ = QStringLiteral("o arquivo não pode ser aberto");
         return false;
@@ -410,7 +395,6 @@ bool DayUpload::sendFile(RemoteConnection &remote, const DayFile &file, int inde
         if (t.master || !ticked(t)) continue;
         const TableTexts texts = textsOf(t.name);
         if (events.phase) events.phase(texts.phase);
-        if (!yieldsPerRow(t.name)) yield();
         if (!hasTable(local, t.name)) {
             log(QStringLiteral("Tabela %1 ausente no arquivo").arg(t.name));
             continue;
@@ -438,11 +422,17 @@ bool DayUpload::sendFile(RemoteConnection &remote, const DayFile &file, int inde
 }
 
 bool DayUpload::sendMasters(RemoteConnection &remote) {
-    if (!masters_ || !masters_->isOpen()) return true;
+    if (mastersPath_.isEmpty()) return true;
     QList<const RemoteTable *> masters;
     for (const RemoteTable &t : RemoteMap::tables())
         if (t.master && ticked(t)) masters.append(&t);
     if (masters.isEmpty()) return true;
+    Database live;
+    if (!live.open(mastersPath_, uniqueConnectionName(QStringLiteral("masters-upload")),
+                   Database::Access::ReadOnly)) {
+        reason_ = QStringLiteral("o banco de dados não pode ser lido");
+        return false;
+    }
     if (!remote.begin()) {
         reason_ = remote.reason();
         return false;
@@ -451,9 +441,8 @@ bool DayUpload::sendMasters(RemoteConnection &remote) {
         const TableTexts texts = textsOf(t->name);
         if (events.phase) events.phase(texts.phase);
         if (!texts.extra.isEmpty()) log(texts.extra);
-        yield();
         int sent = 0;
-        if (!sendTable(remote, *masters_, {}, {t, {}}, events, &sent)) {
+        if (!sendTable(remote, live, {}, {t, {}}, events, &sent)) {
             reason_ = remote.reason();
             remote.rollback();
             return false;

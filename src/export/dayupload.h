@@ -3,8 +3,8 @@
 // "todos"), and what the archived-day upload shares with it. Each day file is one remote
 // transaction that replaces the rows of its day in every table it sends, so a file sent twice, or a
 // later copy of the same day, leaves each row once. The master tables are replaced from the live
-// database once every file has gone. The run reports through callbacks; it shows its closing message
-// itself.
+// database once every file has gone. The run reports through callbacks and returns its closing
+// message; it shows no window, so it may run on a thread of its own (export/uploadthread.h).
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -43,7 +43,6 @@ struct UploadEvents {
     std::function<void(const QString &line)> log;                   // a line of the progress log
     std::function<void(int rows)> counted;                          // the local table's rows
     std::function<void(int sent)> sent;                             // rows sent so far
-    std::function<void()> yield;                                    // let the event loop run
     std::function<void()> finished;  // the last file and the masters are done, before the message
 };
 
@@ -67,17 +66,21 @@ struct UploadResult {
     int sent = 0;     // files sent
     int notSent = 0;  // files left waiting
     int seconds = 0;
+    QString message;  // the closing message, for the operator
 };
 
+// A run opens every connection it uses on the thread it runs on, each under a name of its own: the
+// remote link, each day file read-only, and the live database (mastersPath; empty: no masters)
+// read-only, so that nothing of the run ever writes there.
 class DayUpload {
   public:
-    DayUpload(const RemoteSettings &settings, const Database *masters);
+    DayUpload(const RemoteSettings &settings, const QString &mastersPath);
 
     // The tables ticked in the window, by name; all when never set.
     void setTables(const QSet<QString> &names) { tables_ = names; }
     UploadEvents events;
 
-    // Sends files[first..] in order and then the masters; shows the closing message.
+    // Sends files[first..] in order and then the masters; the closing message is the result's.
     UploadResult run(const QList<DayFile> &files, int first);
 
   private:
@@ -85,10 +88,9 @@ class DayUpload {
     bool sendFile(RemoteConnection &remote, const DayFile &file, int index);
     bool sendMasters(RemoteConnection &remote);
     void log(const QString &line) const;
-    void yield() const;
 
     RemoteSettings settings_;
-    const Database *masters_;
+    QString mastersPath_;
     std::optional<QSet<QString>> tables_;
     QString reason_;
 };

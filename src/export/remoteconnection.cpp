@@ -29,7 +29,12 @@ RemoteSettings RemoteSettings::current() {
     s.database = c.db.trimmed();
     s.port = IniSettings::value(QStringLiteral("remote/port"), 3306).toInt();
     s.tlsCa = IniSettings::value(QStringLiteral("remote/tls_ca")).toString().trimmed();
+    s.timeout = qMax(1, IniSettings::value(QStringLiteral("remote/timeout"), s.timeout).toInt());
     return s;
+}
+
+QString uniqueConnectionName(const QString &prefix) {
+    return QStringLiteral("%1-%2").arg(prefix).arg(nextConnection.fetchAndAddRelaxed(1));
 }
 
 QString remoteQuote(const QString &name) {
@@ -38,8 +43,7 @@ QString remoteQuote(const QString &name) {
     return QLatin1Char('`') + q + QLatin1Char('`');
 }
 
-RemoteConnection::RemoteConnection()
-    : name_(QStringLiteral("remote-%1").arg(nextConnection.fetchAndAddRelaxed(1))) {}
+RemoteConnection::RemoteConnection() : name_(uniqueConnectionName(QStringLiteral("remote"))) {}
 
 RemoteConnection::~RemoteConnection() {
     close();
@@ -71,7 +75,10 @@ bool RemoteConnection::open(const RemoteSettings &settings) {
         db.setDatabaseName(settings.database);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+        QString options = QStringLiteral(
+                              "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=%1;"
+                              "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                              .arg(qMax(1, settings.timeout));
         if (!settings.tlsCa.isEmpty()) options += QStringLiteral(";SSL_CA=") + settings.tlsCa;
         db.setConnectOptions(options);
         opened = db.open();

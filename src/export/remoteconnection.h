@@ -16,12 +16,17 @@ struct RemoteSettings {
     QString database;
     int port = 3306;
     QString tlsCa;  // certificate authority file; empty = a plain link
+    // Seconds a read or a write on the link may wait for the server: a server that stops answering
+    // fails the statement then, rather than holding the run for ever.
+    int timeout = 30;
 
     // The settings window's values (connectionSettings(): ip, us, pw, db, read by name) with
-    // remote/port and remote/tls_ca of pdv.ini.
+    // remote/port, remote/tls_ca and remote/timeout of pdv.ini.
     static RemoteSettings current();
 };
 
+// One link on the thread that opens it (Qt's connections belong to their thread): opened, used
+// and closed there, under a name no other link has.
 class RemoteConnection {
   public:
     RemoteConnection();
@@ -29,9 +34,9 @@ class RemoteConnection {
     RemoteConnection(const RemoteConnection &) = delete;
     RemoteConnection &operator=(const RemoteConnection &) = delete;
 
-    // Connects (10 s timeout). With an authority set, the link is TLS: a server whose certificate
-    // that authority did not sign is refused, and a connection that reports no cipher is closed.
-    // False with reason() set when there is no usable connection.
+    // Connects (10 s timeout; reads and writes then wait settings.timeout at most). With an authority set,
+    // the link is TLS: a server whose certificate that authority did not sign is refused, and a connection
+    // that reports no cipher is closed. False with reason() set when there is no usable connection.
     bool open(const RemoteSettings &settings);
     void close();
     bool isOpen() const;
@@ -52,6 +57,9 @@ class RemoteConnection {
     QString name_;
     QString reason_;
 };
+
+// A connection name no other connection of the process has: "<prefix>-<n>".
+QString uniqueConnectionName(const QString &prefix);
 
 // A name in backquotes, for the remote statements (`valor venda`, `Preço`).
 QString remoteQuote(const QString &name);

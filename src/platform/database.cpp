@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <atomic>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -31,7 +32,7 @@ constexpr int kBusyTimeoutMs = 5000;
 // kept ones are let go once this many are idle.
 constexpr int kKeptStatements = 256;
 // Every opening of any connection gets its own number, so nothing prepared survives a reopening.
-quint64 nextOpening = 0;
+std::atomic<quint64> nextOpening{0};  // connections open on more than one thread (the uploads)
 
 QString foldForCompare(QStringView s) {
     const QString d = s.toString().normalized(QString::NormalizationForm_D);

@@ -2,9 +2,12 @@
 
 #include "export/archivedupload.h"
 #include "platform/dataroot.h"
+#include "platform/inisettings.h"
 #include "support/day_fixture.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
+#include "support/silent_proxy.h"
+#include "support/wait.h"
 
 namespace {
 QString sentMessage(const QString &count) {
@@ -66,8 +69,10 @@ TEST_F(ArchivedUploadTest, PressedTwiceEachRowIsThereOnce) {
     ScriptedDialogs dialogs;
     for (int press = 0; press < 2; ++press)
         for (const char *n : {"3", "7", "17"}) dialogs.expect(sentMessage(n), MsgResult::OK);
-    ArchivedDayUpload::run(path);
-    ArchivedDayUpload::run(path);
+    for (int press = 0; press < 2; ++press) {
+        ArchivedDayUpload::run(path);
+        ASSERT_TRUE(waitUntil([] { return !ArchivedDayUpload::running(); }, 30000));
+    }
     EXPECT_EQ(remoteCount("caixa"), 3);
     EXPECT_EQ(remoteCount("passagens"), 4);
     EXPECT_EQ(remoteCount("consumo"), 10);
@@ -102,4 +107,22 @@ TEST_F(ArchivedUploadTest, FailuresLeaveNothingOfThePressAndSayWhy) {
     ASSERT_EQ(noConnection.size(), 1);
     EXPECT_TRUE(noConnection.first().startsWith("Não foi possível conectar ao servidor remoto: "));
     EXPECT_TRUE(noConnection.first().endsWith(". Nenhum arquivo foi enviado."));
+}
+
+TEST_F(ArchivedUploadTest, APressAgainstAServerThatStopsAnsweringEndsWithItsMessageAndSendsNothing) {
+    const QString path = archivedDay();
+    SilentProxy link(server.host, server.port, "`passagens`");
+    ASSERT_NE(link.port(), 0);
+    IniSettings::setValue("remote/port", link.port());
+    IniSettings::setValue("remote/timeout", 1);
+    ScriptedDialogs dialogs;
+    dialogs.expectContaining("Arquivo 09032024200000.db não enviado: ", MsgResult::OK);
+    ArchivedDayUpload::run(path);
+    // The press returns at once; the loop goes on while the link is dead.
+    EXPECT_TRUE(ArchivedDayUpload::running());
+    EXPECT_TRUE(waitUntil([&] { return link.silent(); }, 10000));
+    ArchivedDayUpload::run(path);  // pressed again meanwhile: nothing more
+    ASSERT_TRUE(waitUntil([] { return !ArchivedDayUpload::running(); }, 10000));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(remoteCount("caixa") + remoteCount("passagens") + remoteCount("consumo"), 0);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 
 #include "data/barco.h"
 #include "data/businessday.h"
+#include "data/pdvdb.h"
 #include "export/archivedupload.h"
 #include "export/dayupload.h"
 #include "platform/clock.h"
@@ -14,6 +16,7 @@
 #include "support/day_fixture.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
+#include "support/silent_proxy.h"
 
 namespace {
 const QString kOk = QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2");
@@ -27,12 +30,15 @@ const QString kNoConnection = QStringLiteral("Não foi possível conectar ao ser
 
 class DayUploadTest : public RemoteDbTest {
   protected:
-    // Runs "todos" over the send folder from its first file, keeping the progress log.
+    // Runs "todos" over the send folder from its first file, keeping the progress log, and shows the
+    // closing message as the window does.
     UploadResult upload(const std::function<void(const QString &phase)> &onPhase = {}) {
-        DayUpload up(RemoteSettings::current(), &db());
+        DayUpload up(RemoteSettings::current(), PdvDb::livePath());
         up.events.log = [this](const QString &line) { log.append(line); };
         up.events.phase = onPhase;
-        return up.run(DayFiles::list(DayFiles::sendFolder()), -1);
+        const UploadResult r = up.run(DayFiles::list(DayFiles::sendFolder()), -1);
+        if (!r.message.isEmpty()) msgBox(r.message);
+        return r;
     }
     QStringList waiting() const {
         return QDir(DayFiles::sendFolder()).entryList({"*.db"}, QDir::Files, QDir::Name);
@@ -61,13 +67,12 @@ TEST_F(DayUploadTest, OneDayFileArrivesMappedAndMovesToTheSentFolder) {
         QFile twin(DataRoot::file("enviar/09032024200000.txt"));
         ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
     }
-    ScriptedDialogs dialogs;
-    dialogs.expect(kOk.arg(1).arg(30), MsgResult::OK);
-    DayUpload up(RemoteSettings::current(), &db());
+    DayUpload up(RemoteSettings::current(), PdvDb::livePath());
     up.events.log = [this](const QString &line) { log.append(line); };
     up.events.path = [&](const QString &) { clock.set(QDateTime(QDate(2024, 3, 10), QTime(0, 0, 20))); };
     const UploadResult r = up.run(DayFiles::list(DayFiles::sendFolder()), -1);
     EXPECT_EQ(r.kind, UploadResult::Kind::Complete);
+    EXPECT_EQ(r.message, kOk.arg(1).arg(30));
 
     EXPECT_EQ(
         remoteRows("SELECT dia, passagem, consumo, total, comanda, data, bak1, bak3, cedito, pix, vale FROM "
@@ -307,6 +312,38 @@ TEST_F(DayUploadTest, AConnectionLostMidFileLeavesNothingOfThatFile) {
     EXPECT_TRUE(log.last().startsWith("Arquivo 09032024200000.db não enviado: ")) << log.last().toStdString();
     EXPECT_EQ(remoteCount("caixa") + remoteCount("passagens") + remoteCount("usuarios"), 0);
     EXPECT_EQ(waiting(), QStringList{"09032024200000.db"});
+}
+
+TEST_F(DayUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheTimeoutAndKeepsItsDayAsItWas) {
+    DayFixture::fill(db(), QDate(2024, 3, 9), "A");
+    DayFixture::copyToSend(db(), "09032024200000.db");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining(okOf(1), MsgResult::OK);
+        upload();
+    }
+    // A later copy of that day and the next day, over a link that goes dead at the first consumo
+    // insert: caixa and passagens of the day are already replaced in the open transaction.
+    DayFixture::fill(db(), QDate(2024, 3, 9), "B");
+    DayFixture::copyToSend(db(), "09032024230000.db");
+    DayFixture::fill(db(), QDate(2024, 3, 10), "C");
+    DayFixture::copyToSend(db(), "10032024200000.db");
+    SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
+    ASSERT_NE(link.port(), 0);
+    IniSettings::setValue("remote/port", link.port());
+    IniSettings::setValue("remote/timeout", 1);
+    log.clear();
+    ScriptedDialogs dialogs;
+    dialogs.expect(kIncomplete.arg(0).arg(2), MsgResult::OK);
+    QElapsedTimer took;
+    took.start();
+    upload();
+    EXPECT_TRUE(link.silent());
+    EXPECT_LT(took.elapsed(), 5000);  // the timeout of 1 s, and a margin for a busy machine
+    EXPECT_TRUE(log.last().startsWith("Arquivo 09032024230000.db não enviado: ")) << log.last().toStdString();
+    EXPECT_EQ(remoteRows("SELECT dia, nome FROM passagens"), QStringList{"09/03/2024|JOÃO A"});
+    EXPECT_EQ(remoteCount("caixa"), 2);
+    EXPECT_EQ(waiting(), (QStringList{"09032024230000.db", "10032024200000.db"}));
 }
 
 TEST_F(DayUploadTest, ARefusedRowStopsTheRunAtItsFileAndKeepsTheMastersAsTheyWere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/pdvdb.h"
+#include "export/archivedupload.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
@@ -46,6 +47,7 @@ class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
 
 void resetGlobalState() {
     setDialogResponder(&unscripted);
+    ArchivedDayUpload::wait();  // a press still sending ends here, its messages dropped
     // Windows are gone by now; what is still connected is a test's own lambda, which must not run in
     // the next test.
     for (QObject *state : std::initializer_list<QObject *>{&console(), &serverLists(), &deskEvents(),

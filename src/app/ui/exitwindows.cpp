@@ -6,6 +6,7 @@
 #include "data/pdvdb.h"
 #include "dayend/closingreport.h"
 #include "dayend/ui/finaliza.h"
+#include "export/archivedupload.h"
 #include "export/ui/exporta2.h"
 #include "orders/operatorlog.h"
 #include "platform/ui/forms.h"
@@ -25,7 +26,8 @@ ExitSteps exitWindows() {
 }
 
 void endProgram() {
-    forms().unloadAll();
+    ArchivedDayUpload::wait();
+    forms().unloadAll();  // an export window's run ends before its window goes
     QCoreApplication::exit(0);
 }
 

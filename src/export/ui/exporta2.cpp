@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "data/pdvdb.h"
+#include "export/uploadthread.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -84,7 +85,8 @@ exporta2::exporta2()
       Label4(label(this, "Label4")),
       Label15(label(this, "Label15")),
       Label35(label(this, "Label35")),
-      folders_(new QFileSystemModel(this)) {
+      folders_(new QFileSystemModel(this)),
+      upload_(new UploadThread(this)) {
     setWindowTitle(QStringLiteral("Check2"));
     senha->setEchoMode(QLineEdit::Password);  // a password box is always masked
     for (QLineEdit *box : {ip, banco, user, senha}) box->setMinimumWidth(160);
@@ -183,6 +185,13 @@ exporta2::exporta2()
     showFiles(DataRoot::folder(QStringLiteral("enviar")));
 }
 
+exporta2::~exporta2() {
+    // Unloaded at the program's end while a run goes on: the run ends first, its reports unshown.
+    const bool cursorSet = upload_->running();
+    delete upload_;
+    if (cursorSet) QApplication::restoreOverrideCursor();
+}
+
 void exporta2::setDirPath(const QString &path) {
     const QModelIndex index = folders_->index(path);
     Dir1->setCurrentIndex(index);
@@ -237,15 +246,16 @@ void exporta2::Command4_Click() {
     bar2->setValue(0);
 
     const int first = File1->currentRow();
-    DayUpload upload(settings(), PdvDb::live().isOpen() ? &PdvDb::live() : nullptr);
+    // The run reads the live database on a read-only connection of its own.
+    auto upload =
+        std::make_shared<DayUpload>(settings(), PdvDb::live().isOpen() ? PdvDb::livePath() : QString());
     QSet<QString> tables;
     for (const RemoteTable &t : RemoteMap::tables())
         if (checks.value(t.checkBox)->isChecked()) tables.insert(t.name);
-    upload.setTables(tables);
-    int begun = 0;
-    UploadEvents &e = upload.events;
-    e.fileBegun = [&](int index, const DayFile &file) {
-        bar2->setValue(qMin(++begun, bar2->maximum()));
+    upload->setTables(tables);
+    UploadEvents e;
+    e.fileBegun = [this](int index, const DayFile &file) {
+        bar2->setValue(qMin(bar2->value() + 1, bar2->maximum()));
         File1->setCurrentRow(index);
         List1->addItem(file.name);
         Label35->setText(QString::number(index));
@@ -266,14 +276,16 @@ void exporta2::Command4_Click() {
         bar3->setValue(0);
     };
     e.sent = [this](int sent) { bar3->setValue(qMin(sent, bar3->maximum())); };
-    e.yield = [] { QCoreApplication::processEvents(); };
-    e.finished = [this] {
-        QApplication::restoreOverrideCursor();
-        Label19->setText(Format::longTime(Clock::time()));
-    };
-    const UploadResult result = upload.run(files_, first);
-    if (result.kind == UploadResult::Kind::NothingListed || result.kind == UploadResult::Kind::NoConnection)
-        QApplication::restoreOverrideCursor();
+    e.finished = [this] { Label19->setText(Format::longTime(Clock::time())); };
+    upload->events = upload_->queued(e);
+    auto result = std::make_shared<UploadResult>();
+    upload_->start([upload, result, files = files_, first] { *result = upload->run(files, first); },
+                   [this, result] { runEnded(*result); });
+}
+
+void exporta2::runEnded(const UploadResult &result) {
+    QApplication::restoreOverrideCursor();
+    if (!result.message.isEmpty()) msgBox(result.message);
 
     // The files sent have left the send folder.
     showFiles(folder_);

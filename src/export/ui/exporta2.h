@@ -1,6 +1,7 @@
 #pragma once
 // The export window: lists the day files waiting in enviar/, holds the remote connection values
-// taken from the settings window, and sends the listed files with "todos". Shown modally by the exit
+// taken from the settings window, and sends the listed files with "todos" on a thread of its own,
+// showing the run as it goes; buttons and close box wait for the run's end. Shown modally by the exit
 // sequence and from the console's "Manutenção / Exportar"; "&Sair" closes it.
 #include <QList>
 #include <QMap>
@@ -18,11 +19,13 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTreeView;
+class UploadThread;
 
 class exporta2 : public QWidget {
     Q_OBJECT
   public:
     exporta2();
+    ~exporta2() override;
 
     QComboBox *Drive1;       // the mounted volumes
     QTreeView *Dir1;         // folders; the file list follows the current one
@@ -47,6 +50,7 @@ class exporta2 : public QWidget {
     // The folder the file list shows.
     QString folder() const { return folder_; }
     void setDirPath(const QString &path);
+    // From "todos" until its closing message has been answered.
     bool running() const { return running_; }
 
     void Form_Activate();
@@ -62,9 +66,11 @@ class exporta2 : public QWidget {
     void Dir1_Change();
     void showFiles(const QString &folder);
     RemoteSettings settings() const;
+    void runEnded(const UploadResult &result);
 
     QFileSystemModel *folders_;
     QString folder_;
     QList<DayFile> files_;
+    UploadThread *upload_;
     bool running_ = false;
 };

@@ -6,15 +6,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTreeView>
 
+#include "data/pdvdb.h"
 #include "export/ui/exporta2.h"
+#include "orders/serverstate.h"
 #include "platform/dataroot.h"
+#include "platform/inisettings.h"
+#include "platform/tcpports.h"
 #include "platform/ui/forms.h"
+#include "server/terminalserver.h"
 #include "state/connectionsettings.h"
 #include "support/day_fixture.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
+#include "support/silent_proxy.h"
 #include "support/ui/windows.h"
 
 namespace {
@@ -114,12 +123,19 @@ TEST_F(Exporta2UploadTest, TodosSendsTheListedFilesAndShowsTheRun) {
     processPendingEvents();
     EXPECT_EQ(w.Label9->text(), "1");
     w.checks.value("Check_saida")->setChecked(false);
+    // The run reads the live database on connections of its own and writes nothing there.
+    const QStringList connections = QSqlDatabase::connectionNames();
+    const QVariant liveVersion = db().scalar("PRAGMA data_version");
     {
         AtClosingMessage dialogs(w);
         dialogs.expectContaining("  > >>  IMPORTAÇÃO OK  << <  1 IMPORTADOS .", MsgResult::OK);
         w.Command4->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 20000));
         EXPECT_FALSE(dialogs.buttonsEnabled);
     }
+    EXPECT_EQ(db().scalar("PRAGMA data_version"), liveVersion);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+    EXPECT_EQ(remoteCount("produtos"), count("produtos"));  // the masters, read from the live file
     EXPECT_EQ(w.List2->item(0)->text(), " >>   " + path);
     EXPECT_FALSE(items(w.List2).contains(QString(33, '-')));  // saida was not ticked
     EXPECT_EQ(items(w.List1), QStringList{"09032024200000.db"});
@@ -151,9 +167,99 @@ TEST_F(Exporta2UploadTest, TodosStartsAtTheSelectedFile) {
         ScriptedDialogs dialogs;
         dialogs.expectContaining("IMPORTAÇÃO OK", MsgResult::OK);
         w.Command4->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 20000));
     }
     EXPECT_EQ(items(w.List1), (QStringList{"09032024200000.db", "10032024200000.db"}));
     EXPECT_EQ(remoteRows("SELECT DISTINCT dia FROM caixa ORDER BY dia"),
               (QStringList{"09/03/2024", "10/03/2024"}));
     EXPECT_EQ(w.Label9->text(), "1");  // the first is still waiting
+}
+
+namespace {
+// The threads of this process named as the upload names its own.
+int uploadThreads() {
+    int n = 0;
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "upload") ++n;
+    }
+    return n;
+}
+
+// Terminal 1 of a terminal server on any free port, with one open ticket.
+struct Terminal {
+    TerminalServer server;
+    QTcpSocket socket;
+    QByteArray received;
+    Terminal() {
+        for (TcpService s :
+             {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
+              TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
+            IniSettings::setValue(servicePortKey(s), 0);
+        EXPECT_TRUE(PdvDb::live().exec(
+            "INSERT INTO passagens (numerodoticket, nome, comanda, passageiros) VALUES (500, 'ANA', 12, 2)"));
+        ServerState::activate(PdvDb::live());
+        server.start();
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, quint16(server.socket(1).localPort()));
+    }
+    // "comandas" answered: the open tickets' list, ended by ")".
+    bool answered() {
+        received.clear();
+        socket.write("comandas");
+        return QTest::qWaitFor([this] { return received.endsWith(")"); }, 3000);
+    }
+};
+}  // namespace
+
+TEST_F(Exporta2UploadTest, ASilentServerEndsTheRunWithItsMessageWhileTheTerminalsAreAnswered) {
+    DayFixture::fill(db(), QDate(2024, 3, 9));
+    DayFixture::copyToSend(db(), "09032024200000.db");
+    SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
+    ASSERT_NE(link.port(), 0);
+    IniSettings::setValue("remote/port", link.port());
+    IniSettings::setValue("remote/timeout", 1);
+    Terminal terminal;
+    ASSERT_TRUE(terminal.answered());
+    exporta2 &w = forms().exporta2();
+    ASSERT_TRUE(activate(&w));
+    processPendingEvents();
+    {
+        AtClosingMessage dialogs(w);
+        dialogs.expect("  > >>  IMPORTAÇÃO INCOMPLETA  << <  0 IMPORTADOS, 1 NÃO ENVIADOS .", MsgResult::OK);
+        w.Command4->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, 10000));
+        EXPECT_EQ(uploadThreads(), 1);
+        EXPECT_TRUE(terminal.answered());
+        EXPECT_FALSE(w.Command4->isEnabled() || w.Command2->isEnabled() || w.Command11->isEnabled());
+        EXPECT_FALSE(w.close());  // the close box waits for the run
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 10000));
+        EXPECT_FALSE(dialogs.buttonsEnabled);
+    }
+    EXPECT_TRUE(items(w.List2).last().startsWith("Arquivo 09032024200000.db não enviado: "))
+        << items(w.List2).last().toStdString();
+    EXPECT_EQ(w.Label9->text(), "1");  // still waiting
+    EXPECT_EQ(remoteCount("caixa"), 0);
+    EXPECT_TRUE(w.Command2->isEnabled());
+    w.Command2->click();
+    processPendingEvents();
+    EXPECT_FALSE(forms().isLoaded<exporta2>());
+    EXPECT_EQ(uploadThreads(), 0);
+}
+
+TEST_F(Exporta2UploadTest, AWindowUnloadedDuringARunEndsTheRunFirst) {
+    DayFixture::fill(db(), QDate(2024, 3, 9));
+    DayFixture::copyToSend(db(), "09032024200000.db");
+    SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
+    IniSettings::setValue("remote/port", link.port());
+    IniSettings::setValue("remote/timeout", 1);
+    exporta2 &w = forms().exporta2();
+    ASSERT_TRUE(activate(&w));
+    w.Command4->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, 10000));
+    forms().unloadAll();  // the program's end
+    flushDeletes();
+    EXPECT_EQ(uploadThreads(), 0);
+    processPendingEvents();  // its closing message is not shown: nobody scripted one
 }
