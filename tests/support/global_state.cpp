@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/pdvdb.h"
+#include "orders/logpdf.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
@@ -53,6 +54,7 @@ void resetGlobalState() {
         QObject::disconnect(state, nullptr, nullptr, nullptr);
     PdvDb::closeLive();
     Clock::fix(QDateTime());
+    LogPdf::shared().reset();
     RecordingPrinters::install();
     console().reset();
     session() = Session();
