@@ -96,10 +96,8 @@ RowsTable::RowsTable(const QStringList &captions, QWidget *parent) : QTableView(
     setModel(&model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     // Rows of one height: a new row is placed without measuring the others.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now) { Q_EMIT currentCellChanged(now.row(), now.column()); });
 }

@@ -81,8 +81,7 @@ class RowsModel : public QAbstractTableModel {
     QList<QStringList> rows_;
 };
 
-// A read-only grid over its own RowsModel: whole rows selected one at a time, every row as high as
-// the others.
+// A read-only grid over its own RowsModel: whole rows selected, every row as high as the others.
 class RowsTable : public QTableView {
     Q_OBJECT
   public:
