@@ -139,12 +139,14 @@ void BM_Comandas300Tickets(benchmark::State &state) {
 }
 BENCHMARK(BM_Comandas300Tickets)->Unit(benchmark::kMicrosecond);
 
+// The five-item order of the order benchmarks.
+const QByteArray kFiveItemOrder =
+    "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
+    "12;1;BATATA;Sem;sem;bor;JOAO;0x";
+
 void BM_Order5Items(benchmark::State &state) {
     Client &c = terminal(2);
-    const QByteArray order =
-        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
-        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
-    timed(state, [&] { return c.ask(order, "ok"); });
+    timed(state, [&] { return c.ask(kFiveItemOrder, "ok"); });
 }
 BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
 
@@ -334,6 +336,16 @@ class BareInsertServer {
     QTcpServer listener_;
 };
 
+// The four terminals' orders answered by the bare insert server: the reply times as
+// fourTerminalsInLine() gives them.
+std::vector<double> bareServerInLine(int orders) {
+    BareInsertServer server;
+    std::array<std::unique_ptr<Client>, 4> clients;
+    for (auto &c : clients) c = std::make_unique<Client>(server.port());
+    return fourTerminalsInLine({clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()},
+                               kFiveItemOrder, orders);
+}
+
 // Terminals 1 to 4 each send 1,000 five-item orders, each as soon as its previous reply came, on a
 // day already holding 16,000 orders. In the same run, as baselines: the same four terminals' orders
 // answered by the bare insert server above, and 200 bare 5-row inserts and commits with nobody
@@ -346,9 +358,6 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         state.SkipWithError("the day could not be filled");
         return;
     }
-    const QByteArray order =
-        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
-        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
     for (auto _ : state) {
         std::vector<double> bare;
         for (int i = 0; i < 200; ++i) {
@@ -365,16 +374,9 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         }
         (void)db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = '99'"));
 
-        std::vector<double> bareServer;
-        {
-            BareInsertServer server;
-            std::array<std::unique_ptr<Client>, 4> clients;
-            for (auto &c : clients) c = std::make_unique<Client>(server.port());
-            bareServer = fourTerminalsInLine(
-                {clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()}, order, kOrders);
-        }
-        const std::vector<double> all =
-            fourTerminalsInLine({&terminal(1), &terminal(2), &terminal(3), &terminal(4)}, order, kOrders);
+        const std::vector<double> bareServer = bareServerInLine(kOrders);
+        const std::vector<double> all = fourTerminalsInLine(
+            {&terminal(1), &terminal(2), &terminal(3), &terminal(4)}, kFiveItemOrder, kOrders);
         if (all.empty() || bareServer.empty()) {
             state.SkipWithError("orders unanswered");
             continue;
@@ -450,21 +452,15 @@ void BM_FourTerminalsWithWindows(benchmark::State &state) {
         "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
         "12;1;BATATA;Sem;sem;bor;JOAO;0x";
     for (auto _ : state) {
-        std::vector<double> bareServer;
-        {
-            BareInsertServer server;
-            std::array<std::unique_ptr<Client>, 4> clients;
-            for (auto &c : clients) c = std::make_unique<Client>(server.port());
-            bareServer = fourTerminalsInLine(
-                {clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()}, order, orders);
-        }
+        const std::vector<double> bareServer = bareServerInLine(orders);
         std::vector<double> all;
         {
             ShownWindows windows;
             std::array<std::unique_ptr<Client>, 4> clients;
             for (int t = 0; t < 4; ++t) clients.at(t) = std::make_unique<Client>(windows.port(t + 1));
-            all = fourTerminalsInLine(
-                {clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()}, order, orders);
+            all =
+                fourTerminalsInLine({clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()},
+                                    kFiveItemOrder, orders);
         }
         if (all.empty() || bareServer.empty()) {
             state.SkipWithError("orders unanswered");
