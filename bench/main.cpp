@@ -1,10 +1,11 @@
 // The benchmarks need an application object: the database driver loads as a plugin, and printouts
-// measure text with font metrics, which need a gui application (on Qt's offscreen platform).
+// measure text with font metrics, and the window benchmarks show windows: a widget application (on
+// Qt's offscreen platform).
 // After the usual table it prints each figure beside what it is judged against: another benchmark
 // of the same run (its baseline) or a fixed limit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <map>
@@ -40,6 +41,8 @@ const Baseline kBaselines[] = {
     {"BM_ThumbnailsOf60Photos", "BM_BareScaledDecodeOf60Photos", 1.5},
     {"BM_DayUploadFirst", "BM_BareBatchedInsert20000", 1.5},
     {"BM_DayUploadAgain", "BM_BareBatchedInsert20000", 2},
+    {"BM_FourTerminalsWithWindows/0/1000", "BM_FourTerminalsOnAFullDay", 1.5},
+    {"BM_FourTerminalsWithWindows/1/1000", "BM_FourTerminalsWithWindows/0/1000", 1.3},
 };
 
 // A figure judged against a fixed time, in microseconds; cpu: the processor time of its thread, so
@@ -112,7 +115,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

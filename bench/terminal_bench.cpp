@@ -4,7 +4,9 @@
 // sending 1,000 orders each as fast as their replies come; then four terminals sending 1,000
 // five-item orders each on a day that already holds 16,000 orders, against the same four terminals
 // answered by a server that only does a bare 5-row insert and commit per order, against a lone bare
-// insert with nobody in line, and the first 1,000 replies against the last 1,000. Median and p99.
+// insert with nobody in line, and the first 1,000 replies against the last 1,000; then the same four
+// terminals answered by the program's server window with the console and the server window shown,
+// the log printout off and on the built-in PDF printer. Median and p99.
 // Also "comandas" asked while a day file goes to the remote database.
 #include <benchmark/benchmark.h>
 
@@ -19,14 +21,19 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/start.h"
+#include "app/ui/wiring.h"
 #include "benchsupport.h"
+#include "data/barco.h"
 #include "data/pdvdb.h"
 #include "export/uploadthread.h"
 #include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
 #include "platform/recordingprinters.h"
+#include "platform/ui/forms.h"
 #include "server/terminalserver.h"
+#include "server/ui/servidor.h"
 #include "state/serverlists.h"
 
 namespace {
@@ -167,12 +174,14 @@ void BM_ComandasDuringAnUpload(benchmark::State &state) {
 }
 BENCHMARK(BM_ComandasDuringAnUpload)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The five-item order of the order benchmarks.
+const QByteArray kFiveItemOrder =
+    "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
+    "12;1;BATATA;Sem;sem;bor;JOAO;0x";
+
 void BM_Order5Items(benchmark::State &state) {
     Client &c = terminal(2);
-    const QByteArray order =
-        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
-        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
-    timed(state, [&] { return c.ask(order, "ok"); });
+    timed(state, [&] { return c.ask(kFiveItemOrder, "ok"); });
 }
 BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
 
@@ -362,6 +371,16 @@ class BareInsertServer {
     QTcpServer listener_;
 };
 
+// The four terminals' orders answered by the bare insert server: the reply times as
+// fourTerminalsInLine() gives them.
+std::vector<double> bareServerInLine(int orders) {
+    BareInsertServer server;
+    std::array<std::unique_ptr<Client>, 4> clients;
+    for (auto &c : clients) c = std::make_unique<Client>(server.port());
+    return fourTerminalsInLine({clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()},
+                               kFiveItemOrder, orders);
+}
+
 // Terminals 1 to 4 each send 1,000 five-item orders, each as soon as its previous reply came, on a
 // day already holding 16,000 orders. In the same run, as baselines: the same four terminals' orders
 // answered by the bare insert server above, and 200 bare 5-row inserts and commits with nobody
@@ -374,9 +393,6 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         state.SkipWithError("the day could not be filled");
         return;
     }
-    const QByteArray order =
-        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
-        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
     for (auto _ : state) {
         std::vector<double> bare;
         for (int i = 0; i < 200; ++i) {
@@ -393,16 +409,9 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
         }
         (void)db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = '99'"));
 
-        std::vector<double> bareServer;
-        {
-            BareInsertServer server;
-            std::array<std::unique_ptr<Client>, 4> clients;
-            for (auto &c : clients) c = std::make_unique<Client>(server.port());
-            bareServer = fourTerminalsInLine(
-                {clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()}, order, kOrders);
-        }
-        const std::vector<double> all =
-            fourTerminalsInLine({&terminal(1), &terminal(2), &terminal(3), &terminal(4)}, order, kOrders);
+        const std::vector<double> bareServer = bareServerInLine(kOrders);
+        const std::vector<double> all = fourTerminalsInLine(
+            {&terminal(1), &terminal(2), &terminal(3), &terminal(4)}, kFiveItemOrder, kOrders);
         if (all.empty() || bareServer.empty()) {
             state.SkipWithError("orders unanswered");
             continue;
@@ -423,4 +432,88 @@ void BM_FourTerminalsOnAFullDay(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_FourTerminalsOnAFullDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The console and the server window shown as the program shows them (offscreen), the server
+// window's terminals answering: the order list filled from the day, the logs from every order.
+struct ShownWindows {
+    ShownWindows() {
+        static const bool wired = (wireWindows(), true);
+        (void)wired;
+        forms().servidor().show();
+        forms().start().show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownWindows() {
+        forms().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int port(int terminal) { return forms().servidor().terminals().socket(terminal).localPort(); }
+};
+
+// Only the day's first `orders` orders kept, with their lines.
+bool trimTheDay(const Database &db, int orders) {
+    Transaction t(db);
+    return db.exec(QStringLiteral("DELETE FROM consumo WHERE pedido > ?"), {orders}) &&
+           db.exec(QStringLiteral("DELETE FROM pedidos WHERE pedido_numero > ?"), {orders}) && t.commit();
+}
+
+// Terminals 1 to 4 each send range(1) five-item orders (1,000 in the program's own figure), each
+// as soon as its previous reply came, on a day holding 16,000 orders, answered by the server
+// window's terminals while the console and the server window are shown. range(0): the log
+// printout off (0) or on the built-in PDF printer (1). In the same run, as a baseline, the same
+// orders answered by the bare insert server.
+void BM_FourTerminalsWithWindows(benchmark::State &state) {
+    Root::get();
+    const Database &db = PdvDb::live();
+    const bool logOnPdf = state.range(0) == 1;
+    const int orders = int(state.range(1));
+    const int dayOrders = db.scalar(QStringLiteral("SELECT count(*) FROM pedidos")).toInt();
+    if ((dayOrders < 16000 && !fillTheDay(db, 16000 - dayOrders)) || !trimTheDay(db, 16000)) {
+        state.SkipWithError("the day could not be filled");
+        return;
+    }
+    // The printer roles as the server window's mirror reads them: bar on Bar, kitchen on Cozinha,
+    // the log on "PDF" (third in the list) or off.
+    if (!Barco::setFields(db, {{Barco::role(PrinterRole::Bar).enabled, 1},
+                               {Barco::role(PrinterRole::Bar).index, QStringLiteral("0")},
+                               {Barco::role(PrinterRole::Kitchen).enabled, 1},
+                               {Barco::role(PrinterRole::Kitchen).index, QStringLiteral("1")},
+                               {Barco::role(PrinterRole::General).enabled, logOnPdf ? 1 : 0},
+                               {Barco::role(PrinterRole::General).index, QStringLiteral("2")}})) {
+        state.SkipWithError("the printer roles could not be stored");
+        return;
+    }
+    const QByteArray order =
+        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
+        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
+    for (auto _ : state) {
+        const std::vector<double> bareServer = bareServerInLine(orders);
+        std::vector<double> all;
+        {
+            ShownWindows windows;
+            std::array<std::unique_ptr<Client>, 4> clients;
+            for (int t = 0; t < 4; ++t) clients.at(t) = std::make_unique<Client>(windows.port(t + 1));
+            all =
+                fourTerminalsInLine({clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()},
+                                    kFiveItemOrder, orders);
+        }
+        if (all.empty() || bareServer.empty()) {
+            state.SkipWithError("orders unanswered");
+            continue;
+        }
+        const qsizetype share = qMin<qsizetype>(1000, qsizetype(all.size()) / 4);
+        const std::vector<double> first(all.begin(), all.begin() + share), last(all.end() - share, all.end());
+        state.counters["orders"] = double(all.size());
+        state.counters["median_us"] = medianOf(all);
+        state.counters["p99_us"] = p99Of(all);
+        state.counters["bare_server_median_us"] = medianOf(bareServer);
+        state.counters["median_x_bare_server"] = medianOf(all) / medianOf(bareServer);
+        state.counters["p99_x_bare_server"] = p99Of(all) / medianOf(bareServer);
+        state.counters["last_x_first"] = medianOf(last) / medianOf(first);
+    }
+}
+BENCHMARK(BM_FourTerminalsWithWindows)
+    ->ArgsProduct({{0, 1}, {250, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 }  // namespace

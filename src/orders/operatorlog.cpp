@@ -1,10 +1,8 @@
 #include "orders/operatorlog.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
+#include "orders/logpdf.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/formats.h"
@@ -24,36 +22,30 @@ RolePrinter logPrinter() {
     return RolePrinter::stored(PdvDb::live(), PrinterRole::General);
 }
 
-// The built-in PDF printer would make a file of every line: there the day's printed lines are kept
-// in impressoes/log-yyyyMMdd.txt and printed again whole into impressoes/log-yyyyMMdd.pdf.
+// Whether the role prints on the built-in PDF printer: the printer at its index, or the current
+// printer when the index names none (printOnRole prints there then).
 bool onPdfPrinter(const RolePrinter &role) {
+    const Printer &p = printer();
+    const QStringList names = p.printerNames();
     bool ok = false;
     const int index = role.index.trimmed().toInt(&ok);
-    return ok && printer().printerNames().value(index) == Printer::pdfPrinterName;
+    if (ok && index >= 0 && index < names.size()) return names.at(index) == Printer::pdfPrinterName;
+    return p.deviceName() == Printer::pdfPrinterName;
 }
 
 void printLogLine(const QString &line) {
     const QStringList lines = OperatorLog::printedLines(line);
     if (lines.isEmpty()) return;
     const RolePrinter role = logPrinter();
-    QStringList page = lines;
-    QString pdf;
-    if (role.enabled && onPdfPrinter(role)) {
-        const QString day =
-            QStringLiteral("impressoes/log-") + Clock::today().toString(QStringLiteral("yyyyMMdd"));
-        const QString kept = DataRoot::file(day + QStringLiteral(".txt"));
-        QDir().mkpath(QFileInfo(kept).absolutePath());
-        if (TextFile::appendLines(kept, lines, LeadingEmptyLines::Drop)) {
-            page = TextFile::readLines(kept);
-            while (!page.isEmpty() && page.first().isEmpty()) page.removeFirst();
-            pdf = DataRoot::file(day + QStringLiteral(".pdf"));
-        }
-    }
+    if (!role.enabled) return;
     // The line reaches the file and the console whatever the printer does.
+    if (onPdfPrinter(role)) {
+        (void)LogPdf::shared().keep(lines);
+        return;
+    }
     printOnRole(role, [&](Printer &p) {
-        if (!pdf.isEmpty()) p.setPdfFile(pdf);
         p.setFontSize(7);
-        for (const QString &l : page) p.printLine(l);
+        for (const QString &l : lines) p.printLine(l);
     });
 }
 }  // namespace

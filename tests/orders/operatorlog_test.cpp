@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 
+#include "orders/logpdf.h"
 #include "orders/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/formats.h"
+#include "platform/printer.h"
 #include "platform/recordingprinters.h"
 #include "state/serverlists.h"
 #include "support/live_db.h"
@@ -69,29 +73,62 @@ TEST_F(OperatorLogTest, OnceMirroredTheLogPrinterFollowsTheServerWindow) {
     serverLists().reset();
 }
 
-// On the built-in PDF printer the day's lines go into one file for the day, printed whole each time.
-TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesAreOneFile) {
-    generalPrinterOn();
-    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).index, QStringLiteral("1")}}));
-    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
-    OperatorLog::logimp("14:05 um");
-    OperatorLog::logimp("14:06 dois");
-    ASSERT_EQ(printers->documents().size(), 2);
-    const QString file = DataRoot::file("impressoes/log-20240309.pdf");
-    for (const RecordedDocument &d : printers->documents()) {
-        EXPECT_EQ(d.printerName, "PDF");
-        EXPECT_EQ(d.pdfFile, file);
-    }
-    EXPECT_EQ(printers->documents()[1].lines(), QStringList({"14:05 um", "14:06 dois"}));
+// On the built-in PDF printer, chosen by index or as the current printer, the day's lines go into
+// the day's text file at once and into the day's one PDF within the wait, in order, none lost and no
+// file a line; a system printer still gets one document a line.
+TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait) {
+    const struct {
+        const char *how;
+        QString index;
+        QString current;  // the system's default printer
+    } cases[] = {
+        {"by index", "1", "Geral"}, {"as the current printer", "", ""}, {"index of no printer", "7", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        printers = RecordingPrinters::install({"Geral"}, c.current);
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                            {Barco::role(PrinterRole::General).index, c.index}}));
+        LogPdf::shared().setWait(5);
+        FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
+        QStringList day;
+        for (int i = 0; i < 120; ++i) {
+            day << QStringLiteral("14:05 linha %1").arg(i);
+            OperatorLog::logimp(day.last());
+        }
+        EXPECT_TRUE(printers->documents().isEmpty());  // nothing rendered per line
+        const auto rendered = [&] {
+            QDeadlineTimer deadline(5000);
+            while (LogPdf::shared().pending() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            return !LogPdf::shared().pending();
+        };
+        ASSERT_TRUE(rendered());
+        ASSERT_EQ(printers->documents().size(), 1);
+        const RecordedDocument &pdf = printers->documents().last();
+        EXPECT_EQ(pdf.printerName, "PDF");
+        EXPECT_EQ(pdf.pdfFile, DataRoot::file("impressoes/log-20240309.pdf"));
+        EXPECT_EQ(pdf.lines().join('\n').remove("\f\n"), day.join('\n'));
+        EXPECT_EQ(pdf.texts()[0].font.pointSizeF(), 7);
+        EXPECT_EQ(printer().deviceName(), c.current.isEmpty() ? "PDF" : c.current);  // left as found
 
-    // Another day, another file; a system printer still gets one document a line.
-    clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
-    OperatorLog::logimp("08:00 tres");
-    EXPECT_EQ(printers->documents().last().lines(), QStringList("08:00 tres"));
-    EXPECT_EQ(printers->documents().last().pdfFile, DataRoot::file("impressoes/log-20240310.pdf"));
+        // More lines: the whole day again, once. A line of the next day renders this day first.
+        OperatorLog::logimp("14:06 mais");
+        clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+        OperatorLog::logimp("08:00 outro dia");
+        ASSERT_EQ(printers->documents().size(), 2);
+        EXPECT_EQ(printers->documents().last().lines().last(), "14:06 mais");
+        ASSERT_TRUE(rendered());
+        ASSERT_EQ(printers->documents().size(), 3);
+        EXPECT_EQ(printers->documents().last().pdfFile, DataRoot::file("impressoes/log-20240310.pdf"));
+        EXPECT_EQ(printers->documents().last().lines(), QStringList("08:00 outro dia"));
+        QFile::remove(DataRoot::file("impressoes/log-20240309.txt"));
+        QFile::remove(DataRoot::file("impressoes/log-20240310.txt"));
+    }
+
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).index, QStringLiteral("0")}}));
     OperatorLog::logimp("08:01 quatro");
     EXPECT_EQ(printers->documents().last().printerName, "Geral");
     EXPECT_EQ(printers->documents().last().pdfFile, "");
     EXPECT_EQ(printers->documents().last().lines(), QStringList("08:01 quatro"));
+    EXPECT_FALSE(LogPdf::shared().pending());
 }

@@ -4,6 +4,7 @@
 
 #include "data/pdvdb.h"
 #include "export/archivedupload.h"
+#include "orders/logpdf.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
@@ -55,6 +56,7 @@ void resetGlobalState() {
         QObject::disconnect(state, nullptr, nullptr, nullptr);
     PdvDb::closeLive();
     Clock::fix(QDateTime());
+    LogPdf::shared().reset();
     RecordingPrinters::install();
     console().reset();
     session() = Session();

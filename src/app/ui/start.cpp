@@ -1,8 +1,5 @@
 #include "app/ui/start.h"
 
-#include <QSignalBlocker>
-#include "orders/orderpreview.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -41,6 +37,7 @@
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/lineviews.h"
 #include "reports/reportmenu.h"
 #include "reports/ui/relatorio.h"
 #include "server/ui/servidor.h"
@@ -146,8 +143,6 @@ void setBackColor(QLabel *label, const QColor &color) {
     label->setAutoFillBackground(true);
 }
 
-// Brings a list box in line with its lines: only the new lines are added unless the lines were
-// replaced since the box last showed them.
 QLabel *caption(const QString &text) {
     auto *l = new QLabel(text);
     QFont f = l->font();
@@ -180,10 +175,13 @@ start::start() : validator_(board_) {
             },
             Qt::QueuedConnection);
     });
-    // A stored order is added to the order list once its intake has answered (queued), without
-    // reading the day's orders again.
-    connect(
-        &serverLists(), &ServerLists::orderStored, this, [this] { addStoredOrders(); }, Qt::QueuedConnection);
+    // Stored orders are added to the order list once their intake has answered, once per
+    // event-loop pass however many orders came, without reading the day's orders again.
+    connect(&serverLists(), &ServerLists::orderStored, this, [this] {
+        if (ordersPending_) return;
+        ordersPending_ = true;
+        QMetaObject::invokeMethod(this, &start::addStoredOrders, Qt::QueuedConnection);
+    });
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
@@ -239,8 +237,7 @@ void start::buildFace() {
     // Day log.
     auto *logFrame = new QGroupBox(QStringLiteral("IMPRESSORA LOG"));
     auto *logLayout = new QVBoxLayout(logFrame);
-    List1 = new QListWidget;
-    List1->setUniformItemSizes(true);  // a growing list of one-line entries
+    List1 = new LineList;
     List1->setObjectName(QStringLiteral("List1"));
     Command1 = new QPushButton(QStringLiteral("Imprimi Log"));
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -251,30 +248,25 @@ void start::buildFace() {
     // Orders and the printout echoes.
     auto *ordersColumn = new QVBoxLayout;
     ordersColumn->addWidget(caption(QStringLiteral("Sequencia de Pedidos")));
-    listapedido = new QTableWidget(0, 9);
+    listapedido =
+        new RowsTable({QStringLiteral("Código"), QStringLiteral("Pedido"), QStringLiteral("Comanda"),
+                       QStringLiteral("Vendedor"), QStringLiteral("data"), QStringLiteral("hora"),
+                       QStringLiteral("Alm"), QStringLiteral("bac2"), QStringLiteral("bac3")});
     listapedido->setObjectName(QStringLiteral("listapedido"));
-    listapedido->setHorizontalHeaderLabels(
-        {QStringLiteral("Código"), QStringLiteral("Pedido"), QStringLiteral("Comanda"),
-         QStringLiteral("Vendedor"), QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("Alm"),
-         QStringLiteral("bac2"), QStringLiteral("bac3")});
-    listapedido->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listapedido->setSelectionBehavior(QAbstractItemView::SelectRows);
     listapedido->verticalHeader()->hide();
-    connect(listapedido, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(listapedido, &RowsTable::currentCellChanged, this, [this](int row) {
         if (row >= 0) listacomanda_Click();
     });
     ordersColumn->addWidget(listapedido, 2);
     auto *echoes = new QHBoxLayout;
     auto *kitchen = new QVBoxLayout;
     kitchen->addWidget(caption(QStringLiteral("IMPRES. COZ")));
-    List3 = new QListWidget;
-    List3->setUniformItemSizes(true);  // a growing list of one-line entries
+    List3 = new LineList;
     List3->setObjectName(QStringLiteral("List3"));
     kitchen->addWidget(List3);
     auto *bar = new QVBoxLayout;
     bar->addWidget(caption(QStringLiteral("IMPRES. BAR")));
-    List2 = new QListWidget;
-    List2->setUniformItemSizes(true);  // a growing list of one-line entries
+    List2 = new LineList;
     List2->setObjectName(QStringLiteral("List2"));
     bar->addWidget(List2);
     echoes->addLayout(kitchen);
@@ -529,8 +521,9 @@ void start::Command1_Click() {
 void start::numpedido_Refresh() {
     // Re-reading the list moves no preview.
     const QSignalBlocker quiet(listapedido);
-    listapedido->setRowCount(0);
+    listapedido->rows().clear();
     firstOrderKey_ = lastOrderKey_ = {};
+    ++orderListReads_;
     const Table &pedidos = Schema::table(TableId::pedidos);
     SqlQuery q(PdvDb::live(), pedidos.selectOrderedSql());
     if (!q.exec()) return;
@@ -538,42 +531,47 @@ void start::numpedido_Refresh() {
 }
 
 void start::addStoredOrders() {
-    // The list's first row gone means the day's orders were emptied: read them afresh.
-    bool kept = !lastOrderKey_.isNull();
-    if (kept && !firstOrderKey_.isNull()) {
-        const Table &pedidos = Schema::table(TableId::pedidos);
+    ordersPending_ = false;
+    const Table &pedidos = Schema::table(TableId::pedidos);
+    // The list's first row gone means the day's orders were emptied (keys are never used again):
+    // read them afresh.
+    if (!firstOrderKey_.isNull()) {
         SqlQuery first(PdvDb::live(),
                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                            .arg(Schema::quote(pedidos.name), Schema::quote(pedidos.keyColumn())));
         first.bind(firstOrderKey_);
-        kept = first.exec() && first.next();
+        if (!first.exec()) return;
+        if (!first.next()) {
+            numpedido_Refresh();
+            return;
+        }
     }
-    if (!kept) {
-        numpedido_Refresh();
-        return;
-    }
-    SqlQuery q(PdvDb::live(), Schema::table(TableId::pedidos).selectAfterKeySql());
-    q.bind(lastOrderKey_);
+    // An empty list takes every row there is, a filled one the rows after its last.
+    const bool empty = lastOrderKey_.isNull();
+    SqlQuery q(PdvDb::live(), empty ? pedidos.selectOrderedSql() : pedidos.selectAfterKeySql());
+    if (!empty) q.bind(lastOrderKey_);
     if (!q.exec()) return;
     const QSignalBlocker quiet(listapedido);
-    if (appendOrderRows(q) == 0) numpedido_Refresh();
+    appendOrderRows(q);
 }
 
 int start::appendOrderRows(SqlQuery &q) {
     const Table &pedidos = Schema::table(TableId::pedidos);
     const int columns = int(pedidos.columns.size());
     const int key = pedidos.indexOf(pedidos.keyColumn());
-    int added = 0;
+    QList<QStringList> rows;
     while (q.next()) {
-        const int row = listapedido->rowCount();
-        listapedido->insertRow(row);
-        for (int c = 0; c < columns && c < listapedido->columnCount(); ++c)
-            listapedido->setItem(row, c, new QTableWidgetItem(q.value(c).toString()));
-        if (key >= 0) lastOrderKey_ = q.value(key);
-        if (row == 0 && key >= 0) firstOrderKey_ = q.value(key);
-        ++added;
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) row.append(q.value(c).toString());
+        if (key >= 0) {
+            if (firstOrderKey_.isNull()) firstOrderKey_ = q.value(key);
+            lastOrderKey_ = q.value(key);
+        }
+        rows.append(row);
     }
-    return added;
+    listapedido->rows().appendRows(rows);
+    return int(rows.size());
 }
 
 void start::listacomanda_Click() {
@@ -583,8 +581,7 @@ void start::listacomanda_Click() {
         const QSignalBlocker quiet(listapedido);
         listapedido->setCurrentCell(row, 1);
     }
-    const QTableWidgetItem *cell = listapedido->item(row, 1);
-    const OrderPreview preview = previewOrder(PdvDb::live(), cell ? cell->text() : QString());
+    const OrderPreview preview = previewOrder(PdvDb::live(), listapedido->text(row, 1));
     console().setList2(preview.bar);
     console().setList3(preview.kitchen);
 }
@@ -616,9 +613,9 @@ void start::showConsoleState() {
     panels_.at(7)->setText(s.localAddress());
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
-    syncListTail(List1, s.List1(), s.listDropped(1), shownDropped_[0], replaced);
-    syncListTail(List2, s.List2(), s.listDropped(2), shownDropped_[1], replaced);
-    syncListTail(List3, s.List3(), s.listDropped(3), shownDropped_[2], replaced);
+    List1->sync(s.List1(), s.listDropped(1), shownDropped_[0], replaced);
+    List2->sync(s.List2(), s.listDropped(2), shownDropped_[1], replaced);
+    List3->sync(s.List3(), s.listDropped(3), shownDropped_[2], replaced);
 }
 
 void start::showBoard() {

@@ -17,7 +17,8 @@ class QAction;
 class SqlQuery;
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class LineList;
+class RowsTable;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -68,9 +69,11 @@ class start : public QMainWindow {
     void Command1_Click();  // "Imprimi Log"
     // Re-reads pedidos into the order list (the data control numpedido).
     void numpedido_Refresh();
-    // Adds the pedidos rows stored since the list was filled (a full re-read when there are none,
-    // as after the day's tables were emptied).
+    // Adds the pedidos rows stored since the list was filled; none: nothing changes. The list is
+    // read afresh only when the day's orders were emptied since (its first row is gone).
     void addStoredOrders();
+    // How many times the whole order list was read (start-up, an emptied day).
+    int orderListReads() const { return orderListReads_; }
     int appendOrderRows(SqlQuery &q);
     // A row chosen in the order list: the kitchen and bar lists show that order's preview.
     void listacomanda_Click();
@@ -83,10 +86,10 @@ class start : public QMainWindow {
     QToolBar *Toolbar1;
     QStatusBar *sb1;
     QPushButton *Command1;  // "Imprimi Log"
-    QListWidget *List1;     // day log
-    QListWidget *List2;     // bar printout echo
-    QListWidget *List3;     // kitchen printout echo
-    QTableWidget *listapedido;
+    LineList *List1;        // day log
+    LineList *List2;        // bar printout echo
+    LineList *List3;        // kitchen printout echo
+    RowsTable *listapedido;
     QLabel *Label1, *Label2, *Label3, *Label4;  // terminals 1 to 4
     QLabel *Label52;                            // terminal 5, the kitchen display
     QLabel *Label55;                            // the validator
@@ -127,6 +130,8 @@ class start : public QMainWindow {
     QTimer *clock_;
     bool active_ = false;
     bool consolePending_ = false;
+    bool ordersPending_ = false;  // addStoredOrders() is queued
+    int orderListReads_ = 0;
     int shownListsEpoch_ = -1;               // console().listsEpoch() as List1 .. List3 show it
     std::array<qint64, 3> shownDropped_{};   // console().listDropped() as they show it
     QVariant firstOrderKey_, lastOrderKey_;  // the keys of the first and last rows of listapedido

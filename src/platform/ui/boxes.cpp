@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPalette>
 #include <QStringList>
 #include <QTableWidget>
@@ -27,17 +26,4 @@ QTableWidget *readOnlyGrid(const char *name, const QStringList &captions, QWidge
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setDefaultSectionSize(20);
     return g;
-}
-
-void syncListTail(QListWidget *box, const QStringList &lines, qint64 dropped, qint64 &shownDropped,
-                  bool replaced) {
-    const qint64 gone = dropped - shownDropped;
-    shownDropped = dropped;
-    if (replaced || gone < 0 || gone >= box->count()) {
-        box->clear();
-    } else {
-        for (qint64 i = 0; i < gone; ++i) delete box->takeItem(0);
-    }
-    if (box->count() > lines.size()) box->clear();
-    for (qsizetype i = box->count(); i < lines.size(); ++i) box->addItem(lines.at(i));
 }

@@ -4,7 +4,6 @@
 
 class QColor;
 class QLineEdit;
-class QListWidget;
 class QTableWidget;
 class QWidget;
 
@@ -17,9 +16,3 @@ void setPanelColour(QWidget *panel, const QColor &colour);
 
 // A grid that only shows rows: no editing, whole rows selected one at a time, rows 20 pixels high.
 QTableWidget *readOnlyGrid(const char *name, const QStringList &captions, QWidget *parent);
-
-// Brings a list box to the tail of a growing list (platform/linetail.h): replaced, it is filled
-// afresh; otherwise the lines that went from the list's front since `shownDropped` go from the
-// box's front, and the new lines are added. `shownDropped` keeps what the box shows.
-void syncListTail(QListWidget *box, const QStringList &lines, qint64 dropped, qint64 &shownDropped,
-                  bool replaced);

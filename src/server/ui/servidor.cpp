@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +19,7 @@
 #include "platform/textfile.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/lineviews.h"
 #include "server/externalorder.h"
 #include "server/terminalechoes.h"
 #include "server/terminalserver.h"
@@ -58,11 +58,6 @@ qsizetype insertedLength(const QString &before, const QString &after) {
     return after.size() - head - tail;
 }
 
-void setList(QListWidget *l, const QStringList &lines) {
-    l->clear();
-    l->addItems(lines);
-}
-
 void showLabel(QLabel *l, const TerminalLabel &state) {
     l->setText(state.caption);
     const char *colour = state.colour == TerminalLabel::Colour::Green ? "color: rgb(0,255,0);"
@@ -75,14 +70,12 @@ void showLabel(QLabel *l, const TerminalLabel &state) {
 servidor::servidor() {
     setWindowTitle(QStringLiteral("Estado dos Terminais"));
     auto *layout = new QGridLayout(this);
-    QListWidget **lists[] = {&List8, &List9, &List10, &List11, &List12};
+    LineList **lists[] = {&List8, &List9, &List10, &List11, &List12};
     QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
     QPushButton **resets[] = {&Command1, &Command2, &Command3, &Command4, &Command5};
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
-        *lists[t] = new QListWidget(this);
+        *lists[t] = new LineList(this);
         (*lists[t])->setObjectName(QStringLiteral("List%1").arg(8 + t));
-        // One line each: a new line is laid out without measuring the others.
-        (*lists[t])->setUniformItemSizes(true);
         layout->addWidget(
             new QLabel(t < 4 ? QStringLiteral("TERMINAL %1").arg(t + 1) : QStringLiteral("COZINHA"), this), 0,
             t);
@@ -169,12 +162,11 @@ QWidget *servidor::buildTerminalPanel() {
     totals->addRow(QStringLiteral("Passageiros"), Text24);
     totals->addRow(QStringLiteral("Resposta"), resp);
     l->addLayout(totals, 0, 4);
-    QListWidget **fieldLists[] = {&List1, &List2, &List3, &List4, &List5};
+    LineList **fieldLists[] = {&List1, &List2, &List3, &List4, &List5};
     const char *names[] = {"List1", "List2", "List3", "List4", "List5"};
     for (int i = 0; i < 5; ++i) {
-        *fieldLists[i] = new QListWidget(panel);
+        *fieldLists[i] = new LineList(panel);
         (*fieldLists[i])->setObjectName(QLatin1String(names[i]));
-        (*fieldLists[i])->setUniformItemSizes(true);
         l->addWidget(*fieldLists[i], 1, i);
     }
     recibo = new QPlainTextEdit(panel);
@@ -278,9 +270,9 @@ QWidget *servidor::buildStatePanel() {
     Command12->setObjectName(QStringLiteral("Command12"));
     ol->addWidget(Command11, 3, 0);
     ol->addWidget(Command12, 4, 0);
-    List18 = new QListWidget(order);
+    List18 = new LineList(order);
     List18->setObjectName(QStringLiteral("List18"));
-    List17 = new QListWidget(order);
+    List17 = new LineList(order);
     List17->setObjectName(QStringLiteral("List17"));
     ol->addWidget(new QLabel(QStringLiteral("Cozinha"), order), 0, 1);
     ol->addWidget(List18, 1, 1, 4, 1);
@@ -331,13 +323,12 @@ void servidor::refreshLater() {
 }
 
 void servidor::showLists() {
-    QListWidget *lists[] = {List8, List9, List10, List11, List12};
+    LineList *lists[] = {List8, List9, List10, List11, List12};
     for (int t = 0; t < ServerLists::kTerminals; ++t) {
         const QStringList &lines = serverLists().list(t + 1);
         const int epoch = serverLists().listEpoch(t + 1);
         // A list that only grew since it was shown gets its new lines alone.
-        syncListTail(lists[t], lines, serverLists().listDropped(t + 1), shownDropped_[t],
-                     epoch != shownEpochs_[t]);
+        lists[t]->sync(lines, serverLists().listDropped(t + 1), shownDropped_[t], epoch != shownEpochs_[t]);
         shownEpochs_[t] = epoch;
     }
 }
@@ -379,8 +370,8 @@ void servidor::showState() {
     QFont f = Label6->font();
     f.setBold(!h.Label6.isEmpty());  // the status ends bold after a printout
     Label6->setFont(f);
-    setList(List18, h.List18);
-    setList(List17, h.List17);
+    List18->setLines(h.List18);
+    List17->setLines(h.List17);
 }
 
 void servidor::showEvent(QShowEvent *event) {
@@ -432,13 +423,13 @@ void servidor::showTerminals() {
     setBoxText(txtReceber5, e.echo(5).received);
     setBoxText(Text17, e.Text17());
     setBoxText(Text18, e.Text18());
-    const std::pair<QListWidget *, FieldList> fields[] = {{List1, FieldList::List1},
-                                                          {List2, FieldList::List2},
-                                                          {List3, FieldList::List3},
-                                                          {List4, FieldList::List4},
-                                                          {List5, FieldList::List5}};
+    const std::pair<LineList *, FieldList> fields[] = {{List1, FieldList::List1},
+                                                       {List2, FieldList::List2},
+                                                       {List3, FieldList::List3},
+                                                       {List4, FieldList::List4},
+                                                       {List5, FieldList::List5}};
     for (const auto &[list, which] : fields)
-        syncListTail(list, e.fields(which), e.fieldsDropped(which), shownFieldsDropped_[int(which)], false);
+        list->sync(e.fields(which), e.fieldsDropped(which), shownFieldsDropped_[int(which)], false);
 }
 
 void servidor::showServices() {

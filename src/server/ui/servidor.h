@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class TerminalServer;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class LineList;
 class QPushButton;
 
 class servidor : public QWidget {
@@ -22,8 +22,8 @@ class servidor : public QWidget {
   public:
     servidor();
 
-    QListWidget *List8, *List9, *List10, *List11, *List12;  // terminals 1 to 5
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;     // their connection states
+    LineList *List8, *List9, *List10, *List11, *List12;  // terminals 1 to 5
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;  // their connection states
     QPushButton *sair;
 
     // Terminals: reset buttons "Terminal1" .. "Terminal5", the kitchen display test "Command13".
@@ -31,10 +31,10 @@ class servidor : public QWidget {
     // Last message received, last "T", "P" or "X" reply and working box of terminals 1 to 4.
     QLineEdit *txtReceber, *txtEnviar, *Text1, *txtReceber2, *txtEnviar2, *Text3;
     QLineEdit *txtReceber3, *txtEnviar3, *Text5, *txtReceber4, *txtEnviar4, *Text7;
-    QLineEdit *txtReceber5;              // last message of the kitchen display
-    QLineEdit *Text17, *Text18;          // sum and total of the last consumption listing
-    QListWidget *List1, *List2, *List5;  // fields of tickets and value lists; of orders
-    QListWidget *List3, *List4;          // terminal 3's tickets and value lists; all of terminal 4's
+    QLineEdit *txtReceber5;           // last message of the kitchen display
+    QLineEdit *Text17, *Text18;       // sum and total of the last consumption listing
+    LineList *List1, *List2, *List5;  // fields of tickets and value lists; of orders
+    LineList *List3, *List4;          // terminal 3's tickets and value lists; all of terminal 4's
     // Socket-reset and passenger-count services: their connection state, the port of the reset
     // under way, the last count request and the last count.
     QLabel *Label10;
@@ -54,7 +54,7 @@ class servidor : public QWidget {
     // Order hand-over: number, comanda, seller; comanda line, name, deck position; status.
     QLineEdit *Text20, *Text21, *Text22, *Text8, *Text11, *Text12;
     QLabel *Label7, *Label6;
-    QListWidget *List18, *List17;  // copy lines of the last kitchen and bar papers
+    LineList *List18, *List17;  // copy lines of the last kitchen and bar papers
     QPushButton *Command11, *Command12;
     QLineEdit *textoexterno;  // external order text
     QPushButton *Command8;    // comanda bill of terminal 4's last comanda

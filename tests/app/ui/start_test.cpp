@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "platform/passwords.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/lineviews.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
 #include "settings/ui/configuracao.h"
@@ -327,7 +329,7 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->panelText(7), "                         22.10");
     EXPECT_EQ(win->panelText(8), "192.168.0.10");
     ASSERT_EQ(win->List1->count(), 1);
-    EXPECT_EQ(win->List1->item(0)->text(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(win->List1->line(0), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
     EXPECT_EQ(win->List3->count(), 1);
 
     ASSERT_TRUE(PdvDb::live().exec("INSERT INTO reservas (tic_cod, nome, adulto) VALUES (7, 'ANA', 2)"));
@@ -345,11 +347,11 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
         "'2024-03-09', '08:20:00', 0)"));
     win->numpedido_Refresh();
     ASSERT_EQ(win->listapedido->rowCount(), 1);
-    EXPECT_EQ(win->listapedido->item(0, 1)->text(), "1");
-    EXPECT_EQ(win->listapedido->item(0, 2)->text(), "12");
+    EXPECT_EQ(win->listapedido->text(0, 1), "1");
+    EXPECT_EQ(win->listapedido->text(0, 2), "12");
 
     // A stored order is added after its intake, the rows shown before are kept as they are.
-    QTableWidgetItem *first = win->listapedido->item(0, 1);
+    const int reads = win->orderListReads();
     ASSERT_TRUE(PdvDb::live().exec(
         "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (2, 14, 'BIA', "
         "'2024-03-09', '08:21:00', 0)"));
@@ -357,8 +359,9 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->listapedido->rowCount(), 1);  // not before the intake is over
     settle();
     ASSERT_EQ(win->listapedido->rowCount(), 2);
-    EXPECT_EQ(win->listapedido->item(0, 1), first);
-    EXPECT_EQ(win->listapedido->item(1, 2)->text(), "14");
+    EXPECT_EQ(win->orderListReads(), reads);
+    EXPECT_EQ(win->listapedido->text(0, 2), "12");
+    EXPECT_EQ(win->listapedido->text(1, 2), "14");
     // After the day's tables were emptied the list is read afresh.
     ASSERT_TRUE(PdvDb::live().exec("DELETE FROM pedidos"));
     ASSERT_TRUE(PdvDb::live().exec(
@@ -367,15 +370,53 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     serverLists().notifyOrderStored(1);
     settle();
     ASSERT_EQ(win->listapedido->rowCount(), 1);
-    EXPECT_EQ(win->listapedido->item(0, 2)->text(), "15");
+    EXPECT_EQ(win->listapedido->text(0, 2), "15");
+}
+
+// Orders stored faster than the event loop turns: one pass adds exactly the new rows, in order,
+// without reading the day again; a notice without new rows changes nothing.
+TEST_F(StartTest, StoredOrdersAreAddedOncePerPassWithoutReadingTheDayAgain) {
+    int number = 0;
+    const auto store = [&] {
+        ++number;
+        ASSERT_TRUE(PdvDb::live().exec(
+            "INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) VALUES (?, ?, 'ANA', "
+            "'2024-03-09', '08:20:00', 0)",
+            {number, 100 + number}));
+        serverLists().notifyOrderStored(number);
+    };
+    store();
+    settle();
+    ASSERT_EQ(win->listapedido->rowCount(), 1);
+    const int reads = win->orderListReads();
+    for (int stored : {2, 20}) {
+        SCOPED_TRACE(stored);
+        QSignalSpy resets(&win->listapedido->rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&win->listapedido->rows(), &QAbstractItemModel::rowsInserted);
+        const int before = win->listapedido->rowCount();
+        for (int i = 0; i < stored; ++i) store();
+        settle();
+        ASSERT_EQ(win->listapedido->rowCount(), before + stored);
+        EXPECT_EQ(inserts.count(), 1);
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(win->orderListReads(), reads);
+        for (int r = 0; r < win->listapedido->rowCount(); ++r) {
+            EXPECT_EQ(win->listapedido->text(r, 1), QString::number(r + 1));
+            EXPECT_EQ(win->listapedido->text(r, 2), QString::number(101 + r));
+            EXPECT_EQ(win->listapedido->text(r, 3), "ANA");
+        }
+        // Told again with nothing new: nothing happens.
+        serverLists().notifyOrderStored(number);
+        settle();
+        EXPECT_EQ(win->listapedido->rowCount(), before + stored);
+        EXPECT_EQ(inserts.count(), 1);
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(win->orderListReads(), reads);
+    }
 }
 
 TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
-    const auto shown = [](const QListWidget *l) {
-        QStringList lines;
-        for (int i = 0; i < l->count(); ++i) lines << l->item(i)->text();
-        return lines;
-    };
+    const auto shown = [](const LineList *l) { return l->lines().lines(); };
     console().setList1({"08:00 a", "08:01 b"});
     console().addDayLogLine("08:02 c");
     console().addList2Lines({"1 - SUCO", "   "});
@@ -399,11 +440,11 @@ TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     console().setList1(day);
     settle();
     EXPECT_EQ(win->List1->count(), LineTail::kMaxLines);
-    EXPECT_EQ(win->List1->item(0)->text(), "3");
+    EXPECT_EQ(win->List1->line(0), "3");
     console().addDayLogLine("novo");
     settle();
     ASSERT_EQ(win->List1->count(), LineTail::kMaxLines);
-    EXPECT_EQ(win->List1->item(0)->text(), "4");
+    EXPECT_EQ(win->List1->line(0), "4");
     EXPECT_EQ(shown(win->List1), console().List1());
 }
 
@@ -418,13 +459,13 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
 
     // A click on any cell of the order's row previews it and moves to the order-number column.
-    const QRect cell = win->listapedido->visualItemRect(win->listapedido->item(1, 3));
+    const QRect cell = win->listapedido->cellRect(1, 3);
     QTest::mouseClick(win->listapedido->viewport(), Qt::LeftButton, {}, cell.center());
     settle();
     EXPECT_EQ(win->listapedido->currentColumn(), 1);
     EXPECT_EQ(win->List3->count(), 0);
     ASSERT_EQ(win->List2->count(), 9);
-    EXPECT_EQ(win->List2->item(7)->text(), "     1 - SUCO");
+    EXPECT_EQ(win->List2->line(7), "     1 - SUCO");
 
     // An order without lines empties both.
     win->listapedido->setCurrentCell(0, 1);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +11,7 @@
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/lineviews.h"
 #include "server/terminalechoes.h"
 #include "server/terminalserver.h"
 #include "server/ui/servidor.h"
@@ -146,11 +146,7 @@ TEST_F(ServidorStateTest, TerminalsThreeToFiveHaveTheirBoxesAndResetButtons) {
 }
 
 TEST_F(ServidorStateTest, TheTerminalListsShowTheirFilesLineForLine) {
-    const auto shown = [](const QListWidget *l) {
-        QStringList lines;
-        for (int i = 0; i < l->count(); ++i) lines << l->item(i)->text();
-        return lines;
-    };
+    const auto shown = [](const LineList *l) { return l->lines().lines(); };
     const QString file2 = DataRoot::file("terminal2.txt");
     ASSERT_TRUE(TextFile::writeLines(file2, {"07:00 - Inicio do log  :09/03/2024"}));
     servidor &w = forms().servidor();

@@ -1,0 +1,107 @@
+#include "platform/ui/lineviews.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+int LineListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(lines_.size());
+}
+
+QVariant LineListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= lines_.size()) return {};
+    if (role == Qt::DisplayRole) return lines_.at(index.row());
+    return {};
+}
+
+void LineListModel::setLines(const QStringList &lines) {
+    beginResetModel();
+    lines_ = lines;
+    endResetModel();
+}
+
+void LineListModel::append(const QStringList &lines) {
+    if (lines.isEmpty()) return;
+    beginInsertRows({}, int(lines_.size()), int(lines_.size() + lines.size() - 1));
+    lines_.append(lines);
+    endInsertRows();
+}
+
+void LineListModel::removeFirst(qsizetype count) {
+    count = qMin(count, lines_.size());
+    if (count <= 0) return;
+    beginRemoveRows({}, 0, int(count - 1));
+    lines_.remove(0, count);
+    endRemoveRows();
+}
+
+void LineListModel::sync(const QStringList &lines, qint64 dropped, qint64 &shownDropped, bool replaced) {
+    const qint64 gone = dropped - shownDropped;
+    shownDropped = dropped;
+    // Replaced, or too much changed to tell the new lines from the kept ones: shown afresh.
+    if (replaced || gone < 0 || gone > lines_.size() || lines_.size() - gone > lines.size()) {
+        setLines(lines);
+        return;
+    }
+    removeFirst(gone);
+    if (lines_.size() < lines.size()) append(lines.mid(lines_.size()));
+}
+
+LineList::LineList(QWidget *parent) : QListView(parent) {
+    setModel(&model_);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void LineList::setCurrentRow(int row) {
+    setCurrentIndex(model_.index(row, 0));
+}
+
+RowsModel::RowsModel(const QStringList &captions, QObject *parent)
+    : QAbstractTableModel(parent), captions_(captions) {}
+
+int RowsModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int RowsModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(captions_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole || index.row() >= rows_.size()) return {};
+    return rows_.at(index.row()).value(index.column());
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return captions_.value(section);
+    return section + 1;
+}
+
+void RowsModel::clear() {
+    if (rows_.isEmpty()) return;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void RowsModel::appendRows(const QList<QStringList> &rows) {
+    if (rows.isEmpty()) return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + rows.size() - 1));
+    rows_.append(rows);
+    endInsertRows();
+}
+
+RowsTable::RowsTable(const QStringList &captions, QWidget *parent) : QTableView(parent), model_(captions) {
+    setModel(&model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows of one height: a new row is placed without measuring the others.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &now) { Q_EMIT currentCellChanged(now.row(), now.column()); });
+}
+
+void RowsTable::setCurrentCell(int row, int column) {
+    setCurrentIndex(model_.index(row, column));
+}
