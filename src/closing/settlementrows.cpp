@@ -1,5 +1,6 @@
 #include "closing/settlementrows.h"
 
+#include "data/ticketlines.h"
 #include "data/barco.h"
 #include "data/schema.h"
 #include "platform/clock.h"
@@ -94,14 +95,14 @@ std::optional<SettlementTicket> SettlementRows::ticket(const Database &db, qint6
     return ticketOf(q);
 }
 
-QList<ConsumptionLine> SettlementRows::lines(const Database &db, const QString &comanda) {
-    return readLines(db, comanda).value_or(QList<ConsumptionLine>());
+QList<ConsumptionLine> SettlementRows::lines(const Database &db, const SettlementTicket &ticket) {
+    return readLines(db, ticket).value_or(QList<ConsumptionLine>());
 }
 
-std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const QString &comanda) {
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const SettlementTicket &ticket) {
     QList<ConsumptionLine> lines;
-    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
-    q.bind(comanda);
+    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
+    q.bind(ticket.comandaText()).bind(ticket.key);
     if (!q.exec()) return std::nullopt;
     while (q.next()) {
         ConsumptionLine l;

@@ -29,6 +29,7 @@ class ArchivedDay;
 struct ClosingReportSource {
     ClosingReportMode mode = ClosingReportMode::Live;
     const Database *db = nullptr;  // the tables the sections read
+    const Database *groups = nullptr;  // the product groups: the live database's in both modes
     QDate reportDay;               // reversals and goods movements of this day are listed
     QDateTime closedAt;            // " Fechamento :"
     EndOfDayHandover figures;      // takings, payouts, passengers
