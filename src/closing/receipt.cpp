@@ -140,7 +140,8 @@ void consumption(Printer &p, const Columns &c, const ReceiptData &d, const Recei
     const bool serviceLine = s.serviceLine || !charged.service.isZero();
     const auto money = [&](const Money &m) { return reprint ? Format::currency(m) : Format::reais(m); };
     Printout::printLeader(p, QStringLiteral("          Consumo"), money(sum), c.amount);
-    if (charged.consumo != sum) chargedLine(p, c, QStringLiteral("          Consumo cobrado"), money(charged.consumo));
+    if (charged.consumo != sum)
+        chargedLine(p, c, QStringLiteral("          Consumo cobrado"), money(charged.consumo));
     if (serviceLine)
         Printout::printLeader(p, QStringLiteral("          Serviço de bordo"),
                               reprint ? Format::currency(charged.service) : d.servico, c.amount);
@@ -162,7 +163,8 @@ void looseItems(Printer &p, const Columns &c, const ReceiptData &d, bool reprint
         loose += line.valor.value_or(Money());
     }
     const Money charged = Charged::of(d).loose;
-    if (charged != loose) chargedLine(p, c, QStringLiteral("            Avulsos cobrado"), Format::reais(charged));
+    if (charged != loose)
+        chargedLine(p, c, QStringLiteral("            Avulsos cobrado"), Format::reais(charged));
     if (reprint) {
         // The reprint's cover charge stays with the passages, as its payment record keeps it.
         p.setFontBold(true);

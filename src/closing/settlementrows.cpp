@@ -1,8 +1,8 @@
 #include "closing/settlementrows.h"
 
-#include "data/ticketlines.h"
 #include "data/barco.h"
 #include "data/schema.h"
+#include "data/ticketlines.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -99,9 +99,11 @@ QList<ConsumptionLine> SettlementRows::lines(const Database &db, const Settlemen
     return readLines(db, ticket).value_or(QList<ConsumptionLine>());
 }
 
-std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const SettlementTicket &ticket) {
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db,
+                                                                const SettlementTicket &ticket) {
     QList<ConsumptionLine> lines;
-    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
+    SqlQuery q(db,
+               QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
     q.bind(ticket.comandaText()).bind(ticket.key);
     if (!q.exec()) return std::nullopt;
     while (q.next()) {

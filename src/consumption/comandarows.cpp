@@ -94,7 +94,8 @@ bool ComandaRows::comandaExists(const Database &db, qint64 comanda) {
 
 QList<ComandaLine> ComandaRows::lines(const Database &db, const QString &comanda, qint64 ticketKey) {
     QList<ComandaLine> lines;
-    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
+    SqlQuery q(db,
+               QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
     q.bind(comanda).bind(ticketKey);
     if (!q.exec()) return lines;
     while (q.next()) {

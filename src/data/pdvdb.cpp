@@ -121,8 +121,9 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
 }
 
 const QStringList &PdvDb::productGroups() {
-    static const QStringList groups{QStringLiteral("ALMOÇO"), QStringLiteral("PORÇOES"), QStringLiteral("BEBIDA"),
-                                    QStringLiteral("ACESSORIOS"), QStringLiteral("DOCES")};
+    static const QStringList groups{QStringLiteral("ALMOÇO"), QStringLiteral("PORÇOES"),
+                                    QStringLiteral("BEBIDA"), QStringLiteral("ACESSORIOS"),
+                                    QStringLiteral("DOCES")};
     return groups;
 }
 

@@ -15,6 +15,7 @@ QString TicketLines::ofTicket(const QString &row) {
 }
 
 QString TicketLines::ofComanda(const QString &row) {
-    return condition(row, QStringLiteral("(SELECT p.codigo FROM passagens p WHERE CAST(p.comanda AS TEXT) = ? "
-                                         "ORDER BY p.cartao <> 0, p.codigo LIMIT 1)"));
+    return condition(row,
+                     QStringLiteral("(SELECT p.codigo FROM passagens p WHERE CAST(p.comanda AS TEXT) = ? "
+                                    "ORDER BY p.cartao <> 0, p.codigo LIMIT 1)"));
 }

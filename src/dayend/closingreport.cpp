@@ -336,7 +336,8 @@ QList<GroupBlock> consumption(const Database &db, const Database &groupsDb) {
         const double q = sold.value(product.name, 0);
         if (q <= 0) return;
         const Money a = product.price.times(q, Rounding::HalfEven);
-        g.lines.append({Format::zeroPadded(q, 3) + QStringLiteral(" - ") + product.name + QStringLiteral(" - "), a});
+        g.lines.append(
+            {Format::zeroPadded(q, 3) + QStringLiteral(" - ") + product.name + QStringLiteral(" - "), a});
         g.quantity += q;
         g.amount += a;
     };

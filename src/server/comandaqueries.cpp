@@ -20,7 +20,8 @@ struct Ticket {
 // when there is one (the ticket whose lines TicketLines::ofComanda gives).
 std::optional<Ticket> firstTicket(const Database &db, const QString &column, const QString &value,
                                   bool openFirst = false) {
-    SqlQuery q(db, QStringLiteral("SELECT nome, cartao, \"Preço\" FROM passagens WHERE ") + kAsText.arg(column) +
+    SqlQuery q(db, QStringLiteral("SELECT nome, cartao, \"Preço\" FROM passagens WHERE ") +
+                       kAsText.arg(column) +
                        (openFirst ? QStringLiteral(" ORDER BY cartao <> 0, codigo LIMIT 1")
                                   : QStringLiteral(" ORDER BY codigo LIMIT 1")));
     q.bind(value);

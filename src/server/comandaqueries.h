@@ -27,8 +27,8 @@ struct Listing {
 Listing listing(const Database &db, const QString &value, bool withKeys = false);
 
 // "F": "price;consumption;service;20,00;total" + ";quantity;product" per line + ";", "false" for
-// a comanda no ticket carries, "baixado" when none of its tickets is open; nullopt (no reply) while passagens is
-// empty.
+// a comanda no ticket carries, "baixado" when none of its tickets is open; nullopt (no reply) while passagens
+// is empty.
 std::optional<QString> bill(const Database &db, const QString &value);
 
 // Whether lines may no longer be added to or taken from the comanda: a ticket carries its number

@@ -31,10 +31,10 @@ LineRequest::Outcome LineRequest::remove(const Database &db, qint64 key) {
                 Format::plainNumber(line.value(2).toDouble()).trimmed()};
     // Only a line of the comanda's open ticket: a paid line of a settled ticket of the same number
     // stays.
-    const bool ofOpenTicket =
-        db.scalar(QStringLiteral("SELECT count(*) FROM consumo WHERE codigo = ? AND %1").arg(TicketLines::ofComanda()),
-                  {key, out.line.comanda, out.line.comanda})
-            .toLongLong() > 0;
+    const bool ofOpenTicket = db.scalar(QStringLiteral("SELECT count(*) FROM consumo WHERE codigo = ? AND %1")
+                                            .arg(TicketLines::ofComanda()),
+                                        {key, out.line.comanda, out.line.comanda})
+                                  .toLongLong() > 0;
     if (ComandaQueries::isSettled(db, Parse::leadingNumber(out.line.comanda)) || !ofOpenTicket) {
         out.kind = Outcome::Kind::Settled;
         return out;

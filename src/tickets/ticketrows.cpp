@@ -88,7 +88,8 @@ std::optional<DeskTicket> DeskRows::openWithComanda(const Database &db, qint64 c
 }
 
 bool DeskRows::settledWithComanda(const Database &db, qint64 comanda) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao <> 0"), {comanda})
+    return db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao <> 0"),
+                     {comanda})
                .toLongLong() > 0;
 }
 

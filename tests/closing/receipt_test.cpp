@@ -290,14 +290,15 @@ TEST_F(ReceiptTest, ABoxTypedOverPrintsTheLinesThenTheAmountCharged) {
     screen.editAmount(Settlement::Box::TouristFee, "5");
     ASSERT_EQ(screen.text(Settlement::Box::Total), "R$ 183,00");
     const QStringList lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
-    for (const auto &[caption, amount] : std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 146,50"},
-          {"          Consumo cobrado", "R$ 100,00"},
-          {"          Consumo total", "R$ 100,00"},
-          {"            Avulsos cobrado", "R$ 8,00"},
-          {"            Subtotal avulsos", "R$ 8,00"},
-          {"      Passagens total", "R$ 90,00"},
-          {"      Passagem cobrada", "R$ 70,00"},
-          {"      Total", "R$ 183,00"}})
+    for (const auto &[caption, amount] :
+         std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 146,50"},
+                                                            {"          Consumo cobrado", "R$ 100,00"},
+                                                            {"          Consumo total", "R$ 100,00"},
+                                                            {"            Avulsos cobrado", "R$ 8,00"},
+                                                            {"            Subtotal avulsos", "R$ 8,00"},
+                                                            {"      Passagens total", "R$ 90,00"},
+                                                            {"      Passagem cobrada", "R$ 70,00"},
+                                                            {"      Total", "R$ 183,00"}})
         EXPECT_TRUE(printedAs(lines, caption, amount)) << caption.toStdString() << amount.toStdString();
 
     // The reprint of a comanda without lines whose passage and consumption were typed: the amounts
@@ -310,13 +311,14 @@ TEST_F(ReceiptTest, ABoxTypedOverPrintsTheLinesThenTheAmountCharged) {
     ASSERT_TRUE(d);
     printers->clear();
     const QStringList reprint = printed(*d);
-    for (const auto &[caption, amount] : std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 0,00"},
-                             {"          Consumo cobrado", "R$ 40,00"},
-                             {"          Consumo total", "R$ 40,00"},
-                             {"      Passagens total", "R$ 60,00"},
-                             {"      Passagem cobrada", "R$ 70,00"},
-                             {"                  ..... *Opcional*", "R$ 9,50"},
-                             {"      Total", "R$ 119,50"}})
+    for (const auto &[caption, amount] :
+         std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 0,00"},
+                                                            {"          Consumo cobrado", "R$ 40,00"},
+                                                            {"          Consumo total", "R$ 40,00"},
+                                                            {"      Passagens total", "R$ 60,00"},
+                                                            {"      Passagem cobrada", "R$ 70,00"},
+                                                            {"                  ..... *Opcional*", "R$ 9,50"},
+                                                            {"      Total", "R$ 119,50"}})
         EXPECT_TRUE(printedAs(reprint, caption, amount)) << caption.toStdString() << amount.toStdString();
 }
 

@@ -194,13 +194,29 @@ TEST_F(ClosingReportTest, ConsumptionByGroupAtTodaysPrices) {
     line("PRODUTO APAGADO", 1, 9);  // no product of that name: not counted
     const QStringList lines = report();
     EXPECT_EQ(between(lines, "             CONSUMO A BORDO", "                  Estoque"),
-              QStringList({"             CONSUMO A BORDO", "============================================ ",
-                           "", "BEBIDA", "003 - CERVEJA - |R$ 18,00", "Sub Totoal :003|R$ 18,00", "", "DOCES",
-                           "1250 - BOLO - |R$ 5.000,00", "Sub Totoal :1250|R$ 5.000,00", "", "VAZIO",
-                           "Sub Totoal :000|R$ 0,00", "", "SEM GRUPO", "001 - CAMISA - |R$ 9,00",
-                           "003 - BONE - |R$ 6,00", "Sub Totoal :004|R$ 15,00", "",
-                           "-----------------------------------------", "                     total ....R$ 5.033,00",
-                           "", ""}));
+              QStringList({"             CONSUMO A BORDO",
+                           "============================================ ",
+                           "",
+                           "BEBIDA",
+                           "003 - CERVEJA - |R$ 18,00",
+                           "Sub Totoal :003|R$ 18,00",
+                           "",
+                           "DOCES",
+                           "1250 - BOLO - |R$ 5.000,00",
+                           "Sub Totoal :1250|R$ 5.000,00",
+                           "",
+                           "VAZIO",
+                           "Sub Totoal :000|R$ 0,00",
+                           "",
+                           "SEM GRUPO",
+                           "001 - CAMISA - |R$ 9,00",
+                           "003 - BONE - |R$ 6,00",
+                           "Sub Totoal :004|R$ 15,00",
+                           "",
+                           "-----------------------------------------",
+                           "                     total ....R$ 5.033,00",
+                           "",
+                           ""}));
     for (const PrintItem &i : items()) {
         if (i.text == "BEBIDA") {
             EXPECT_TRUE(i.font.underline() && i.font.bold() && i.font.pointSizeF() == 8);

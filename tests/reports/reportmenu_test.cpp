@@ -127,7 +127,8 @@ TEST_F(ReportMenuTest, ButtonsHandTheirParameters) {
 TEST_F(ReportMenuTest, TheSalesFilterFollowsTheSelectionList) {
     ReportMenu menu(db());
     // A new database comes with its product groups; a file without any offers GERAL alone.
-    EXPECT_EQ(menu.selectionList(), QStringList({"GERAL", "ALMOÇO", "PORÇOES", "BEBIDA", "ACESSORIOS", "DOCES"}));
+    EXPECT_EQ(menu.selectionList(),
+              QStringList({"GERAL", "ALMOÇO", "PORÇOES", "BEBIDA", "ACESSORIOS", "DOCES"}));
     exec("DELETE FROM grupo");
     EXPECT_EQ(menu.selectionList(), QStringList{"GERAL"});
     EXPECT_EQ(plan("Command5").file, "c:/zod 2.0/venda grupo.rpt");

@@ -153,8 +153,8 @@ TEST_F(ProductRegisterTest, ASaveRepricesOnlyTheLinesOfOpenComandasThatNoCourtes
         {"10", "COCA", 2, 0, true, 0},          // zeroed by a courtesy
         // the courtesy's comanda, product, quantity and date, another time: not the courtesy's line
         {"10", "COCA", 2, 0, false, 12, "14:30:00"},
-        {"10", "COCA", 1, 0, false, 6},         // unknown when ordered: priced now
-        {"30", "COCA", 0.5, 0, false, 3},       // a comanda without a ticket counts as open
+        {"10", "COCA", 1, 0, false, 6},    // unknown when ordered: priced now
+        {"30", "COCA", 0.5, 0, false, 3},  // a comanda without a ticket counts as open
     };
     for (const auto &l : lines) {
         ASSERT_TRUE(

@@ -53,9 +53,10 @@ class LiveDbTest : public RecordingPrinterTest {
             return db().scalar("SELECT max(codigo) FROM passagens").toLongLong();
         };
         const auto line = [](const char *comanda, int ticket, const char *product, int quantity, int value) {
-            EXPECT_TRUE(db().exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
-                                  "data) VALUES (?, ?, ?, ?, ?, '2024-03-09')",
-                                  {ticket, comanda, product, quantity, value}));
+            EXPECT_TRUE(
+                db().exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, "
+                          "data) VALUES (?, ?, ?, ?, ?, '2024-03-09')",
+                          {ticket, comanda, product, quantity, value}));
             return db().scalar("SELECT max(codigo) FROM consumo").toLongLong();
         };
         r.settledTicket = ticket(100, true);
