@@ -65,7 +65,7 @@ struct CloseFixture {
         c.ticket = *SettlementRows::ticket(
             db, db.scalar(QStringLiteral("SELECT max(codigo) FROM passagens")).toLongLong());
         c.commission = 10;
-        c.lines = SettlementRows::lines(db, comanda);
+        c.lines = SettlementRows::lines(db, c.ticket);
         c.comanda = comanda;
         c.figures.total = Money::fromReais(600);
         return c;

@@ -117,7 +117,7 @@ CloseResult CloseCommit::run(const Database &db, const ClosingComanda &c, const 
                              const QDate &deskDate, const QDate &today) {
     Transaction tx(db);
     if (!tx.isActive()) return CloseResult::Failed;
-    const std::optional<QList<ConsumptionLine>> now = SettlementRows::readLines(db, c.comanda);
+    const std::optional<QList<ConsumptionLine>> now = SettlementRows::readLines(db, c.ticket);
     if (!now) return CloseResult::Failed;
     if (!sameLines(*now, c.lines)) return CloseResult::LinesChanged;
     if (!insertCaixa(db, c, p, deskDate) || !insertLedger(db, c, today) || !markClosed(db, c.ticket.key) ||

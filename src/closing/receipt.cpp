@@ -55,6 +55,25 @@ QString itemAmount(const std::optional<Money> &valor) {
     return receiptAmount(t).isZero() ? QStringLiteral("R$ 0,00") : t;
 }
 
+// What the comanda was charged, block by block: the settlement's boxes, or the payment record (whose
+// loose items are what its total holds besides the rest).
+struct Charged {
+    Money passage, consumo, loose, service, cover, fee;
+
+    static Charged of(const ReceiptData &d) {
+        Charged c{receiptAmount(d.passagem), receiptAmount(d.consumo), receiptAmount(d.avulsos),
+                  receiptAmount(d.servico),  receiptAmount(d.couvert), receiptAmount(d.taxa)};
+        if (d.kind == ReceiptData::Kind::Reprint)
+            c.loose = receiptAmount(d.total) - c.passage - c.consumo - c.service - c.cover - c.fee;
+        return c;
+    }
+};
+
+// The amount charged, under a subtotal of lines that differs from it.
+void chargedLine(Printer &p, const Columns &c, const QString &caption, const QString &amount) {
+    Printout::printLeader(p, caption, amount, c.amount);
+}
+
 void itemLine(Printer &p, const Columns &c, const ConsumptionLine &line, bool withOption) {
     p.print(QStringLiteral("      ") + number(line.quantidade) + QStringLiteral("  ") + line.produto);
     if (withOption && !line.sabor.isEmpty() && line.sabor != QLatin1String("Sem"))
@@ -112,21 +131,22 @@ void consumption(Printer &p, const Columns &c, const ReceiptData &d, const Recei
             p.printLine(line.obs);
         }
     }
-    if (d.lines.isEmpty()) return;
+    const Charged charged = Charged::of(d);
+    if (d.lines.isEmpty() && charged.consumo.isZero() && charged.service.isZero()) return;
     p.printLine(kDash);
     p.setFontBold(true);
     // The service line is printed whenever the comanda holds a service, so no total holds an amount
     // that no line shows.
-    const Money service = receiptAmount(d.servico);
-    const bool serviceLine = s.serviceLine || !service.isZero();
-    const Money consumo = reprint ? receiptAmount(d.consumo) : sum;
+    const bool serviceLine = s.serviceLine || !charged.service.isZero();
     const auto money = [&](const Money &m) { return reprint ? Format::currency(m) : Format::reais(m); };
-    Printout::printLeader(p, QStringLiteral("          Consumo"), money(consumo), c.amount);
+    Printout::printLeader(p, QStringLiteral("          Consumo"), money(sum), c.amount);
+    if (charged.consumo != sum)
+        chargedLine(p, c, QStringLiteral("          Consumo cobrado"), money(charged.consumo));
     if (serviceLine)
         Printout::printLeader(p, QStringLiteral("          Serviço de bordo"),
-                              reprint ? Format::currency(service) : d.servico, c.amount);
+                              reprint ? Format::currency(charged.service) : d.servico, c.amount);
     Printout::printLeader(p, QStringLiteral("          Consumo total"),
-                          money(serviceLine ? consumo + service : consumo), c.amount);
+                          money(serviceLine ? charged.consumo + charged.service : charged.consumo), c.amount);
 }
 
 void looseItems(Printer &p, const Columns &c, const ReceiptData &d, bool reprint) {
@@ -142,12 +162,15 @@ void looseItems(Printer &p, const Columns &c, const ReceiptData &d, bool reprint
         itemLine(p, c, line, false);
         loose += line.valor.value_or(Money());
     }
+    const Money charged = Charged::of(d).loose;
+    if (charged != loose)
+        chargedLine(p, c, QStringLiteral("            Avulsos cobrado"), Format::reais(charged));
     if (reprint) {
         // The reprint's cover charge stays with the passages, as its payment record keeps it.
         p.setFontBold(true);
         p.printLine(kDash);
         p.print(QStringLiteral("            Subtotal avulsos"));
-        Printout::printRightAligned(p, Format::reais(loose), c.amount);
+        Printout::printRightAligned(p, Format::reais(charged), c.amount);
         p.setFontBold(false);
         return;
     }
@@ -168,9 +191,7 @@ void courtesyAndLooseItems(Printer &p, const Columns &c, const ReceiptData &d, c
         }
     }
     looseItems(p, c, d, false);
-    Money loose;
-    for (const ConsumptionLine &line : d.lines)
-        if (d.looseProducts.contains(line.produto)) loose += line.valor.value_or(Money());
+    const Money loose = Charged::of(d).loose;
     if (s.optionalCover) p.printLine(QStringLiteral("                     ..... *Opcional* ...."));
     p.setFontBold(true);
     p.printLine(kDash);
@@ -188,7 +209,8 @@ void passages(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptS
     const SettlementTicket &t = d.ticket;
     if (!reprint) p.printLine();
     p.printLine(kDash);
-    if (!t.preco.isZero()) {
+    const Money charged = passagePaid(d) ? Money() : Charged::of(d).passage;
+    if (!t.preco.isZero() || !charged.isZero()) {
         p.setFontBold(true);
         p.printLine(QStringLiteral("                                 Passagens"));
         p.printLine(kDash);
@@ -206,10 +228,13 @@ void passages(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptS
         p.setFontBold(true);
         const QString passage = passagePaid(d) ? QStringLiteral("0") : Format::reais(t.preco);
         Printout::printLeader(p, QStringLiteral("      Passagens total"), passage, c.amount);
+        if (!passagePaid(d) && charged != t.preco)
+            chargedLine(p, c, QStringLiteral("      Passagem cobrada"), Format::reais(charged));
     }
     if (reprint) {
         p.printLine(kDouble);
-        if (s.coverRule) {
+        // A cover charge the payment record holds is printed whatever the switch, as the service is.
+        if (s.coverRule || !Charged::of(d).cover.isZero()) {
             Printout::printLeader(p, QStringLiteral("      Couvert Artistico"), d.couvert, c.amount);
             p.printLine(kDouble);
         }
@@ -219,7 +244,8 @@ void passages(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptS
 }
 
 void touristFee(Printer &p, const Columns &c, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
-    if (reprint ? receiptAmount(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock)) return;
+    const bool charged = !receiptAmount(d.taxa).isZero();
+    if (reprint ? receiptAmount(d.taxa) <= Money() : !(d.feeTicked || s.feeBlock || charged)) return;
     p.printLine(reprint ? QStringLiteral("                         Cais de Turismo")
                         : QStringLiteral("                        Cais de Turismo"));
     Printout::printLeader(p, QStringLiteral("                  ..... *Opcional*"), d.taxa, c.amount);
@@ -241,9 +267,10 @@ QString totals(Printer &p, const Columns &c, const ReceiptData &d, bool reprint)
         Printout::printLeader(p, QStringLiteral("      Total"), total, c.amount);
         return total;
     }
-    const Money passage = passagePaid(d) ? Money() : d.ticket.preco;
-    const Money total = passage + receiptAmount(d.consumo) + receiptAmount(d.avulsos) +
-                        receiptAmount(d.servico) + receiptAmount(d.couvert) + receiptAmount(d.taxa);
+    const Charged charged = Charged::of(d);
+    const Money passage = passagePaid(d) ? Money() : charged.passage;
+    const Money total =
+        passage + charged.consumo + charged.loose + charged.service + charged.cover + charged.fee;
     const Money credit = receiptAmount(d.credito);
     const Money balance = total - credit;
     const QString totalText = Format::currency(total);
@@ -297,6 +324,7 @@ ReceiptData ReceiptData::ofLoaded(const Database &db, const Settlement &screen, 
     d.ticket = screen.loaded()->ticket;
     d.lines = screen.loaded()->lines;
     d.looseProducts = screen.looseItemProducts();
+    d.passagem = screen.text(B::Passage);
     d.consumo = screen.text(B::Consumption);
     d.avulsos = screen.text(B::LooseItems);
     d.servico = screen.text(B::Service);
@@ -316,7 +344,7 @@ ReceiptData ReceiptData::ofLoaded(const Database &db, const Settlement &screen, 
 
 std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const SettlementTicket &ticket) {
     // The first payment record of the comanda, its number compared as text.
-    SqlQuery q(db, QStringLiteral("SELECT consumo, taxaserv, courver, bak1, total FROM caixa "
+    SqlQuery q(db, QStringLiteral("SELECT consumo, taxaserv, courver, bak1, total, passagem FROM caixa "
                                   "WHERE CAST(comanda AS TEXT) = ? ORDER BY codigo LIMIT 1"));
     q.bind(ticket.comandaText());
     if (ticket.comandaText().isEmpty() || !q.exec() || !q.next()) return std::nullopt;
@@ -329,7 +357,8 @@ std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const Settl
     d.couvert = currency(2);
     d.taxa = currency(3);
     d.total = currency(4);
-    d.lines = SettlementRows::lines(db, ticket.comandaText());
+    d.passagem = currency(5);
+    d.lines = SettlementRows::lines(db, ticket);
     d.looseProducts = SettlementRows::looseItemProducts(db);
     return d;
 }

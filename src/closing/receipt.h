@@ -4,6 +4,11 @@
 // receive, and the exit stub), and its reprint for a closed comanda, which is the same printout with
 // the amounts of the comanda's payment record and a few lines laid out otherwise. One document per
 // receipt, printed from start to end on the reports printer.
+//
+// Every printed total is the sum of what stands above it, and the totals are the amounts charged
+// (the settlement's boxes, or the payment record): where a box was typed over and differs from the
+// lines (or the passage from the ticket's price), the lines and their sum are printed, then the
+// amount charged, which the totals carry.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -49,8 +54,9 @@ struct ReceiptData {
     QStringList looseProducts;     // names of the loose-item products, listed apart
     // The amounts as texts in the currency form, as the screen shows them or as the payment record
     // holds them.
-    QString consumo;         // consumption with service (Text15 / caixa.consumo)
-    QString avulsos;         // loose items (Text24)
+    QString passagem;        // the passage charged (Text5 / caixa.passagem)
+    QString consumo;         // consumption before service (Text15 / caixa.consumo)
+    QString avulsos;         // loose items (Text24; the reprint's are what its total holds besides the rest)
     QString servico;         // service charge (Text7 / caixa.taxaserv)
     QString couvert;         // cover charge (Text8 / caixa.courver)
     QString taxa;            // tourist fee (Text20 / caixa.bak1)

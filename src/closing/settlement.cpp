@@ -108,7 +108,7 @@ bool Settlement::load(const Database &db, qint64 key) {
     passagePaid_ = t.passagens == QLatin1String("pago");
 
     // Loose items apart; a line without a value counts 0 and is stored so.
-    QList<ConsumptionLine> lines = SettlementRows::lines(db, comanda_);
+    QList<ConsumptionLine> lines = SettlementRows::lines(db, t);
     Money withService;
     Money loose;
     QList<qint64> withoutValue;

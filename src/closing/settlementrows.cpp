@@ -3,6 +3,8 @@
 #include "data/barco.h"
 #include "data/businessday.h"
 #include "data/schema.h"
+#include "data/ticketlines.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -94,14 +96,16 @@ std::optional<SettlementTicket> SettlementRows::ticket(const Database &db, qint6
     return ticketOf(q);
 }
 
-QList<ConsumptionLine> SettlementRows::lines(const Database &db, const QString &comanda) {
-    return readLines(db, comanda).value_or(QList<ConsumptionLine>());
+QList<ConsumptionLine> SettlementRows::lines(const Database &db, const SettlementTicket &ticket) {
+    return readLines(db, ticket).value_or(QList<ConsumptionLine>());
 }
 
-std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db, const QString &comanda) {
+std::optional<QList<ConsumptionLine>> SettlementRows::readLines(const Database &db,
+                                                                const SettlementTicket &ticket) {
     QList<ConsumptionLine> lines;
-    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
-    q.bind(comanda);
+    SqlQuery q(db,
+               QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
+    q.bind(ticket.comandaText()).bind(ticket.key);
     if (!q.exec()) return std::nullopt;
     while (q.next()) {
         ConsumptionLine l;

@@ -88,10 +88,11 @@ class SettlementRows {
     static QList<SettlementTicket> dayTickets(const Database &db, const QDate &day, bool closed);
     // The ticket on row `key`, as it is now; none when the row is gone.
     static std::optional<SettlementTicket> ticket(const Database &db, qint64 key);
-    // The consumo lines whose ticketconsumo is `comanda`, in key order.
-    static QList<ConsumptionLine> lines(const Database &db, const QString &comanda);
+    // The ticket's consumo lines (data/ticketlines.h), in key order.
+    static QList<ConsumptionLine> lines(const Database &db, const SettlementTicket &ticket);
     // The same; none when they cannot be read.
-    static std::optional<QList<ConsumptionLine>> readLines(const Database &db, const QString &comanda);
+    static std::optional<QList<ConsumptionLine>> readLines(const Database &db,
+                                                           const SettlementTicket &ticket);
     // Stores 0 into the valor of these lines where it holds no value, in one transaction.
     [[nodiscard]] static bool storeZeroValues(const Database &db, const QList<qint64> &keys);
     // The commission % of the first partner whose Nome is exactly `agente`; 0 when none is.

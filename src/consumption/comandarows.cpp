@@ -1,5 +1,6 @@
 #include "consumption/comandarows.h"
 
+#include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 
@@ -91,10 +92,11 @@ bool ComandaRows::comandaExists(const Database &db, qint64 comanda) {
                .toLongLong() > 0;
 }
 
-QList<ComandaLine> ComandaRows::lines(const Database &db, const QString &comanda) {
+QList<ComandaLine> ComandaRows::lines(const Database &db, const QString &comanda, qint64 ticketKey) {
     QList<ComandaLine> lines;
-    SqlQuery q(db, QStringLiteral("SELECT * FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
-    q.bind(comanda);
+    SqlQuery q(db,
+               QStringLiteral("SELECT * FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofTicket()));
+    q.bind(comanda).bind(ticketKey);
     if (!q.exec()) return lines;
     while (q.next()) {
         ComandaLine l;

@@ -58,8 +58,9 @@ bool isOpenComanda(const Database &db, qint64 comanda);
 // True when any ticket carries comanda `comanda`.
 bool comandaExists(const Database &db, qint64 comanda);
 
-// The lines of comanda `comanda` (ticketconsumo, compared as text), in table order.
-QList<ComandaLine> lines(const Database &db, const QString &comanda);
+// The lines of the ticket on row ticketKey, which carries comanda `comanda` (data/ticketlines.h), in
+// table order.
+QList<ComandaLine> lines(const Database &db, const QString &comanda, qint64 ticketKey);
 // Captions of the line grid's columns, in the order of ComandaLine::cells.
 QStringList lineColumnCaptions();
 

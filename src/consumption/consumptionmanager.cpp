@@ -154,7 +154,7 @@ Money ConsumptionManager::linesTotal() const {
 }
 
 void ConsumptionManager::readLines(const Database &db) {
-    lines_ = comanda_.isEmpty() ? QList<ComandaLine>() : ComandaRows::lines(db, comanda_);
+    lines_ = comanda_.isEmpty() ? QList<ComandaLine>() : ComandaRows::lines(db, comanda_, openedKey_);
     lineRow_ = -1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/businessday.h"
+#include "data/ticketlines.h"
 #include "orders/operatorlog.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
@@ -104,9 +105,9 @@ QString ComandaSummary::quantityText(double total) {
 
 QStringList ComandaSummary::lines(const Database &db, const QString &comanda) {
     QList<std::pair<QString, double>> groups;
-    SqlQuery q(db, QStringLiteral("SELECT produto, quantidade FROM consumo WHERE ticketconsumo = ? "
-                                  "ORDER BY codigo"));
-    q.bind(comanda);
+    SqlQuery q(db, QStringLiteral("SELECT produto, quantidade FROM consumo WHERE %1 ORDER BY codigo")
+                       .arg(TicketLines::ofComanda()));
+    q.bind(comanda).bind(comanda);
     if (q.exec())
         while (q.next()) {
             const QString product = q.value(0).toString();

@@ -31,6 +31,18 @@ void createIndexes(const Database &db) {
         if (!db.exec(i.createSql())) qCWarning(lcDb) << "index" << i.name << "not built:" << db.lastError();
 }
 
+// The product groups that route orders to the kitchen, the bar and the other sectors. Nothing in
+// the system adds a group, so a database comes with them; a file that has none gets them once.
+bool addProductGroups(const Database &db, bool tell) {
+    const QVariant rows = db.scalar(QStringLiteral("SELECT count(*) FROM grupo"));
+    if (!rows.isValid()) return false;
+    if (rows.toLongLong() > 0) return true;
+    for (const QString &group : PdvDb::productGroups())
+        if (!db.exec(QStringLiteral("INSERT INTO grupo (grupo) VALUES (?)"), {group})) return false;
+    if (tell) qCInfo(lcDb) << "the database had no product group; added" << PdvDb::productGroups();
+    return true;
+}
+
 bool emptyTable(const Database &db, const QString &name) {
     return db.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)));
 }
@@ -67,8 +79,8 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
     if (tables < 0) return failed(db, path, isNewFile, {});
     if (tables == 0) {
         // A new database begins its business day today; the day reset at start-up sets the chosen one.
-        if (!createTables(db, false) || !db.setUserVersion(Schema::kVersion) ||
-            !BusinessDay::store(db, Clock::today()))
+        if (!createTables(db, false) || !addProductGroups(db, false) ||
+            !db.setUserVersion(Schema::kVersion) || !BusinessDay::store(db, Clock::today()))
             return failed(db, path, isNewFile, {});
         out.kind = OpenOutcome::Kind::Created;
     } else if (version < Schema::kVersion) {
@@ -109,8 +121,16 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
         {1, [](const Database &db) { return createTables(db, true); }},
         // The business day's table, left empty: until the next day reset the day is read as before.
         {2, [](const Database &db) { return createTables(db, true); }},
+        {3, [](const Database &db) { return addProductGroups(db, true); }},
     };
     return steps;
+}
+
+const QStringList &PdvDb::productGroups() {
+    static const QStringList groups{QStringLiteral("ALMOÇO"), QStringLiteral("PORÇOES"),
+                                    QStringLiteral("BEBIDA"), QStringLiteral("ACESSORIOS"),
+                                    QStringLiteral("DOCES")};
+    return groups;
 }
 
 bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {

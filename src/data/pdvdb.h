@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/database.h"
@@ -44,6 +45,10 @@ class PdvDb {
     static QString livePath();
     static OpenOutcome openLive();
     static void closeLive();
+
+    // The product groups a new database comes with (grupo rows 1 to 5, in this order); a database
+    // upgraded from version 1 without any group row gets them too.
+    static const QStringList &productGroups();
 
     // The upgrades that open() applies, in order.
     static const QList<SchemaUpgrade> &upgrades();

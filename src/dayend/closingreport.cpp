@@ -1,6 +1,7 @@
 #include "dayend/closingreport.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "data/barco.h"
@@ -325,7 +326,9 @@ struct GroupBlock {
     QString subtotalLabel() const { return QStringLiteral("Sub Totoal :") + Format::zeroPadded(quantity, 3); }
 };
 
-QList<GroupBlock> consumption(const Database &db) {
+// The products sold, under the groups of the group table in its order; a product whose group is not
+// one of them (or none) under "SEM GRUPO" after them, so no sale is left out.
+QList<GroupBlock> consumption(const Database &db, const Database &groupsDb) {
     // One pass over consumo: the quantity of each product name, letter case counting; courtesy lines
     // (worth 0) are not counted.
     QHash<QString, double> sold;
@@ -347,31 +350,40 @@ QList<GroupBlock> consumption(const Database &db) {
             products.append(
                 {pq.value(0).toString(), Money::fromVariant(pq.value(1)), pq.value(2).toString()});
 
+    const auto add = [&](GroupBlock &g, const Product &product) {
+        const double q = sold.value(product.name, 0);
+        if (q <= 0) return;
+        const Money a = product.price.times(q, Rounding::HalfEven);
+        g.lines.append(
+            {Format::zeroPadded(q, 3) + QStringLiteral(" - ") + product.name + QStringLiteral(" - "), a});
+        g.quantity += q;
+        g.amount += a;
+    };
     QList<GroupBlock> groups;
-    SqlQuery gq(db, QStringLiteral("SELECT grupo FROM grupo ORDER BY codigo"));
-    if (!ran(gq)) return groups;
-    while (gq.next()) {
-        GroupBlock g;
-        g.name = gq.value(0).toString();
-        for (const Product &product : products) {
-            if (product.group.isEmpty() || product.group != g.name) continue;
-            const double q = sold.value(product.name, 0);
-            if (q <= 0) continue;
-            const Money a = product.price.times(q, Rounding::HalfEven);
-            g.lines.append(
-                {Format::zeroPadded(q, 3) + QStringLiteral(" - ") + product.name + QStringLiteral(" - "), a});
-            g.quantity += q;
-            g.amount += a;
+    QSet<QString> names;
+    SqlQuery gq(groupsDb, QStringLiteral("SELECT grupo FROM grupo ORDER BY codigo"));
+    if (ran(gq)) {
+        while (gq.next()) {
+            GroupBlock g;
+            g.name = gq.value(0).toString();
+            names.insert(g.name);
+            for (const Product &product : products)
+                if (!product.group.isEmpty() && product.group == g.name) add(g, product);
+            groups.append(g);
         }
-        groups.append(g);
     }
+    GroupBlock none;
+    none.name = QStringLiteral("SEM GRUPO");
+    for (const Product &product : products)
+        if (product.group.isEmpty() || !names.contains(product.group)) add(none, product);
+    if (!none.lines.isEmpty()) groups.append(none);
     return groups;
 }
 
 void consumptionOnBoard(Printer &p, const ClosingReportSource &s) {
     const bool a = archived(s);
     const double lineSize = a ? 10 : 9;
-    const QList<GroupBlock> groups = consumption(*s.db);
+    const QList<GroupBlock> groups = consumption(*s.db, s.groups ? *s.groups : *s.db);
     QList<Measured> measured;
     for (const GroupBlock &g : groups) {
         for (const ProductLine &l : g.lines) measured.append({l.label, money(l.amount), lineSize, false});
@@ -609,6 +621,7 @@ ClosingReportSource ClosingReportSource::live() {
     ClosingReportSource s;
     s.mode = ClosingReportMode::Live;
     s.db = &PdvDb::live();
+    s.groups = s.db;
     s.reportDay = EndOfDay::closingDay(*s.db);
     s.closedAt = Clock::now();
     s.figures = console().handover();
@@ -621,6 +634,7 @@ ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
     ClosingReportSource s;
     s.mode = ClosingReportMode::Archived;
     s.db = &day.db();
+    s.groups = &PdvDb::live();  // a copy may have none: the groups are the installation's
     s.reportDay = day.day();
     const QDateTime closed = day.file().closedAt();
     s.closedAt = closed.isValid() ? closed : QDateTime(day.day(), QTime(0, 0));

@@ -28,11 +28,12 @@ class ArchivedDay;
 // Where the report takes its values from.
 struct ClosingReportSource {
     ClosingReportMode mode = ClosingReportMode::Live;
-    const Database *db = nullptr;  // the tables the sections read
-    QDate reportDay;               // reversals and goods movements of this day are listed
-    QDateTime closedAt;            // " Fechamento :"
-    EndOfDayHandover figures;      // takings, payouts, passengers
-    QStringList crew;              // the crew of the day, in the order chosen
+    const Database *db = nullptr;      // the tables the sections read
+    const Database *groups = nullptr;  // the product groups: the live database's in both modes
+    QDate reportDay;                   // reversals and goods movements of this day are listed
+    QDateTime closedAt;                // " Fechamento :"
+    EndOfDayHandover figures;          // takings, payouts, passengers
+    QStringList crew;                  // the crew of the day, in the order chosen
     QString closingOperator;
 
     // The live report: the live database, the date the day was opened with, now, and what the

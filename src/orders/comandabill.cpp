@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "data/schema.h"
+#include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -43,14 +44,16 @@ Money ComandaBill::service() const {
 }
 
 namespace {
-// The bill of the first ticket the query gives (comanda bound first), with the comanda's lines.
+// The bill of the first ticket the query gives, with that ticket's lines.
 ComandaBill loadBill(const Database &db, const QString &where, const QVariant &value) {
     ComandaBill bill;
     SqlQuery t(db, QStringLiteral("SELECT numerodoticket, nome, \"Preço\", passageiros, \"crianças\", meia, "
-                                  "comanda FROM passagens WHERE %1 ORDER BY codigo LIMIT 1")
+                                  "comanda, codigo FROM passagens WHERE %1 ORDER BY codigo LIMIT 1")
                        .arg(where));
     t.bind(value);
+    QVariant ticketKey;
     if (t.exec() && t.next()) {
+        ticketKey = t.value(7);
         bill.comanda = t.value(6).toDouble();
         bill.found = true;
         bill.ticket = t.value(0).toDouble();
@@ -61,9 +64,9 @@ ComandaBill loadBill(const Database &db, const QString &where, const QVariant &v
         bill.half = t.value(5).toDouble();
     }
 
-    SqlQuery c(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? "
-                                  "ORDER BY codigo"));
-    c.bind(Format::plainNumber(bill.comanda));
+    SqlQuery c(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE %1 ORDER BY codigo")
+                       .arg(TicketLines::ofTicket()));
+    c.bind(Format::plainNumber(bill.comanda)).bind(ticketKey);
     if (bill.found && c.exec()) {
         while (c.next())
             bill.lines.append({c.value(0).toDouble(), c.value(1).toString(), Money::fromVariant(c.value(2))});

@@ -1,5 +1,6 @@
 #include "server/comandaqueries.h"
 
+#include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/money.h"
@@ -15,9 +16,14 @@ struct Ticket {
     Money price;
 };
 
-std::optional<Ticket> firstTicket(const Database &db, const QString &column, const QString &value) {
+// The first ticket in table order whose column holds the value; with openFirst, the first open one
+// when there is one (the ticket whose lines TicketLines::ofComanda gives).
+std::optional<Ticket> firstTicket(const Database &db, const QString &column, const QString &value,
+                                  bool openFirst = false) {
     SqlQuery q(db, QStringLiteral("SELECT nome, cartao, \"Preço\" FROM passagens WHERE ") +
-                       kAsText.arg(column) + QStringLiteral(" ORDER BY codigo LIMIT 1"));
+                       kAsText.arg(column) +
+                       (openFirst ? QStringLiteral(" ORDER BY cartao <> 0, codigo LIMIT 1")
+                                  : QStringLiteral(" ORDER BY codigo LIMIT 1")));
     q.bind(value);
     if (!q.exec() || !q.next()) return std::nullopt;
     return Ticket{q.value(0).toString(), q.value(1).toInt() != 0, Money::fromVariant(q.value(2))};
@@ -44,8 +50,9 @@ ComandaQueries::Listing ComandaQueries::listing(const Database &db, const QStrin
     Money sum;
     if (!value.contains(QLatin1Char('"'))) {
         SqlQuery q(db, QStringLiteral("SELECT quantidade, produto, valor, codigo FROM consumo "
-                                      "WHERE ticketconsumo = ? ORDER BY codigo"));
-        q.bind(value);
+                                      "WHERE %1 ORDER BY codigo")
+                           .arg(TicketLines::ofComanda()));
+        q.bind(value).bind(value);
         if (q.exec()) {
             while (q.next()) {
                 const Money valor = Money::fromVariant(q.value(2));
@@ -64,17 +71,17 @@ ComandaQueries::Listing ComandaQueries::listing(const Database &db, const QStrin
 
 std::optional<QString> ComandaQueries::bill(const Database &db, const QString &value) {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM passagens")).toInt() == 0) return std::nullopt;
-    const std::optional<Ticket> t = firstTicket(db, QStringLiteral("comanda"), value);
+    // A comanda number means its open ticket: a settled one of the same number is not billed again.
+    const std::optional<Ticket> t = firstTicket(db, QStringLiteral("comanda"), value, true);
     if (!t) return QStringLiteral("false");
     if (t->closed) return QStringLiteral("baixado");
 
     const QString price = Format::hash00(t->price);
     Money sum;
     QString items;
-    SqlQuery q(db,
-               QStringLiteral(
-                   "SELECT quantidade, produto, valor FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
-    q.bind(value);
+    SqlQuery q(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo WHERE %1 ORDER BY codigo")
+                       .arg(TicketLines::ofComanda()));
+    q.bind(value).bind(value);
     if (q.exec()) {
         while (q.next()) {
             sum += Money::fromVariant(q.value(2));

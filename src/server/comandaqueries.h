@@ -20,13 +20,15 @@ struct Listing {
     QString sum;    // the lines' sum (Text17)
     QString total;  // the total with service, "###.00" (Text18)
 };
+// "X" and "F" list the lines of the comanda's open ticket (data/ticketlines.h), never those of a
+// settled ticket of the same number.
 // "X". A value holding a double quote is answered like a comanda without lines. With keys, each
 // row begins with the line's row key: ",57;2 - SUCO;12>".
 Listing listing(const Database &db, const QString &value, bool withKeys = false);
 
 // "F": "price;consumption;service;20,00;total" + ";quantity;product" per line + ";", "false" for
-// a comanda no ticket carries, "baixado" for a closed one; nullopt (no reply) while passagens is
-// empty.
+// a comanda no ticket carries, "baixado" when none of its tickets is open; nullopt (no reply) while passagens
+// is empty.
 std::optional<QString> bill(const Database &db, const QString &value);
 
 // Whether lines may no longer be added to or taken from the comanda: a ticket carries its number

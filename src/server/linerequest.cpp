@@ -1,5 +1,6 @@
 #include "server/linerequest.h"
 
+#include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -28,7 +29,13 @@ LineRequest::Outcome LineRequest::remove(const Database &db, qint64 key) {
     if (!line.exec() || !line.next()) return out;
     out.line = {line.value(0).toString(), line.value(1).toString(),
                 Format::plainNumber(line.value(2).toDouble()).trimmed()};
-    if (ComandaQueries::isSettled(db, Parse::leadingNumber(out.line.comanda))) {
+    // Only a line of the comanda's open ticket: a paid line of a settled ticket of the same number
+    // stays.
+    const bool ofOpenTicket = db.scalar(QStringLiteral("SELECT count(*) FROM consumo WHERE codigo = ? AND %1")
+                                            .arg(TicketLines::ofComanda()),
+                                        {key, out.line.comanda, out.line.comanda})
+                                  .toLongLong() > 0;
+    if (ComandaQueries::isSettled(db, Parse::leadingNumber(out.line.comanda)) || !ofOpenTicket) {
         out.kind = Outcome::Kind::Settled;
         return out;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Terminal 4's deletion of one consumption line ("m"): "m", one character the terminal chooses,
-// the line's row key (consumo.codigo, learnt from "X") and ";". Only a line of a comanda that is
-// not settled is deleted, outright, and the deletion is logged; a key that names no such line
-// changes nothing.
+// the line's row key (consumo.codigo, learnt from "X") and ";". Only a line of a comanda's open
+// ticket is deleted (never a paid line of a settled ticket of the same number), outright, and the deletion is
+// logged; a key that names no such line changes nothing.
 //
 //     LineRequest::Outcome o = LineRequest::remove(db, LineRequest::key("m?57;"));   // line 57
 #include <QString>

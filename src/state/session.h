@@ -4,6 +4,9 @@
 
 struct Session {
     bool loginmestre = false;  // the last login used the master password
+    // The operator who logged in, for the records booked under an operator (goods in and out). The
+    // console's operator panel is cleared by F7 until the next login; this is not.
+    QString user;
     static Session &instance() {
         static Session s;
         return s;

@@ -1,6 +1,9 @@
 #include "stock/expenses.h"
 
+#include <algorithm>
+
 #include "data/businessday.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -37,6 +40,7 @@ Expenses::Expenses(const Database &db) : db_(db) {}
 
 void Expenses::load() {
     chosen_.clear();
+    chosenKey_ = -1;
     supplierChosen_ = false;
     newPending_ = false;
     boxesEnabled_ = false;
@@ -49,6 +53,23 @@ void Expenses::load() {
 
 void Expenses::reloadSuppliers() {
     suppliers_ = Suppliers::inStoredOrder(db_);
+    if (!supplierChosen_) return;
+    // The chosen supplier is found again by its key: renamed, its expenses are under the new name;
+    // deleted, none is chosen, and an expense being typed for it is given up.
+    const auto found = std::find_if(suppliers_.cbegin(), suppliers_.cend(),
+                                    [&](const Supplier &s) { return s.codigo == chosenKey_; });
+    const qint64 current = current_ >= 0 ? expenses_.at(current_).codigo : -1;
+    if (found != suppliers_.cend()) {
+        chosen_ = found->nome;
+    } else {
+        chosen_.clear();
+        chosenKey_ = -1;
+        supplierChosen_ = false;
+        newPending_ = false;
+        canStore_ = false;
+    }
+    readExpenses(current);
+    showCurrent();
 }
 
 void Expenses::readExpenses(qint64 makeCurrent) {
@@ -150,6 +171,7 @@ bool Expenses::chooseSupplier(int index, const Boxes &b) {
     if (index < 0 || index >= suppliers_.size()) return false;
     if (!saveChanges(b)) return false;
     chosen_ = suppliers_.at(index).nome;
+    chosenKey_ = suppliers_.at(index).codigo;
     supplierChosen_ = true;
     readExpenses();
     showCurrent();

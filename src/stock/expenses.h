@@ -51,7 +51,8 @@ class Expenses {
     // The window opens: no supplier chosen, every expense listed, the first one current; the boxes
     // show it, or the opening choices ("MELHORAMENTO", "A PAGAR", today) when there is none.
     void load();
-    // The supplier list is read again (after the supplier register closed).
+    // The supplier list is read again (after the supplier register closed); the chosen supplier is
+    // found again by its key, under its new name, or none is chosen when it was deleted.
     void reloadSuppliers();
 
     const QList<Supplier> &suppliers() const { return suppliers_; }
@@ -99,6 +100,7 @@ class Expenses {
     const Database &db_;
     QList<Supplier> suppliers_;
     QString chosen_;
+    qint64 chosenKey_ = -1;  // CódigoCliente of the chosen supplier
     bool supplierChosen_ = false;
     QList<Expense> expenses_;
     int current_ = -1;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/ticketlines.h"
 #include "orders/operatorlog.h"
 #include "orders/serverstate.h"
 #include "platform/clock.h"
@@ -50,8 +51,11 @@ bool removeRows(const Database &db, const QString &comanda, const QList<Ticket> 
                          {t.numero, t.agente}))
                 return false;
     }
-    return db.exec(QStringLiteral("DELETE FROM passagens WHERE comanda = ? AND cartao = 0"), {key}) &&
-           db.exec(QStringLiteral("DELETE FROM consumo WHERE ticketconsumo = ?"), {comanda});
+    // The open ticket's lines, read while its row is still there; a settled ticket's paid lines stay.
+    return db.exec(QStringLiteral("DELETE FROM consumo WHERE codigo IN (SELECT codigo FROM consumo WHERE %1)")
+                       .arg(TicketLines::ofComanda()),
+                   {comanda, comanda}) &&
+           db.exec(QStringLiteral("DELETE FROM passagens WHERE comanda = ? AND cartao = 0"), {key});
 }
 }  // namespace
 
@@ -72,14 +76,18 @@ TicketDeletion::Outcome TicketDeletion::run(const Database &db, Station station,
     // The checks and the removal run without a turn of the event loop, so no terminal order can
     // slip in between.
     const QVariant key = numericKey(comanda);
+    // A comanda number means its open ticket: the lines and the closed mark are that ticket's.
     if (station == Station::Desk &&
-        db.scalar(QStringLiteral("SELECT count(*) FROM consumo WHERE ticketconsumo = ?"), {comanda})
+        db.scalar(QStringLiteral("SELECT count(*) FROM consumo WHERE %1").arg(TicketLines::ofComanda()),
+                  {comanda, comanda})
                 .toLongLong() > 0) {
         tell(QStringLiteral("Existe consumo nesta comanda. Impossível excluir o ticket."),
              MsgButtons::OKCancel);
         return Outcome::HasConsumption;
     }
     if (station == Station::Manager &&
+        db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao = 0"), {key})
+                .toLongLong() == 0 &&
         db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao <> 0"), {key})
                 .toLongLong() > 0) {
         tell(QStringLiteral("Comanda fechada. Impossível excluir o ticket."));

@@ -12,14 +12,14 @@ class Database;
 namespace TicketDeletion {
 enum class Station {
     Desk,     // refuses a comanda with consumption lines
-    Manager,  // removes the lines too, but refuses a closed comanda
+    Manager,  // removes the lines too, but refuses a comanda whose tickets are all settled
 };
 
 enum class Outcome {
     Refused,         // the password prompt answered "nao": nothing else happened
     Cancelled,       // the question was answered with Cancel: nothing removed
     HasConsumption,  // desk: the comanda has consumption lines (the message was shown)
-    Closed,          // manager: the comanda is closed (the message was shown)
+    Closed,          // manager: the comanda has no open ticket, a settled one (the message was shown)
     Deleted,
     Failed,  // the database refused; nothing removed (the message was shown)
 };

@@ -181,15 +181,12 @@ void TicketDesk::open(const QString &answer) {
     }
 
     // A comanda that an open ticket carries is that ticket, whatever its day. A settled one is
-    // reached only by its own row: loading it here would let the save overwrite it.
+    // reached only by its own row, whatever the list shows: loading it here would let the save
+    // overwrite it, and a new ticket on its number would take its paid lines.
     std::optional<DeskTicket> found = DeskRows::openWithComanda(db_, c);
-    if (!found) {
-        refreshList();
-        for (const DeskTicket &t : std::as_const(list_))
-            if (!t.comanda.isNull() && t.comandaNumber() == c && t.cartao) {
-                msgBox(QStringLiteral("Esta comanda já esta fechada"));
-                return;
-            }
+    if (!found && DeskRows::settledWithComanda(db_, c)) {
+        msgBox(QStringLiteral("Esta comanda já esta fechada"));
+        return;
     }
     if (found) {
         show(*found);

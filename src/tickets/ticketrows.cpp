@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 
@@ -86,6 +87,12 @@ std::optional<DeskTicket> DeskRows::openWithComanda(const Database &db, qint64 c
     return first(db, selectWhere("WHERE comanda = ? AND cartao = 0 ORDER BY codigo LIMIT 1"), {comanda});
 }
 
+bool DeskRows::settledWithComanda(const Database &db, qint64 comanda) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM passagens WHERE comanda = ? AND cartao <> 0"),
+                     {comanda})
+               .toLongLong() > 0;
+}
+
 std::optional<DeskTicket> DeskRows::withTicketNumber(const Database &db, double number) {
     return first(db, selectWhere("WHERE numerodoticket = ? ORDER BY codigo LIMIT 1"), {number});
 }
@@ -122,8 +129,9 @@ std::optional<QString> DeskRows::commissionOf(const Database &db, const QString 
 
 QList<DeskLine> DeskRows::lines(const Database &db, const QString &comanda) {
     SqlQuery q(db, QStringLiteral("SELECT codigo, ticketpas, ticketconsumo, produto, quantidade, valor "
-                                  "FROM consumo WHERE ticketconsumo = ? ORDER BY codigo"));
-    q.bind(comanda);
+                                  "FROM consumo WHERE %1 ORDER BY codigo")
+                       .arg(TicketLines::ofComanda()));
+    q.bind(comanda).bind(comanda);
     QList<DeskLine> out;
     if (!q.exec()) return out;
     while (q.next())

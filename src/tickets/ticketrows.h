@@ -85,6 +85,8 @@ QList<DeskTicket> list(const Database &db, const DeskListQuery &query);
 std::optional<DeskTicket> byKey(const Database &db, qint64 key);
 // The first open ticket (cartao false) that carries the comanda, of any date.
 std::optional<DeskTicket> openWithComanda(const Database &db, qint64 comanda);
+// Whether a settled ticket (cartao true) of any date carries the comanda.
+bool settledWithComanda(const Database &db, qint64 comanda);
 // The first ticket, in table order, whose number is the given one.
 std::optional<DeskTicket> withTicketNumber(const Database &db, double number);
 // Persons of every ticket added up; nothing when the table has no row.
@@ -96,6 +98,7 @@ QStringList partnerNames(const Database &db);
 // ("10", "12,5"; "" when the column has no value); nothing when no partner has that name.
 std::optional<QString> commissionOf(const Database &db, const QString &name);
 
+// The lines of the comanda's open ticket (data/ticketlines.h), in key order.
 QList<DeskLine> lines(const Database &db, const QString &comanda);
 
 // barco row 1 "passagem": the full fare of the day.

@@ -27,6 +27,7 @@ class DayResetTest : public LiveDbTest {
         LiveDbTest::SetUp();
         serverLists().reset();
         // One row in every table, and yesterday's logs.
+        ASSERT_TRUE(db().exec("DELETE FROM grupo"));  // a new database comes with its groups
         for (const Table &t : Schema::tables())
             if (t.name != "barco" && t.name != "diacomercial") {
                 ASSERT_TRUE(db().exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(t.name))));

@@ -71,6 +71,7 @@ TEST_F(PasswordCheckTest, LoginSetsOperatorLastLoginAndKind) {
     EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "BIA");
     EXPECT_EQ(Barco::field(db(), Barco::lastLoginTime).toString(), "09/03/2024 08:15:42");
     EXPECT_FALSE(session().loginmestre);
+    EXPECT_EQ(session().user, "BIA");
 
     clock.set(QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
     applyLogin(db(), checkAdminPassword(db(), "mest01", passwords::Master::First));

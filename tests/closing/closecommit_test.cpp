@@ -61,6 +61,7 @@ TEST_F(CloseDbTest, ThePaymentRowHoldsTheScreensAmountsAndTheDeskDate) {
     screen.editAmount(Settlement::Box::Passage, "10");
     screen.editAmount(Settlement::Box::Cover, "7,00");
     screen.editAmount(Settlement::Box::TouristFee, "2,50");
+    screen.editAmount(Settlement::Box::LooseItems, "6");  // typed over the line's 5,00
     const Payment::HandOver h = Payment::HandOver::from(screen);
     const CaixaPayment p{Money::fromReais(30), Money::fromReais(10), Money::fromCents(150),
                          Money::fromReais(2), Money::fromReais(1)};
@@ -69,7 +70,8 @@ TEST_F(CloseDbTest, ThePaymentRowHoldsTheScreensAmountsAndTheDeskDate) {
                "SELECT passagem, consumo, taxaserv, courver, total, dinheiro, cartao, comanda, data, bak1, "
                "bak2, bak3, cedito, pix, vale FROM caixa");
     ASSERT_TRUE(q.exec() && q.next());
-    const QList<double> expected{10, 40, 4, 7, 68.5, 30, 10};
+    // The total is the boxes' sum: 10 + 40 + 4 + 7 + 6 + 2,5.
+    const QList<double> expected{10, 40, 4, 7, 69.5, 30, 10};
     for (int i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(q.value(i).toDouble(), expected[i]) << i;
     EXPECT_EQ(q.value(7).toInt(), 33);
     EXPECT_EQ(q.value(8).toString(), "2024-03-08");
@@ -119,6 +121,26 @@ TEST_F(CloseDbTest, StockComesOffThroughTheRecipesOfEveryLine) {
     ASSERT_EQ(CloseCommit::run(db(), handOver("8").comanda, cash(0), kDeskDate, today()),
               CloseResult::Closed);
     EXPECT_DOUBLE_EQ(stock(limao), -2);
+}
+
+// A number sold again: the settlement loads the open ticket with its own lines only, and the close
+// takes its stock from them; the settled ticket's paid lines are never charged again.
+TEST_F(CloseDbTest, AReusedNumberSettlesOnlyItsOpenTicketsLines) {
+    const ReusedComanda r = reusedComanda();
+    addRecipe("COCA", "LATA", "1");
+    addRecipe("AGUA", "GARRAFA", "1");
+    const qint64 lata = addStock("LATA", 10);
+    const qint64 garrafa = addStock("GARRAFA", 10);
+    Settlement screen = loadedScreen("12");
+    ASSERT_EQ(screen.loaded()->ticket.key, r.openTicket);
+    ASSERT_EQ(screen.loaded()->lines.size(), 1);
+    EXPECT_EQ(screen.loaded()->lines.first().key, r.openLine);
+    EXPECT_EQ(screen.text(Settlement::Box::Consumption), "R$ 6,00");
+    const Payment::HandOver h = Payment::HandOver::from(screen);
+    ASSERT_EQ(CloseCommit::run(db(), h.comanda, cash(0), kDeskDate, today()), CloseResult::Closed);
+    EXPECT_DOUBLE_EQ(stock(lata), 10);
+    EXPECT_DOUBLE_EQ(stock(garrafa), 8);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT consumo FROM caixa").toDouble(), 6);
 }
 
 TEST_F(CloseDbTest, LinesAddedOrRemovedSinceTheLoadCloseNothing) {

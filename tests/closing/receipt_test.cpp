@@ -62,11 +62,11 @@ class ReceiptTest : public CloseDbTest {
                       {comanda, produto, date}));
     }
     static void addPayment(int comanda, double consumo, double taxaserv, double courver, double bak1,
-                           double total) {
+                           double total, double passagem = 50) {
         EXPECT_TRUE(
             db().exec("INSERT INTO caixa (comanda, consumo, taxaserv, courver, bak1, total, passagem) "
-                      "VALUES (?, ?, ?, ?, ?, ?, 999)",
-                      {comanda, consumo, taxaserv, courver, bak1, total}));
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                      {comanda, consumo, taxaserv, courver, bak1, total, passagem}));
     }
 };
 }  // namespace
@@ -265,6 +265,61 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
     addTicket({.comanda = 21, .closed = true});
     screen.refreshLists(db(), today());
     EXPECT_FALSE(ReceiptData::ofClosed(db(), screen.closedTickets()[1]));
+}
+
+// A line of the caption (its leader dots whatever they are) with the amount on its edge.
+static bool printedAs(const QStringList &lines, const QString &caption, const QString &amount) {
+    return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) {
+        return l.startsWith(caption) && l.endsWith(QLatin1Char('|') + amount) &&
+               l.mid(caption.size()).chopped(amount.size() + 1).remove(QLatin1Char('.')).trimmed().isEmpty();
+    });
+}
+
+// Every printed total is the sum of what stands above it, and the totals are the amounts charged:
+// a box typed over shows the lines' sum, then the amount charged.
+TEST_F(ReceiptTest, ABoxTypedOverPrintsTheLinesThenTheAmountCharged) {
+    addLooseProduct("AGUA");
+    addTicket({.comanda = 14, .preco = 90, .adultos = 1});
+    addLine("14", "PEIXE", 1, 146.5);
+    addLine("14", "AGUA", 2, 10.0);
+    Settlement screen = loadedScreen("14");
+    screen.setService(false);
+    screen.editAmount(Settlement::Box::Consumption, "100");
+    screen.editAmount(Settlement::Box::LooseItems, "8");
+    screen.editAmount(Settlement::Box::Passage, "70");
+    screen.editAmount(Settlement::Box::TouristFee, "5");
+    ASSERT_EQ(screen.text(Settlement::Box::Total), "R$ 183,00");
+    const QStringList lines = printed(ReceiptData::ofLoaded(db(), screen, today(), today()));
+    for (const auto &[caption, amount] :
+         std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 146,50"},
+                                                            {"          Consumo cobrado", "R$ 100,00"},
+                                                            {"          Consumo total", "R$ 100,00"},
+                                                            {"            Avulsos cobrado", "R$ 8,00"},
+                                                            {"            Subtotal avulsos", "R$ 8,00"},
+                                                            {"      Passagens total", "R$ 90,00"},
+                                                            {"      Passagem cobrada", "R$ 70,00"},
+                                                            {"      Total", "R$ 183,00"}})
+        EXPECT_TRUE(printedAs(lines, caption, amount)) << caption.toStdString() << amount.toStdString();
+
+    // The reprint of a comanda without lines whose passage and consumption were typed: the amounts
+    // of its payment record, the passage charged beside the ticket's price.
+    addTicket({.comanda = 13, .preco = 60, .adultos = 1, .closed = true});
+    addPayment(13, 40, 0, 0, 9.5, 119.5, 70);
+    screen.activate(db(), today());
+    ASSERT_EQ(screen.closedTickets().size(), 1);
+    const std::optional<ReceiptData> d = ReceiptData::ofClosed(db(), screen.closedTickets().first());
+    ASSERT_TRUE(d);
+    printers->clear();
+    const QStringList reprint = printed(*d);
+    for (const auto &[caption, amount] :
+         std::initializer_list<std::pair<QString, QString>>{{"          Consumo", "R$ 0,00"},
+                                                            {"          Consumo cobrado", "R$ 40,00"},
+                                                            {"          Consumo total", "R$ 40,00"},
+                                                            {"      Passagens total", "R$ 60,00"},
+                                                            {"      Passagem cobrada", "R$ 70,00"},
+                                                            {"                  ..... *Opcional*", "R$ 9,50"},
+                                                            {"      Total", "R$ 119,50"}})
+        EXPECT_TRUE(printedAs(reprint, caption, amount)) << caption.toStdString() << amount.toStdString();
 }
 
 TEST_F(ReceiptTest, AmountFormsOnTheEdgeAndAComandaWithoutLines) {

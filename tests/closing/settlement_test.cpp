@@ -421,6 +421,41 @@ TEST_F(SettlementTest, AmountsFollowTheSwitchesHeadCountEditsAndBalanceRules) {
          {{Box::Cover, "R$ 60,00"}},
          receber,
          "4"},
+        // Each kind counts by its own switch, one ticked alone.
+        {"half fares alone pay the cover and the fee",
+         {.comanda = 1, .adultos = 3, .meia = 2, .criancas = 5, .cortesia = 7},
+         0,
+         [](SettlementSettings &s, ChargedKinds &k) {
+             s.cover = s.touristFee = true;
+             k.cover.meia = k.touristFee.meia = true;
+         },
+         nothing,
+         {{Box::Cover, "R$ 30,00"}, {Box::TouristFee, "R$ 6,00"}},
+         receber,
+         "2"},
+        {"courtesies alone pay the cover and the fee",
+         {.comanda = 1, .adultos = 3, .meia = 2, .criancas = 5, .cortesia = 7},
+         0,
+         [](SettlementSettings &s, ChargedKinds &k) {
+             s.cover = s.touristFee = true;
+             k.cover.cortesia = k.touristFee.cortesia = true;
+         },
+         nothing,
+         {{Box::Cover, "R$ 105,00"}, {Box::TouristFee, "R$ 21,00"}},
+         receber,
+         "7"},
+        // Leaving the loose-item or the passage box counts it in the total at once.
+        {"typed loose items and passage",
+         {.comanda = 1, .preco = 10},
+         20,
+         serviceOff,
+         [](Settlement &m) {
+             m.editAmount(Box::LooseItems, "4,5");
+             m.editAmount(Box::Passage, "12");
+         },
+         {{Box::LooseItems, "R$ 4,50"}, {Box::Passage, "R$ 12,00"}, {Box::Total, "R$ 36,50"}},
+         receber,
+         "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

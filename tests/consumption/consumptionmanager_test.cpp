@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "consumption/orderscreen.h"
 #include "consumption_fixture.h"
 
 using Mode = ConsumptionManager::Mode;
@@ -359,4 +360,16 @@ TEST_F(ConsumptionTest, ApagarRefusesAComandaSettledSinceItWasOpened) {
     EXPECT_FALSE(m.apagar(db(), [] { return QString("GERENTE"); }));
     EXPECT_EQ(count("passagens"), 1);
     EXPECT_FALSE(m.apagaEnabled());
+}
+
+// A number sold again: the manager and the order screen's summary show the open ticket's lines,
+// never the paid lines of the settled ticket of that number.
+TEST_F(ConsumptionTest, AReusedNumberShowsItsOpenTicketsLinesOnly) {
+    const ReusedComanda r = reusedComanda();
+    ConsumptionManager m;
+    openComanda(m, "12");
+    ASSERT_EQ(m.lines().size(), 1);
+    EXPECT_EQ(m.lines().first().key, r.openLine);
+    EXPECT_EQ(m.subtotalText(), "6,00");
+    EXPECT_EQ(ComandaSummary::lines(db(), "12"), QStringList({"02 AGUA"}));
 }

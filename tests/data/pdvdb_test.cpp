@@ -126,6 +126,41 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_TRUE(warned.first().contains("data de abertura 12/12/2026")) << qPrintable(warned.first());
 }
 
+// The product groups come with a new database; a version-1 file without any gets them once, and
+// one with groups of its own keeps them.
+TEST_F(PdvDbTest, ProductGroupsComeWithTheDatabase) {
+    const QStringList groups{"ALMOÇO", "PORÇOES", "BEBIDA", "ACESSORIOS", "DOCES"};
+    const auto stored = [&] {
+        QStringList out;
+        SqlQuery q(db, "SELECT codigo, grupo FROM grupo ORDER BY codigo");
+        EXPECT_TRUE(q.exec());
+        while (q.next()) out.append(q.value(0).toString() + " " + q.value(1).toString());
+        return out;
+    };
+    ASSERT_TRUE(openDb().ok());
+    EXPECT_EQ(stored(), QStringList({"1 ALMOÇO", "2 PORÇOES", "3 BEBIDA", "4 ACESSORIOS", "5 DOCES"}));
+
+    for (bool ownGroups : {false, true}) {
+        ASSERT_TRUE(db.exec("DELETE FROM grupo"));
+        if (ownGroups) {
+            ASSERT_TRUE(db.exec("INSERT INTO grupo (grupo) VALUES ('LOJA')"));
+        }
+        ASSERT_TRUE(db.setUserVersion(1));
+        db.close();
+        const OpenOutcome out = openDb();
+        ASSERT_TRUE(out.ok()) << qPrintable(out.error);
+        EXPECT_EQ(out.upgradedFrom, 1);
+        QStringList names;
+        for (const QString &row : stored()) names.append(row.section(' ', 1));
+        EXPECT_EQ(names, ownGroups ? QStringList{"LOJA"} : groups);
+        // Once: a later open adds nothing, even when the groups were taken away again.
+        ASSERT_TRUE(db.exec("DELETE FROM grupo"));
+        db.close();
+        ASSERT_TRUE(openDb().ok());
+        EXPECT_EQ(stored(), QStringList());
+    }
+}
+
 TEST_F(PdvDbTest, OpeningBuildsTheIndexesAFileLacks) {
     // A current file without indexes (made before they existed), and one whose pedidos lacks the
     // indexed column: both open; each gets every index its columns allow.

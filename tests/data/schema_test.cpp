@@ -121,6 +121,9 @@ TEST_F(SchemaTest, EveryTableWalksInKeyOrder) {
     for (const Table &t : Schema::tables()) {
         const QString key = t.keyColumn();
         if (t.name == "barco" || t.name == "diacomercial") continue;  // has its rows already
+        if (t.name == "grupo") {
+            ASSERT_TRUE(db.exec("DELETE FROM grupo"));  // comes with the product groups
+        }
         const bool hasKey = t.indexOf(key) >= 0;
         // Without a key column the rowid orders the rows; the first column shows which row came back.
         const QString insert = hasKey

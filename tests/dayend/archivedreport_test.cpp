@@ -19,6 +19,7 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
                                         {Barco::lastLoginUser, "ANA"},
                                         {Barco::lastLoginTime, "09/03/2024 08:00"},
                                         {Barco::openingCash, "100"}}));
+    ASSERT_TRUE(db().exec("DELETE FROM grupo"));
     ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES ('BEBIDA')"));
     product("COCA", 6);
     line("COCA", 1, 6);
@@ -167,6 +168,31 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
     EXPECT_TRUE(itemOf(" Caixa inicial .................. :").font.bold());
     EXPECT_EQ(itemOf("01 - COCA (9) - ").font.pointSizeF(), 10);
     EXPECT_FALSE(itemOf("MANUTENÇÃO (POSTO) - A PAGAR").font.bold());
+}
+
+// A copy made before the database had product groups reprints under the live database's groups; a
+// product whose group is not among them is listed under "SEM GRUPO".
+TEST_F(ArchivedReportTest, ACopyWithoutGroupsReprintsWithTheLiveGroups) {
+    ASSERT_TRUE(db().exec("DELETE FROM grupo"));
+    product("COCA", 6);
+    product("CAMISA", 10, QVariant(), "LOJA");
+    line("COCA", 1, 6);
+    line("CAMISA", 1, 10);
+    ASSERT_TRUE(db().copyTo(DataRoot::folder("backup") + QStringLiteral("/09032024233000.db")));
+    ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES ('BEBIDA')"));
+
+    QString error;
+    const auto day = ArchivedDay::open(DayArchive::list().value(0), &error);
+    ASSERT_TRUE(day) << error.toStdString();
+    printers->setPageSize({11906, 200000});
+    relatoriofechamento(printer(), ClosingReportSource::archived(*day));
+    ASSERT_TRUE(printer().endDoc());
+    const QStringList lines = normalized(lastLines());
+    const qsizetype from = lines.indexOf("             CONSUMO A BORDO");
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(lines.mid(from + 3, 8),
+              QStringList({"BEBIDA", "001 - COCA - |R$ 6,00", "Sub Totoal :001|R$ 6,00", "", "SEM GRUPO",
+                           "001 - CAMISA - |R$ 10,00", "Sub Totoal :001|R$ 10,00", ""}));
 }
 }  // namespace
 

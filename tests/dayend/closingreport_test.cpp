@@ -16,6 +16,7 @@ class ClosingReportTest : public DayEndTest {
                                             {Barco::lastLoginUser, "ANA"},
                                             {Barco::lastLoginTime, "09/03/2024 08:00"}}));
         console().setLabel13("BIA");
+        ASSERT_TRUE(db().exec("DELETE FROM grupo"));  // each test names its groups
     }
     // The live report of the day as the console holds it once the end-of-day window was left.
     // `unpaid`: a "Pago" box unticked in the window.
@@ -208,20 +209,40 @@ TEST_F(ClosingReportTest, ConsumptionByGroupAtTodaysPrices) {
     product("CERVEJA", 6, QVariant(), "BEBIDA");
     product("AGUA", 3, QVariant(), "BEBIDA");
     product("BOLO", 4, QVariant(), "DOCES");
-    product("SEM GRUPO", 9, QVariant(), "OUTRO");
+    product("CAMISA", 9, QVariant(), "OUTRO");  // a group the table does not hold
+    product("BONE", 2, QVariant(), "");
     line("CERVEJA", 1, 5);  // sold at 5,00: priced at today's 6,00
     line("CERVEJA", 2, 10);
     line("AGUA", 2, 0);  // courtesy only
     line("BOLO", 1250, 5000);
-    line("SEM GRUPO", 1, 9);
-    line("PRODUTO APAGADO", 1, 9);
+    line("CAMISA", 1, 9);
+    line("BONE", 3, 6);
+    line("PRODUTO APAGADO", 1, 9);  // no product of that name: not counted
     const QStringList lines = report();
     EXPECT_EQ(between(lines, "             CONSUMO A BORDO", "                  Estoque"),
-              QStringList({"             CONSUMO A BORDO", "============================================ ",
-                           "", "BEBIDA", "003 - CERVEJA - |R$ 18,00", "Sub Totoal :003|R$ 18,00", "", "DOCES",
-                           "1250 - BOLO - |R$ 5.000,00", "Sub Totoal :1250|R$ 5.000,00", "", "VAZIO",
-                           "Sub Totoal :000|R$ 0,00", "", "-----------------------------------------",
-                           "                     total ....R$ 5.018,00", "", ""}));
+              QStringList({"             CONSUMO A BORDO",
+                           "============================================ ",
+                           "",
+                           "BEBIDA",
+                           "003 - CERVEJA - |R$ 18,00",
+                           "Sub Totoal :003|R$ 18,00",
+                           "",
+                           "DOCES",
+                           "1250 - BOLO - |R$ 5.000,00",
+                           "Sub Totoal :1250|R$ 5.000,00",
+                           "",
+                           "VAZIO",
+                           "Sub Totoal :000|R$ 0,00",
+                           "",
+                           "SEM GRUPO",
+                           "001 - CAMISA - |R$ 9,00",
+                           "003 - BONE - |R$ 6,00",
+                           "Sub Totoal :004|R$ 15,00",
+                           "",
+                           "-----------------------------------------",
+                           "                     total ....R$ 5.033,00",
+                           "",
+                           ""}));
     for (const PrintItem &i : items()) {
         if (i.text == "BEBIDA") {
             EXPECT_TRUE(i.font.underline() && i.font.bold() && i.font.pointSizeF() == 8);

@@ -212,6 +212,18 @@ TEST_F(ComandaBillTest, ComandaLookupsUseBoundValues) {
     EXPECT_EQ(loadComandaBill(db(), 40).name, "JOSE");  // the number means its open ticket
 }
 
+// A number sold again: each ticket's bill lists its own lines only.
+TEST_F(ComandaBillTest, EachTicketOfAReusedNumberBillsItsOwnLines) {
+    const ReusedComanda r = reusedComanda();
+    const ComandaBill open = loadComandaBill(db(), 12);
+    ASSERT_EQ(open.lines.size(), 1);
+    EXPECT_EQ(open.lines[0].product, "AGUA");
+    EXPECT_EQ(open.sum(), Money::fromReais(6));
+    const ComandaBill settled = loadTicketBill(db(), r.settledTicket);
+    ASSERT_EQ(settled.lines.size(), 2);
+    EXPECT_EQ(settled.sum(), Money::fromReais(29));
+}
+
 TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
     addTicket(15, 0);
     ScriptedDialogs dialogs;

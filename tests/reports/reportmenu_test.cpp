@@ -126,6 +126,10 @@ TEST_F(ReportMenuTest, ButtonsHandTheirParameters) {
 
 TEST_F(ReportMenuTest, TheSalesFilterFollowsTheSelectionList) {
     ReportMenu menu(db());
+    // A new database comes with its product groups; a file without any offers GERAL alone.
+    EXPECT_EQ(menu.selectionList(),
+              QStringList({"GERAL", "ALMOÇO", "PORÇOES", "BEBIDA", "ACESSORIOS", "DOCES"}));
+    exec("DELETE FROM grupo");
     EXPECT_EQ(menu.selectionList(), QStringList{"GERAL"});
     EXPECT_EQ(plan("Command5").file, "c:/zod 2.0/venda grupo.rpt");
     EXPECT_TRUE(plan("Command5").parameters.isEmpty());

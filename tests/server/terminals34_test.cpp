@@ -71,9 +71,10 @@ TEST_F(Terminals34Test, TheRowKeyOfALineDeletion) {
 }
 
 TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
-    // line 3 belongs to the closed comanda 13
+    // line 3 belongs to the closed comanda 13 (its ticket 12)
     ASSERT_TRUE(
-        exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES ('13', 'COCA', 1, 5)"));
+        exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor) "
+             "VALUES (12, '13', 'COCA', 1, 5)"));
     EXPECT_EQ(send(4, "m?2;"), QStringList());
     EXPECT_EQ(console().List1(), QStringList({"m?2;", "14:05 T-4;C-12;item apagado 1-PIZZA"}));
     EXPECT_EQ(send(4, "X;12"), QStringList("XX,1;2 - SUCO;12>13,20>"));
@@ -89,11 +90,22 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
     EXPECT_EQ(console().List1(), QStringList({"m?2;", "m?abc;", "m?1"}));
     EXPECT_EQ(count("consumo"), 2);
 
-    // The number sold again: its open ticket decides, and the old line may go.
+    // The number sold again: its open ticket decides. The paid line of the settled ticket stays and
+    // is neither listed nor billed; the open ticket's own line goes.
     ASSERT_TRUE(
-        exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao) VALUES (90, 'DUDA', 13, 0)"));
-    EXPECT_EQ(send(4, "m?3;"), QStringList());
-    EXPECT_EQ(count("consumo"), 1);
+        exec("INSERT INTO passagens (numerodoticket, nome, comanda, cartao, \"Preço\") "
+             "VALUES (90, 'DUDA', 13, 0, 10)"));
+    ASSERT_TRUE(
+        exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor) "
+             "VALUES (90, '13', 'AGUA', 2, 8)"));
+    EXPECT_EQ(send(4, "X;13"), QStringList("XX,4;2 - AGUA;8>8,80>"));
+    EXPECT_EQ(send(4, "F;13"), QStringList("10,00;8,00;,80;20,00;38,80;2;AGUA;"));
+    console().setList1({});
+    EXPECT_EQ(send(4, "m?3;"), QStringList("na"));
+    EXPECT_EQ(console().List1(),
+              QStringList({"m?3;", "14:05 T-4;C-13;item nao apagado, comanda fechada 1-COCA"}));
+    EXPECT_EQ(send(4, "m?4;"), QStringList());
+    EXPECT_EQ(count("consumo"), 2);
 
     // With no line at all, the terminal hears an empty reply and the message goes on.
     ASSERT_TRUE(exec("DELETE FROM consumo"));

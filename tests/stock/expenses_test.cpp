@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 
 #include "data/businessday.h"
+#include "dayend/payouts.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "stock/authorisation.h"
@@ -29,10 +31,10 @@ class ExpensesTest : public LiveDbTest {
                       {supplier, amount, date, status}));
     }
     // What the end-of-day payouts count: the expenses dated on the day.
-    static int payoutsOn(const QDate &day) {
-        return db()
-            .scalar("SELECT count(*) FROM despesas WHERE DataDaCompra = ?", {day.toString(Qt::ISODate)})
-            .toInt();
+    static qsizetype payoutsOn(const QDate &day) {
+        const QList<PayoutRow> rows = Payouts::read(db(), day);
+        return std::count_if(rows.cbegin(), rows.cend(),
+                             [](const PayoutRow &r) { return r.kind == PayoutRow::Kind::Expense; });
     }
     const QDate today{2024, 3, 9};
     std::unique_ptr<FixedClock> clock;
@@ -220,4 +222,41 @@ TEST_F(ExpensesTest, AuthorisationTranscript) {
     ASSERT_EQ(picture.kind, PrintItem::Picture);
     EXPECT_EQ(picture.at, QPointF(0, 0));
     EXPECT_EQ(picture.to, QPointF(1100, 1100));
+}
+
+// Back from the supplier register, the chosen supplier is found again by its key: a rename books
+// new expenses under the new name (the register carried the old ones along), a deletion leaves
+// none chosen.
+TEST_F(ExpensesTest, TheChosenSupplierIsFoundAgainByKeyAfterTheRegister) {
+    addSupplier("FORN A");
+    addSupplier("FORN B");
+    addExpense("FORN B", "2024-03-01", 10);
+    Expenses e(db());
+    e.load();
+    ASSERT_TRUE(e.chooseSupplier(1, e.boxes()));
+    ASSERT_EQ(e.chosenSupplier(), "FORN B");
+
+    SupplierRegister reg(db());
+    reg.activate();
+    reg.select(1);
+    ASSERT_EQ(reg.currentSupplier()->nome, "FORN B");
+    ASSERT_TRUE(reg.modificar());
+    SupplierRegister::Boxes renamed = reg.shownBoxes();
+    renamed.cliente = "FORN BETA";
+    ASSERT_TRUE(reg.salvar(renamed));
+
+    e.reloadSuppliers();
+    EXPECT_EQ(e.chosenSupplier(), "FORN BETA");
+    ASSERT_EQ(e.expenses().size(), 1);
+    EXPECT_EQ(e.expenses().at(0).fornecedor, "FORN BETA");
+    ASSERT_TRUE(e.novo());
+    ASSERT_TRUE(e.grava({"EXTRA", "5", "PAGO", today, "gelo"}));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN BETA'").toInt(), 2);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN B'").toInt(), 0);
+
+    ASSERT_TRUE(db().exec("DELETE FROM fornecedores WHERE Nome = 'FORN BETA'"));
+    e.reloadSuppliers();
+    EXPECT_EQ(e.chosenSupplier(), "");
+    EXPECT_FALSE(e.canStartNew());
+    EXPECT_EQ(e.expenses().size(), 2);  // every supplier's again
 }

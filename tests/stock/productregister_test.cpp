@@ -144,20 +144,23 @@ TEST_F(ProductRegisterTest, ASaveRepricesOnlyTheLinesOfOpenComandasThatNoCourtes
         double quantidade, valor;
         bool courtesy;
         double after;
+        QString time = "14:00:00";  // vendedor: the time the line was recorded
     } lines[] = {
         {"10", "COCA", 3, 15, false, 18},       // open comanda
         {"10", "COCA ZERO", 3, 15, false, 15},  // another product
         {"10", "coca", 1, 5, false, 5},         // not exactly the name
         {"20", "COCA", 3, 15, false, 15},       // closed comanda keeps what was paid
         {"10", "COCA", 2, 0, true, 0},          // zeroed by a courtesy
-        {"10", "COCA", 1, 0, false, 6},         // unknown when ordered: priced now
-        {"30", "COCA", 0.5, 0, false, 3},       // a comanda without a ticket counts as open
+        // the courtesy's comanda, product, quantity and date, another time: not the courtesy's line
+        {"10", "COCA", 2, 0, false, 12, "14:30:00"},
+        {"10", "COCA", 1, 0, false, 6},    // unknown when ordered: priced now
+        {"30", "COCA", 0.5, 0, false, 3},  // a comanda without a ticket counts as open
     };
     for (const auto &l : lines) {
         ASSERT_TRUE(
             exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor, data, vendedor) "
-                 "VALUES (?, ?, ?, ?, '2024-01-15', '14:00:00')",
-                 {l.comanda, l.produto, l.quantidade, l.valor}));
+                 "VALUES (?, ?, ?, ?, '2024-01-15', ?)",
+                 {l.comanda, l.produto, l.quantidade, l.valor, l.time}));
         if (l.courtesy) {
             ASSERT_TRUE(
                 exec("INSERT INTO cortesia (ticketconsumo, produto, quantidade, valor, data, vendedor, "

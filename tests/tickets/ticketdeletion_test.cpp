@@ -95,6 +95,29 @@ TEST_F(TicketDeletionTest, TheDeskDeletesOnlyTheOpenTicketOfTheNumber) {
     EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-22 C-7 GERENTE"));
 }
 
+// A number sold again means its open ticket at either station: the desk sees only that ticket's
+// lines, the manager deletes it with its lines, and the settled ticket's paid lines stay.
+TEST_F(TicketDeletionTest, AReusedNumberMeansItsOpenTicketAtBothStations) {
+    for (Station station : {Station::Desk, Station::Manager}) {
+        freshRoot();
+        const ReusedComanda r = reusedComanda();
+        ScriptedDialogs dialogs;
+        if (station == Station::Desk) {
+            dialogs.expect(kDeleteQuestion, MsgResult::OK);
+            dialogs.expect("Existe consumo nesta comanda. Impossível excluir o ticket.", MsgResult::OK);
+            EXPECT_EQ(TicketDeletion::run(db(), station, "12", accept), Outcome::HasConsumption);
+            ASSERT_TRUE(db().exec("DELETE FROM consumo WHERE codigo = ?", {r.openLine}));
+        }
+        dialogs.expect(kDeleteQuestion, MsgResult::OK);
+        EXPECT_EQ(TicketDeletion::run(db(), station, "12", accept), Outcome::Deleted);
+        dialogs.verifyDone();
+        EXPECT_EQ(rows("passagens", "comanda = 12"), 1);
+        EXPECT_EQ(rows("passagens", "codigo = ?", {r.settledTicket}), 1);
+        EXPECT_EQ(rows("consumo", "ticketconsumo = '12' AND ticketpas = 100"), 2);
+        EXPECT_EQ(rows("consumo", "codigo = ?", {r.openLine}), 0);
+    }
+}
+
 TEST_F(TicketDeletionTest, RefusalsAndCancelRemoveNothing) {
     struct Case {
         const char *what;

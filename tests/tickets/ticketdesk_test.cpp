@@ -398,6 +398,14 @@ TEST_F(TicketDeskTest, ASettledComandaIsNeverOpenedAgain) {
     EXPECT_FALSE(desk.calcular());
     EXPECT_TRUE(desk.face().inicia);
     EXPECT_EQ(row(settled), before);
+
+    // Whatever the list shows: the incomplete tickets leave the settled one out.
+    desk.Incompletos_Click(true);
+    dialogs.expect("Esta comanda já esta fechada", MsgResult::OK);
+    desk.open("40");
+    dialogs.verifyDone();
+    EXPECT_FALSE(desk.calcular());
+    EXPECT_TRUE(desk.face().inicia);
 }
 
 // The save writes the ticket it loaded, or says why it wrote nothing; a new ticket starts without an

@@ -226,9 +226,12 @@ void despesas::Command3_Click() {
 
 void despesas::Command4_Click() {
     fornecedores::open();
-    // A supplier just added can be chosen at once.
+    // A supplier just added can be chosen at once; the chosen one keeps its key.
     model_.reloadSuppliers();
     showSuppliers();
+    showExpenses();
+    showBoxes();
+    showState();
 }
 
 void despesas::Command5_Click() {

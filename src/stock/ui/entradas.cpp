@@ -22,7 +22,7 @@
 #include "platform/parse.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
-#include "state/consolestate.h"
+#include "state/session.h"
 
 ::ENTRADAS &Forms::ENTRADAS() {
     return form<::ENTRADAS>();
@@ -261,7 +261,7 @@ void ENTRADAS::grid_DblClick(int row) {
 }
 
 void ENTRADAS::Command2_Click() {
-    if (!model_.finaliza(console().operatorPanel())) return;
+    if (!model_.finaliza(session().user)) return;
     showPending();
     model_.reloadItems();
     showItems();

@@ -19,7 +19,7 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "state/consolestate.h"
+#include "state/session.h"
 
 ::saidas &Forms::saidas() {
     return form<::saidas>();
@@ -246,7 +246,7 @@ void saidas::Command3_Click() {
 }
 
 void saidas::Command2_Click() {
-    if (!model_.finaliza(console().operatorPanel())) return;
+    if (!model_.finaliza(session().user)) return;
     showPending();
     model_.reloadItems();
     showStock();

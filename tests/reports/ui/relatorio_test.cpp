@@ -24,6 +24,7 @@ class RelatorioTest : public LiveDbTest {
   protected:
     void SetUp() override {
         LiveDbTest::SetUp();
+        ASSERT_TRUE(db().exec("DELETE FROM grupo"));  // two groups of its own in place of the five
         for (const char *g : {"BEBIDA", "DOCES"})
             ASSERT_TRUE(db().exec("INSERT INTO grupo (grupo) VALUES (?)", {g}));
         ASSERT_TRUE(db().exec("INSERT INTO produtos (produto, grupo) VALUES ('CERVEJA', 'BEBIDA')"));

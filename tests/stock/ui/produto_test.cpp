@@ -48,7 +48,6 @@ class ProdutoTest : public OrdersTest {
 }  // namespace
 
 TEST_F(ProdutoTest, NewProductByKeysIsStoredAndSairGivesTheConsoleBack) {
-    ASSERT_TRUE(exec("INSERT INTO grupo (grupo) VALUES ('PORÇOES'), ('BEBIDA')"));
     product("SUCO", 1);
     product("AGUA", 2);
     produto &w = opened();
@@ -57,7 +56,9 @@ TEST_F(ProdutoTest, NewProductByKeysIsStoredAndSairGivesTheConsoleBack) {
     EXPECT_EQ(w.cliente->text(), "AGUA");
     EXPECT_EQ(w.vlrvenda->text(), "R$5,00");
     EXPECT_FALSE(w.salvar->isEnabled());
-    EXPECT_EQ(w.Combo1->count(), 2);
+    // The groups a new database comes with, by name.
+    EXPECT_EQ(w.Combo1->count(), 5);
+    EXPECT_EQ(w.Combo1->itemText(0), "ACESSORIOS");
 
     w.novo->setFocus();
     QTest::keyClick(w.novo, Qt::Key_Space);

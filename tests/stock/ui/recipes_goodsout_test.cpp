@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
+#include "state/session.h"
 #include "stock/ui/receitaaltera.h"
 #include "stock/ui/saidas.h"
 #include "support/live_db.h"
@@ -160,7 +161,8 @@ TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTh
     saidas &again = opened(forms().saidas());
     EXPECT_EQ(&again, &w);
     EXPECT_EQ(w.grid->item(0, 0)->text(), "LEITE");
-    console().setOperatorPanel("MARIA");
+    session().user = "MARIA";
+    console().setOperatorPanel("");  // emptied by F7: the logged-in operator still books
     press(w.Command2);
     EXPECT_EQ(w.grid->rowCount(), 1);
     EXPECT_EQ(db().scalar("SELECT data FROM saida").toString(), "2024-03-09");

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
+#include "state/session.h"
 #include "stock/ui/artigo.h"
 #include "stock/ui/entradas.h"
 #include "support/live_db.h"
@@ -86,9 +87,11 @@ TEST_F(StockWindowsTest, RegisterNewItemTypedInUpperCaseAndLeftByTheCloseBox) {
     EXPECT_TRUE(forms().isLoaded<artigo>());  // only hidden
 }
 
-TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheOperatorOfTheConsole) {
+// Booked under the operator who logged in, also after F7 emptied the console's operator panel.
+TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     installEnterPressesButtons();
-    console().setOperatorPanel("ANA");
+    session().user = "ANA";
+    console().setOperatorPanel("");
     addItem("LEITE", "LITRO", 1);
     ENTRADAS &w = opened(forms().ENTRADAS());
     EXPECT_FALSE(w.inputFrame->isEnabled());
