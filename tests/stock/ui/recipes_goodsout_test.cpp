@@ -182,9 +182,9 @@ TEST_F(StockWindowTest, AnyMoveOfTheProductListsCellOpensItsProduct) {
         int column;  // clicked on the current row; -1 for the Right arrow
         bool opens;
     };
-    for (const Case c : {Case{"a click on the current cell", 1, false},
-                         Case{"a click on another column of the current row", 2, true},
-                         Case{"the Right arrow", -1, true}}) {
+    for (const Case c :
+         {Case{"a click on the current cell", 1, false},
+          Case{"a click on another column of the current row", 2, true}, Case{"the Right arrow", -1, true}}) {
         receitaaltera &w = opened(forms().receitaaltera());
         ASSERT_EQ(w.DBGrid1->currentRow(), 0);
         ASSERT_EQ(w.DBGrid1->currentColumn(), 1);
