@@ -178,15 +178,23 @@ exporta2::exporta2()
         if (w == this) Form_Activate();
     });
 
-    // The folder list starts in the data root; the file list shows the send folder.
-    setDirPath(DataRoot::path());
-    showFiles(DataRoot::folder(QStringLiteral("enviar")));
+    // The folders are read in the background: each one read on the way to the current folder adds
+    // rows above it, so the list is brought back to the current folder then.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+        const QModelIndex current = Dir1->currentIndex();
+        if (current.isValid() && folders_->filePath(current).startsWith(loaded))
+            Dir1->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
+    // The folder list and the file list open at the send folder.
+    const QString send = DataRoot::folder(QStringLiteral("enviar"));
+    setDirPath(send);
+    showFiles(send);
 }
 
 void exporta2::setDirPath(const QString &path) {
     const QModelIndex index = folders_->index(path);
     Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void exporta2::Drive1_Change() {
