@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 
@@ -179,12 +180,18 @@ exporta2::exporta2()
     });
 
     // The folders are read in the background: each one read on the way to the current folder adds
-    // rows above it, so the list is brought back to the current folder then.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString &loaded) {
+    // rows above it, and they are sorted a moment later, so the list is brought back to the current
+    // folder then, until the operator scrolls it.
+    const auto showCurrent = [this] {
+        if (keepCurrentInSight_) Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, showCurrent](const QString &loaded) {
         const QModelIndex current = Dir1->currentIndex();
-        if (current.isValid() && folders_->filePath(current).startsWith(loaded))
-            Dir1->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        if (current.isValid() && folders_->filePath(current).startsWith(loaded)) showCurrent();
     });
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, showCurrent);
+    connect(Dir1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { keepCurrentInSight_ = false; });
     // The folder list and the file list open at the send folder.
     const QString send = DataRoot::folder(QStringLiteral("enviar"));
     setDirPath(send);
@@ -192,6 +199,7 @@ exporta2::exporta2()
 }
 
 void exporta2::setDirPath(const QString &path) {
+    keepCurrentInSight_ = true;
     const QModelIndex index = folders_->index(path);
     Dir1->setCurrentIndex(index);
     Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);

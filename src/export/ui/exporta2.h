@@ -64,6 +64,7 @@ class exporta2 : public QWidget {
     RemoteSettings settings() const;
 
     QFileSystemModel *folders_;
+    bool keepCurrentInSight_ = true;  // the folder list follows its current folder while it is read
     QString folder_;
     QList<DayFile> files_;
     bool running_ = false;
