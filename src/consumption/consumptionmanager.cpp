@@ -142,9 +142,13 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
 
 void ConsumptionManager::showComanda(const Database &db) {
     readLines(db);
-    subtotalAmount_ = linesTotal();
-    subtotal_ = Format::hash00(subtotalAmount_);
-    total_ = lines_.isEmpty() ? QStringLiteral("0") : Format::hash00(withService(subtotalAmount_));
+    setTotals(linesTotal());
+}
+
+void ConsumptionManager::setTotals(Money subtotal) {
+    subtotalAmount_ = subtotal;
+    subtotal_ = Format::currency(subtotal);
+    total_ = Format::currency(withService(subtotal));
 }
 
 Money ConsumptionManager::linesTotal() const {
@@ -250,9 +254,7 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
     List4_.append(group_);
     recordedComandas_.append(comanda_);
 
-    subtotalAmount_ = subtotalAmount_.rounded(2, Rounding::HalfAwayFromZero) + valor;
-    subtotal_ = Format::hash00(subtotalAmount_);
-    total_ = Format::hash00(withService(subtotalAmount_));
+    setTotals(subtotalAmount_.rounded(2, Rounding::HalfAwayFromZero) + valor);
     OperatorLog::logimp(OperatorLog::stamped(LogToken::consumption + comanda_ + QStringLiteral(" ") +
                                              quantity + QStringLiteral("-") + product +
                                              Format::signBlank(valor)));
@@ -276,9 +278,7 @@ bool ConsumptionManager::reverseLine(const Database &db, int row, const Reversal
     const Reversal::Outcome outcome = Reversal::apply(db, line.key, line.ticketconsumo, *choice, user);
 
     readLines(db);
-    subtotalAmount_ = linesTotal();
-    subtotal_ = Format::currency(subtotalAmount_);
-    total_ = Format::currency(withService(subtotalAmount_));
+    setTotals(linesTotal());
     return outcome == Reversal::Outcome::Done;
 }
 

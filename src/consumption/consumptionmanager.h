@@ -137,6 +137,8 @@ class ConsumptionManager {
     Money linesTotal() const;
     // The lines of the open comanda and the totals as the opening shows them.
     void showComanda(const Database &db);
+    // Text9 and Text17 in the one money form ("R$ 40,00") after an opening, a line or a reversal.
+    void setTotals(Money subtotal);
 
     QDate day_;
     Mode mode_ = Mode::List;

@@ -138,8 +138,8 @@ TEST_F(ManagerListTest, OpeningShowsTheLinesAndTotals) {
     EXPECT_EQ(m.customerName(), "ALICE");
     ASSERT_EQ(m.lines().size(), 2);
     EXPECT_EQ(m.lines().at(0).produto, "CERVEJA");
-    EXPECT_EQ(m.subtotalText(), "17,50");
-    EXPECT_EQ(m.totalText(), "19,25");
+    EXPECT_EQ(m.subtotalText(), "R$ 17,50");
+    EXPECT_EQ(m.totalText(), "R$ 19,25");
     // Activations while the comanda is open change nothing.
     addTicket(1);
     EXPECT_FALSE(m.activate(db()));
@@ -147,15 +147,15 @@ TEST_F(ManagerListTest, OpeningShowsTheLinesAndTotals) {
     EXPECT_EQ(m.comanda(), "12");
 }
 
-TEST_F(ManagerListTest, AComandaWithoutLinesShowsCommaZero) {
+TEST_F(ManagerListTest, AComandaWithoutLinesShowsZero) {
     ASSERT_TRUE(m.openRow(db(), 0));
     EXPECT_TRUE(m.lines().isEmpty());
-    EXPECT_EQ(m.subtotalText(), ",00");
-    EXPECT_EQ(m.totalText(), "0");
+    EXPECT_EQ(m.subtotalText(), "R$ 0,00");
+    EXPECT_EQ(m.totalText(), "R$ 0,00");
     m.closeComanda(db());
     EXPECT_EQ(m.mode(), Mode::List);
-    EXPECT_EQ(m.subtotalText(), ",00");
-    EXPECT_EQ(m.totalText(), "0");
+    EXPECT_EQ(m.subtotalText(), "R$ 0,00");
+    EXPECT_EQ(m.totalText(), "R$ 0,00");
     EXPECT_EQ(m.lastOpened(), "5");
     EXPECT_FALSE(m.gridShown());
 }
@@ -208,8 +208,8 @@ TEST_F(RecordingTest, ALineIsStoredCountedAndLogged) {
         db().scalar(
             "SELECT bac3 IS NULL AND pedido IS NULL AND alm IS NULL FROM consumo ORDER BY codigo DESC")};
     EXPECT_EQ(row, QVariantList({12, "12", "SUCO", 2, 11.0, "2024-03-09", "15:30:00", "XX", "JOAO", 1}));
-    EXPECT_EQ(m.subtotalText(), "21,00");
-    EXPECT_EQ(m.totalText(), "23,10");
+    EXPECT_EQ(m.subtotalText(), "R$ 21,00");
+    EXPECT_EQ(m.totalText(), "R$ 23,10");
     EXPECT_EQ(lastLogLine(), "15:30 Lança C-12 2-SUCO 11");
     EXPECT_EQ(m.recordedProducts(), QStringList({"SUCO"}));
     EXPECT_EQ(m.recordedGroups(), QStringList({"BEBIDA"}));
@@ -278,7 +278,7 @@ TEST_F(RecordingTest, AnUnknownProductIsRecordedAfterOkAndDroppedOnCancel) {
     m.price = "7,25";
     EXPECT_EQ(m.priceEnter(db(), "JOAO"), Focus::Product);
     EXPECT_EQ(db().scalar("SELECT valor FROM consumo WHERE produto = 'PASTEL'").toDouble(), 7.25);
-    EXPECT_EQ(m.subtotalText(), "17,25");
+    EXPECT_EQ(m.subtotalText(), "R$ 17,25");
 }
 
 TEST_F(RecordingTest, BadEntriesStoreNothing) {
@@ -302,7 +302,7 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
         EXPECT_EQ(m.priceEnter(db(), "JOAO"), c.focus) << c.quantity.toStdString() << c.price.toStdString();
     }
     EXPECT_EQ(count("consumo"), 1);
-    EXPECT_EQ(m.subtotalText(), "10,00");
+    EXPECT_EQ(m.subtotalText(), "R$ 10,00");
 }
 
 TEST_F(ConsumptionTest, ApagarRemovesTheOpenComandaWithItsLinesBehindThePassword) {

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
@@ -98,8 +97,6 @@ pdv2::pdv2() : model_(PdvDb::live()) {
     model_.open();
     Command91_Click();
     showGrids();
-    if (const QScreen *s = QApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 }
 
 void pdv2::buildFace() {

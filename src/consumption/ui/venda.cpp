@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -485,14 +484,6 @@ void venda::Command4_Click() {
     // The start-up date holds until the window is first closed; it opens on the business day then.
     saleDates().venda = QDate();
     forms().unload<venda>();
-}
-
-void venda::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (!centred_ && screen()) {
-        centred_ = true;
-        move(screen()->availableGeometry().center() - rect().center());
-    }
 }
 
 void venda::closeEvent(QCloseEvent *event) {

@@ -64,7 +64,6 @@ class venda : public QWidget {
     void reverseLine(int row);
 
   protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -78,6 +77,5 @@ class venda : public QWidget {
     void focusProduct();
 
     ConsumptionManager model_;
-    bool centred_ = false;
     bool busy_ = false;  // a handler is running: focus moves it makes are not the operator's
 };

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 
@@ -180,9 +181,23 @@ exporta2::exporta2()
         if (w == this) Form_Activate();
     });
 
-    // The folder list starts in the data root; the file list shows the send folder.
-    setDirPath(DataRoot::path());
-    showFiles(DataRoot::folder(QStringLiteral("enviar")));
+    // The folders are read in the background: each one read on the way to the current folder adds
+    // rows above it, and they are sorted a moment later, so the list is brought back to the current
+    // folder then, until the operator scrolls it.
+    const auto showCurrent = [this] {
+        if (keepCurrentInSight_) Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, showCurrent](const QString &loaded) {
+        const QModelIndex current = Dir1->currentIndex();
+        if (current.isValid() && folders_->filePath(current).startsWith(loaded)) showCurrent();
+    });
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, showCurrent);
+    connect(Dir1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { keepCurrentInSight_ = false; });
+    // The folder list and the file list open at the send folder.
+    const QString send = DataRoot::folder(QStringLiteral("enviar"));
+    setDirPath(send);
+    showFiles(send);
 }
 
 exporta2::~exporta2() {
@@ -193,9 +208,10 @@ exporta2::~exporta2() {
 }
 
 void exporta2::setDirPath(const QString &path) {
+    keepCurrentInSight_ = true;
     const QModelIndex index = folders_->index(path);
     Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void exporta2::Drive1_Change() {

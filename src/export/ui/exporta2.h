@@ -69,6 +69,7 @@ class exporta2 : public QWidget {
     void runEnded(const UploadResult &result);
 
     QFileSystemModel *folders_;
+    bool keepCurrentInSight_ = true;  // the folder list follows its current folder while it is read
     QString folder_;
     QList<DayFile> files_;
     UploadThread *upload_;

@@ -1,8 +1,11 @@
 #include "platform/ui/forms.h"
 
+#include "platform/ui/placement.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -74,6 +77,21 @@ void Forms::unloadAll() {
 }
 
 bool Forms::eventFilter(QObject *watched, QEvent *event) {
+    // Every window opens where the system places it, on the screen, at its first showing; later
+    // showings keep where the operator left it.
+    if (event->type() == QEvent::Show && !placed_.contains(watched)) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->isWindow()) {
+            placed_.insert(watched);
+            connect(watched, &QObject::destroyed, this, [this, watched] { placed_.remove(watched); });
+            placeOnScreen(window);
+            // A window that fills itself as it is shown may grow once its layout has caught up: it
+            // is placed again then.
+            QTimer::singleShot(0, window, [window, size = window->size()] {
+                if (window->size() != size) placeOnScreen(window);
+            });
+        }
+    }
     if (event->type() == QEvent::WindowActivate && watched != active_) {
         auto *window = qobject_cast<QWidget *>(watched);
         if (window && window->isWindow()) {

@@ -8,6 +8,7 @@
 //     ::venda1 &Forms::venda1() { return form<::venda1>(); }   // in venda1.cpp
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QWidget>
 #include <map>
@@ -142,6 +143,7 @@ class Forms : public QObject {
 
     std::map<std::type_index, QPointer<QWidget>> windows_;
     QPointer<QWidget> active_;
+    QSet<QObject *> placed_;  // windows placed on the screen at their first showing
 };
 
 Forms &forms();

@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
-void fitAndCentre(QWidget *w, const QSize &designed) {
+void placeOnScreen(QWidget *w) {
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     const QScreen *screen = w->screen();
     if (!screen) return;
     const QRect free = screen->availableGeometry();
@@ -16,13 +17,21 @@ void fitAndCentre(QWidget *w, const QSize &designed) {
     const int top = known ? client.top() - frame.top() : 32;
     const int bottom = known ? frame.bottom() - client.bottom() : 4;
     const int sides = known ? frame.width() - client.width() : 2;
-    const QSize size = QSize(std::min(designed.width(), free.width() - sides),
-                             std::min(designed.height(), free.height() - top - bottom))
-                           .expandedTo(w->minimumSizeHint())
-                           .boundedTo(designed);
-    w->setFixedSize(size);
-    const int outerHeight = size.height() + top + bottom;
-    w->setGeometry(QRect(QPoint(free.x() + std::max(0, (free.width() - size.width()) / 2),
-                                free.y() + std::max(0, (free.height() - outerHeight) / 2) + top),
-                         size));
+    const QSize room(free.width() - sides, free.height() - top - bottom);
+
+    QSize size = w->size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        if (w->minimumSize() == w->maximumSize()) {
+            // Designed at a fixed size: it stays fixed, at what the screen holds.
+            size = size.boundedTo(room).expandedTo(w->minimumSizeHint()).boundedTo(w->size());
+            w->setFixedSize(size);
+        } else {
+            size = size.boundedTo(room).expandedTo(w->minimumSize());
+            w->resize(size);
+        }
+    }
+    const QSize outer(size.width() + sides, size.height() + top + bottom);
+    const int x = free.x() + std::max(0, (free.width() - outer.width()) / 2);
+    const int y = free.y() + std::max(0, (free.height() - outer.height()) / 2);
+    w->setGeometry(QRect(QPoint(x + sides / 2, y + top), size));
 }

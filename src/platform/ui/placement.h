@@ -1,9 +1,11 @@
 #pragma once
-// Placing a window of fixed size on the screen it opens on.
-#include <QSize>
+// Placing a window on the screen it opens on.
 
 class QWidget;
 
-// Gives w its designed size, as much of it as the screen's free area holds with the window's title
-// bar, and centres it there. Called when the window is first shown.
-void fitAndCentre(QWidget *w, const QSize &designed);
+// Gives the window the room it needs on its screen and centres it there, as the windows of the
+// system open: at most the screen's free area with the window's frame (a fixed-size window shrinks
+// to it, another one down to its minimum size), then centred in the free area, inside it. A
+// maximised or full-screen window is left alone. The registry calls it when a window is first
+// shown.
+void placeOnScreen(QWidget *w);

@@ -12,8 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "data/businessday.h"
 #include "data/pdvdb.h"
@@ -37,6 +40,16 @@ const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 128);
 const QStringList kPendingTitles{QStringLiteral("Artigo"), QStringLiteral("Quant."), QStringLiteral("Data"),
                                  QStringLiteral("Preço (R$)"), QStringLiteral("Origem")};
+// The pending grid's columns in twips, each widened where needed to show whole its title and the
+// widest text it takes: a price up to R$ 99.999,99, a quantity up to 9999,99, a date.
+struct PendingColumn {
+    int twips;
+    QString widest;
+};
+const PendingColumn kPendingColumns[]{{3000, QString()},
+                                      {500, QStringLiteral("9999,99")},
+                                      {1200, QStringLiteral("00/00/0000")},
+                                      {1000, QStringLiteral("R$ 99.999,99")}};
 
 QFrame *frame(const char *name, QWidget *parent, const QColor &colour) {
     auto *f = new QFrame(parent);
@@ -72,6 +85,12 @@ ENTRADAS::ENTRADAS() : model_(PdvDb::live()) {
     itemFrame = frame("itemFrame", this, kItemInitial);
     artigo = new QLabel(itemFrame);
     artigo->setObjectName(QStringLiteral("artigo"));
+    {
+        // Hidden, the label keeps its room, so choosing an item moves nothing below it.
+        QSizePolicy keep = artigo->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        artigo->setSizePolicy(keep);
+    }
     auto *itemLayout = new QVBoxLayout(itemFrame);
     itemLayout->addWidget(new QLabel(QStringLiteral("Produtos a Incluir"), itemFrame));
     itemLayout->addWidget(artigo);
@@ -97,8 +116,25 @@ ENTRADAS::ENTRADAS() : model_(PdvDb::live()) {
     grid->setHorizontalHeaderLabels(kPendingTitles);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (auto [column, width] : {std::pair{0, 3000}, {1, 500}, {2, 1200}, {3, 1000}})
-        grid->setColumnWidth(column, twipsToPixels(width));
+    {
+        // A cell's text keeps a margin on either side; the title has the header's own.
+        const int cellMargin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+        const int titleMargin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 2;
+        int widths = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth();
+        for (int c = 0; c < int(std::size(kPendingColumns)); ++c) {
+            const PendingColumn &column = kPendingColumns[c];
+            const int width =
+                std::max({twipsToPixels(column.twips),
+                          grid->fontMetrics().horizontalAdvance(column.widest) + cellMargin,
+                          grid->horizontalHeader()->fontMetrics().horizontalAdvance(kPendingTitles.at(c)) +
+                              titleMargin});
+            grid->setColumnWidth(c, width);
+            widths += width;
+        }
+        // "Origem" keeps its default width beside them, and the scroll bar its room.
+        grid->setMinimumWidth(widths + grid->horizontalHeader()->defaultSectionSize() +
+                              grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
     auto *inputs = new QGridLayout(inputFrame);
     inputs->addWidget(new QLabel(QStringLiteral("Data"), inputFrame), 0, 0);
     inputs->addWidget(data, 1, 0);

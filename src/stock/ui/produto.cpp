@@ -144,6 +144,9 @@ produto::produto() : model_(PdvDb::live()) {
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(buttons);
     outer->addLayout(body);
+    // A fixed border: the window keeps the size its contents need, and cannot be resized or
+    // maximised.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     vlrvenda->installEventFilter(this);
 

@@ -119,11 +119,14 @@ receitaaltera::receitaaltera() : model_(PdvDb::live()) {
         w->installEventFilter(this);
 
     connect(Text2, &QLineEdit::textChanged, this, &receitaaltera::Text2_Change);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (loading_ || row < 0 || row == previous) return;
-        model_.select(row);
-        openProduct();
-    });
+    // Any move of the current cell opens its row's product: to another row, or to another column of
+    // the row already current.
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int previousRow, int previousColumn) {
+                if (loading_ || row < 0 || (row == previousRow && column == previousColumn)) return;
+                model_.select(row);
+                openProduct();
+            });
     connect(Combo1, &QComboBox::currentTextChanged, this, &receitaaltera::stockItemShown);
     connect(incluir, &QPushButton::clicked, this, &receitaaltera::incluir_Click);
     connect(sair, &QPushButton::clicked, this, &receitaaltera::sair_Click);

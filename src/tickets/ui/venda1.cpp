@@ -24,7 +24,6 @@
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/typeahead.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
@@ -419,14 +418,6 @@ void venda1::Command4_Click() {
     // Closed, the desk forgets the start-up date: opened again it starts from the business day.
     saleDates().venda1 = QDate();
     forms().unload<::venda1>();
-}
-
-void venda1::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    if (placed_) return;
-    placed_ = true;
-    // 760 pixels high with its title bar would not fit a 768-line screen.
-    fitAndCentre(this, twipsToPixels(18450, 11400));
 }
 
 void venda1::closeEvent(QCloseEvent *event) {

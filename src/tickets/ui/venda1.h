@@ -57,7 +57,6 @@ class venda1 : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -76,5 +75,4 @@ class venda1 : public QWidget {
     QHash<QWidget *, TicketDesk::Ctl> controls_;
     QHash<TicketDesk::Ctl, QWidget *> widgets_;
     bool showing_ = false;
-    bool placed_ = false;  // sized and centred at the first showing
 };

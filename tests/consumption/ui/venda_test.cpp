@@ -82,7 +82,7 @@ TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
     ASSERT_EQ(w.model().mode(), ConsumptionManager::Mode::Comanda);
     EXPECT_EQ(w.Frame2->palette().color(QPalette::Window), QColor(255, 128, 255));
     EXPECT_EQ(w.Text25->text(), "12");
-    EXPECT_EQ(w.Text9->text(), ",00");
+    EXPECT_EQ(w.Text9->text(), "R$ 0,00");
     EXPECT_FALSE(w.DBGrid1->isEnabled());
     EXPECT_FALSE(w.Command4->isEnabled());
     EXPECT_TRUE(w.DBGrid2->isVisible());
@@ -102,8 +102,8 @@ TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
     EXPECT_EQ(count("consumo"), 1);
     EXPECT_EQ(w.DBGrid2->rowCount(), 1);
     EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 5,50");
-    EXPECT_EQ(w.Text9->text(), "5,50");
-    EXPECT_EQ(w.Text17->text(), "6,05");
+    EXPECT_EQ(w.Text9->text(), "R$ 5,50");
+    EXPECT_EQ(w.Text17->text(), "R$ 6,05");
     EXPECT_EQ(w.Combo2->currentText(), "BATATA");
     EXPECT_EQ(QApplication::focusWidget(), w.Combo2);
     EXPECT_EQ(lastLogLine(), "15:30 Lança C-12 1-SUCO 5.5");
@@ -113,7 +113,7 @@ TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
     EXPECT_EQ(w.model().mode(), ConsumptionManager::Mode::List);
     EXPECT_TRUE(w.DBGrid1->isEnabled());
     EXPECT_TRUE(w.Command4->isEnabled());
-    EXPECT_EQ(w.Text9->text(), ",00");
+    EXPECT_EQ(w.Text9->text(), "R$ 0,00");
     EXPECT_EQ(QApplication::focusWidget(), w.Text26);
 }
 
@@ -155,7 +155,8 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     w.DBGrid1->setCurrentCell(1, 2);  // the operator moves the list to comanda 12
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model().comanda().isEmpty(); }, 1000));
     ASSERT_EQ(w.model().comanda(), "12");
-    EXPECT_EQ(w.Text17->text(), "15,40");
+    EXPECT_EQ(w.Text9->text(), "R$ 14,00");
+    EXPECT_EQ(w.Text17->text(), "R$ 15,40");
 
     QString shownOrder;
     pickLine(w, 0, [&](alteracao &d) {

@@ -2,10 +2,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTcpSocket>
 #include <QTest>
@@ -64,11 +66,28 @@ TEST_F(Exporta2Test, OpensOnTheSendFolderWithTheSettingsWindowsValues) {
     connectionSettings().pw = "segredo";
     connectionSettings().db = "kelda";
     exporta2 &w = forms().exporta2();
+    auto *folders = qobject_cast<QFileSystemModel *>(w.Dir1->model());
+    ASSERT_TRUE(folders);
+    QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
     ASSERT_TRUE(activate(&w));
     processPendingEvents();
     EXPECT_EQ(items(w.File1), (QStringList{"02012025080000.db", "01022025080000.db", "copia.db"}));
     EXPECT_EQ(w.Label9->text(), "3");
     EXPECT_EQ(QDir(w.folder()), QDir(DataRoot::file("enviar")));
+    // The folder list stands on the send folder, and still shows it once every folder on its way has
+    // been read (each adds rows above it).
+    EXPECT_EQ(QDir(folders->filePath(w.Dir1->currentIndex())), QDir(DataRoot::file("enviar")));
+    QStringList onTheWay;
+    for (QDir d(DataRoot::path()); onTheWay.append(d.absolutePath()), !d.isRoot();) d.cdUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QStringList read;
+        for (const QList<QVariant> &signal : loaded) read.append(signal.at(0).toString());
+        for (const QString &folder : onTheWay)
+            if (!read.contains(folder)) return false;
+        return true;
+    }));
+    processPendingEvents();
+    EXPECT_TRUE(w.Dir1->viewport()->rect().contains(w.Dir1->visualRect(w.Dir1->currentIndex())));
     EXPECT_EQ(w.ip->text(), "10.0.0.5");
     EXPECT_EQ(w.user->text(), "rudo");
     EXPECT_EQ(w.banco->text(), "kelda");

@@ -177,3 +177,29 @@ TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTh
     EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "09/03/2024");
     EXPECT_EQ(w.DBGrid2->item(0, 6)->text(), "Cozinha");  // as typed
 }
+
+TEST_F(StockWindowTest, AnyMoveOfTheProductListsCellOpensItsProduct) {
+    struct Case {
+        const char *move;
+        int column;  // clicked on the current row; -1 for the Right arrow
+        bool opens;
+    };
+    for (const Case c :
+         {Case{"a click on the current cell", 1, false},
+          Case{"a click on another column of the current row", 2, true}, Case{"the Right arrow", -1, true}}) {
+        receitaaltera &w = opened(forms().receitaaltera());
+        ASSERT_EQ(w.DBGrid1->currentRow(), 0);
+        ASSERT_EQ(w.DBGrid1->currentColumn(), 1);
+        w.DBGrid1->setFocus();
+        if (c.column < 0) {
+            QTest::keyClick(w.DBGrid1, Qt::Key_Right);
+        } else {
+            const QRect cell = w.DBGrid1->visualRect(w.DBGrid1->model()->index(0, c.column));
+            QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        EXPECT_EQ(w.sair->text(), c.opens ? "Voltar" : "Sair") << c.move;
+        EXPECT_EQ(w.Label3->text(), c.opens ? "ACAI" : "Produto :") << c.move;
+        forms().unload<receitaaltera>();
+        flushDeletes();
+    }
+}

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -145,6 +146,35 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     processPendingEvents();
     EXPECT_FALSE(forms().isLoaded<ENTRADAS>());
     EXPECT_TRUE(consoleWindow.isEnabled());
+}
+
+TEST_F(StockWindowsTest, GoodsInInputsStayPutAndAPendingLineShowsWhole) {
+    addItem("LEITE CONDENSADO INTEGRAL", "UNIDADE");
+    ENTRADAS &w = opened(forms().ENTRADAS());
+    processPendingEvents();
+    const QPoint inputsAt = w.qua->mapTo(&w, QPoint());
+    const QPoint gridAt = w.grid->mapTo(&w, QPoint());
+    w.choose(0);
+    processPendingEvents();
+    EXPECT_TRUE(w.artigo->isVisible());
+    EXPECT_EQ(w.qua->mapTo(&w, QPoint()), inputsAt);
+    EXPECT_EQ(w.grid->mapTo(&w, QPoint()), gridAt);
+
+    w.qua->setText("9999");
+    w.valor->setText("R$ 99.999,99");  // as the box shows it once left
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    processPendingEvents();
+    ASSERT_EQ(w.grid->item(0, 3)->text(), "R$ 99.999,99");
+    EXPECT_EQ(w.qua->mapTo(&w, QPoint()), inputsAt);
+    // Each column is at least as wide as the grid itself would make it to show its texts and its
+    // title whole: nothing is elided.
+    for (int c = 0; c < 4; ++c) {
+        const int width = w.grid->columnWidth(c);
+        w.grid->resizeColumnToContents(c);
+        EXPECT_GE(width, w.grid->columnWidth(c)) << c;
+        w.grid->setColumnWidth(c, width);
+    }
+    EXPECT_EQ(w.grid->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(StockWindowsTest, GoodsInCloseBoxAsksAndRemovalTakesALineBack) {

@@ -37,11 +37,11 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     saleDates().venda1 = today();
     venda1 &w = forms().venda1();
     ASSERT_TRUE(activate(&w));
-    // Its designed 1230 x 760, as much as the screen holds with a title bar, centred.
+    // Its designed 1230 x 760, as much as the screen holds with its frame, centred.
     const QRect free = w.screen()->availableGeometry();
-    EXPECT_LE(w.width(), std::min(1230, free.width()));
-    EXPECT_EQ(w.height(), std::min(760, free.height() - 36));
-    EXPECT_GE(w.frameGeometry().top(), free.top());
+    EXPECT_LE(w.width(), 1230);
+    EXPECT_EQ(w.height(), std::min(760, free.height() - (w.frameGeometry().height() - w.height())));
+    EXPECT_TRUE(free.contains(w.frameGeometry()));
     EXPECT_LE(std::abs(w.frameGeometry().center().x() - free.center().x()), 4);
     EXPECT_EQ(w.data->date(), today());
     EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
