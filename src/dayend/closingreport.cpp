@@ -643,5 +643,10 @@ RolePrint printClosingReport(const ClosingReportSource &source) {
     RolePrinter role = RolePrinter::stored(PdvDb::live(), PrinterRole::Reports);
     role.enabled = true;
     return printOnRole(
-        role, [&](Printer &p) { relatoriofechamento(p, source); }, MissingPrinter::Refuse);
+        role,
+        [&](Printer &p) {
+            p.setPaper({PaperRole::Report, QStringLiteral("fechamento")});
+            relatoriofechamento(p, source);
+        },
+        MissingPrinter::Refuse);
 }

@@ -52,6 +52,7 @@ void printLogLine(const QString &line) {
     // The line reaches the file and the console whatever the printer does.
     printOnRole(role, [&](Printer &p) {
         if (!pdf.isEmpty()) p.setPdfFile(pdf);
+        p.setPaper({PaperRole::Log, QStringLiteral("dia")});
         p.setFontSize(7);
         for (const QString &l : page) p.printLine(l);
     });

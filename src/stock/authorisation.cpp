@@ -41,5 +41,8 @@ RolePrint Authorisation::print(const Database &db, const QString &tipo, const QS
     RolePrinter role = RolePrinter::stored(db, PrinterRole::Reports);
     role.enabled = true;
     const QDate today = Clock::today();
-    return printOnRole(role, [&](Printer &p) { draw(p, tipo, descricao, today, logo); });
+    return printOnRole(role, [&](Printer &p) {
+        p.setPaper({PaperRole::Report, QStringLiteral("autorizacao-pagamento")});
+        draw(p, tipo, descricao, today, logo);
+    });
 }
