@@ -249,6 +249,8 @@ TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
     EXPECT_TRUE(askManagerBill(db(), key));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_TRUE(printers->documents().last().ended);
+    EXPECT_EQ(printers->documents().last().paper.role, PaperRole::Receipt);
+    EXPECT_EQ(printers->documents().last().paper.document, "conta-comanda-15");
 
     // Terminal 4's last message names comanda 1234, which no ticket carries.
     dialogs.expect("Imprime comanda agora ?", MsgResult::Yes).expect("Comanda Inexistente", MsgResult::OK);
