@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <cstdio>
 
+#include "app/desktopsession.h"
 #include "app/startupchecks.h"
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
@@ -24,6 +26,16 @@ int main(int argc, char **argv) {
             fputs(DataRoot::usage().toLocal8Bit().constData(), stdout);
             return 0;
         }
+    }
+
+    // Without a desktop Qt would abort with a message of its own: say what is missing instead.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString missing =
+            DesktopSession::missingText(arguments, QProcessEnvironment::systemEnvironment());
+        !missing.isEmpty()) {
+        fputs(missing.toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     // Brazilian Portuguese whatever the machine's locale: calendars, the standard buttons.

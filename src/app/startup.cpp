@@ -34,6 +34,7 @@ void copyField(const Database &db, const BarcoField &f, void (ConsoleState::*set
 void openingPrintout(const Database &db, bool reset) {
     // The start-up goes on whatever the printer does; the printer has logged a failure.
     printOnRole(RolePrinter::stored(db, PrinterRole::General), [reset](Printer &p) {
+        p.setPaper({PaperRole::Log, QStringLiteral("abertura")});
         p.printLine(StartupSequence::openingPrintLine(Clock::now(), reset));
         p.printLine(QString(48, QLatin1Char('-')));
     });

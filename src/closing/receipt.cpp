@@ -86,6 +86,8 @@ void countLine(Printer &p, const Columns &c, const QString &caption, qint64 coun
 }
 
 void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+    p.setPaper({PaperRole::Receipt,
+                QStringLiteral("comanda-") + number(double(d.ticket.comanda.value_or(0))).trimmed()});
     // Everything in the printout font: its amounts stand on one edge and its leaders meet them.
     p.setFontName(QString());
     p.setFontSize(18);

@@ -23,6 +23,22 @@ QString roleName(PrinterRole role) {
     return QStringLiteral("general");
 }
 
+PaperRole paperRoleOf(PrinterRole role) {
+    switch (role) {
+        case PrinterRole::Bar:
+            return PaperRole::Bar;
+        case PrinterRole::Kitchen:
+            return PaperRole::Kitchen;
+        case PrinterRole::Comandas:
+            return PaperRole::Receipt;
+        case PrinterRole::General:
+            return PaperRole::Log;
+        case PrinterRole::Reports:
+            break;
+    }
+    return PaperRole::Report;
+}
+
 RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer &)> &draw,
                       MissingPrinter missing) {
     if (!role.enabled) return RolePrint::Off;

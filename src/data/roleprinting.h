@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "data/barco.h"
+#include "platform/papername.h"
 
 class Database;
 class Printer;
@@ -53,3 +54,7 @@ RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Pri
 
 // "bar", "kitchen", ... for log lines.
 QString roleName(PrinterRole role);
+
+// The paper a role's printer prints on: the bar's, the kitchen's, the receipts' (comandas), the log's
+// (general); the reports printer's sheets.
+PaperRole paperRoleOf(PrinterRole role);

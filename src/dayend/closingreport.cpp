@@ -683,7 +683,9 @@ bool relatoriofechamento(Printer &p, const ClosingReportSource &source) {
 RolePrint printClosingReport(const ClosingReportSource &source) {
     // The printers are this installation's, also for a day copy's reprint.
     bool complete = true;
-    const RolePrint printed =
-        printOnReportsPrinter(PdvDb::live(), [&](Printer &p) { complete = relatoriofechamento(p, source); });
+    const RolePrint printed = printOnReportsPrinter(PdvDb::live(), [&](Printer &p) {
+        p.setPaper({PaperRole::Report, QStringLiteral("fechamento")});
+        complete = relatoriofechamento(p, source);
+    });
     return printed == RolePrint::Printed && !complete ? RolePrint::Failed : printed;
 }

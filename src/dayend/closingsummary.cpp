@@ -1,24 +1,20 @@
 #include "dayend/closingsummary.h"
 
+#include <QList>
+#include <algorithm>
+
 #include "data/barco.h"
 #include "dayend/endofday.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 
 namespace {
 const QString kRule = QString(44, QLatin1Char('=')) + QLatin1Char(' ');
 const QString kSpacer(60, QLatin1Char(' '));
-const QChar kTab(QLatin1Char('\t'));
-
-QString tabs(int n) {
-    return QString(n, kTab);
-}
-
-QString spaced(Money m, ClosingSummary::Spacing spacing) {
-    return QString(ClosingSummary::blanksBefore(m.toDouble(), spacing), QLatin1Char(' ')) +
-           Format::currency(m);
-}
+constexpr double kAmountSize = 9;
+constexpr double kValorSize = 11;
 
 void line(Printer &p, double size, bool bold, const QString &text) {
     p.setFontSize(size);
@@ -32,64 +28,103 @@ QString shortDescription(QString text) {
     return text.left(15);
 }
 
-int tabsAfter(const QString &description) {
-    if (description.size() <= 4) return 3;
-    if (description.size() <= 11) return 2;
-    return 1;
+// A bold line of the summary that ends in an amount, with the payout rows' quantity before it.
+struct AmountRow {
+    QString label;
+    QString amount;
+    QString count;
+    double size = kAmountSize;
+};
+
+// The right edges of the summary's two columns, in the printout font: every amount ends on one edge,
+// every quantity on another before the widest amount. Far enough out for the longest line.
+struct Edges {
+    double amount = 0;
+    double count = 0;
+
+    static Edges of(Printer &p, const QList<AmountRow> &rows) {
+        p.setFontBold(true);
+        p.setFontSize(8);
+        Edges e;
+        e.amount = p.textWidth(kRule.trimmed());
+        p.setFontSize(kAmountSize);
+        double widest = 0;
+        for (const AmountRow &r : rows)
+            if (r.size == kAmountSize) widest = std::max(widest, p.textWidth(r.amount));
+        const double blank = p.textWidth(QStringLiteral(" "));
+        for (const AmountRow &r : rows) {
+            p.setFontSize(r.size);
+            double need = p.textWidth(r.label) + p.textWidth(QStringLiteral(" ")) + p.textWidth(r.amount);
+            if (!r.count.isEmpty())
+                need = std::max(need, p.textWidth(r.label) + 2 * blank + p.textWidth(r.count) + widest);
+            e.amount = std::max(e.amount, need);
+        }
+        e.count = e.amount - widest - blank;
+        return e;
+    }
+};
+
+void amountLine(Printer &p, const Edges &e, const AmountRow &r) {
+    p.setFontSize(r.size);
+    p.setFontBold(true);
+    p.print(r.label);
+    if (!r.count.isEmpty()) {
+        p.setCurrentX(Printout::rightAlignedX(p, r.count, e.count));
+        p.print(r.count);
+    }
+    Printout::printRightAligned(p, r.amount, e.amount);
 }
 }  // namespace
 
 namespace ClosingSummary {
-int blanksBefore(double amount, Spacing spacing) {
-    // Rows: below 10, 100, 1000, 10000, 100000. Columns: total, service, standard.
-    static const int table[5][3] = {{6, 10, 10}, {5, 8, 7}, {4, 5, 5}, {2, 3, 3}, {1, 1, 1}};
-    const double bounds[5] = {10, 100, 1000, 10000, 100000};
-    for (int band = 0; band < 5; ++band)
-        if (amount < bounds[band]) return table[band][int(spacing)];
-    return 0;
-}
-
 void resumofechamento(Printer &p, const EndOfDay &day, const QString &pointOfSale) {
     const DayTotals &t = day.totals();
     const Money grandTotal = t.cashInDrawer() + t.debit + t.credit + t.pix;
     const Money cards = t.debit + t.credit + t.pix;
+    const auto row = [](const QString &label, Money amount, const QString &count = {}) {
+        return AmountRow{label, Format::currency(amount), count};
+    };
+
+    const AmountRow total = row(QStringLiteral("  Total (Dn/Cr/Pix).. :"), grandTotal);
+    const AmountRow service = row(QStringLiteral("  Consumo (10%)... :"), t.serviceNet());
+    QList<AmountRow> payouts;
+    // The ticked rows, as the window counts them.
+    for (int i = 0; i < day.rows().size(); ++i) {
+        if (!day.ticked(i)) continue;
+        const PayoutRow &r = day.rows().at(i);
+        const QString quantity = Parse::number(r.quantity) ? r.quantity : QString();
+        payouts.append(row(QStringLiteral("  ") + shortDescription(r.description), r.amount, quantity));
+    }
+    const AmountRow cover = row(QStringLiteral("  Couver "), t.coverNet());
+    AmountRow valor = row(QStringLiteral("                            Valor: "), day.netCash());
+    valor.size = kValorSize;
+    const QList<AmountRow> tail{row(QStringLiteral(" Cartão (cr+db+pix).... :"), cards),
+                                row(QStringLiteral(" Dinheiro...... :"), t.cash),
+                                row(QStringLiteral(" 10% Couver ....:"), t.cover - t.coverNet()),
+                                row(QStringLiteral(" 10% Tripulação.... :"), t.service - t.serviceNet())};
+    p.setFontName(QString());
+    const Edges e = Edges::of(p, QList<AmountRow>{total, service, cover, valor} + payouts + tail);
 
     line(p, 11, true, QStringLiteral("    RELATÓRIO DE FECHAMENTO"));
     line(p, 11, true, QString(9, QLatin1Char(' ')) + pointOfSale);
     line(p, 7, true, kRule);
     line(p, 9, false, QStringLiteral(" ABERTURA   :") + t.openingTime);
     line(p, 8, false, kRule);
-    line(p, 9, true,
-         QStringLiteral("  Total (Dn/Cr/Pix).. :") + tabs(2) + spaced(grandTotal, Spacing::Total));
+    amountLine(p, e, total);
     line(p, 9, true, kSpacer);
-    line(p, 9, true,
-         QStringLiteral("  Consumo (10%)... :") + tabs(2) + spaced(t.serviceNet(), Spacing::Service));
+    amountLine(p, e, service);
     line(p, 9, true, kSpacer);
-    // The ticked rows, as the window counts them.
-    for (int i = 0; i < day.rows().size(); ++i) {
-        if (!day.ticked(i)) continue;
-        const PayoutRow &row = day.rows().at(i);
-        const QString description = shortDescription(row.description);
-        const QString quantity = Parse::number(row.quantity) ? row.quantity : QString();
-        line(p, 9, true,
-             QStringLiteral("  ") + description + tabs(tabsAfter(description)) + quantity + kTab +
-                 spaced(row.amount, Spacing::Standard));
+    for (const AmountRow &r : payouts) {
+        amountLine(p, e, r);
         line(p, 9, true, kSpacer);
     }
-    line(p, 9, true, QStringLiteral("  Couver ") + tabs(3) + spaced(t.coverNet(), Spacing::Standard));
+    amountLine(p, e, cover);
     line(p, 8, true, kRule);
-    line(p, 11, true,
-         QStringLiteral("                            Valor: ") + kTab + Format::currency(day.netCash()));
+    amountLine(p, e, valor);
     line(p, 8, true, kRule);
     line(p, 9, true, kSpacer);
     line(p, 9, true, QStringLiteral(" "));
-    line(p, 9, true, QStringLiteral(" Cartão (cr+db+pix).... :") + kTab + spaced(cards, Spacing::Standard));
-    line(p, 9, true, QStringLiteral(" Dinheiro...... :") + tabs(2) + spaced(t.cash, Spacing::Standard));
-    line(p, 9, true,
-         QStringLiteral(" 10% Couver ....:") + tabs(2) + spaced(t.cover - t.coverNet(), Spacing::Standard));
-    line(p, 9, true,
-         QStringLiteral(" 10% Tripulação.... :") + kTab +
-             spaced(t.service - t.serviceNet(), Spacing::Standard));
+    for (const AmountRow &r : tail) amountLine(p, e, r);
     line(p, 9, true, kSpacer);
 }
 
@@ -98,6 +133,7 @@ bool print(const Database &db, const EndOfDay &day, const QString &pointOfSale) 
     const QString kitchen =
         Barco::field(db, Barco::role(PrinterRole::Kitchen).deviceName).toString().trimmed();
     p.selectByName(kitchen);  // an unknown name keeps the current printer
+    p.setPaper({PaperRole::Kitchen, QStringLiteral("resumo-fechamento")});
     resumofechamento(p, day, pointOfSale);
     return p.endDoc();
 }

@@ -2,7 +2,8 @@
 // The cashier's summary of the end-of-day window ("Imprimir resumo"): the takings, the service
 // charge, the ticked payout rows, the cover charge, the cash to hand over ("Valor:", the window's net
 // cash), the card and cash takings and what the two discounts take off. Printed on the kitchen
-// printer, found by its stored device name; any number of times while the window is open.
+// printer, found by its stored device name; any number of times while the window is open. Its
+// amounts end on one right edge and the payout rows' quantities on another, in the printout font.
 #include <QString>
 
 class Database;
@@ -10,11 +11,6 @@ class EndOfDay;
 class Printer;
 
 namespace ClosingSummary {
-// The blanks before an amount: by the amount's band (below 10, 100, 1000, 10000, 100000; none from
-// 100000 on) and the kind of line.
-enum class Spacing { Total, Service, Standard };
-int blanksBefore(double amount, Spacing spacing);
-
 // Prints the summary on p as one document, without ending it.
 void resumofechamento(Printer &p, const EndOfDay &day, const QString &pointOfSale);
 

@@ -12,6 +12,7 @@ QStringList dayLogPrinterLines(const QString &line) {
 }
 
 void drawDayLog(Printer &p, const QStringList &lines) {
+    p.setPaper({PaperRole::Log, QStringLiteral("log-do-dia")});
     p.setFontSize(8);
     for (const QString &line : lines)
         for (const QString &piece : dayLogPrinterLines(line)) p.printLine(piece);

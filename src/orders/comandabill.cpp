@@ -12,14 +12,11 @@
 #include "platform/printoutlines.h"
 
 namespace {
-QString run(QChar c, qsizetype n) {
-    return n > 0 ? QString(n, c) : QString();
-}
 QString dots(qsizetype n) {
-    return run(QLatin1Char('.'), n);
+    return n > 0 ? QString(n, QLatin1Char('.')) : QString();
 }
 
-// The server bill's right edges: amounts end where its rules end, counts a column before.
+// A bill's right edges: amounts end where its rules end, counts a column before.
 struct Edges {
     double amount = 0;
     double count = 0;
@@ -89,45 +86,48 @@ ComandaBill loadTicketBill(const Database &db, qint64 ticketKey) {
 void printManagerBill(Printer &p, const ComandaBill &b) {
     const QString dashes(47, QLatin1Char('-'));
     const QString equals(47, QLatin1Char('='));
-    auto bold = [&](const QString &text) {
+    p.setPaper({PaperRole::Receipt, QStringLiteral("conta-comanda-") + Format::plainNumber(b.comanda)});
+    // In the printout font, so that amounts stand on one edge and the leaders meet them.
+    p.setFontName(QString());
+    const Edges e{p.textWidth(dashes), p.textWidth(dashes) - p.textWidth(QStringLiteral("R$000,00"))};
+    auto bold = [&](const std::function<void()> &print) {
         p.setFontBold(true);
-        p.printLine(text);
+        print();
         p.setFontBold(false);
     };
+    auto amountLine = [&](const QString &label, Money amount) {
+        Printout::printLeader(p, label, Format::reaisTight(amount), e.amount);
+    };
 
-    bold(QStringLiteral("         Comanda numero ... :") + Format::printedNumber(b.comanda) +
-         QStringLiteral(" - ") + b.name);
-    bold(QStringLiteral("         Ticket numero ... :") + Format::printedNumber(b.ticket));
+    bold([&] {
+        p.printLine(QStringLiteral("         Comanda numero ... :") + Format::printedNumber(b.comanda) +
+                    QStringLiteral(" - ") + b.name);
+        p.printLine(QStringLiteral("         Ticket numero ... :") + Format::printedNumber(b.ticket));
+    });
     p.printLine(QStringLiteral(" "));
     p.printLine(dashes);
-    bold(QStringLiteral("               Consumo"));
+    bold([&] { p.printLine(QStringLiteral("               Consumo")); });
     p.printLine();
     if (!b.lines.isEmpty()) {
-        for (const ComandaBill::Line &l : b.lines) {
-            const QString amount = Format::reaisTight(l.valor);
-            const qsizetype used = Format::plainNumber(l.quantity).size() + l.product.size();
-            p.printLine(Format::printedNumber(l.quantity) + l.product + dots(30 - used) +
-                        run(QLatin1Char(' '), 10 - amount.size()) + amount);
-        }
+        for (const ComandaBill::Line &l : b.lines)
+            amountLine(Format::printedNumber(l.quantity) + l.product, l.valor);
         p.printLine(dashes);
-        const QString sumDots = dots(24 - Format::plainNumber(b.sum()).size());
-        bold(QStringLiteral("Consumo total") + sumDots + Format::reaisTight(b.sum()));
-        bold(QStringLiteral("Comissão 10 %") + sumDots + Format::reaisTight(b.service()));
-        bold(QStringLiteral("Consumo total") + sumDots + Format::reaisTight(b.consumptionTotal()));
+        bold([&] {
+            amountLine(QStringLiteral("Consumo total"), b.sum());
+            amountLine(QStringLiteral("Comissão 10 %"), b.service());
+            amountLine(QStringLiteral("Consumo total"), b.consumptionTotal());
+        });
     }
     p.printLine(dashes);
     if (!b.price.isZero()) {
-        const QString price = Format::reaisTight(b.price);
-        const qsizetype lp = price.size();
-        bold(QStringLiteral("               Passagens"));
-        p.printLine(QStringLiteral("Passageiros") + dots(37 - lp) + Format::printedNumber(b.full));
-        p.printLine(QStringLiteral("Crianças") + dots(40 - lp) + Format::printedNumber(b.children));
-        p.printLine(QStringLiteral("Meia passagem") + dots(35 - lp) + Format::printedNumber(b.half));
+        bold([&] { p.printLine(QStringLiteral("               Passagens")); });
+        printCount(p, e, QStringLiteral("Passageiros"), b.full);
+        printCount(p, e, QStringLiteral("Crianças"), b.children);
+        printCount(p, e, QStringLiteral("Meia passagem"), b.half);
         p.printLine(dashes);
-        bold(QStringLiteral("Passagens total") + dots(28 - lp) + price);
+        bold([&] { amountLine(QStringLiteral("Passagens total"), b.price); });
         p.printLine(equals);
-        const QString total = Format::reaisTight(b.grandTotal());
-        bold(QStringLiteral("total ") + dots(37 - total.size()) + total);
+        bold([&] { amountLine(QStringLiteral("total"), b.grandTotal()); });
         p.printLine(equals);
     }
     for (int i = 0; i < 10; ++i) p.printLine(QStringLiteral(" "));
@@ -141,6 +141,7 @@ void printServerBill(Printer &p, const ComandaBill &b) {
     const QString ticket = Format::printedNumber(b.ticket);
     const QString total = Format::reais(b.grandTotal());
 
+    p.setPaper({PaperRole::Receipt, QStringLiteral("conta-comanda-") + Format::plainNumber(b.comanda)});
     p.setFontSize(18);
     p.setFontBold(true);
     p.print(QStringLiteral("        "));

@@ -46,8 +46,9 @@ ComandaBill loadComandaBill(const Database &db, double comanda);
 // the ticket it shows, never another ticket of the same number.
 ComandaBill loadTicketBill(const Database &db, qint64 ticketKey);
 
-// The consumption manager's bill: "Comanda numero", consumption with runs of dots, the passages
-// block when the ticket has a price, ten blank lines. Does not end the document.
+// The consumption manager's bill: "Comanda numero", consumption, the passages block when the ticket
+// has a price, ten blank lines. In the printout font, amounts end where its rules end and counts a
+// column before, each label's dots stopping one blank before its figure. Does not end the document.
 void printManagerBill(Printer &p, const ComandaBill &bill);
 
 // The server window's bill: business name, consumption and totals on their column's edge, passages,

@@ -44,6 +44,7 @@ void printLogLine(const QString &line) {
         return;
     }
     printOnRole(role, [&](Printer &p) {
+        p.setPaper({PaperRole::Log, QStringLiteral("dia")});
         p.setFontSize(7);
         for (const QString &l : lines) p.printLine(l);
     });

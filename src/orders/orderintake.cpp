@@ -18,7 +18,7 @@ RolePrinter paperPrinter(const Database &db, PrinterRole role) {
 }
 
 OrderPaperHeader serverHeader(const OrderHandOver &h) {
-    return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12};
+    return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12, h.Text20};
 }
 
 // Leaves the order in the server window's hand-over; what the previous order left is cleared
@@ -73,7 +73,7 @@ void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
 }
 
 void screenPapers(const Database &db, const IncomingOrder &o, int number, IntakeResult &r) {
-    OrderPaperHeader h{o.comandaLine, o.name, o.seller, o.lunch, o.deck};
+    OrderPaperHeader h{o.comandaLine, o.name, o.seller, o.lunch, o.deck, QString::number(number)};
     if (h.comandaLine.isEmpty()) h.comandaLine = OrderIntake::screenComandaLine(o.comanda, number);
     r.kitchen =
         printOrderPaper(OrderPaper::ScreenKitchen, paperPrinter(db, PrinterRole::Kitchen), h, o.kitchen);

@@ -70,6 +70,7 @@ void drawPedidoBanner(Printer &p) {
 
 void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<OrderItem> &items,
           const QString &deckText) {
+    p.setPaper({v.barSide ? PaperRole::Bar : PaperRole::Kitchen, QStringLiteral("pedido-") + h.order});
     p.setFontSize(10);
     p.setFontBold(true);
     p.printLine(QStringLiteral("  Comanda .. :   ") + h.comandaLine);
@@ -210,6 +211,7 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
     // The item lines print in the face the current printer had before the kitchen printer was chosen.
     const QString face = printer().fontName();
     r.print = printOnRole(role, [&](Printer &p) {
+        p.setPaper({PaperRole::Kitchen, QStringLiteral("pedido-comanda-") + comanda});
         p.setFontSize(10);
         p.setFontBold(true);
         p.printLine(QStringLiteral("  Comanda .. :   ") + comanda);

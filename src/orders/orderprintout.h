@@ -29,7 +29,8 @@ struct OrderPaperHeader {
     QString name;         // passenger name
     QString seller;
     bool lunch = false;
-    QString deck;  // deck-position code: the server window's eight codes, the order screen's four
+    QString deck;     // deck-position code: the server window's eight codes, the order screen's four
+    QString order{};  // the order's number, which names the paper's PDF file
 };
 
 struct OrderPaperResult {

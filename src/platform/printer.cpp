@@ -112,6 +112,7 @@ bool Printer::selectByName(const QString &deviceName) {
     if (!printerNames().contains(deviceName)) return false;
     if (m_doc || m_docFailed) endDoc();
     m_pdfFile.clear();
+    m_paper = {};
     m_deviceName = deviceName;
     resetFont();
     resetPosition();
@@ -324,8 +325,8 @@ bool Printer::ensureDocument() {
     m_error.clear();
     QString error;
     std::unique_ptr<PrintBackend> doc = m_deviceName == pdfPrinterName && !m_pdfFile.isEmpty()
-                                            ? m_driver->openPdfFile(m_pdfFile, &error)
-                                            : m_driver->open(m_deviceName, &error);
+                                            ? m_driver->openPdfFile(m_pdfFile, m_paper, &error)
+                                            : m_driver->open(m_deviceName, m_paper, &error);
     if (doc && doc->begin(&error)) {
         m_doc = std::move(doc);
         m_page = 1;
@@ -350,6 +351,7 @@ bool Printer::endDoc() {
         m_doc.reset();
     }
     m_pdfFile.clear();
+    m_paper = {};
     resetPosition();
     return ok;
 }

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/papername.h"
+
 Q_DECLARE_LOGGING_CATEGORY(lcPrinting)
 
 // How a text item came to its x: it follows what was printed before it, the caller set CurrentX,
@@ -55,11 +57,13 @@ class PrinterDriver {
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinter() const = 0;
     // A backend for a document on the named printer ("PDF" included); null with *error set when the
-    // printer cannot be used.
-    virtual std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) = 0;
+    // printer cannot be used. The "PDF" printer names its file and sizes its page by the paper.
+    virtual std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
+                                               QString *error) = 0;
     // A document of the built-in "PDF" printer written to path, replacing what it held once the
     // document has ended (a failed document leaves the earlier file).
-    virtual std::unique_ptr<PrintBackend> openPdfFile(const QString &path, QString *error) = 0;
+    virtual std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
+                                                      QString *error) = 0;
 };
 
 class Printer {
@@ -126,6 +130,10 @@ class Printer {
     // of its own (a printout kept as one file that grows, such as the day's log). Applies to one
     // document; selecting a printer or ending the document forgets it.
     void setPdfFile(const QString &path) { m_pdfFile = path; }
+    // What the next document is (see platform/papername.h): the "PDF" printer names its file by it
+    // and prints a roll printer's paper on a page of the roll's width. Said before the first thing
+    // is drawn; applies to one document, as setPdfFile() does. Unsaid: a report on A4.
+    void setPaper(const PaperName &paper) { m_paper = paper; }
     // Ends the document and hands it to the printer. False, with errorString(), when the printer
     // could not take it (the whole document, from its first item, counts). Nothing drawn: true.
     bool endDoc();
@@ -149,6 +157,7 @@ class Printer {
     QString m_deviceName;
     QString m_faceSetting;  // the printout font of pdv.ini, read when the font is reset
     QString m_pdfFile;      // setPdfFile()
+    PaperName m_paper;      // setPaper()
 
     QString m_fontName;
     double m_fontSize = 10;

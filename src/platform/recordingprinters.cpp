@@ -5,15 +5,16 @@
 
 class RecordingBackend : public PrintBackend {
   public:
-    RecordingBackend(RecordingPrinters *owner, const QString &name, const QString &file = {})
-        : m_owner(owner), m_name(name), m_file(file) {}
+    RecordingBackend(RecordingPrinters *owner, const QString &name, const PaperName &paper,
+                     const QString &file = {})
+        : m_owner(owner), m_name(name), m_paper(paper), m_file(file) {}
 
     bool begin(QString *error) override {
         if (!m_owner->m_failure.isEmpty()) {
             *error = m_owner->m_failure;
             return false;
         }
-        m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file});
+        m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file, m_paper});
         m_index = m_owner->m_documents.size() - 1;
         return true;
     }
@@ -29,7 +30,7 @@ class RecordingBackend : public PrintBackend {
     // The list may have been cleared by a test while the document was open.
     RecordedDocument &doc() {
         if (m_index >= m_owner->m_documents.size()) {
-            m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file});
+            m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file, m_paper});
             m_index = m_owner->m_documents.size() - 1;
         }
         return m_owner->m_documents[m_index];
@@ -37,6 +38,7 @@ class RecordingBackend : public PrintBackend {
 
     RecordingPrinters *m_owner;
     QString m_name;
+    PaperName m_paper;
     QString m_file;
     qsizetype m_index = 0;
 };
@@ -52,16 +54,18 @@ RecordingPrinters *RecordingPrinters::install(const QStringList &systemPrinters,
     return raw;
 }
 
-std::unique_ptr<PrintBackend> RecordingPrinters::open(const QString &printerName, QString *error) {
+std::unique_ptr<PrintBackend> RecordingPrinters::open(const QString &printerName, const PaperName &paper,
+                                                      QString *error) {
     if (printerName != Printer::pdfPrinterName && !m_printers.contains(printerName)) {
         *error = QStringLiteral("printer \"%1\" is not installed").arg(printerName);
         return nullptr;
     }
-    return std::make_unique<RecordingBackend>(this, printerName);
+    return std::make_unique<RecordingBackend>(this, printerName, paper);
 }
 
-std::unique_ptr<PrintBackend> RecordingPrinters::openPdfFile(const QString &path, QString *) {
-    return std::make_unique<RecordingBackend>(this, Printer::pdfPrinterName, path);
+std::unique_ptr<PrintBackend> RecordingPrinters::openPdfFile(const QString &path, const PaperName &paper,
+                                                             QString *) {
+    return std::make_unique<RecordingBackend>(this, Printer::pdfPrinterName, paper, path);
 }
 
 QList<PrintItem> RecordedDocument::texts() const {

@@ -20,6 +20,7 @@ struct RecordedDocument {
     int pages = 1;
     bool ended = false;
     QString pdfFile;  // the file a "PDF" document was asked to replace; empty: a file of its own
+    PaperName paper;  // what the printout said it is
 
     QStringList lines() const;
     QList<PrintItem> texts() const;  // the text items only
@@ -36,8 +37,10 @@ class RecordingPrinters : public PrinterDriver {
 
     QStringList systemPrinters() const override { return m_printers; }
     QString defaultPrinter() const override { return m_default; }
-    std::unique_ptr<PrintBackend> open(const QString &printerName, QString *error) override;
-    std::unique_ptr<PrintBackend> openPdfFile(const QString &path, QString *error) override;
+    std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
+                                       QString *error) override;
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
+                                              QString *error) override;
 
     // Every document begun, oldest first, the open one included.
     const QList<RecordedDocument> &documents() const { return m_documents; }

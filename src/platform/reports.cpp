@@ -120,7 +120,7 @@ class ColumnsRenderer {
         }
         if (hasTotals()) {
             if (r_.groupColumn.isEmpty()) out_.append(QString(r_.width, QLatin1Char('-')));
-            out_.append(sumsLine(QStringLiteral("TOTAL"), total_));
+            appendSums(QStringLiteral("TOTAL"), total_);
         }
         return sums;
     }
@@ -163,7 +163,7 @@ class ColumnsRenderer {
 
     void closeGroup() {
         if (!inGroup_) return;
-        if (hasTotals()) out_.append(sumsLine(QStringLiteral("Total ") + groupName_, group_));
+        if (hasTotals()) appendSums(QStringLiteral("Total ") + groupName_, group_);
         out_.append(QString());
         group_.lines = 0;
         std::fill(group_.amounts.begin(), group_.amounts.end(), Money());
@@ -172,8 +172,9 @@ class ColumnsRenderer {
     }
 
     // The sums under their columns, the label over the columns before the first summed one (over
-    // the whole line when nothing is summed).
-    QString sumsLine(QString label, const Sums &sums) const {
+    // the whole line when nothing is summed). A label longer than that room is never cut: it stands
+    // on a line of its own, above the sums.
+    void appendSums(QString label, const Sums &sums) {
         if (!r_.countLabel.isEmpty()) label += QStringLiteral(" (%1 %2)").arg(sums.lines).arg(r_.countLabel);
         QStringList cells;
         int room = 0;
@@ -191,11 +192,17 @@ class ColumnsRenderer {
                                                     : Format::plainNumber(sums.numbers[i]),
                              c.width, true));
         }
-        room = beforeSums ? r_.width : std::max(0, room - 1);
+        if (beforeSums) {
+            out_.append(label);
+            return;
+        }
+        room = std::max(0, room - 1);
         QString line = cells.join(QLatin1Char(' ')).leftJustified(room);
-        const QString shown = label.left(room);
-        line.replace(0, shown.size(), shown);
-        return trimmedRight(line);
+        if (label.size() > room)
+            out_.append(label);
+        else
+            line.replace(0, label.size(), label);
+        out_.append(trimmedRight(line));
     }
 
     const ReportDefinition &r_;
@@ -320,6 +327,7 @@ bool runReport(const Database &db, const ReportDefinition &report, const QVarian
         return true;
     }
     Printer &p = printer();
+    p.setPaper({PaperRole::Report, report.file});
     // The receipt printers' 48 columns at a size a roll holds, the others to fit a page.
     // The size is the report's own: later printouts start from the size they found.
     const double size = p.fontSize();

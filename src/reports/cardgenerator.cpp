@@ -54,8 +54,27 @@ std::variant<QString, CardRange> checkCardRange(const QString &first, const QStr
     return CardRange{*a, *b};
 }
 
+namespace {
+// The left rectangle, which holds the label, the number and the barcode.
+constexpr double kNumberBoxRight = 1900;
+constexpr double kNumberBoxInset = 20;
+
+// The number's size after the label: 18 pt, or less where a wide face would carry it past the
+// rectangle's right edge.
+double numberSize(Printer &p, const QString &number) {
+    const double room = kNumberBoxRight - kNumberBoxInset - p.currentX();
+    double size = 18;
+    for (; size > 4; size -= 0.5) {
+        p.setFontSize(size);
+        if (p.textWidth(number) <= room) break;
+    }
+    return size;
+}
+}  // namespace
+
 bool printCard(Printer &p, int n, const QImage &logo, const QImage &menu, const QString &info) {
     const QString rule(62, QLatin1Char('-'));
+    p.setPaper({PaperRole::Card, QStringLiteral("comanda-") + QString::number(n)});
     p.paintPicture(logo, 0, 0, 1100, 850);
     p.setFontBold(true);
     p.setFontSize(10);
@@ -72,10 +91,11 @@ bool printCard(Printer &p, int n, const QImage &logo, const QImage &menu, const 
     p.setCurrentY(1530);
     p.setFontSize(9);
     p.print(QStringLiteral("  Comanda:"));
-    p.setFontSize(18);
+    const QString number = QLatin1Char(' ') + QString::number(n);
+    p.setFontSize(numberSize(p, number));
     if (const std::optional<Ean13> symbol = Ean13::forNumber(QString::number(n)))
         drawEan13(p, *symbol, QPointF(200, 1900));
-    p.printLine(QLatin1Char(' ') + QString::number(n));
+    p.printLine(number);
     p.setFontBold(false);
     p.setFontSize(16);
     for (int i = 0; i < 3; ++i) p.printLine(QStringLiteral(" "));

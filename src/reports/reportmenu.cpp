@@ -195,6 +195,7 @@ bool ReportMenu::printClosingSummary(const Notice &notice) const {
         }
     }
     const QString rule = QString(44, QLatin1Char('=')) + QLatin1Char(' ');
+    p.setPaper({PaperRole::Kitchen, QStringLiteral("resumo-fechamento")});
     p.setFontBold(true);
     p.setFontSize(11);
     p.printLine(QStringLiteral("    RELATÓRIO DE FECHAMENTO"));

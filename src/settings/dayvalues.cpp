@@ -118,6 +118,7 @@ void DayValuesForm::ok(const QString &operatorName) {
 
     // The log line is written whatever the printer does.
     printOnRole(RolePrinter::stored(PdvDb::live(), PrinterRole::General), [&](Printer &p) {
+        p.setPaper({PaperRole::Log, QStringLiteral("valores-do-dia")});
         p.printLine(line(operatorName, true));
         p.printLine(QString(48, QLatin1Char('-')));
     });

@@ -50,8 +50,12 @@ QString PrinterRoles::testText(int r) {
 bool PrinterRoles::printTest(int r, const QString &indexText) {
     const RolePrinter role{static_cast<PrinterRole>(r), true, indexText};
     if (printOnRole(
-            role, [r](Printer &p) { p.printLine(testText(r)); }, MissingPrinter::Refuse) ==
-        RolePrint::Printed)
+            role,
+            [r](Printer &p) {
+                p.setPaper({paperRoleOf(static_cast<PrinterRole>(r)), QStringLiteral("teste")});
+                p.printLine(testText(r));
+            },
+            MissingPrinter::Refuse) == RolePrint::Printed)
         return true;
     msgBox(QStringLiteral("Voce deve verificar sua impressora"));
     return false;

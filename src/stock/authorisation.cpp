@@ -39,5 +39,8 @@ RolePrint Authorisation::print(const Database &db, const QString &tipo, const QS
     QImage logo;
     if (QFileInfo::exists(logoPath())) logo.load(logoPath());
     const QDate today = Clock::today();
-    return printOnReportsPrinter(db, [&](Printer &p) { draw(p, tipo, descricao, today, logo); });
+    return printOnReportsPrinter(db, [&](Printer &p) {
+        p.setPaper({PaperRole::Report, QStringLiteral("autorizacao-pagamento")});
+        draw(p, tipo, descricao, today, logo);
+    });
 }

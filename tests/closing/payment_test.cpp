@@ -182,6 +182,23 @@ TEST_F(PaymentTest, GravaRecordsTheChangeOffTheCashAndFilesTheLineAfterTheClose)
     EXPECT_EQ(console().List1().last(), "14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0");
 }
 
+TEST_F(PaymentTest, TheChangeBoxProposesTheChangeInTheMoneyFormat) {
+    // A comanda of 37,50; the change box is cancelled each time, so nothing is written.
+    Payment p = comanda();
+    const std::pair<const char *, const char *> cases[] = {
+        {"53,50", "R$ 16,00"}, {"1053,50", "R$ 1.016,00"}, {"38", "R$ 0,50"}, {"37,51", "R$ 0,01"}};
+    for (const auto &[cash, proposed] : cases) {
+        p.type(PayBox::Cash, cash);
+        p.leave(PayBox::Cash);
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(kChange, "");
+        EXPECT_EQ(p.grava(db()), Payment::Outcome::Open) << cash;
+        ASSERT_EQ(dialogs.inputs().size(), 1);
+        EXPECT_EQ(dialogs.inputs()[0].defaultText, proposed) << cash;
+    }
+    EXPECT_TRUE(caixaRow().isEmpty());
+}
+
 TEST_F(PaymentTest, AnOverpaymentByCardTakesTheChangeOffTheCash) {
     Payment p = comanda();
     p.type(PayBox::Debit, "47,50");

@@ -35,6 +35,9 @@ class ReceiptTest : public CloseDbTest {
     QStringList printed(const ReceiptData &d) {
         EXPECT_EQ(Receipt::print(db(), d), RolePrint::Printed);
         EXPECT_EQ(printers->documents().size(), 1);
+        // A receipt, named by its comanda, for the "PDF" printer's file and page.
+        EXPECT_EQ(printers->documents().last().paper.role, PaperRole::Receipt);
+        EXPECT_TRUE(printers->documents().last().paper.document.startsWith("comanda-"));
         Printer &p = printer();
         p.setFontName(QString());
         p.setFontSize(8);

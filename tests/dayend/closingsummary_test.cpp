@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <cmath>
+#include <set>
 
 #include "dayend/closingsummary.h"
 #include "dayend/dayend_fixture.h"
@@ -29,7 +32,9 @@ class ClosingSummaryTest : public DayEndTest {
     QStringList summary() {
         printers->clear();
         EXPECT_TRUE(ClosingSummary::print(db(), day, "ESCUNA SUL"));
-        return lastLines();
+        QStringList lines = lastLines();
+        for (QString &l : lines) l.replace(QRegularExpression("\\[\\d+\\]"), "|");
+        return lines;
     }
     EndOfDay day;
 };
@@ -42,44 +47,56 @@ TEST_F(ClosingSummaryTest, OneTranscript) {
                                       "============================================ ",
                                       " ABERTURA   :09/03/2024 08:00",
                                       "============================================ ",
-                                      "  Total (Dn/Cr/Pix).. :\t\t  R$ 1.392,56",
+                                      "  Total (Dn/Cr/Pix).. :|R$ 1.392,56",
                                       QString(60, ' '),
-                                      "  Consumo (10%)... :\t\t     R$ 180,00",
+                                      "  Consumo (10%)... :|R$ 180,00",
                                       QString(60, ' '),
-                                      "  CERVEJA\t\t3\t          R$ 3,00",
+                                      "  CERVEJA|3|R$ 3,00",
                                       QString(60, ' '),
-                                      "  GELO E CARVAO D\t\t       R$ 12,50",
+                                      "  GELO E CARVAO D|R$ 12,50",
                                       QString(60, ' '),
-                                      "  Tickets\t\t0\t          R$ 0,00",
+                                      "  Tickets|0|R$ 0,00",
                                       QString(60, ' '),
-                                      "  Couver \t\t\t       R$ 30,00",
+                                      "  Couver |R$ 30,00",
                                       "============================================ ",
-                                      "                            Valor: \t-R$ 75,50",
+                                      "                            Valor: |-R$ 75,50",
                                       "============================================ ",
                                       QString(60, ' '),
                                       " ",
-                                      " Cartão (cr+db+pix).... :\t   R$ 1.242,56",
-                                      " Dinheiro...... :\t\t       R$ 50,00",
-                                      " 10% Couver ....:\t\t       R$ 10,00",
-                                      " 10% Tripulação.... :\t       R$ 20,00",
+                                      " Cartão (cr+db+pix).... :|R$ 1.242,56",
+                                      " Dinheiro...... :|R$ 50,00",
+                                      " 10% Couver ....:|R$ 10,00",
+                                      " 10% Tripulação.... :|R$ 20,00",
                                       QString(60, ' ')}));
     EXPECT_EQ(day.netCash(), Money::fromCents(-7550));
 }
 
-TEST_F(ClosingSummaryTest, SpacingByTheAmountsBand) {
-    using S = ClosingSummary::Spacing;
-    struct Case {
-        double amount;
-        int total, service, standard;
-    };
-    for (const Case &c :
-         {Case{-5, 6, 10, 10}, Case{9.99, 6, 10, 10}, Case{10, 5, 8, 7}, Case{999.99, 4, 5, 5},
-          Case{1234.56, 2, 3, 3}, Case{99999.99, 1, 1, 1}, Case{100000, 0, 0, 0}}) {
-        SCOPED_TRACE(c.amount);
-        EXPECT_EQ(ClosingSummary::blanksBefore(c.amount, S::Total), c.total);
-        EXPECT_EQ(ClosingSummary::blanksBefore(c.amount, S::Service), c.service);
-        EXPECT_EQ(ClosingSummary::blanksBefore(c.amount, S::Standard), c.standard);
+TEST_F(ClosingSummaryTest, AmountsEndOnOneEdgeAndQuantitiesOnAnother) {
+    // Amounts of every width, a negative one among them, and a payout row with a quantity.
+    caixa({.cedito = 98765.43});
+    expense("ZE", "X", 0.5, kDay);
+    day.load(db(), kDay, "10", "25");
+    summary();
+    std::set<long long> amountEdges, countEdges;
+    const QList<PrintItem> t = printers->documents().last().texts();
+    int amounts = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        EXPECT_FALSE(t[i].text.contains('\t')) << t[i].text.toStdString();
+        if (t[i].placement != PrintPlacement::CurrentX) continue;
+        const bool amount = t[i].text.contains("R$");
+        amounts += amount;
+        (amount ? amountEdges : countEdges).insert(std::llround(t[i].to.x() * 1000));
+        // Nothing touches a figure: at least a blank of its own font before it.
+        Printer &p = printer();
+        p.setFontSize(t[i].font.pointSizeF());
+        p.setFontBold(t[i].font.bold());
+        ASSERT_GT(i, 0);
+        EXPECT_GE(t[i].at.x() - t[i - 1].to.x(), p.textWidth(" ") - 1e-6) << t[i].text.toStdString();
     }
+    EXPECT_EQ(amounts, 13);
+    EXPECT_EQ(amountEdges.size(), 1u);
+    EXPECT_EQ(countEdges.size(), 1u);
+    EXPECT_LT(*countEdges.begin(), *amountEdges.begin());
 }
 
 TEST_F(ClosingSummaryTest, TheKitchenPrinterFoundByItsStoredNameStaysCurrent) {

@@ -9,6 +9,8 @@
 
 namespace {
 const QString dashRule = "   " + QString(73, '-');
+const QString dashes(47, '-');
+const QString equals(47, '=');
 
 class ComandaBillTest : public OrdersTest {
   protected:
@@ -23,10 +25,33 @@ class ComandaBillTest : public OrdersTest {
             exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES (?, ?, ?, ?)",
                  {comanda, product, quantity, valor}));
     }
+    // The manager's bill with "|" where a figure was placed. Every figure ends on its column's edge
+    // (the end of the rules, or a column before it for the counts), one blank after its leader.
     QStringList managerBill(int comanda) {
         printManagerBill(printer(), loadComandaBill(db(), comanda));
         EXPECT_TRUE(printer().endDoc());
-        return lastLines();
+        Printer &p = printer();
+        p.setFontName(QString());
+        const double edge = p.textWidth(dashes), count = edge - p.textWidth("R$000,00");
+        const double blank = p.textWidth(" "), dot = p.textWidth(".");
+        const QList<PrintItem> t = printers->documents().last().texts();
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i].placement != PrintPlacement::CurrentX) continue;
+            EXPECT_TRUE(std::abs(t[i].to.x() - edge) < 1e-6 || std::abs(t[i].to.x() - count) < 1e-6)
+                << t[i].text.toStdString();
+            if (i == 0) {
+                ADD_FAILURE() << "a figure starts the bill";
+                continue;
+            }
+            const double gap = t[i].at.x() - t[i - 1].to.x();
+            EXPECT_GE(gap, blank - 1e-6) << t[i].text.toStdString();
+            if (t[i - 1].text.endsWith('.')) {
+                EXPECT_LT(gap, blank + dot) << t[i].text.toStdString();
+            }
+        }
+        QStringList lines = lastLines();
+        for (QString &l : lines) l.replace(QRegularExpression("\\[\\d+\\]"), "|");
+        return lines;
     }
     QStringList serverBill(int comanda) {
         printServerBill(printer(), loadComandaBill(db(), comanda));
@@ -52,8 +77,6 @@ class ComandaBillTest : public OrdersTest {
         return label + " " + dots(cells - int(amount.size()) - int(label.size()) - 2) + "|" + amount;
     }
 };
-const QString dashes(47, '-');
-const QString equals(47, '=');
 const QString equalsRule = "   " + QString(73, '=');
 }  // namespace
 
@@ -70,31 +93,33 @@ TEST_F(ComandaBillTest, ManagerBillWithConsumptionAndPassages) {
                                             dashes,
                                             "               Consumo",
                                             "",
-                                            " 2 REFRIGE" + dots(22) + "   R$10,00",
-                                            " 1 PORCAO DE PEIXE" + dots(14) + "   R$35,00",
+                                            lead(" 2 REFRIGE", "R$10,00", 47),
+                                            lead(" 1 PORCAO DE PEIXE", "R$35,00", 47),
                                             dashes,
-                                            "Consumo total" + dots(22) + "R$45,00",
-                                            "Comissão 10 %" + dots(22) + "R$4,50",
-                                            "Consumo total" + dots(22) + "R$49,50",
+                                            lead("Consumo total", "R$45,00", 47),
+                                            lead("Comissão 10 %", "R$4,50", 47),
+                                            lead("Consumo total", "R$49,50", 47),
                                             dashes,
                                             "               Passagens",
-                                            "Passageiros" + dots(29) + " 3 ",
-                                            "Crianças" + dots(32) + " 1 ",
-                                            "Meia passagem" + dots(27) + " 2 ",
+                                            lead("Passageiros", " 3 ", 39),
+                                            lead("Crianças", " 1 ", 39),
+                                            lead("Meia passagem", " 2 ", 39),
                                             dashes,
-                                            "Passagens total" + dots(20) + "R$120,00",
+                                            lead("Passagens total", "R$120,00", 47),
                                             equals,
-                                            "total " + dots(29) + "R$169,50",
+                                            lead("total", "R$169,50", 47),
                                             equals}) +
                                    blanks);
 }
 
 TEST_F(ComandaBillTest, ManagerBillEdges) {
-    // A sum of 45,5 is four characters long: two dots fewer.
+    // Amounts of every length, and a product name that leaves room for one dot, end on the edge.
     addTicket(20, 0);
     addLine("20", 1, "A", 45.5);
+    addLine("20", 12, "PRODUTO DE NOME MUITO COMPRIDO", 12345.6);
     QStringList lines = managerBill(20);
-    EXPECT_TRUE(lines.contains("Consumo total" + dots(20) + "R$45,50"));
+    EXPECT_TRUE(lines.contains(lead("Consumo total", "R$12391,10", 47)));
+    EXPECT_TRUE(lines.contains(" 12 PRODUTO DE NOME MUITO COMPRIDO .|R$12345,60"));
     // Price 0: no passages and no grand total, the ten blank lines after the rule.
     EXPECT_EQ(lines.mid(lines.size() - 11), QStringList({dashes}) + QStringList(10, " "));
 
@@ -102,8 +127,8 @@ TEST_F(ComandaBillTest, ManagerBillEdges) {
     addTicket(21, 80);
     lines = managerBill(21);
     EXPECT_EQ(lines.at(6), dashes);  // straight after the empty line
-    EXPECT_TRUE(lines.contains("total " + dots(30) + "R$80,00"));
-    EXPECT_FALSE(lines.contains(QString("Comissão 10 %") + dots(24 - 1) + "R$,00"));
+    EXPECT_TRUE(lines.contains(lead("total", "R$80,00", 47)));
+    EXPECT_FALSE(lines.contains(lead("Comissão 10 %", "R$,00", 47)));
 }
 
 TEST_F(ComandaBillTest, ServerBillPutsAmountsAndCountsOnTheirEdges) {
@@ -236,6 +261,8 @@ TEST_F(ComandaBillTest, TheQuestionComesFirstAndAnUnknownComandaPrintsNothing) {
     EXPECT_TRUE(askManagerBill(db(), key));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_TRUE(printers->documents().last().ended);
+    EXPECT_EQ(printers->documents().last().paper.role, PaperRole::Receipt);
+    EXPECT_EQ(printers->documents().last().paper.document, "conta-comanda-15");
 
     // Terminal 4's last message names comanda 1234, which no ticket carries.
     dialogs.expect("Imprime comanda agora ?", MsgResult::Yes).expect("Comanda Inexistente", MsgResult::OK);

@@ -109,6 +109,7 @@ TEST_F(OrderPaperTest, TheVariantsDifferInTimeSellerAndItemLines) {
         OrderPaperHeader h = header;
         h.lunch = c.lunch;
         h.deck = c.deck;
+        h.order = "118";
         const bool bar =
             c.paper == OrderPaper::Bar || c.paper == OrderPaper::BarShort || c.paper == OrderPaper::ScreenBar;
         const OrderPaperResult r =
@@ -116,6 +117,9 @@ TEST_F(OrderPaperTest, TheVariantsDifferInTimeSellerAndItemLines) {
         const QStringList lines = lastLines();
         ASSERT_GE(lines.size(), 10) << int(c.paper);
         EXPECT_EQ(printers->documents()[0].printerName, bar ? "Bar" : "Cozinha");
+        // The paper says which printer's order it is, for the "PDF" printer's file name and page.
+        EXPECT_EQ(printers->documents()[0].paper.role, bar ? PaperRole::Bar : PaperRole::Kitchen);
+        EXPECT_EQ(printers->documents()[0].paper.document, "pedido-118");
         EXPECT_EQ(lines.mid(3, 2), c.middle) << int(c.paper);
         EXPECT_EQ(lines.mid(9, c.itemLines.size()), c.itemLines) << int(c.paper);
         // Bar papers end with two lines of one blank after the rule.

@@ -112,6 +112,25 @@ TEST_F(CardGeneratorTest, ACardCarriesItsTextsRectanglesPicturesAndBars) {
     }
 }
 
+TEST_F(CardGeneratorTest, TheNumberStaysInsideItsRectangle) {
+    // Large while it fits after the label, never past the rectangle's right edge (1900).
+    const std::pair<int, bool> cases[] = {{5, true}, {101, false}, {9999, false}, {32767, false}};
+    for (const auto &[n, full] : cases) {
+        printers->clear();
+        ASSERT_TRUE(printCard(printer(), n, QImage(), QImage(), ""));
+        const QList<PrintItem> t = printers->documents().last().texts();
+        const auto label =
+            std::find_if(t.begin(), t.end(), [](const PrintItem &i) { return i.text == "  Comanda:"; });
+        ASSERT_NE(label, t.end());
+        const PrintItem &number = *(label + 1);
+        EXPECT_EQ(number.text, " " + QString::number(n));
+        EXPECT_GE(number.at.x(), label->to.x() - 1e-6) << n;
+        EXPECT_LE(number.to.x(), 1900) << n;
+        EXPECT_TRUE(number.font.bold());
+        EXPECT_EQ(number.font.pointSizeF() == 18, full) << n;
+    }
+}
+
 TEST_F(CardGeneratorTest, ARunPrintsOneDocumentPerCardWithoutPicturesWhenThereAreNone) {
     EXPECT_EQ(printCards({7, 9}, QImage(), QImage(), ""), 3);
     ASSERT_EQ(printers->documents().size(), 3);

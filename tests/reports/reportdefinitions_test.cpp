@@ -189,6 +189,15 @@ TEST_F(ReportDefinitionsTest, TicketsCountEmptyPassengerColumnsAsNone) {
     EXPECT_EQ(agents.mid(4, 1), QStringList({"AGENCIA                 2    3    1    1    0"}));
 }
 
+TEST_F(ReportDefinitionsTest, ATotalsLabelLongerThanItsRoomIsNeverCut) {
+    // "TOTAL (5 tickets)" is longer than the two columns before the sums: it stands above them.
+    for (int c = 1; c <= 5; ++c) ticket(c, "ANA", "AGENCIA", 1, 0, 0, 0);
+    const QStringList lines = render("passagensf");
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              QStringList({"TOTAL (5 tickets)", "                   5   0   0   0    500,00"}));
+}
+
 // Every definition runs on a day with a row in each table, and no line passes its width.
 TEST_F(ReportDefinitionsTest, EveryDefinitionRendersWithinItsWidth) {
     product("PEIXE", "ALMOÇO");

@@ -85,7 +85,7 @@ TEST_F(TicketDeletionTest, TheDeskDeletesOnlyTheOpenTicketOfTheNumber) {
     ticket(22, 7, "ANA");
     ledger("credito", 22, "ANA");
     ScriptedDialogs dialogs;
-    dialogs.expect(kQuestion, MsgResult::OK);
+    dialogs.expect(kDeleteQuestion, MsgResult::OK);
     EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
     EXPECT_EQ(rows("passagens", "comanda = 7"), 1);
     EXPECT_EQ(rows("passagens", "numerodoticket = 21 AND cartao <> 0"), 1);

@@ -14,66 +14,89 @@
 #include "platform/dataroot.h"
 
 namespace {
-// Draws the model's items on a QPrinter; coordinates arrive in twips and become device pixels here.
+constexpr double kTwipsPerMm = 1440 / 25.4;
+
+// Draws one of the model's items; coordinates arrive in twips and become device pixels by scale.
+void paint(QPainter &painter, const PrintItem &item, double scale) {
+    const QPointF at = item.at * scale, to = item.to * scale;
+    // One screen pixel wide, as lines and boxes were drawn on screen.
+    const QPen pen(Qt::black, Printer::twipsPerPixel * scale);
+    switch (item.kind) {
+        case PrintItem::Text:
+            if (item.text.isEmpty()) return;
+            painter.setFont(item.font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(at.x(), at.y() + painter.fontMetrics().ascent()), item.text);
+            return;
+        case PrintItem::Line:
+            painter.setPen(pen);
+            painter.drawLine(at, to);
+            return;
+        case PrintItem::Box:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(at, to).normalized());
+            return;
+        case PrintItem::FilledBox:
+            painter.fillRect(QRectF(at, to).normalized(), Qt::black);
+            return;
+        case PrintItem::Picture:
+            painter.drawImage(QRectF(at, to).normalized(), item.picture);
+            return;
+    }
+}
+
+// A document on a QPrinter: a system printer, or a PDF file on an A4 sheet or on a roll.
+//
+// A roll's page is as long as its paper, which is known only at the end: its items are kept and
+// drawn then, on a page of the roll's width. A paper wider than the roll's printing width is drawn
+// smaller to fit, as it would be seen on the roll.
 class PainterBackend : public PrintBackend {
   public:
     explicit PainterBackend(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution) {}
     // replaces: the file the finished document takes the place of (written beside it first, so a
     // failure never leaves half a file there).
-    explicit PainterBackend(const QString &pdfFile, const QString &replaces = {})
-        : m_printer(QPrinter::HighResolution), m_pdfFile(pdfFile), m_replaces(replaces) {
+    PainterBackend(const QString &pdfFile, const PaperName &paper, const QString &replaces = {})
+        : m_printer(QPrinter::HighResolution),
+          m_pdfFile(pdfFile),
+          m_replaces(replaces),
+          m_roll(Paper::isRoll(paper.role)) {
         m_printer.setOutputFormat(QPrinter::PdfFormat);
         m_printer.setOutputFileName(pdfFile);
         m_printer.setPageSize(QPageSize(QPageSize::A4));
-        m_printer.setDocName(QFileInfo(pdfFile).completeBaseName());
+        m_printer.setDocName(QFileInfo(replaces.isEmpty() ? pdfFile : replaces).completeBaseName());
     }
 
     bool begin(QString *error) override {
-        if (!m_painter.begin(&m_printer)) {
-            *error =
-                m_pdfFile.isEmpty()
-                    ? QStringLiteral("printer \"%1\" cannot start a document").arg(m_printer.printerName())
-                    : QStringLiteral("cannot write %1").arg(m_pdfFile);
-            return false;
+        if (m_roll) {
+            m_pages.resize(1);
+            return true;
         }
-        m_scale = m_printer.resolution() / 1440.0;
-        return true;
+        return beginPainting(error);
     }
 
     QSizeF pageSize() const override {
+        // A roll has no page to break: its page ends where its paper does.
+        if (m_roll) return {(Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm, 1e9};
         return m_printer.pageLayout().paintRect(QPageLayout::Inch).size() * 1440;
     }
 
     void draw(const PrintItem &item) override {
-        const QPointF at = item.at * m_scale, to = item.to * m_scale;
-        switch (item.kind) {
-            case PrintItem::Text:
-                if (item.text.isEmpty()) return;
-                m_painter.setFont(item.font);
-                m_painter.setPen(Qt::black);
-                m_painter.drawText(QPointF(at.x(), at.y() + m_painter.fontMetrics().ascent()), item.text);
-                return;
-            case PrintItem::Line:
-                m_painter.setPen(pen());
-                m_painter.drawLine(at, to);
-                return;
-            case PrintItem::Box:
-                m_painter.setPen(pen());
-                m_painter.setBrush(Qt::NoBrush);
-                m_painter.drawRect(QRectF(at, to).normalized());
-                return;
-            case PrintItem::FilledBox:
-                m_painter.fillRect(QRectF(at, to).normalized(), Qt::black);
-                return;
-            case PrintItem::Picture:
-                m_painter.drawImage(QRectF(at, to).normalized(), item.picture);
-                return;
-        }
+        if (m_roll)
+            m_pages.last().append(item);
+        else
+            paint(m_painter, item, m_scale);
     }
 
-    void newPage() override { m_printer.newPage(); }
+    void newPage() override {
+        if (m_roll)
+            m_pages.append(QList<PrintItem>());
+        else
+            m_printer.newPage();
+    }
 
     bool end(QString *error) override {
+        if (m_roll && !paintRoll(error)) return false;
         if (!m_painter.end()) {
             *error = QStringLiteral("printer \"%1\" did not take the document").arg(m_printer.printerName());
             return false;
@@ -94,29 +117,67 @@ class PainterBackend : public PrintBackend {
     }
 
   private:
-    // One screen pixel wide, as lines and boxes were drawn on screen.
-    QPen pen() const { return QPen(Qt::black, Printer::twipsPerPixel * m_scale); }
+    bool beginPainting(QString *error) {
+        if (!m_painter.begin(&m_printer)) {
+            *error =
+                m_pdfFile.isEmpty()
+                    ? QStringLiteral("printer \"%1\" cannot start a document").arg(m_printer.printerName())
+                    : QStringLiteral("cannot write %1").arg(m_pdfFile);
+            return false;
+        }
+        m_scale = m_printer.resolution() / 1440.0;
+        return true;
+    }
+
+    // Every page of the roll as wide as the roll, as long as the longest page's paper.
+    bool paintRoll(QString *error) {
+        double width = 0, height = 0;
+        for (const QList<PrintItem> &page : m_pages)
+            for (const PrintItem &i : page) {
+                width = std::max({width, i.at.x(), i.to.x()});
+                height = std::max({height, i.at.y(), i.to.y()});
+            }
+        const double printable = (Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm;
+        const double fit = width > printable ? printable / width : 1;
+        const double margin = Paper::rollMarginMm * kTwipsPerMm;
+        const QSizeF page(Paper::rollWidthMm, (height * fit + 2 * margin) / kTwipsPerMm);
+        m_printer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter), QPageLayout::Portrait,
+                                            QMarginsF(0, 0, 0, 0)));
+        m_printer.setFullPage(true);
+        if (!beginPainting(error)) return false;
+        for (qsizetype n = 0; n < m_pages.size(); ++n) {
+            if (n > 0) m_printer.newPage();
+            m_painter.save();
+            m_painter.translate(margin * m_scale, margin * m_scale);
+            m_painter.scale(fit, fit);
+            for (const PrintItem &i : m_pages[n]) paint(m_painter, i, m_scale);
+            m_painter.restore();
+        }
+        return true;
+    }
 
     QPrinter m_printer;
     QPainter m_painter;
     QString m_pdfFile;
     QString m_replaces;
+    bool m_roll = false;
+    QList<QList<PrintItem>> m_pages;  // a roll's items, page by page, until the end
     double m_scale = 1;
 };
 
-// A new file under impressoes/, reserved by creating it, so that two documents of the same
-// millisecond do not overwrite each other.
-QString reservePdfFile(QString *error) {
+// A new file under impressoes/, named by the time and the paper, reserved by creating it, so that two
+// documents of the same second do not overwrite each other.
+QString reservePdfFile(const PaperName &paper, QString *error) {
     const QString folder = DataRoot::file(QStringLiteral("impressoes"));
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create %1").arg(folder);
         return {};
     }
-    const QString stem =
-        QDir(folder).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    const QString name = Paper::pdfFileName(QDateTime::currentDateTime(), paper);
+    const QString stem = QDir(folder).filePath(name.chopped(4));
     for (int n = 0; n < 1000; ++n) {
         const QString path =
-            n == 0 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(stem).arg(n);
+            n == 0 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(stem).arg(n + 1);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
         if (!file.exists()) break;  // not a name clash: the folder cannot be written
@@ -140,11 +201,12 @@ QString SystemPrinters::defaultPrinter() const {
     return QPrinterInfo::defaultPrinterName();
 }
 
-std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, QString *error) {
+std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, const PaperName &paper,
+                                                   QString *error) {
     if (printerName == Printer::pdfPrinterName) {
-        const QString file = reservePdfFile(error);
+        const QString file = reservePdfFile(paper, error);
         if (file.isEmpty()) return nullptr;
-        return std::make_unique<PainterBackend>(file);
+        return std::make_unique<PainterBackend>(file, paper);
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) {
@@ -154,12 +216,13 @@ std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, Q
     return std::make_unique<PainterBackend>(info);
 }
 
-std::unique_ptr<PrintBackend> SystemPrinters::openPdfFile(const QString &path, QString *error) {
+std::unique_ptr<PrintBackend> SystemPrinters::openPdfFile(const QString &path, const PaperName &paper,
+                                                          QString *error) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         *error = QStringLiteral("cannot create %1").arg(QFileInfo(path).absolutePath());
         return nullptr;
     }
-    return std::make_unique<PainterBackend>(path + QStringLiteral(".part"), path);
+    return std::make_unique<PainterBackend>(path + QStringLiteral(".part"), paper, path);
 }
 
 void installSystemPrinters() {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/ui/start.h"
 #include "dayend/dayend_fixture.h"
@@ -111,7 +113,10 @@ TEST_F(FinalizaTest, TheSummaryPrintsAsOftenAsAskedAndSaysWhenThePrinterFails) {
     const QStringList lines = printers->documents().last().lines();
     EXPECT_EQ(lines.at(1), "         ESCUNA SUL");
     EXPECT_FALSE(lines.join("|").contains("GELO"));
-    EXPECT_TRUE(lines.contains("                            Valor: \t" + w.Label18->text()));
+    // "Valor:" with the window's net cash, placed on the summary's right edge.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) {
+        return l.startsWith("                            Valor: [") && l.endsWith("]" + w.Label18->text());
+    })) << lines.join('|').toStdString();
     printers->setFailure("sem papel");
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +34,17 @@ QStringList pdfFiles(const QString &root) {
     QStringList files = QDir(root + "/impressoes").entryList({"*.pdf"}, QDir::Files, QDir::Name);
     for (QString &f : files) f = root + "/impressoes/" + f;
     return files;
+}
+
+// The page size pdfinfo gives, in points ("Page size: 226.77 x 311.3 pts").
+QSizeF pdfPageSize(const QString &file) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    if (!p.waitForFinished(30000)) return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+            .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 QString pdfText(const QString &file) {
@@ -98,6 +110,71 @@ TEST_F(SystemPrintersTest, EachDocumentIsItsOwnPdfFile) {
     EXPECT_EQ(texts, (QStringList{"dois", "tres", "um"}));
 }
 
+// Each paper's file says when, on which printer and what it is; the roll printers' papers are 80 mm
+// wide and as long as the paper, the others A4.
+TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWidth) {
+    constexpr double mm = 72 / 25.4;
+    struct Case {
+        PaperName paper;
+        QString name;  // after the time
+        double widthMm;
+    };
+    const Case cases[] = {
+        {{PaperRole::Kitchen, "pedido-118"}, "cozinha-pedido-118", 80},
+        {{PaperRole::Bar, "pedido-118"}, "bar-pedido-118", 80},
+        {{PaperRole::Receipt, "comanda-12"}, "recibo-comanda-12", 80},
+        {{PaperRole::Log, "dia"}, "log-dia", 80},
+        {{PaperRole::Report, "fechamento"}, "relatorio-fechamento", 210},
+        {{PaperRole::Card, "comanda-101"}, "cartao-comanda-101", 210},
+        {{PaperRole::Report, ""}, "relatorio", 210},
+        {{PaperRole::Receipt, "../../x y"}, "recibo-------x-y", 80},
+    };
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName("PDF"));
+    for (const Case &c : cases) {
+        QDir(root() + "/impressoes").removeRecursively();
+        p.setPaper(c.paper);
+        p.printLine(QString(62, '-'));  // wider than the roll prints: drawn smaller, not cut
+        p.printLine("fim");
+        ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+        const QStringList files = pdfFiles(root());
+        ASSERT_EQ(files.size(), 1) << c.name.toStdString();
+        const QString name = QFileInfo(files[0]).fileName();
+        EXPECT_TRUE(QRegularExpression("^\\d{8}-\\d{6}-" + QRegularExpression::escape(c.name) + "\\.pdf$")
+                        .match(name)
+                        .hasMatch())
+            << name.toStdString();
+        const QSizeF page = pdfPageSize(files[0]);
+        EXPECT_NEAR(page.width(), c.widthMm * mm, 0.5) << name.toStdString();
+        if (c.widthMm == 80) {
+            EXPECT_LT(page.height(), 40 * mm) << name.toStdString();
+            EXPECT_EQ(pdfText(files[0]).simplified(), QString(62, '-') + " fim") << name.toStdString();
+        } else {
+            EXPECT_NEAR(page.height(), 297 * mm, 0.5) << name.toStdString();
+        }
+    }
+
+    // A longer paper is a longer page; two papers of the same second are two files.
+    QDir(root() + "/impressoes").removeRecursively();
+    for (int n = 0; n < 2; ++n) {
+        p.setPaper({PaperRole::Kitchen, "pedido-7"});
+        for (int i = 0; i < 60; ++i) p.printLine(QString::number(i));
+        ASSERT_TRUE(p.endDoc());
+    }
+    const QStringList files = pdfFiles(root());
+    ASSERT_EQ(files.size(), 2);
+    for (const QString &f : files) {
+        EXPECT_TRUE(QRegularExpression("-cozinha-pedido-7(-2)?\\.pdf$").match(f).hasMatch())
+            << f.toStdString();
+        EXPECT_GT(pdfPageSize(f).height(), 200 * mm) << f.toStdString();
+        EXPECT_EQ(pdfText(f).simplified().split(' ').size(), 60) << f.toStdString();
+    }
+    // The paper is said for one document: the next one is a report again.
+    p.printLine("sem papel dito");
+    ASSERT_TRUE(p.endDoc());
+    EXPECT_EQ(pdfFiles(root()).filter("-relatorio.pdf").size(), 1);
+}
+
 // A document asked into a file replaces it whole, and only once it has ended.
 TEST_F(SystemPrintersTest, ADocumentAskedIntoAFileReplacesIt) {
     Printer &p = printer();
@@ -119,7 +196,7 @@ TEST_F(SystemPrintersTest, ADocumentAskedIntoAFileReplacesIt) {
 
 TEST_F(SystemPrintersTest, FailuresAreReportedNotFatal) {
     QString error;
-    EXPECT_EQ(SystemPrinters().open("no such printer here", &error), nullptr);
+    EXPECT_EQ(SystemPrinters().open("no such printer here", {}, &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
 
     // The PDF folder cannot be made: a file stands in its place.

@@ -1,0 +1,40 @@
+#include "platform/papername.h"
+
+QString Paper::roleWord(PaperRole role) {
+    switch (role) {
+        case PaperRole::Kitchen:
+            return QStringLiteral("cozinha");
+        case PaperRole::Bar:
+            return QStringLiteral("bar");
+        case PaperRole::Receipt:
+            return QStringLiteral("recibo");
+        case PaperRole::Log:
+            return QStringLiteral("log");
+        case PaperRole::Card:
+            return QStringLiteral("cartao");
+        case PaperRole::Report:
+            break;
+    }
+    return QStringLiteral("relatorio");
+}
+
+bool Paper::isRoll(PaperRole role) {
+    return role == PaperRole::Kitchen || role == PaperRole::Bar || role == PaperRole::Receipt ||
+           role == PaperRole::Log;
+}
+
+double Paper::pageWidthMm(PaperRole role) {
+    return isRoll(role) ? rollWidthMm : sheetWidthMm;
+}
+
+QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {
+    QString document;
+    for (const QChar c : paper.document) {
+        const bool kept =
+            (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('-') || c == QLatin1Char('_');
+        document += kept ? c : QLatin1Char('-');
+    }
+    QString name = at.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') + roleWord(paper.role);
+    if (!document.isEmpty()) name += QLatin1Char('-') + document;
+    return name + QStringLiteral(".pdf");
+}

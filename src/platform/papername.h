@@ -1,0 +1,33 @@
+#pragma once
+// What a printed document is, as the built-in "PDF" printer names its file and sizes its page. Each
+// printout says it before it draws (Printer::setPaper):
+//
+//     p.setPaper({PaperRole::Kitchen, QStringLiteral("pedido-118")});
+//
+// gives impressoes/20261213-143015-cozinha-pedido-118.pdf, on a page of the roll's width.
+#include <QDateTime>
+#include <QString>
+
+// The printer a paper is made for. The kitchen, bar, receipt and log printers print on an 80 mm
+// roll; reports and cards on sheets (A4).
+enum class PaperRole { Report, Kitchen, Bar, Receipt, Log, Card };
+
+struct PaperName {
+    PaperRole role = PaperRole::Report;
+    QString document;  // what it is: "pedido-118", "comanda-12", "fechamento"; may be empty
+};
+
+namespace Paper {
+constexpr double rollWidthMm = 80;
+constexpr double rollMarginMm = 4;  // each side: an 80 mm roll prints 72 mm wide
+constexpr double sheetWidthMm = 210;
+
+// "cozinha", "bar", "recibo", "log", "relatorio", "cartao".
+QString roleWord(PaperRole role);
+bool isRoll(PaperRole role);
+// The page's width: the roll's, or an A4 sheet's.
+double pageWidthMm(PaperRole role);
+// "20261213-143015-cozinha-pedido-118.pdf": the time, the role and the document, which keeps
+// letters, digits, "-" and "_" only (anything else becomes "-"), so that it names no other folder.
+QString pdfFileName(const QDateTime &at, const PaperName &paper);
+}  // namespace Paper
