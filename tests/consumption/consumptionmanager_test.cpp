@@ -370,6 +370,6 @@ TEST_F(ConsumptionTest, AReusedNumberShowsItsOpenTicketsLinesOnly) {
     openComanda(m, "12");
     ASSERT_EQ(m.lines().size(), 1);
     EXPECT_EQ(m.lines().first().key, r.openLine);
-    EXPECT_EQ(m.subtotalText(), "6,00");
+    EXPECT_EQ(m.subtotalText(), "R$ 6,00");
     EXPECT_EQ(ComandaSummary::lines(db(), "12"), QStringList({"02 AGUA"}));
 }
