@@ -3,6 +3,42 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+namespace {
+int paceIntervalMs = PaintPace::kDefaultIntervalMs;
+}  // namespace
+
+PaintPace::PaintPace(QWidget *view, const QAbstractItemModel *model) : view_(view) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &PaintPace::release);
+    for (auto signal :
+         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(model, signal, this, &PaintPace::changing);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &PaintPace::changing);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PaintPace::changing);
+}
+
+void PaintPace::setInterval(int ms) {
+    paceIntervalMs = ms;
+}
+
+void PaintPace::changing() {
+    if (holding()) return;
+    const int interval = paceIntervalMs;
+    if (!painted_.isValid() || painted_.elapsed() >= interval) {
+        painted_.start();
+        return;
+    }
+    // Updates off for the view and its scroll bars until the interval ends; turned on again, the
+    // view is painted whole once.
+    view_->setUpdatesEnabled(false);
+    timer_.start(int(interval - painted_.elapsed()));
+}
+
+void PaintPace::release() {
+    view_->setUpdatesEnabled(true);
+    painted_.start();
+}
+
 int LineListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(lines_.size());
 }
@@ -46,10 +82,21 @@ void LineListModel::sync(const QStringList &lines, qint64 dropped, qint64 &shown
     if (lines_.size() < lines.size()) append(lines.mid(lines_.size()));
 }
 
-LineList::LineList(QWidget *parent) : QListView(parent) {
+LineList::LineList(QWidget *parent) : QTableView(parent) {
     setModel(&model_);
-    setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    // One text line per row, as a list box shows it.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
 }
 
 void LineList::setCurrentRow(int row) {

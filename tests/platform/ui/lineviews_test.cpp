@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/linetail.h"
 #include "platform/ui/lineviews.h"
@@ -64,7 +66,27 @@ TEST(LineListModelTest, ALongDayKeepsItsTailWithoutAReset) {
     ASSERT_EQ(view.count(), LineTail::kMaxLines);
     EXPECT_EQ(view.line(0), "10");
     EXPECT_EQ(view.line(view.count() - 1), QString::number(LineTail::kMaxLines + 9));
-    EXPECT_TRUE(view.uniformItemSizes());
+    EXPECT_EQ(view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+// A view changed often is repainted at most once per interval: the first change goes through, the
+// ones close after it are held together until the interval ends.
+TEST(PaintPaceTest, HoldsTheChangesThatComeWithinTheIntervalAndPaintsThemOnce) {
+    PaintPace::setInterval(50);
+    LineList view;
+    view.show();
+    qint64 shown = 0;
+    view.sync({"a"}, 0, shown, false);
+    EXPECT_FALSE(view.pace().holding());
+    EXPECT_TRUE(view.updatesEnabled());
+    view.sync({"a", "b"}, 0, shown, false);
+    view.sync({"a", "b", "c"}, 0, shown, false);
+    EXPECT_TRUE(view.pace().holding());
+    EXPECT_FALSE(view.updatesEnabled());
+    EXPECT_EQ(view.count(), 3);  // the rows are there at once, only the paint waits
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.pace().holding(); }, 2000));
+    EXPECT_TRUE(view.updatesEnabled());
+    PaintPace::setInterval(PaintPace::kDefaultIntervalMs);
 }
 
 TEST(RowsModelTest, AppendsRowsUnderItsCaptionsAndClears) {
