@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
 
 namespace {
 int paceIntervalMs = PaintPace::kDefaultIntervalMs;
@@ -91,12 +92,41 @@ LineList::LineList(QWidget *parent) : QTableView(parent) {
     setWordWrap(false);
     setTabKeyNavigation(false);
     horizontalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     // One text line per row, as a list box shows it.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { measure(first, last); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        widest_ = 0;
+        measure(0, count() - 1);
+    });
+    fitColumn();
+}
+
+void LineList::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    fitColumn();
+}
+
+void LineList::measure(int first, int last) {
+    // The text's width and the item's margins on either side.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const QFontMetrics metrics = fontMetrics();
+    for (int row = first; row <= last; ++row) {
+        const QString &text = model_.lines().at(row);
+        // A line that cannot be wider than the widest is not measured.
+        if (text.size() * metrics.maxWidth() + margins <= widest_) continue;
+        widest_ = qMax(widest_, metrics.horizontalAdvance(text) + margins);
+    }
+    fitColumn();
+}
+
+void LineList::fitColumn() {
+    const int width = qMax(viewport()->width(), widest_);
+    if (columnWidth(0) != width) setColumnWidth(0, width);
 }
 
 void LineList::setCurrentRow(int row) {

@@ -67,7 +67,8 @@ class LineListModel : public QAbstractListModel {
 
 // A list box over its own LineListModel, read-only, one text line per row: a one-column grid
 // without headers or lines whose rows are all as high, so an added row is placed without laying
-// out the others.
+// out the others. The column is as wide as the box or its widest line (a long line is scrolled to,
+// not cut), measured once per line as it comes.
 class LineList : public QTableView {
     Q_OBJECT
   public:
@@ -86,9 +87,16 @@ class LineList : public QTableView {
         model_.sync(lines, dropped, shownDropped, replaced);
     }
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
+    void measure(int first, int last);
+    void fitColumn();
+
     LineListModel model_;
     PaintPace pace_{this, &model_};
+    int widest_ = 0;  // the widest line shown since the lines were last replaced, in pixels
 };
 
 // Rows of texts under column captions.

@@ -69,6 +69,21 @@ TEST(LineListModelTest, ALongDayKeepsItsTailWithoutAReset) {
     EXPECT_EQ(view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
 }
 
+// The column fills the box, and a line wider than the box widens it (scrolled to, not cut).
+TEST(LineListTest, ItsColumnIsAsWideAsTheBoxOrItsWidestLine) {
+    LineList view;
+    view.resize(200, 100);
+    view.show();
+    view.setLines({"curta"});
+    EXPECT_EQ(view.columnWidth(0), view.viewport()->width());
+    const QString longLine(300, QLatin1Char('x'));
+    qint64 shown = 0;
+    view.sync({"curta", longLine}, 0, shown, false);
+    EXPECT_GT(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longLine));
+    view.setLines({"curta"});  // replaced: measured afresh
+    EXPECT_EQ(view.columnWidth(0), view.viewport()->width());
+}
+
 // A view changed often is repainted at most once per interval: the first change goes through, the
 // ones close after it are held together until the interval ends.
 TEST(PaintPaceTest, HoldsTheChangesThatComeWithinTheIntervalAndPaintsThemOnce) {
