@@ -91,6 +91,7 @@ LineList::LineList(QWidget *parent) : QTableView(parent) {
     setShowGrid(false);
     setWordWrap(false);
     setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);  // within the one column
     horizontalHeader()->hide();
     verticalHeader()->hide();
     // One text line per row, as a list box shows it.

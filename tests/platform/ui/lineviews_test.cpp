@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +81,8 @@ TEST(LineListTest, ItsColumnIsAsWideAsTheBoxOrItsWidestLine) {
     qint64 shown = 0;
     view.sync({"curta", longLine}, 0, shown, false);
     EXPECT_GT(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longLine));
+    QCoreApplication::processEvents();  // the scroll range follows on the next pass
+    EXPECT_GE(view.horizontalScrollBar()->maximum(), view.columnWidth(0) - view.viewport()->width());
     view.setLines({"curta"});  // replaced: measured afresh
     EXPECT_EQ(view.columnWidth(0), view.viewport()->width());
 }
