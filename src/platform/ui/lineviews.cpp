@@ -1,8 +1,11 @@
 #include "platform/ui/lineviews.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyle>
+#include <cmath>
 
 namespace {
 int paceIntervalMs = PaintPace::kDefaultIntervalMs;
@@ -112,17 +115,36 @@ void LineList::resizeEvent(QResizeEvent *event) {
     fitColumn();
 }
 
+void LineList::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    advances_.fill(0);
+    widest_ = 0;
+    measure(0, count() - 1);
+}
+
 void LineList::measure(int first, int last) {
     // The text's width and the item's margins on either side.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    const QFontMetrics metrics = fontMetrics();
-    for (int row = first; row <= last; ++row) {
-        const QString &text = model_.lines().at(row);
-        // A line that cannot be wider than the widest is not measured.
-        if (text.size() * metrics.maxWidth() + margins <= widest_) continue;
-        widest_ = qMax(widest_, metrics.horizontalAdvance(text) + margins);
-    }
+    for (int row = first; row <= last; ++row)
+        widest_ = qMax(widest_, lineWidth(model_.lines().at(row)) + margins);
     fitColumn();
+}
+
+int LineList::lineWidth(const QString &text) {
+    // The sum of the characters' advances: a line's width without kerning, which only narrows it.
+    const QFontMetricsF metrics(font());
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= advances_.size()) {
+            width += metrics.maxWidth();
+            continue;
+        }
+        qreal &advance = advances_[c.unicode()];
+        if (advance == 0) advance = qMax(qreal(0.01), metrics.horizontalAdvance(c));
+        width += advance;
+    }
+    return int(std::ceil(width));
 }
 
 void LineList::fitColumn() {

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTimer>
+#include <array>
 
 // Repaints of a view whose model changes often, at most once per interval: the first change after
 // a quiet interval is painted on the next pass as always; the changes that follow within the
@@ -68,7 +69,8 @@ class LineListModel : public QAbstractListModel {
 // A list box over its own LineListModel, read-only, one text line per row: a one-column grid
 // without headers or lines whose rows are all as high, so an added row is placed without laying
 // out the others. The column is as wide as the box or its widest line (a long line is scrolled to,
-// not cut), measured once per line as it comes.
+// not cut), measured once per line as it comes by the advances of its characters (kept per
+// character), not shaped as a whole.
 class LineList : public QTableView {
     Q_OBJECT
   public:
@@ -89,14 +91,17 @@ class LineList : public QTableView {
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void measure(int first, int last);
+    int lineWidth(const QString &text);
     void fitColumn();
 
     LineListModel model_;
     PaintPace pace_{this, &model_};
     int widest_ = 0;  // the widest line shown since the lines were last replaced, in pixels
+    std::array<qreal, 256> advances_{};  // Latin-1 characters' advances in the font, 0: not yet known
 };
 
 // Rows of texts under column captions.
