@@ -17,7 +17,7 @@ LogPdf &LogPdf::shared() {
 
 LogPdf::LogPdf(QObject *parent) : QObject(parent) {
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { (void)render(); });
+    connect(&timer_, &QTimer::timeout, this, &LogPdf::waitEnded);
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { (void)render(); });
 }
@@ -36,9 +36,21 @@ bool LogPdf::keep(const QStringList &lines) {
     const QString kept = textFile(day);
     QDir().mkpath(QFileInfo(kept).absolutePath());
     if (!TextFile::appendLines(kept, lines, LeadingEmptyLines::Drop)) return false;
+    lastLine_.start();
+    if (!pending()) pendingFor_.start();
     pendingDay_ = day;
     if (!timer_.isActive()) timer_.start(wait_);
     return true;
+}
+
+void LogPdf::waitEnded() {
+    // Lines still coming: the terminals are busy; the render waits for a pause, up to its limit.
+    const qint64 sinceLine = lastLine_.isValid() ? lastLine_.elapsed() : quietMs();
+    if (pending() && sinceLine < quietMs() && pendingFor_.elapsed() < qint64(kLongestWaits) * wait_) {
+        timer_.start(int(quietMs() - sinceLine));
+        return;
+    }
+    (void)render();
 }
 
 bool LogPdf::render() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "orders/logpdf.h"
@@ -131,4 +132,31 @@ TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait)
     EXPECT_EQ(printers->documents().last().pdfFile, "");
     EXPECT_EQ(printers->documents().last().lines(), QStringList("08:01 quatro"));
     EXPECT_FALSE(LogPdf::shared().pending());
+}
+
+// While lines keep coming (terminals busy) the day's PDF, which takes the whole day, waits past its
+// wait for a pause, then takes every line at once.
+TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysPdfWaitsForAPauseInTheLines) {
+    printers = RecordingPrinters::install({"Geral"}, "");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                        {Barco::role(PrinterRole::General).index, QString()}}));
+    LogPdf::shared().setWait(300);  // a pause is 300 ms without a line; rendered after 3 s anyway
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
+    QStringList day;
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 700) {  // a line every 10 ms, past the wait
+        day << QStringLiteral("14:05 linha %1").arg(day.size());
+        OperatorLog::logimp(day.last());
+        QDeadlineTimer next(10);
+        while (!next.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_TRUE(printers->documents().isEmpty());
+    EXPECT_TRUE(LogPdf::shared().pending());
+    QDeadlineTimer deadline(5000);
+    while (LogPdf::shared().pending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents().last().lines().join('\n').remove("\f\n"), day.join('\n'));
+    QFile::remove(DataRoot::file("impressoes/log-20240309.txt"));
 }

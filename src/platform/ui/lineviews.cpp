@@ -1,7 +1,47 @@
 #include "platform/ui/lineviews.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <cmath>
+
+namespace {
+int paceIntervalMs = PaintPace::kDefaultIntervalMs;
+}  // namespace
+
+PaintPace::PaintPace(QWidget *view, const QAbstractItemModel *model) : view_(view) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &PaintPace::release);
+    for (auto signal :
+         {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(model, signal, this, &PaintPace::changing);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &PaintPace::changing);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PaintPace::changing);
+}
+
+void PaintPace::setInterval(int ms) {
+    paceIntervalMs = ms;
+}
+
+void PaintPace::changing() {
+    if (holding()) return;
+    const int interval = paceIntervalMs;
+    if (!painted_.isValid() || painted_.elapsed() >= interval) {
+        painted_.start();
+        return;
+    }
+    // Updates off for the view and its scroll bars until the interval ends; turned on again, the
+    // view is painted whole once.
+    view_->setUpdatesEnabled(false);
+    timer_.start(int(interval - painted_.elapsed()));
+}
+
+void PaintPace::release() {
+    view_->setUpdatesEnabled(true);
+    painted_.start();
+}
 
 int LineListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(lines_.size());
@@ -46,10 +86,70 @@ void LineListModel::sync(const QStringList &lines, qint64 dropped, qint64 &shown
     if (lines_.size() < lines.size()) append(lines.mid(lines_.size()));
 }
 
-LineList::LineList(QWidget *parent) : QListView(parent) {
+LineList::LineList(QWidget *parent) : QTableView(parent) {
     setModel(&model_);
-    setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);  // within the one column
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // One text line per row, as a list box shows it.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { measure(first, last); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        widest_ = 0;
+        measure(0, count() - 1);
+    });
+    fitColumn();
+}
+
+void LineList::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    fitColumn();
+}
+
+void LineList::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    advances_.fill(0);
+    widest_ = 0;
+    measure(0, count() - 1);
+}
+
+void LineList::measure(int first, int last) {
+    // The text's width and the item's margins on either side.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    for (int row = first; row <= last; ++row)
+        widest_ = qMax(widest_, lineWidth(model_.lines().at(row)) + margins);
+    fitColumn();
+}
+
+int LineList::lineWidth(const QString &text) {
+    // The sum of the characters' advances: a line's width without kerning, which only narrows it.
+    const QFontMetricsF metrics(font());
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= advances_.size()) {
+            width += metrics.maxWidth();
+            continue;
+        }
+        qreal &advance = advances_[c.unicode()];
+        if (advance == 0) advance = qMax(qreal(0.01), metrics.horizontalAdvance(c));
+        width += advance;
+    }
+    return int(std::ceil(width));
+}
+
+void LineList::fitColumn() {
+    const int width = qMax(viewport()->width(), widest_);
+    if (columnWidth(0) != width) setColumnWidth(0, width);
 }
 
 void LineList::setCurrentRow(int row) {

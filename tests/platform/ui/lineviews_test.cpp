@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/linetail.h"
 #include "platform/ui/lineviews.h"
@@ -64,7 +67,44 @@ TEST(LineListModelTest, ALongDayKeepsItsTailWithoutAReset) {
     ASSERT_EQ(view.count(), LineTail::kMaxLines);
     EXPECT_EQ(view.line(0), "10");
     EXPECT_EQ(view.line(view.count() - 1), QString::number(LineTail::kMaxLines + 9));
-    EXPECT_TRUE(view.uniformItemSizes());
+    EXPECT_EQ(view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+// The column fills the box, and a line wider than the box widens it (scrolled to, not cut).
+TEST(LineListTest, ItsColumnIsAsWideAsTheBoxOrItsWidestLine) {
+    LineList view;
+    view.resize(200, 100);
+    view.show();
+    view.setLines({"curta"});
+    EXPECT_EQ(view.columnWidth(0), view.viewport()->width());
+    const QString longLine(300, QLatin1Char('x'));
+    qint64 shown = 0;
+    view.sync({"curta", longLine}, 0, shown, false);
+    EXPECT_GT(view.columnWidth(0), view.fontMetrics().horizontalAdvance(longLine));
+    QCoreApplication::processEvents();  // the scroll range follows on the next pass
+    EXPECT_GE(view.horizontalScrollBar()->maximum(), view.columnWidth(0) - view.viewport()->width());
+    view.setLines({"curta"});  // replaced: measured afresh
+    EXPECT_EQ(view.columnWidth(0), view.viewport()->width());
+}
+
+// A view changed often is repainted at most once per interval: the first change goes through, the
+// ones close after it are held together until the interval ends.
+TEST(PaintPaceTest, HoldsTheChangesThatComeWithinTheIntervalAndPaintsThemOnce) {
+    PaintPace::setInterval(50);
+    LineList view;
+    view.show();
+    qint64 shown = 0;
+    view.sync({"a"}, 0, shown, false);
+    EXPECT_FALSE(view.pace().holding());
+    EXPECT_TRUE(view.updatesEnabled());
+    view.sync({"a", "b"}, 0, shown, false);
+    view.sync({"a", "b", "c"}, 0, shown, false);
+    EXPECT_TRUE(view.pace().holding());
+    EXPECT_FALSE(view.updatesEnabled());
+    EXPECT_EQ(view.count(), 3);  // the rows are there at once, only the paint waits
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.pace().holding(); }, 2000));
+    EXPECT_TRUE(view.updatesEnabled());
+    PaintPace::setInterval(PaintPace::kDefaultIntervalMs);
 }
 
 TEST(RowsModelTest, AppendsRowsUnderItsCaptionsAndClears) {
