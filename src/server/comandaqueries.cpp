@@ -35,7 +35,7 @@ QString open(const Ticket &t) {
 }  // namespace
 
 QString ComandaQueries::comandaState(const Database &db, const QString &value) {
-    const std::optional<Ticket> t = firstTicket(db, QStringLiteral("comanda"), value);
+    const std::optional<Ticket> t = firstTicket(db, QStringLiteral("comanda"), value, true);
     if (!t) return QStringLiteral("false");
     return t->closed ? QStringLiteral("fec") : open(*t);
 }

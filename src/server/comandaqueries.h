@@ -9,8 +9,9 @@
 class Database;
 
 namespace ComandaQueries {
-// "C", first reply: "true;" + name + ";" for an open comanda, "fec" for a closed one (the first
-// ticket of the comanda in table order decides), "false" when no ticket carries it.
+// "C", first reply: "true;" + name + ";" for an open comanda, "fec" for a closed one (its open
+// ticket decides, a number sold again being open; else its first ticket in table order), "false"
+// when no ticket carries it.
 QString comandaState(const Database &db, const QString &value);
 // "C", second reply: "true;" + name + ";" for the first ticket with that number, else "false".
 QString ticketState(const Database &db, const QString &value);

@@ -98,6 +98,7 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
     ASSERT_TRUE(
         exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor) "
              "VALUES (90, '13', 'AGUA', 2, 8)"));
+    EXPECT_EQ(send(4, "C;13"), QStringList({"true;DUDA;", "false"}));
     EXPECT_EQ(send(4, "X;13"), QStringList("XX,4;2 - AGUA;8>8,80>"));
     EXPECT_EQ(send(4, "F;13"), QStringList("10,00;8,00;,80;20,00;38,80;2;AGUA;"));
     console().setList1({});
