@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "closing/closecommit.h"
-#include "closing/settlementrows.h"
 #include "data/pdvdb.h"
 #include "platform/database.h"
+#include "settlement/closecommit.h"
+#include "settlement/settlementrows.h"
 
 namespace {
 constexpr int kLines = 30;

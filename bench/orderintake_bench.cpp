@@ -11,7 +11,7 @@
 #include "benchsupport.h"
 
 #include "data/pdvdb.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "orders/orderintake.h"
 #include "platform/dataroot.h"
 #include "platform/recordingprinters.h"

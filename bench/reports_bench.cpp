@@ -18,7 +18,7 @@
 #include "platform/database.h"
 #include "platform/printer.h"
 #include "platform/recordingprinters.h"
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 #include "reports/reportdefinitions.h"
 #include "stock/imagebrowser.h"
 

@@ -27,7 +27,6 @@
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "export/uploadthread.h"
-#include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
 #include "platform/recordingprinters.h"
@@ -35,6 +34,7 @@
 #include "server/terminalserver.h"
 #include "server/ui/servidor.h"
 #include "state/serverlists.h"
+#include "state/serverstate.h"
 
 namespace {
 struct Root {

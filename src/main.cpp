@@ -14,9 +14,9 @@
 #include "platform/programlog.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/reportpreview.h"
 #include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
+#include "reportengine/ui/reportpreview.h"
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();

@@ -5,8 +5,7 @@
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "data/schema.h"
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -19,6 +18,7 @@
 #include "state/consolestate.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
+#include "state/serverstate.h"
 
 namespace {
 QString keyOf(TableId table) {

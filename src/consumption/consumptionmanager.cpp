@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "consumption/products.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"

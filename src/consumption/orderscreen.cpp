@@ -5,7 +5,7 @@
 
 #include "data/businessday.h"
 #include "data/ticketlines.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/database.h"

@@ -2,7 +2,7 @@
 
 #include "consumption/comandarows.h"
 #include "data/schema.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"

@@ -1,6 +1,6 @@
 #include "dayend/daylogprint.h"
 
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 

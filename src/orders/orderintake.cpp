@@ -1,7 +1,7 @@
 #include "orders/orderintake.h"
 
 #include "data/pdvdb.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "orders/ordernumbering.h"
 #include "platform/database.h"
 #include "platform/formats.h"

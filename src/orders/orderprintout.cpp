@@ -1,6 +1,6 @@
 #include "orders/orderprintout.h"
 
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/formats.h"

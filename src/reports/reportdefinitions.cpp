@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "platform/formats.h"
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 
 namespace {
 using K = ReportColumn::Kind;

@@ -1,6 +1,6 @@
 #pragma once
 // The report files the report menu and the console run, each a definition of the report stand-in
-// (platform/reports.h) under the file's name without folder and ".rpt". They read the local tables
+// (reportengine/reports.h) under the file's name without folder and ".rpt". They read the local tables
 // as the day holds them; what a run selects comes as typed parameters:
 //   "grupo"    text, optional: the group of "venda grupo" (none: every group)
 //   "produto"  text: the product of "venda produto", compared exactly

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 
 class Database;
 struct SettingsMirror;

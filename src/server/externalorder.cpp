@@ -1,6 +1,6 @@
 #include "server/externalorder.h"
 
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
 #include "server/orderrequest.h"

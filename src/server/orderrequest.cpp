@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "data/businessday.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"

@@ -1,7 +1,6 @@
 #include "server/terminaldispatcher.h"
 
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -17,6 +16,7 @@
 #include "state/consolestate.h"
 #include "state/deskevents.h"
 #include "state/serverlists.h"
+#include "state/serverstate.h"
 
 namespace {
 // The request value of the one-letter requests: from the third character on.

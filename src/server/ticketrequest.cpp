@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "data/businessday.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/money.h"

@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "data/pdvdb.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/dataroot.h"
 
 namespace {

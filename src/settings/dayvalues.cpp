@@ -3,14 +3,14 @@
 #include "data/barco.h"
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "state/consolestate.h"
+#include "state/serverstate.h"
 
 namespace {
 // The barco cell of each box.

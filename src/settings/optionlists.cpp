@@ -1,8 +1,8 @@
 #include "settings/optionlists.h"
 
-#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "state/serverstate.h"
 
 QStringList OptionListEditor::listNumbers() {
     QStringList numbers;

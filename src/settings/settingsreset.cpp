@@ -1,13 +1,13 @@
 #include "settings/settingsreset.h"
 
 #include "data/pdvdb.h"
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "state/serverstate.h"
 
 QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
     return Format::shortTime(when.time()) + QStringLiteral(" Banco de Dados zerado") +

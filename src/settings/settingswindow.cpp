@@ -3,7 +3,6 @@
 #include <QVariant>
 
 #include "data/barco.h"
-#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -11,6 +10,7 @@
 #include "settings/settingsfile.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
+#include "state/serverstate.h"
 
 namespace {
 // Boxes that must hold a number, with the label the operator knows them by: the discounts are

@@ -5,7 +5,7 @@
 //    once when the server window is first referred to, cleared by the start-up and the day reset,
 //    and from a terminal's next message on its file's lines again;
 //  - the settings mirror (printer roles and passenger-kind switches copied from barco at every
-//    activation of the server window; orders/serverstate.h rebuilds it);
+//    activation of the server window; state/serverstate.h rebuilds it);
 //  - the reply lists the terminals and the kitchen display fetch (rebuilt at every activation);
 //  - the hand-over of the order being printed (header, item lists, number) and the echo of the
 //    last printouts (copy lines, status label), written by the order intake (orders/orderintake.h).

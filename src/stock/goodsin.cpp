@@ -1,6 +1,6 @@
 #include "stock/goodsin.h"
 
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 
 #include "consumption/products.h"
-#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "state/serverstate.h"
 #include "state/terminalstates.h"
 
 namespace {

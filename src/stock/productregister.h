@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/registerstate.h"
+#include "registers/registerstate.h"
 #include "stock/productrows.h"
 
 class Database;

@@ -1,11 +1,11 @@
 #include "stock/stockitems.h"
 
-#include "orders/serverstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "state/serverlists.h"
+#include "state/serverstate.h"
 
 const QStringList StockItems::kUnits{QStringLiteral("KILO"), QStringLiteral("LITRO"),
                                      QStringLiteral("UNIDADE")};

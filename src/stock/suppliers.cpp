@@ -4,7 +4,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 
 const QStringList Suppliers::kColumns{
     "CódigoCliente", "Nome",  "Endereço", "Cidade", "Estado",      "CEP",          "cpf",    "cnpj",

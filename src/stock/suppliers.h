@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/registerstate.h"
+#include "registers/registerstate.h"
 #include "tickets/partners.h"
 
 class Database;

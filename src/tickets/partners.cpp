@@ -1,13 +1,13 @@
 #include "tickets/partners.h"
 
 #include "data/schema.h"
-#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
-#include "platform/reports.h"
+#include "reportengine/reports.h"
+#include "state/serverstate.h"
 
 const QString Partners::kHomeCity = QStringLiteral("BRUMEL");
 const QString Partners::kHomeState = QStringLiteral("SC");

@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/registerstate.h"
+#include "registers/registerstate.h"
 
 class Database;
 struct ReportDefinition;

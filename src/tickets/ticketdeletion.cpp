@@ -3,12 +3,12 @@
 #include <QStringList>
 
 #include "data/ticketlines.h"
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "state/serverstate.h"
 
 namespace {
 void tell(const QString &text, MsgButtons buttons = MsgButtons::OK) {

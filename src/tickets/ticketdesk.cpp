@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "data/businessday.h"
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "state/saledates.h"
+#include "state/serverstate.h"
 #include "tickets/ticketdeletion.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/exitsequence.h"
 #include "data/pdvdb.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"

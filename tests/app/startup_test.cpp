@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "app/startup.h"
-#include "closing/settlement.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
@@ -14,6 +13,7 @@
 #include "settings/dayvalues.h"
 #include "settings/settingsfile.h"
 #include "settings/settingswindow.h"
+#include "settlement/settlement.h"
 #include "state/connectionsettings.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"

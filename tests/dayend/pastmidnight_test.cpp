@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/dayreset.h"
-#include "closing/settlement_fixture.h"
 #include "consumption/orderscreen.h"
 #include "consumption/reversal.h"
 #include "data/businessday.h"
@@ -12,6 +11,7 @@
 #include "dayend/dayarchive.h"
 #include "dayend/endofday.h"
 #include "platform/dataroot.h"
+#include "settlement/settlement_fixture.h"
 #include "state/saledates.h"
 #include "stock/goodsout.h"
 

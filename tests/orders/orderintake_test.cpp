@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "orders/orderintake.h"
 #include "orders_fixture.h"
 #include "platform/textfile.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 #include "reports/reportdefinitions.h"
 #include "support/live_db.h"
 #include "support/recording_viewer.h"

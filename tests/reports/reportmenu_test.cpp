@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 #include "reports/reportdefinitions.h"
 #include "reports/reportmenu.h"
 #include "state/serverlists.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "closing/closecommit.h"
-#include "closing/settlement_fixture.h"
-#include "orders/operatorlog.h"
+#include "daylog/operatorlog.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
+#include "settlement/closecommit.h"
+#include "settlement/settlement_fixture.h"
 #include "stock/goodsout.h"
 #include "stock/recipeeditor.h"
 #include "support/scripted_dialogs.h"

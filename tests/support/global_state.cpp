@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/pdvdb.h"
+#include "daylog/logpdf.h"
 #include "export/archivedupload.h"
-#include "orders/logpdf.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Collects the reports sent to the window while alive, in place of the preview.
-#include "platform/reports.h"
+#include "reportengine/reports.h"
 
 struct RecordingViewer : ReportViewer {
     RecordingViewer() { previous = setReportViewer(this); }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "orders/serverstate.h"
 #include "platform/clock.h"
 #include "state/consolestate.h"
+#include "state/serverstate.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "tickets/ticketdeletion.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "orders/operatorlog.h"
-#include "orders/serverstate.h"
+#include "daylog/operatorlog.h"
 #include "state/consolestate.h"
+#include "state/serverstate.h"
 #include "tickets/desk_fixture.h"
 
 using C = TicketDesk::Ctl;

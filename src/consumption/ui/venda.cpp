@@ -29,7 +29,7 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "platform/ui/typeahead.h"
+#include "registers/ui/typeahead.h"
 #include "state/consolestate.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"

@@ -13,7 +13,6 @@
 #include "data/pdvdb.h"
 #include "orders/comandabill.h"
 #include "orders/ordernumbering.h"
-#include "orders/serverstate.h"
 #include "platform/dataroot.h"
 #include "platform/parse.h"
 #include "platform/textfile.h"
@@ -24,6 +23,7 @@
 #include "server/terminalechoes.h"
 #include "server/terminalserver.h"
 #include "state/serverlists.h"
+#include "state/serverstate.h"
 #include "state/terminalstates.h"
 
 ::servidor &Forms::servidor() {

@@ -16,7 +16,7 @@
 #include "data/pdvdb.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/registerfields.h"
+#include "registers/ui/registerfields.h"
 
 ::fornecedores &Forms::fornecedores() {
     return form<::fornecedores>();

@@ -21,7 +21,7 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "platform/ui/registerfields.h"
+#include "registers/ui/registerfields.h"
 
 ::produto &Forms::produto() {
     return form<::produto>();

@@ -16,7 +16,7 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/registerfields.h"
+#include "registers/ui/registerfields.h"
 
 ::receitaaltera &Forms::receitaaltera() {
     return form<::receitaaltera>();

@@ -21,7 +21,7 @@
 #include "data/pdvdb.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/registerfields.h"
+#include "registers/ui/registerfields.h"
 
 ::cliente &Forms::cliente() {
     return form<::cliente>();

@@ -24,7 +24,7 @@
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
-#include "platform/ui/typeahead.h"
+#include "registers/ui/typeahead.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
 #include "tickets/ui/aviso.h"

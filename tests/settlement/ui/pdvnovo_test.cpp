@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/ui/forms.h"
+#include "settlement/settlement_fixture.h"
+#include "settlement/ui/PDVnovo.h"
+#include "settlement/ui/fechamentonovo.h"
+#include "support/scripted_dialogs.h"
+#include "support/ui/windows.h"
+
+namespace {
+class PDVnovoTest : public CloseDbTest {
+  protected:
+    void SetUp() override {
+        CloseDbTest::SetUp();
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::serviceSwitch, 1}}));
+    }
+    void TearDown() override {
+        forms().unloadAll();
+        flushDeletes();
+        CloseDbTest::TearDown();
+    }
+    static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    static QWidget *focus() { return QApplication::focusWidget(); }
+    // Runs `act` on the payment dialog once "Fecha Comanda" has shown it.
+    static void whenShown(const std::function<void(PDVnovo &)> &act) {
+        QTimer::singleShot(0, [act] {
+            PDVnovo &d = forms().PDVnovo();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            act(d);
+        });
+    }
+    // The settlement screen with comanda `comanda` loaded through its search box.
+    static fechamentonovo &screenWith(const char *comanda) {
+        fechamentonovo &w = forms().fechamentonovo();
+        EXPECT_TRUE(activate(&w));
+        QTest::keyClicks(w.Text26, comanda);
+        enter(w.Text26);
+        EXPECT_TRUE(w.model().isLoaded());
+        return w;
+    }
+};
+}  // namespace
+
+TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
+    addTicket({.comanda = 123, .preco = 10, .passagens = "pago"});
+    addLine("123", "PEIXE", 1, 25.0);
+    PDVnovo &d = forms().PDVnovo();
+    d.setHandOver(handOver("123"));
+    ASSERT_TRUE(activate(&d));
+    EXPECT_EQ(d.total->text(), "Receber");
+    EXPECT_EQ(d.LABELTOTAL->text(), "R$ 37,50");
+    EXPECT_EQ(d.Label4->text(), "R$ 37,50");
+    EXPECT_TRUE(d.Label13->isVisible());  // the passage was paid at the entrance
+    EXPECT_EQ(focus(), d.Text1);
+
+    // Letters and points never reach a box; Enter goes on to the next box and counts the amount.
+    QTest::keyClicks(d.Text1, "2a0.");
+    EXPECT_EQ(d.Text1->text(), "20");
+    d.Text1->selectAll();
+    d.Text1->insert("R$ 2a0,00x");  // a paste keeps what an amount is written with
+    EXPECT_EQ(d.Text1->text(), "R$ 20,00");
+    enter(d.Text1);
+    EXPECT_EQ(focus(), d.Text2);
+    EXPECT_EQ(d.Label5->text(), "R$ 20,00");
+    EXPECT_EQ(d.Label6->text(), "FALTAM");
+    EXPECT_EQ(d.Label4->text(), "-R$ 17,50");
+    EXPECT_EQ(d.Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Leaving a box writes it as currency; a click in another box selects its text.
+    QTest::mouseClick(d.Text6, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.Text1->text(), "R$ 20,00");
+    EXPECT_EQ(d.Text6->selectedText(), "R$ 0,00");
+    QTest::keyClicks(d.Text6, "10");
+    enter(d.Text6);
+    EXPECT_EQ(focus(), d.Text7);
+    // The fill key completes the payment and hands the focus to GRAVA; Enter there records.
+    QTest::keyClick(d.Text7, Qt::Key_Asterisk);
+    EXPECT_EQ(focus(), d.Command1);
+    EXPECT_EQ(d.Text7->text(), "R$ 7,50");
+    EXPECT_EQ(d.Label6->text(), "TROCO");
+    EXPECT_EQ(d.Label5->text(), "R$ 37,50");
+    EXPECT_EQ(d.Label4->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    ScriptedDialogs none;
+    enter(d.Command1);
+    EXPECT_EQ(d.outcome(), Payment::Outcome::Recorded);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(count("caixa"), 1);
+    EXPECT_EQ(db().scalar("SELECT vale FROM caixa").toDouble(), 7.5);
+}
+
+TEST_F(PDVnovoTest, ARefundSkipsTheDebitCardAndEscapeLeavesWithoutWriting) {
+    addTicket({.comanda = 8, .preco = 30, .credito = 50});
+    PDVnovo &d = forms().PDVnovo();
+    d.setHandOver(handOver("8"));
+    ASSERT_TRUE(activate(&d));
+    EXPECT_EQ(d.total->text(), "Reembousar");
+    EXPECT_EQ(d.LABELTOTAL->text(), "R$ 20,00");
+    EXPECT_FALSE(d.Text2->isEnabled());
+    EXPECT_FALSE(d.Label13->isVisible());
+    QTest::keyClicks(d.Text1, "20");
+    enter(d.Text1);
+    EXPECT_EQ(focus(), d.Text5);
+    QTest::keyClick(d.Text5, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.outcome(), Payment::Outcome::Open);
+    EXPECT_EQ(count("caixa"), 0);
+}
+
+TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
+    addPartner("AGENCIA", 10);
+    const qint64 key = addTicket({.comanda = 15, .preco = 50, .agente = "AGENCIA"});
+    addTicket({.comanda = 16});
+    addLine("15", "PEIXE", 2, 60.0);
+    fechamentonovo &w = screenWith("15");
+    EXPECT_TRUE(w.Command7->isEnabled());
+    EXPECT_EQ(focus(), w.Command7);
+
+    // SAIR: nothing written, the screen idle, the comanda still open.
+    whenShown([](PDVnovo &d) {
+        EXPECT_EQ(d.LABELTOTAL->text(), "R$ 116,00");
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+    });
+    enter(w.Command7);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.model().isLoaded());
+    EXPECT_EQ(count("caixa"), 0);
+    EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(focus(), w.Text26);
+
+    // GRAVA: closed, in the closed list, the ledger row booked.
+    QTest::keyClicks(w.Text26, "15");
+    enter(w.Text26);
+    whenShown([](PDVnovo &d) {
+        QTest::keyClick(d.Text1, Qt::Key_Asterisk);
+        ScriptedDialogs none;
+        enter(d.Command1);
+    });
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.model().isLoaded());
+    EXPECT_FALSE(w.Command7->isEnabled());
+    EXPECT_TRUE(closed(key));
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.Label7->text(), "1");
+    ASSERT_EQ(w.DBGrid3->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid3->item(0, 0)->text(), "15");
+    EXPECT_EQ(db().scalar("SELECT valor FROM credito").toDouble(), 5);
+    EXPECT_EQ(db().scalar("SELECT dinheiro FROM caixa").toDouble(), 116);
+    EXPECT_EQ(w.Text15->text(), "R$ 0,00");
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(focus(), w.Text26);
+    EXPECT_FALSE(forms().isLoaded<PDVnovo>() && forms().PDVnovo().isVisible());
+}
+
+TEST_F(PDVnovoTest, LinesAddedWhileTheDialogIsOpenShowTheComandaAgain) {
+    const qint64 key = addTicket({.comanda = 15, .preco = 50});
+    addLine("15", "PEIXE", 2, 60.0);
+    fechamentonovo &w = screenWith("15");
+    EXPECT_EQ(w.Text23->text(), "R$ 116,00");
+    whenShown([this](PDVnovo &d) {
+        QTest::keyClick(d.Text1, Qt::Key_Asterisk);
+        addLine("15", "CERVEJA", 1, 10.0);  // a terminal's order meanwhile
+        ScriptedDialogs dialogs;
+        dialogs.expectContaining("Nada foi gravado", MsgResult::OK);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(closed(key));
+    EXPECT_EQ(count("caixa"), 0);
+    ASSERT_TRUE(w.model().isLoaded());
+    EXPECT_EQ(w.Text15->text(), "R$ 70,00");
+    EXPECT_EQ(w.Text23->text(), "R$ 127,00");
+    EXPECT_EQ(w.DBGrid2->rowCount(), 2);
+    EXPECT_EQ(focus(), w.Command7);
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "orders/orders_fixture.h"
+#include "state/serverstate.h"
+
+namespace {
+class ServerStateTest : public OrdersTest {
+  protected:
+    void product(const QString &name, double price, const QString &group) {
+        ASSERT_TRUE(
+            exec(QStringLiteral("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES (?, ?, ?)"),
+                 {name, price, group}));
+    }
+    void ticket(int comanda, const QString &name, int full, int free, int half) {
+        ASSERT_TRUE(
+            exec(QStringLiteral("INSERT INTO passagens (comanda, nome, passageiros, \"crianças\", meia) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {comanda, name, full, free, half}));
+    }
+};
+}  // namespace
+
+TEST_F(ServerStateTest, ProductListCarriesTheCategoryOfUnknownGroups) {
+    const struct {
+        QList<std::tuple<QString, double, QString>> products;
+        QString list;
+    } cases[] = {
+        {{}, "(;)"},
+        {{{"CAMISA", 30, "LOJA"}}, "(;CAMISA;30,00;;)"},
+        {{{"COCA", 5, "BEBIDA"}, {"BATATA", 12.5, "PORÇOES"}, {"CAMISA", 30, "LOJA"}},
+         "(;COCA;5,00;BEBIDA;BATATA;12,50;PORÇOES;CAMISA;30,00;PORÇOES;)"},
+        {{{"PF", 0.5, "ALMOÇO"}, {"BALA", 1250, "DOCES"}, {"X", 1, "bebida"}},
+         "(;PF;,50;PORÇOES;BALA;1250,00;ACESSORIOS;X;1,00;ACESSORIOS;)"},
+    };
+    for (const auto &c : cases) {
+        freshRoot();
+        for (const auto &[name, price, group] : c.products) product(name, price, group);
+        EXPECT_EQ(ServerState::productList(db()), c.list);
+    }
+}
+
+TEST_F(ServerStateTest, ActivationBuildsEveryListAsTheTerminalsExpectThem) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 60}}));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO clientes (Nome, comissao) VALUES ('BRUNO', 12.5), ('ANA', 10)")));
+    ticket(101, QStringLiteral("MARIA"), 2, 1, 0);
+    ticket(102, QStringLiteral("JOAO"), 1, 0, 1);
+    ASSERT_TRUE(
+        exec(QStringLiteral("UPDATE passagens SET cartao = 1 WHERE comanda = 102")));  // closed: still listed
+    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO locais (local) VALUES ('PROA'), ('POPA')")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, hora, bac) "
+                            "VALUES (1, 101, 'JOAO', '14:05:09', 0)")));
+    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen = {{"1", "BATATA"}}; });
+
+    ServerState::activate(db());
+    const ReplyLists &r = serverLists().replies();
+    EXPECT_EQ(r.Text4, "*Em branco;0;ANA; 10;BRUNO; 12.5;passagem;60;*");
+    EXPECT_EQ(r.Text6, "(co;; 101; 102;* 5)");
+    EXPECT_EQ(r.Text27, "(co; 101 - MARIA -  3; 102 - JOAO -  2;* 5)");
+    EXPECT_EQ(r.Text25, "%,PROA,POPA%");
+    EXPECT_EQ(r.lista_cozinha, "LC; 1; 101;JOAO;14:05:09; 0;)");
+    EXPECT_EQ(r.Text2, "(;)");
+    EXPECT_TRUE(serverLists().handOver().kitchen.isEmpty());
+
+    // Empty tables give the empty forms; a fare with decimals is written with a comma.
+    freshRoot();
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 62.5}}));
+    ServerState::activate(db());
+    const ReplyLists &e = serverLists().replies();
+    EXPECT_EQ(e.Text4, "*Em branco;0;passagem;62,5;*");
+    EXPECT_EQ(e.Text6, "(co;;* 0)");
+    EXPECT_EQ(e.Text27, "(co;* 0)");
+    EXPECT_EQ(e.Text25, "");
+    EXPECT_EQ(e.lista_cozinha, "LC;)");
+}
+
+TEST_F(ServerStateTest, MirrorTakesTheSettingsOnlyAtActivation) {
+    using K = PassengerKind;
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 1},
+                                        {Barco::role(PrinterRole::Kitchen).index, "2"},
+                                        {Barco::role(PrinterRole::Bar).index, "1"},
+                                        {Barco::role(PrinterRole::General).enabled, 1},
+                                        {Barco::coverChargedFor(K::Meia), 1},
+                                        {Barco::coverOptionalLine, 1},
+                                        {Barco::averageCounts(K::Cortesia), 1},
+                                        {Barco::touristFeeFor(K::Adulto), 1},
+                                        {Barco::touristFeePerVoucher, 1}}));
+    ServerState::activate(db());
+    SettingsMirror m = serverLists().mirror();
+    EXPECT_EQ(m.impcoz, "2");
+    EXPECT_EQ(m.Text14, "1");
+    EXPECT_EQ(m.impbar, "1");
+    EXPECT_EQ(m.Text15, "0");
+    EXPECT_TRUE(m.printer(PrinterRole::Kitchen).enabled);
+    EXPECT_FALSE(m.printer(PrinterRole::Bar).enabled);
+    EXPECT_TRUE(m.printer(PrinterRole::General).enabled);
+    EXPECT_EQ(std::tuple(m.Check10, m.Check11, m.Check6, m.Check17, m.Check16, m.Check1, m.Check2, m.Check5),
+              std::tuple(0, 1, 1, 1, 0, 1, 0, 1));
+
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 0}}));
+    EXPECT_EQ(serverLists().mirror().Text14, "1");  // a saved change waits for the next activation
+    ServerState::activate(db());
+    EXPECT_EQ(serverLists().mirror().Text14, "0");
+}
