@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dataroot.h"
-#include "stock/goodsin.h"
+#include "stock/stockmovement.h"
 
 namespace {
 constexpr int kLines = 20;
@@ -45,14 +45,14 @@ struct GoodsInFixture {
 
 void BM_GoodsInBook20Lines(benchmark::State &state) {
     GoodsInFixture &f = GoodsInFixture::get();
-    GoodsIn g(f.db);
+    StockMovement g(f.db, StockDirection::goodsIn);
     const QDate today = Clock::today();
     std::vector<double> us;
     for (auto _ : state) {
         state.PauseTiming();
         for (int l = 0; l < kLines; ++l) {
             g.choose(l % kItems);
-            g.incluir(QStringLiteral("500"), QStringLiteral("R$ 12,50"), today, QStringLiteral("MERCADO"));
+            g.incluir(QStringLiteral("500"), today, QStringLiteral("MERCADO"), QStringLiteral("R$ 12,50"));
         }
         state.ResumeTiming();
         QElapsedTimer t;

@@ -59,8 +59,8 @@ struct ReportDefinition {
     QString file;  // the report file name the system runs
     QString title;
     QString sql;  // named placeholders (":codigo") for the parameters
-    QList<ReportParameter> parameters;
-    QList<ReportField> fields;
+    QList<ReportParameter> parameters{};
+    QList<ReportField> fields{};
     Layout layout = Layout::Sheet;
 
     // Columns layout only.

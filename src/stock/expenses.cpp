@@ -39,7 +39,7 @@ QVariant orNull(const QString &s) {
 Expenses::Expenses(const Database &db) : db_(db) {}
 
 void Expenses::load() {
-    chosen_.clear();
+    chosenSupplier_.clear();
     chosenKey_ = -1;
     supplierChosen_ = false;
     newPending_ = false;
@@ -60,9 +60,9 @@ void Expenses::reloadSuppliers() {
                                     [&](const Supplier &s) { return s.codigo == chosenKey_; });
     const qint64 current = current_ >= 0 ? expenses_.at(current_).codigo : -1;
     if (found != suppliers_.cend()) {
-        chosen_ = found->nome;
+        chosenSupplier_ = found->nome;
     } else {
-        chosen_.clear();
+        chosenSupplier_.clear();
         chosenKey_ = -1;
         supplierChosen_ = false;
         newPending_ = false;
@@ -83,7 +83,7 @@ void Expenses::readExpenses(qint64 makeCurrent) {
                  : QStringLiteral("SELECT \"CódigoDaDespesa\", fornecedor, TipoDeDespesa, QuantiaGasta, "
                                   "\"Descrição\", DataDaCompra, \"situação\", bak2, bak3, bak4 FROM despesas "
                                   "ORDER BY \"CódigoDaDespesa\""));
-    if (supplierChosen_) q.bind(chosen_);
+    if (supplierChosen_) q.bind(chosenSupplier_);
     if (q.exec()) {
         while (q.next()) {
             Expense e;
@@ -142,7 +142,7 @@ bool Expenses::store(const Boxes &b) {
         SqlQuery q(db_,
                    QStringLiteral("INSERT INTO despesas (fornecedor, TipoDeDespesa, QuantiaGasta, "
                                   "\"Descrição\", DataDaCompra, \"situação\") VALUES (?, ?, ?, ?, ?, ?)"));
-        q.bind(chosen_)
+        q.bind(chosenSupplier_)
             .bind(orNull(b.tipo))
             .bind(amount)
             .bind(b.descricao)
@@ -170,7 +170,7 @@ bool Expenses::store(const Boxes &b) {
 bool Expenses::chooseSupplier(int index, const Boxes &b) {
     if (index < 0 || index >= suppliers_.size()) return false;
     if (!saveChanges(b)) return false;
-    chosen_ = suppliers_.at(index).nome;
+    chosenSupplier_ = suppliers_.at(index).nome;
     chosenKey_ = suppliers_.at(index).codigo;
     supplierChosen_ = true;
     readExpenses();

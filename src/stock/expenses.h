@@ -57,7 +57,7 @@ class Expenses {
 
     const QList<Supplier> &suppliers() const { return suppliers_; }
     // Label1: the chosen supplier's name; empty until one is chosen.
-    const QString &chosenSupplier() const { return chosen_; }
+    const QString &chosenSupplier() const { return chosenSupplier_; }
     // "Novo Lançamento" is usable once a supplier is chosen.
     bool canStartNew() const { return supplierChosen_; }
     // The entry boxes are usable from the first "Novo Lançamento" on.
@@ -99,7 +99,7 @@ class Expenses {
 
     const Database &db_;
     QList<Supplier> suppliers_;
-    QString chosen_;
+    QString chosenSupplier_;
     qint64 chosenKey_ = -1;  // CódigoCliente of the chosen supplier
     bool supplierChosen_ = false;
     QList<Expense> expenses_;

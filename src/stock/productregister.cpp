@@ -81,7 +81,7 @@ ProductRegister::Boxes ProductRegister::boxesOf(const ProductRow &p) {
     b.Check2 = p.restbar;
     b.Check3 = p.imprimi;
     b.Check4 = p.recibo;
-    b.Text6 = p.bac2;
+    b.Text6 = p.crewPercent;
     b.Combo2 = p.codigo < 0 ? QString() : p.opcao;
     b.Text5 = p.imagem;
     return b;
@@ -101,7 +101,7 @@ void ProductRegister::novo() {
     selectKey(before_);
     newNumber_ = ProductRows::nextNumber(db_);
     pending_ = ProductRow{};
-    pending_.bac1 = newNumber_;
+    pending_.number = newNumber_;
     reg_.startNew();
 }
 
@@ -152,7 +152,7 @@ bool ProductRegister::salvar(const Boxes &typed) {
     p.restbar = typed.Check2;
     p.imprimi = typed.Check3;
     p.recibo = typed.Check4;
-    p.bac2 = typed.Text6.trimmed();
+    p.crewPercent = typed.Text6.trimmed();
     p.imagem = typed.Text5;
     p.opcao = typed.Combo2.trimmed().isEmpty() ? QStringLiteral("0") : typed.Combo2.trimmed();
 

@@ -19,9 +19,9 @@ ProductRow rowOf(const SqlQuery &q) {
     p.recibo = q.value(QStringLiteral("recibo")).toLongLong() != 0;
     p.disponivel = q.value(QStringLiteral("disponivel")).toLongLong() != 0;
     const QVariant number = q.value(QStringLiteral("bac1"));
-    if (!number.isNull()) p.bac1 = number.toLongLong();
+    if (!number.isNull()) p.number = number.toLongLong();
     const QVariant crew = q.value(QStringLiteral("bac2"));
-    if (!crew.isNull() && !crew.toString().isEmpty()) p.bac2 = Format::plainNumber(crew.toDouble());
+    if (!crew.isNull() && !crew.toString().isEmpty()) p.crewPercent = Format::plainNumber(crew.toDouble());
     p.imagem = q.value(QStringLiteral("imagem")).toString();
     const QVariant opcao = q.value(QStringLiteral("opcao"));
     p.opcao = opcao.isNull() ? QStringLiteral("0") : opcao.toString();
@@ -36,9 +36,9 @@ const QString kColumns = QStringLiteral(
 void bindRow(SqlQuery &q, const ProductRow &p) {
     q.bind(p.produto).bind(p.valorVenda.toVariant()).bind(p.grupo).bind(p.observ);
     q.bind(int(p.restbar)).bind(int(p.imprimi));
-    q.bind(p.bac1 ? QVariant(*p.bac1) : QVariant());
+    q.bind(p.number ? QVariant(*p.number) : QVariant());
     q.bind(int(p.recibo)).bind(int(p.disponivel));
-    const std::optional<double> crew = Parse::number(p.bac2);
+    const std::optional<double> crew = Parse::number(p.crewPercent);
     q.bind(crew ? QVariant(*crew) : QVariant());
     q.bind(p.imagem);
     q.bind(p.opcao.isEmpty() ? 0 : p.opcao.toLongLong());

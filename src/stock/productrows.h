@@ -16,14 +16,14 @@ struct ProductRow {
     Money valorVenda;
     QString grupo;
     QString observ;
-    bool restbar = false;        // charged without the 10 % service
-    bool imprimi = false;        // only stored
-    bool recibo = false;         // only stored
-    bool disponivel = false;     // offered to the terminals
-    std::optional<qint64> bac1;  // the operator's product number
-    QString bac2;                // crew percentage, plain number text; empty when none
-    QString imagem;              // picture file under imagens/
-    QString opcao;               // option-list number as text, "0" = none
+    bool restbar = false;          // charged without the 10 % service
+    bool imprimi = false;          // only stored
+    bool recibo = false;           // only stored
+    bool disponivel = false;       // offered to the terminals
+    std::optional<qint64> number;  // bac1: the operator's product number
+    QString crewPercent;           // bac2: crew percentage, plain number text; empty when none
+    QString imagem;                // picture file under imagens/
+    QString opcao;                 // option-list number as text, "0" = none
 };
 
 namespace ProductRows {

@@ -13,7 +13,7 @@
 #include "platform/dataroot.h"
 #include "settlement/settlement_fixture.h"
 #include "state/saledates.h"
-#include "stock/goodsout.h"
+#include "stock/stockmovement.h"
 
 namespace {
 const QDate kDay(2024, 3, 9);  // the fixture's day: the day reset gave it
@@ -82,9 +82,9 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
     addLine("21", "AGUA", 1, 4.0);
     reverse("21", "COCA", ReversalKind::Loss, "quebrou");
     reverse("21", "AGUA", ReversalKind::Courtesy, "cliente fiel");
-    GoodsOut out(db());
+    StockMovement out(db(), StockDirection::goodsOut);
     ASSERT_TRUE(out.choose(0));
-    ASSERT_TRUE(out.incluir("2", "BAR", BusinessDay::forStamps(db())));  // as the goods-out window
+    ASSERT_TRUE(out.incluir("2", BusinessDay::forStamps(db()), "BAR"));  // as the goods-out window
     ASSERT_TRUE(out.finaliza("ANA"));
     ASSERT_TRUE(
         db().exec("INSERT INTO despesas (fornecedor, \"TipoDeDespesa\", \"QuantiaGasta\", "

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "state/consolestate.h"
-#include "stock/goodsin.h"
+#include "stock/stockmovement.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -22,7 +22,7 @@ class GoodsInTest : public LiveDbTest {
         return db().scalar("SELECT quantidade FROM estoque WHERE codigodoproduto = ?", {key}).toDouble();
     }
     // Chooses the item of that name (the first in name order).
-    static void choose(GoodsIn &g, const QString &name) {
+    static void choose(StockMovement &g, const QString &name) {
         for (int i = 0; i < g.items().size(); ++i)
             if (g.items().at(i).artigo == name) {
                 ASSERT_TRUE(g.choose(i));
@@ -50,10 +50,10 @@ TEST_F(GoodsInTest, QuantitiesInMillilitresAndGramsBecomeLitresAndKilos) {
     for (const auto &c : cases) {
         freshRoot();
         addItem("ITEM", c.unit, 0);
-        GoodsIn g(db());
+        StockMovement g(db(), StockDirection::goodsIn);
         ASSERT_TRUE(g.choose(0));
         EXPECT_EQ(g.unitWord(), c.word) << c.unit;
-        ASSERT_TRUE(g.incluir(c.typed, "", today, ""));
+        ASSERT_TRUE(g.incluir(c.typed, today, "", ""));
         EXPECT_EQ(g.pending().at(0).quantidade, c.quantity) << c.unit;
         EXPECT_EQ(g.pending().at(0).valor, "0");  // an empty price counts 0
         ASSERT_TRUE(g.finaliza("ANA"));
@@ -65,12 +65,12 @@ TEST_F(GoodsInTest, BookingWritesRowsRaisesTheStockAndLogsAfterwards) {
     generalPrinterOn();
     addItem("LEITE", "LITRO", 1, "GELADEIRA");
     addItem("OVOS", "UNIDADE", QVariant());  // no quantity yet: counts from 0
-    GoodsIn g(db());
+    StockMovement g(db(), StockDirection::goodsIn);
     choose(g, "LEITE");
-    ASSERT_TRUE(g.incluir("500", "R$ 12,50", today, "MERCADO"));
-    ASSERT_TRUE(g.incluir("1000", "3", today.addDays(-1), ""));  // the same item twice
+    ASSERT_TRUE(g.incluir("500", today, "MERCADO", "R$ 12,50"));
+    ASSERT_TRUE(g.incluir("1000", today.addDays(-1), "", "3"));  // the same item twice
     choose(g, "OVOS");
-    ASSERT_TRUE(g.incluir("12", "0", today, "SITIO"));
+    ASSERT_TRUE(g.incluir("12", today, "SITIO", "0"));
     EXPECT_EQ(count("entradas"), 0);  // nothing before the booking
     ASSERT_TRUE(g.finaliza("ANA"));
     EXPECT_TRUE(g.pending().isEmpty());
@@ -96,15 +96,15 @@ TEST_F(GoodsInTest, BookingWritesRowsRaisesTheStockAndLogsAfterwards) {
     EXPECT_EQ(printers->documents().size(), 3);
 
     choose(g, "LEITE");
-    EXPECT_EQ(g.entries().size(), 2);
+    EXPECT_EQ(g.booked().size(), 2);
 }
 
 TEST_F(GoodsInTest, TwoItemsOfOneNameEachGetTheirOwnLine) {
     addItem("AGUA", "UNIDADE", 1);
     addItem("AGUA", "UNIDADE", 5);
-    GoodsIn g(db());
+    StockMovement g(db(), StockDirection::goodsIn);
     ASSERT_TRUE(g.choose(1));  // the second AGUA
-    ASSERT_TRUE(g.incluir("10", "", today, ""));
+    ASSERT_TRUE(g.incluir("10", today, "", ""));
     ASSERT_TRUE(g.finaliza("ANA"));
     EXPECT_DOUBLE_EQ(stock(1), 1);
     EXPECT_DOUBLE_EQ(stock(2), 15);
@@ -116,11 +116,11 @@ TEST_F(GoodsInTest, AFailingBookingWritesNothingFilesNoLineAndKeepsTheLines) {
     ASSERT_TRUE(
         db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON estoque WHEN NEW.artigo = 'OVOS' "
                   "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    GoodsIn g(db());
+    StockMovement g(db(), StockDirection::goodsIn);
     choose(g, "LEITE");
-    ASSERT_TRUE(g.incluir("500", "1", today, ""));
+    ASSERT_TRUE(g.incluir("500", today, "", "1"));
     choose(g, "OVOS");
-    ASSERT_TRUE(g.incluir("6", "1", today, ""));
+    ASSERT_TRUE(g.incluir("6", today, "", "1"));
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Erro ao gravar as entradas; nada foi gravado.", MsgResult::OK);
@@ -134,19 +134,19 @@ TEST_F(GoodsInTest, AFailingBookingWritesNothingFilesNoLineAndKeepsTheLines) {
 
 TEST_F(GoodsInTest, RefusedLinesRemovalColoursAndTheLeaveQuestion) {
     addItem("LEITE", "LITRO");
-    GoodsIn g(db());
+    StockMovement g(db(), StockDirection::goodsIn);
     EXPECT_TRUE(g.confirmLeave());  // nothing pending: no question
     choose(g, "LEITE");
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
         dialogs.expect("Valor inválido", MsgResult::OK);
-        EXPECT_FALSE(g.incluir("", "1", today, ""));
-        EXPECT_FALSE(g.incluir("5", "abc", today, ""));
+        EXPECT_FALSE(g.incluir("", today, "", "1"));
+        EXPECT_FALSE(g.incluir("5", today, "", "abc"));
     }
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(g.incluir(QString::number(i + 1), "1", today, ""));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(g.incluir(QString::number(i + 1), today, "", "1"));
     QList<bool> reds;
-    for (const GoodsInLine &l : g.pending()) reds.append(l.red);
+    for (const StockMovementLine &l : g.pending()) reds.append(l.red);
     EXPECT_EQ(reds, QList<bool>({false, true, false, true}));
     EXPECT_FALSE(g.remove(4));  // the empty row
     ASSERT_TRUE(g.remove(0));
@@ -159,4 +159,17 @@ TEST_F(GoodsInTest, RefusedLinesRemovalColoursAndTheLeaveQuestion) {
     EXPECT_TRUE(g.confirmLeave());
     EXPECT_EQ(dialogs.messages().at(0).buttons, MsgButtons::YesNo);
     EXPECT_EQ(dialogs.messages().at(0).title, applicationTitle());
+}
+
+// Before an item is chosen, neither direction lists a booked row, not even one of an empty name.
+TEST_F(GoodsInTest, NothingIsListedBeforeAnItemIsChosen) {
+    addItem("", "UNIDADE");
+    for (const StockDirection *direction : {&StockDirection::goodsIn, &StockDirection::goodsOut}) {
+        ASSERT_TRUE(
+            db().exec(QString("INSERT INTO %1 (artigo, quantidade) VALUES ('', 1)").arg(direction->table)));
+        StockMovement g(db(), *direction);
+        EXPECT_TRUE(g.booked().isEmpty()) << direction->table.toStdString();
+        ASSERT_TRUE(g.choose(0));
+        EXPECT_EQ(g.booked().size(), 1) << direction->table.toStdString();
+    }
 }

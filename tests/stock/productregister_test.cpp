@@ -128,9 +128,9 @@ TEST_F(ProductRegisterTest, ASaveStoresTheBoxesAndAnEmptyOptionListAsZero) {
     EXPECT_EQ(currentName(r), "COCA");                   // the first of the list
     const ProductRow &saved = r.products().at(1);
     EXPECT_EQ(saved.valorVenda, Money::fromCents(123450));
-    EXPECT_EQ(saved.bac1, 2);
+    EXPECT_EQ(saved.number, 2);
     EXPECT_EQ(saved.opcao, "0");
-    EXPECT_EQ(saved.bac2, "2,5");
+    EXPECT_EQ(saved.crewPercent, "2,5");
     EXPECT_TRUE(saved.disponivel && saved.restbar && !saved.imprimi && !saved.recibo);
     EXPECT_EQ(ProductRegister::boxesOf(saved).vlrvenda, "R$1.234,50");
 }

@@ -8,8 +8,8 @@
 #include "platform/textfile.h"
 #include "settlement/closecommit.h"
 #include "settlement/settlement_fixture.h"
-#include "stock/goodsout.h"
 #include "stock/recipeeditor.h"
+#include "stock/stockmovement.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -124,32 +124,32 @@ TEST_F(StockDbTest, GoodsOutTakesTheQuantityInTheItemsEntryUnit) {
                  {"UNIDADE", "3", "Un", "3"},
                  {"CAIXA", "2", "", "2"}};
     for (const auto &u : units) item("ITEM " + u.unit, u.unit);
-    GoodsOut g(db());
+    StockMovement g(db(), StockDirection::goodsOut);
     for (const auto &u : units) {
         ASSERT_TRUE(g.choose(int(std::find_if(g.items().cbegin(), g.items().cend(),
                                               [&](const StockItem &i) { return i.unidade == u.unit; }) -
                                  g.items().cbegin())));
         EXPECT_EQ(g.unitWord(), u.word);
-        ASSERT_TRUE(g.incluir(u.typed, {}, QDate(2024, 3, 9)));
+        ASSERT_TRUE(g.incluir(u.typed, QDate(2024, 3, 9), {}));
         EXPECT_EQ(g.pending().last().quantidade, u.shown) << u.unit.toStdString();
     }
     ScriptedDialogs dialogs;
     dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
-    EXPECT_FALSE(g.incluir("", {}, QDate(2024, 3, 9)));
+    EXPECT_FALSE(g.incluir("", QDate(2024, 3, 9), {}));
 }
 
 TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
     const qint64 leite = item("LEITE", "LITRO", 2, "geladeira");
     const qint64 leite2 = item("LEITE", "LITRO", 7);  // same name: only the one chosen falls
     const qint64 gone = item("OVO", "UNIDADE", 12);
-    GoodsOut g(db());
+    StockMovement g(db(), StockDirection::goodsOut);
     ASSERT_EQ(g.items().size(), 3);
     const QDate day(2024, 3, 9);
     ASSERT_TRUE(g.choose(0));
-    ASSERT_TRUE(g.incluir("500", "COZINHA", day));
-    ASSERT_TRUE(g.incluir("4500", "", day));  // two lines of one item: their sum
+    ASSERT_TRUE(g.incluir("500", day, "COZINHA"));
+    ASSERT_TRUE(g.incluir("4500", day, ""));  // two lines of one item: their sum
     ASSERT_TRUE(g.choose(2));
-    ASSERT_TRUE(g.incluir("3", "BAR", day.addDays(-1)));
+    ASSERT_TRUE(g.incluir("3", day.addDays(-1), "BAR"));
     ASSERT_TRUE(db().exec("DELETE FROM estoque WHERE codigodoproduto = ?", {gone}));
     console().setOperatorPanel("MARIA");
     clock.set(QDateTime(day, QTime(14, 5)));
@@ -172,7 +172,7 @@ TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
     EXPECT_EQ(q.value(0).toString(), "OVO");  // deleted meanwhile: still its row and log line
     EXPECT_EQ(q.value(2).toString(), "2024-03-08");
     ASSERT_TRUE(g.choose(0));
-    EXPECT_EQ(g.exits().size(), 2);
+    EXPECT_EQ(g.booked().size(), 2);
     EXPECT_EQ(TextFile::readLines(OperatorLog::dayLogPath()),
               (QStringList{"14:05 Saida LEITE -  .5 -  0", "14:05 Saida LEITE -  4.5 -  0",
                            "14:05 Saida OVO -  3 -  0"}));
@@ -183,10 +183,10 @@ TEST_F(StockDbTest, GoodsOutBooksEveryPendingLine) {
 
 TEST_F(StockDbTest, AFailedBookingWritesNothingAndKeepsTheLines) {
     item("LEITE", "LITRO", 2);
-    GoodsOut g(db());
+    StockMovement g(db(), StockDirection::goodsOut);
     ASSERT_TRUE(g.choose(0));
-    ASSERT_TRUE(g.incluir("500", "", QDate(2024, 3, 9)));
-    ASSERT_TRUE(g.incluir("500", "", QDate(2024, 3, 9)));
+    ASSERT_TRUE(g.incluir("500", QDate(2024, 3, 9), ""));
+    ASSERT_TRUE(g.incluir("500", QDate(2024, 3, 9), ""));
     ASSERT_TRUE(
         db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON estoque BEGIN SELECT RAISE(ABORT, 'no'); END"));
     {

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,12 +96,12 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     console().setOperatorPanel("");
     addItem("LEITE", "LITRO", 1);
     ENTRADAS &w = opened(forms().ENTRADAS());
-    EXPECT_FALSE(w.inputFrame->isEnabled());
+    EXPECT_FALSE(w.Frame2->isEnabled());
     EXPECT_EQ(w.data->date(), QDate(2024, 3, 9));
     w.DBGrid1->setFocus();
     w.DBGrid1->setCurrentCell(0, 0);
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);  // Enter chooses the item
-    EXPECT_TRUE(w.inputFrame->isEnabled());
+    EXPECT_TRUE(w.Frame2->isEnabled());
     EXPECT_FALSE(w.DBGrid1->isEnabled());
     EXPECT_EQ(w.artigo->text(), "LEITE");
     EXPECT_EQ(w.Combo1->currentText(), "ml");
@@ -127,7 +128,7 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     EXPECT_EQ(w.grid->item(0, 3)->text(), "R$ 12,50");
     EXPECT_EQ(w.grid->item(0, 4)->text(), "mercado");  // the origin is not upper-cased
     EXPECT_EQ(w.grid->item(1, 0)->background().color(), QColor(255, 0, 0));
-    EXPECT_FALSE(w.inputFrame->isEnabled());
+    EXPECT_FALSE(w.Frame2->isEnabled());
     EXPECT_TRUE(w.DBGrid1->isEnabled());
     EXPECT_EQ(w.origem->text(), "mercado");
     EXPECT_TRUE(w.qua->text().isEmpty());
@@ -190,12 +191,12 @@ TEST_F(StockWindowsTest, GoodsInCloseBoxAsksAndRemovalTakesALineBack) {
     w.grid_DblClick(0);  // the input frame is closed: nothing happens
     EXPECT_EQ(w.grid->rowCount(), 3);
     QTest::mouseClick(w.Command4, Qt::LeftButton);
-    EXPECT_TRUE(w.inputFrame->isEnabled());
+    EXPECT_TRUE(w.Frame2->isEnabled());
     w.grid_DblClick(2);  // the empty row
     w.grid_DblClick(0);
     ASSERT_EQ(w.grid->rowCount(), 2);
     EXPECT_EQ(w.grid->item(0, 1)->text(), "3");
-    EXPECT_FALSE(w.inputFrame->isEnabled());
+    EXPECT_FALSE(w.Frame2->isEnabled());
 
     ScriptedDialogs dialogs;
     dialogs.expect(" Voce deseja sair sem confirmar os lançamentos ?", MsgResult::No);
