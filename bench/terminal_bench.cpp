@@ -63,10 +63,10 @@ struct Root {
         if (!filled) qFatal("the benchmark tickets could not be stored");
         ServerState::activate(db);
         SettingsMirror m = serverLists().mirror();
-        m.impbar = QStringLiteral("0");
-        m.Text15 = QStringLiteral("1");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = QStringLiteral("1");
+        m.barPrinter = QStringLiteral("0");
+        m.barPrinting = QStringLiteral("1");
+        m.kitchenPrinter = QStringLiteral("1");
+        m.kitchenPrinting = QStringLiteral("1");
         serverLists().setMirror(m);
         server = new TerminalServer;
         server->start();

@@ -18,7 +18,7 @@ RolePrinter paperPrinter(const Database &db, PrinterRole role) {
 }
 
 OrderPaperHeader serverHeader(const OrderHandOver &h) {
-    return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12, h.Text20};
+    return {h.comandaLine, h.passengerName, h.printedSeller, h.lunch == 1, h.deck, h.orderNumber};
 }
 
 // Leaves the order in the server window's hand-over; what the previous order left is cleared
@@ -26,14 +26,14 @@ OrderPaperHeader serverHeader(const OrderHandOver &h) {
 void handOver(const IncomingOrder &o, int number) {
     serverLists().changeHandOver([&](OrderHandOver &h) {
         const QString n = QString::number(number);
-        h.Text20 = n;
-        h.Text21 = o.comanda;
-        h.Text22 = o.seller;
-        h.Label7 = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
-        h.Text11 = o.name;
-        h.Text12 = o.deck;
-        h.checkalm = o.lunch ? 1 : 0;
-        h.Text8 =
+        h.orderNumber = n;
+        h.comanda = o.comanda;
+        h.seller = o.seller;
+        h.printedSeller = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
+        h.passengerName = o.name;
+        h.deck = o.deck;
+        h.lunch = o.lunch ? 1 : 0;
+        h.comandaLine =
             o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + n : o.comandaLine;
         h.kitchen = o.kitchen;
         h.bar = o.bar;
@@ -44,7 +44,7 @@ void handOver(const IncomingOrder &o, int number) {
 void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy) {
     serverLists().changeHandOver([&](OrderHandOver &h) {
         h.*copy = r.copyLines;
-        if (r.print == RolePrint::Printed) h.Label6 = kPrinted;
+        if (r.print == RolePrint::Printed) h.printStatus = kPrinted;
     });
 }
 
@@ -55,12 +55,12 @@ void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
         r.kitchen =
             printOrderPaper(OrderPaper::Kitchen, kitchen, serverHeader(s.handOver()), s.handOver().kitchen);
         s.changeHandOver([&](OrderHandOver &h) {
-            h.List18 = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
-            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.Label6 = kPrinted;
+            h.kitchenCopy = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
+            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.printStatus = kPrinted;
         });
         if (r.kitchen.ran) {
             for (const QString &text : o.kitchenTexts) {
-                const QString message = OrderIntake::kitchenDisplayMessage(text, s.handOver().Text20);
+                const QString message = OrderIntake::kitchenDisplayMessage(text, s.handOver().orderNumber);
                 if (!message.isEmpty() && s.pushToKitchenDisplay(message)) ++r.pushes;
             }
         }
@@ -68,7 +68,7 @@ void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
     if (!o.barText.isEmpty()) {
         r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar),
                                 serverHeader(s.handOver()), s.handOver().bar);
-        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::List17);
+        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::barCopy);
     }
 }
 
@@ -129,6 +129,6 @@ OrderPaperResult OrderIntake::reprintBarShort() {
     const OrderPaperResult r =
         printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar),
                         serverHeader(s.handOver()), s.handOver().bar);
-    if (r.ran) showCopy(r, &OrderHandOver::List17);
+    if (r.ran) showCopy(r, &OrderHandOver::barCopy);
     return r;
 }

@@ -28,7 +28,7 @@ QString productList(const Database &db);
 void productListChanged(const Database &db);
 // "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
 QString partnerList(const Database &db, const QString &fare);
-// Text6 "(co;; 101; 102;* 5)" and Text27 "(co; 101 - MARIA -  3;...;* 5)".
+// The comanda list "(co;; 101; 102;* 5)" and the list with names "(co; 101 - MARIA -  3;...;* 5)".
 std::pair<QString, QString> comandaLists(const Database &db);
 // "%,PROA,POPA%", or empty without a service place.
 QString placeList(const Database &db);
