@@ -61,7 +61,7 @@ struct Root {
                                                       "passageiros) VALUES (?, 'PASSAGEIRO', ?, 2)"),
                                        {c, c});
         if (!filled) qFatal("the benchmark tickets could not be stored");
-        ServerState::activate(db);
+        ServerState::rebuild(db);
         SettingsMirror m = serverLists().mirror();
         m.barPrinter = QStringLiteral("0");
         m.barPrinting = QStringLiteral("1");

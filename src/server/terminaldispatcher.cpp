@@ -295,7 +295,6 @@ TerminalDispatcher::Flow TerminalDispatcher::ticket(const Database &db, const QS
     }
     const auto [comandaList, comandaNameList] = ServerState::comandaLists(db);
     serverLists().setComandaLists(comandaList, comandaNameList);
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
     deskEvents().ticketStored(QString::number(outcome.persons));
     OperatorLog::logimp(
         OperatorLog::stamped(TicketRequest::logText(t, fields, profile_.ticketLogAsReceived)));

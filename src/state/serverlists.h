@@ -7,8 +7,8 @@
 //  - the settings mirror (printer roles and passenger-kind switches copied from barco at every
 //    activation of the server window; state/serverstate.h rebuilds it);
 //  - the reply lists the terminals and the kitchen display fetch (rebuilt at every activation);
-//  - the hand-over of the order being printed (header, item lists, number) and the echo of the
-//    last printouts (copy lines, status label), written by the order intake (orders/orderintake.h).
+//  - the hand-over of the last order (header, bar items, number) and the echo of the last
+//    printouts (copy lines, status label), written by the order intake (orders/orderintake.h).
 // Readers take the values as they stand: serverLists().mirror().kitchenPrinting,
 // serverLists().replies().productList. Every change emits changed(), so the window can show it.
 #include <QList>
@@ -62,21 +62,21 @@ struct OrderItem {
     friend bool operator==(const OrderItem &, const OrderItem &) = default;
 };
 
-// The order being printed, as the last intake left it, and the echo of the last printouts.
+// The last order of any terminal as the server window shows it, its buttons store it and its short
+// bar reprint prints it again, and the echo of the last printouts. The intake writes it after it
+// took the order; the papers of an order are printed from the order itself.
 struct OrderHandOver {
-    QString comandaLine;       // Text8: comanda, "   Pedido num.:> ", number (or the comanda alone)
-    QString passengerName;     // Text11
-    QString deck;              // Text12: deck-position code
-    QString orderNumber;       // Text20: order number taken last, plain decimal
-    QString comanda;           // Text21: comanda of the order (stored into pedidos)
-    QString seller;            // Text22: seller (stored into pedidos)
-    QString printedSeller;     // Label7: seller, as printed
-    int lunch = 0;             // checkalm: 1 = lunch order
-    QList<OrderItem> kitchen;  // List6, List7, List19, List20
-    QList<OrderItem> bar;      // List13, List14, List21, List22
-    QStringList kitchenCopy;   // List18: copy lines of the last kitchen printout
-    QStringList barCopy;       // List17: copy lines of the last bar printout
-    QString printStatus;       // Label6: "Pedido impresso" after a printout
+    QString comandaLine;      // Text8: comanda, "   Pedido num.:> ", number (or the comanda alone)
+    QString passengerName;    // Text11
+    QString deck;             // Text12: deck-position code
+    QString orderNumber;      // Text20: order number taken last, plain decimal
+    QString comanda;          // Text21: comanda of the order (stored into pedidos)
+    QString seller;           // Text22: seller (stored into pedidos)
+    QString printedSeller;    // Label7: seller, as printed
+    QList<OrderItem> bar;     // List13, List14, List21, List22
+    QStringList kitchenCopy;  // List18: copy lines of the last kitchen printout
+    QStringList barCopy;      // List17: copy lines of the last bar printout
+    QString printStatus;      // Label6: "Pedido impresso" after a printout
 };
 
 class ServerLists : public QObject {

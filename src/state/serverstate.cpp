@@ -147,8 +147,3 @@ void ServerState::rebuild(const Database &db) {
     s.setMirror(m);
     s.setReplies(r);
 }
-
-void ServerState::activate(const Database &db) {
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
-    rebuild(db);
-}

@@ -3,7 +3,7 @@
 // settings mirror of barco and the reply lists of the terminals and the kitchen display. The
 // start-up builds it before the first port listens; every save of what it mirrors (settings, day
 // values, partners, tickets) calls ServerState::rebuild(db), so nothing waits for the server window
-// to be opened; the window calls ServerState::activate(db) whenever it becomes the active window.
+// to be opened; the window rebuilds it whenever it becomes the active window.
 // A product save rebuilds the product list with productList(db), a terminal ticket the comanda
 // lists with comandaLists(db).
 #include <QString>
@@ -16,8 +16,6 @@ class Database;
 namespace ServerState {
 // The mirror and every reply list, read afresh.
 void rebuild(const Database &db);
-// The whole activation: rebuild(), and the kitchen items of the hand-over emptied.
-void activate(const Database &db);
 
 SettingsMirror readMirror(const Database &db);
 

@@ -176,10 +176,17 @@ TEST_F(OrderIntakeTest, TheShortBarReprintUsesTheLastOrder) {
     IncomingOrder o = terminalOrder();
     o.lunch = true;
     ASSERT_TRUE(OrderIntake::take(db(), o).stored);
+    // An order of the order screen is no order of the server window: the reprint passes it by.
+    IncomingOrder screen;
+    screen.source = IncomingOrder::Source::Screen;
+    screen.comanda = QStringLiteral("12");
+    screen.bar = {{"2", "SUCO"}};
+    ASSERT_TRUE(OrderIntake::take(db(), screen).stored);
     printers->clear();
     const OrderPaperResult r = OrderIntake::reprintBarShort();
     EXPECT_EQ(r.print, RolePrint::Printed);
     const QStringList paper = lastLines();
+    EXPECT_EQ(paper[0], "  Comanda .. :   3   Pedido num.:> 1");
     EXPECT_EQ(paper[3], "  Hora :14:05:09  -  ");
     EXPECT_TRUE(paper.contains("    1 - COCA"));
     EXPECT_EQ(r.copyLines[7], "    1 - COCA");

@@ -81,7 +81,8 @@ TEST_F(ExternalOrderTest, APortionAndADrinkAreTakenInLikeATerminalOrder) {
     EXPECT_EQ(h.comandaLine, "12");
     EXPECT_EQ(h.passengerName, "ANA");
     EXPECT_EQ(h.printedSeller, "JOAO");
-    EXPECT_EQ(h.kitchen, QList<OrderItem>({{"1", "BATATA", "Sem", "sem"}}));
+    EXPECT_TRUE(h.kitchenCopy.contains("    1 - BATATA - Sem - sem"))
+        << h.kitchenCopy.join('\n').toStdString();
     EXPECT_EQ(h.bar, QList<OrderItem>({{"2", "COCA", "Sem", "sem"}}));
     const QStringList kitchenPaper = printers->documents().first().lines();
     EXPECT_TRUE(kitchenPaper.contains("  Comanda .. :   12")) << kitchenPaper.join('\n').toStdString();

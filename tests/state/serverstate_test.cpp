@@ -51,9 +51,8 @@ TEST_F(ServerStateTest, ActivationBuildsEveryListAsTheTerminalsExpectThem) {
     ASSERT_TRUE(
         exec(QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, hora, bac) "
                             "VALUES (1, 101, 'JOAO', '14:05:09', 0)")));
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen = {{"1", "BATATA"}}; });
 
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     const ReplyLists &r = serverLists().replies();
     EXPECT_EQ(r.partnerList, "*Em branco;0;ANA; 10;BRUNO; 12.5;passagem;60;*");
     EXPECT_EQ(r.comandaList, "(co;; 101; 102;* 5)");
@@ -61,12 +60,11 @@ TEST_F(ServerStateTest, ActivationBuildsEveryListAsTheTerminalsExpectThem) {
     EXPECT_EQ(r.placeList, "%,PROA,POPA%");
     EXPECT_EQ(r.kitchenOrderList, "LC; 1; 101;JOAO;14:05:09; 0;)");
     EXPECT_EQ(r.productList, "(;)");
-    EXPECT_TRUE(serverLists().handOver().kitchen.isEmpty());
 
     // Empty tables give the empty forms; a fare with decimals is written with a comma.
     freshRoot();
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 62.5}}));
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     const ReplyLists &e = serverLists().replies();
     EXPECT_EQ(e.partnerList, "*Em branco;0;passagem;62,5;*");
     EXPECT_EQ(e.comandaList, "(co;;* 0)");
@@ -86,7 +84,7 @@ TEST_F(ServerStateTest, MirrorTakesTheSettingsOnlyAtActivation) {
                                         {Barco::averageCounts(K::Cortesia), 1},
                                         {Barco::touristFeeFor(K::Adulto), 1},
                                         {Barco::touristFeePerVoucher, 1}}));
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     SettingsMirror m = serverLists().mirror();
     EXPECT_EQ(m.kitchenPrinter, "2");
     EXPECT_EQ(m.kitchenPrinting, "1");
@@ -101,6 +99,6 @@ TEST_F(ServerStateTest, MirrorTakesTheSettingsOnlyAtActivation) {
 
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 0}}));
     EXPECT_EQ(serverLists().mirror().kitchenPrinting, "1");  // a saved change waits for the next activation
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     EXPECT_EQ(serverLists().mirror().kitchenPrinting, "0");
 }

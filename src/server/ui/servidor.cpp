@@ -382,7 +382,7 @@ void servidor::showEvent(QShowEvent *event) {
 }
 
 void servidor::activation() {
-    ServerState::activate(PdvDb::live());
+    ServerState::rebuild(PdvDb::live());
 }
 
 void servidor::Command11_Click() {
