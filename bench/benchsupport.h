@@ -34,12 +34,12 @@ inline void reportTimes(benchmark::State &state, const std::vector<double> &us) 
 inline void orderPrintersOn() {
     RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha"), QStringLiteral("Geral")});
     SettingsMirror m;
-    m.impbar = QStringLiteral("0");
-    m.Text15 = QStringLiteral("1");
-    m.impcoz = QStringLiteral("1");
-    m.Text14 = QStringLiteral("1");
-    m.impger = QStringLiteral("2");
-    m.Text16 = QStringLiteral("1");
+    m.barPrinter = QStringLiteral("0");
+    m.barPrinting = QStringLiteral("1");
+    m.kitchenPrinter = QStringLiteral("1");
+    m.kitchenPrinting = QStringLiteral("1");
+    m.generalPrinter = QStringLiteral("2");
+    m.generalPrinting = QStringLiteral("1");
     serverLists().setMirror(m);
 }
 

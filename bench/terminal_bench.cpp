@@ -61,12 +61,12 @@ struct Root {
                                                       "passageiros) VALUES (?, 'PASSAGEIRO', ?, 2)"),
                                        {c, c});
         if (!filled) qFatal("the benchmark tickets could not be stored");
-        ServerState::activate(db);
+        ServerState::rebuild(db);
         SettingsMirror m = serverLists().mirror();
-        m.impbar = QStringLiteral("0");
-        m.Text15 = QStringLiteral("1");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = QStringLiteral("1");
+        m.barPrinter = QStringLiteral("0");
+        m.barPrinting = QStringLiteral("1");
+        m.kitchenPrinter = QStringLiteral("1");
+        m.kitchenPrinting = QStringLiteral("1");
         serverLists().setMirror(m);
         server = new TerminalServer;
         server->start();

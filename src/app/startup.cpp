@@ -117,7 +117,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     serverLists().ensureLoaded();
     serverLists().clear(5);
     // Before any port listens: every order, terminal and settlement works from the stored settings.
-    ServerState::activate(db);
+    ServerState::rebuild(db);
 
     copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setLabel29);
     copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setLabel28);

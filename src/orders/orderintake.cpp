@@ -17,25 +17,25 @@ RolePrinter paperPrinter(const Database &db, PrinterRole role) {
     return RolePrinter::stored(db, role);
 }
 
-OrderPaperHeader serverHeader(const OrderHandOver &h) {
-    return {h.Text8, h.Text11, h.Label7, h.checkalm == 1, h.Text12, h.Text20};
+// The header of the server window's papers for the order taken under that number.
+OrderPaperHeader serverHeader(const IncomingOrder &o, const QString &number) {
+    const QString comandaLine =
+        o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + number : o.comandaLine;
+    const QString seller = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
+    return {comandaLine, o.name, seller, o.lunch, o.deck, number};
 }
 
-// Leaves the order in the server window's hand-over; what the previous order left is cleared
-// first, so no paper shows another order's passenger or deck position.
-void handOver(const IncomingOrder &o, int number) {
+// Leaves the order in the server window's hand-over, in place of what the previous order left:
+// what the window shows and its buttons store, and the bar items its short reprint prints again.
+void handOver(const IncomingOrder &o, const OrderPaperHeader &paper) {
     serverLists().changeHandOver([&](OrderHandOver &h) {
-        const QString n = QString::number(number);
-        h.Text20 = n;
-        h.Text21 = o.comanda;
-        h.Text22 = o.seller;
-        h.Label7 = o.printedSeller.isEmpty() ? o.seller : o.printedSeller;
-        h.Text11 = o.name;
-        h.Text12 = o.deck;
-        h.checkalm = o.lunch ? 1 : 0;
-        h.Text8 =
-            o.comandaLine.isEmpty() ? o.comanda + QStringLiteral("   Pedido num.:> ") + n : o.comandaLine;
-        h.kitchen = o.kitchen;
+        h.orderNumber = paper.order;
+        h.comanda = o.comanda;
+        h.seller = o.seller;
+        h.printedSeller = paper.seller;
+        h.passengerName = paper.name;
+        h.deck = paper.deck;
+        h.comandaLine = paper.comandaLine;
         h.bar = o.bar;
     });
 }
@@ -44,31 +44,30 @@ void handOver(const IncomingOrder &o, int number) {
 void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy) {
     serverLists().changeHandOver([&](OrderHandOver &h) {
         h.*copy = r.copyLines;
-        if (r.print == RolePrint::Printed) h.Label6 = kPrinted;
+        if (r.print == RolePrint::Printed) h.printStatus = kPrinted;
     });
 }
 
-void serverPapers(const Database &db, const IncomingOrder &o, IntakeResult &r) {
+void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHeader &paper,
+                  IntakeResult &r) {
     ServerLists &s = serverLists();
-    const RolePrinter kitchen = paperPrinter(db, PrinterRole::Kitchen);
     if (!o.kitchenTexts.isEmpty()) {
         r.kitchen =
-            printOrderPaper(OrderPaper::Kitchen, kitchen, serverHeader(s.handOver()), s.handOver().kitchen);
+            printOrderPaper(OrderPaper::Kitchen, paperPrinter(db, PrinterRole::Kitchen), paper, o.kitchen);
         s.changeHandOver([&](OrderHandOver &h) {
-            h.List18 = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
-            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.Label6 = kPrinted;
+            h.kitchenCopy = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
+            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.printStatus = kPrinted;
         });
         if (r.kitchen.ran) {
             for (const QString &text : o.kitchenTexts) {
-                const QString message = OrderIntake::kitchenDisplayMessage(text, s.handOver().Text20);
+                const QString message = OrderIntake::kitchenDisplayMessage(text, paper.order);
                 if (!message.isEmpty() && s.pushToKitchenDisplay(message)) ++r.pushes;
             }
         }
     }
     if (!o.barText.isEmpty()) {
-        r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar),
-                                serverHeader(s.handOver()), s.handOver().bar);
-        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::List17);
+        r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar), paper, o.bar);
+        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::barCopy);
     }
 }
 
@@ -95,11 +94,13 @@ IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     r.number = *number;
     if (o.committed) o.committed(r.number);
     serverLists().notifyOrderStored(r.number);
-    if (o.source == IncomingOrder::Source::Server) handOver(o, r.number);
+    const bool server = o.source == IncomingOrder::Source::Server;
+    const OrderPaperHeader paper = serverHeader(o, QString::number(r.number));
+    if (server) handOver(o, paper);
     if (!o.logLine.isEmpty()) OperatorLog::logimp(o.logLine);
     for (const QString &line : o.logLines) OperatorLog::logimp(line);
-    if (o.source == IncomingOrder::Source::Server)
-        serverPapers(db, o, r);
+    if (server)
+        serverPapers(db, o, paper, r);
     else
         screenPapers(db, o, r.number, r);
     return r;
@@ -125,10 +126,12 @@ QString OrderIntake::kitchenDisplayMessage(const QString &text, const QString &n
 }
 
 OrderPaperResult OrderIntake::reprintBarShort() {
-    ServerLists &s = serverLists();
+    const OrderHandOver &h = serverLists().handOver();
+    // The short paper carries no lunch mark.
+    const OrderPaperHeader paper{h.comandaLine, h.passengerName, h.printedSeller,
+                                 false,         h.deck,          h.orderNumber};
     const OrderPaperResult r =
-        printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar),
-                        serverHeader(s.handOver()), s.handOver().bar);
-    if (r.ran) showCopy(r, &OrderHandOver::List17);
+        printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar), paper, h.bar);
+    if (r.ran) showCopy(r, &OrderHandOver::barCopy);
     return r;
 }

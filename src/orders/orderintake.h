@@ -4,10 +4,11 @@
 //   1. takes the next order number and stores the order's own rows (storeRows, with that number)
 //      and its pedidos row, in one transaction;
 //   2. for an order of the server window: leaves the order in the server window's hand-over
-//      (comanda line, name, deck position, seller, lunch flag, item lists, number), cleared first;
+//      (comanda line, name, deck position, seller, bar items, number) in place of the last one;
 //   3. files the order's operator log line;
 //   4. prints the kitchen paper (once, however many kitchen routing texts) and pushes each kitchen
-//      routing text to the kitchen display; then the bar paper.
+//      routing text to the kitchen display; then the bar paper. The papers are printed from the
+//      order and its number; the hand-over gets their copy lines and status.
 //
 //     IncomingOrder o;
 //     o.comanda = "3"; o.seller = "JOAO"; o.deck = "bor";

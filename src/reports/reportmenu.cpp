@@ -236,10 +236,10 @@ int passengerCount(const Database &db, const SettingsMirror &mirror) {
     int total = 0;
     while (q.next()) {
         // A column its writer left empty counts 0.
-        if (mirror.Check14 == 1) total += q.value(0).toInt();
-        if (mirror.Check15 == 1) total += q.value(1).toInt();
-        if (mirror.Check16 == 1) total += q.value(2).toInt();
-        if (mirror.Check17 == 1) total += q.value(3).toInt();
+        if (mirror.averageFullFare == 1) total += q.value(0).toInt();
+        if (mirror.averageHalfFare == 1) total += q.value(1).toInt();
+        if (mirror.averageFree == 1) total += q.value(2).toInt();
+        if (mirror.averageCourtesy == 1) total += q.value(3).toInt();
     }
     return total;
 }

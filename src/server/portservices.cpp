@@ -12,7 +12,7 @@ PortServices::PortServices(std::function<void(int terminal)> reopen, QObject *pa
     pause_.setInterval(kResetPauseMs);
     connect(&pause_, &QTimer::timeout, this, &PortServices::resetDone);
     for (PortSocket *s : {&reset_, &count_})
-        connect(s, &PortSocket::connected, this, [this] { setLabel10(QStringLiteral("Conectado")); });
+        connect(s, &PortSocket::connected, this, [this] { setConnectionState(QStringLiteral("Conectado")); });
     connect(&reset_, &PortSocket::dataArrival, this, &PortServices::resetRequest);
     connect(&count_, &PortSocket::dataArrival, this, &PortServices::countRequest);
     // A peer that hangs up frees the port for the next one; the socket mostly listens already
@@ -51,8 +51,8 @@ void PortServices::listenCount() {
     count_.listenAgain(servicePort(TcpService::PassengerCount));
 }
 
-void PortServices::setLabel10(const QString &caption) {
-    label10_ = caption;
+void PortServices::setConnectionState(const QString &caption) {
+    connectionState_ = caption;
     Q_EMIT changed();
 }
 
@@ -67,7 +67,7 @@ std::optional<int> PortServices::resetTarget(const QString &request) {
 void PortServices::resetRequest(const QString &request) {
     const std::optional<int> target = resetTarget(request);
     if (!target) return;
-    text23_ = request;
+    resetPort_ = request;
     reset_.send(QStringLiteral("resetado"));
     reset_.close();
     if (*target != 0) reopen_(*target);
@@ -77,9 +77,9 @@ void PortServices::resetRequest(const QString &request) {
 }
 
 void PortServices::resetDone() {
-    label10_ = QStringLiteral("desconectado");
+    connectionState_ = QStringLiteral("desconectado");
     listenReset();
-    text23_.clear();
+    resetPort_.clear();
     Q_EMIT changed();
 }
 
@@ -90,11 +90,11 @@ QString PortServices::passengerCount(const Database &db) {
 }
 
 void PortServices::countRequest(const QString &request) {
-    text24_ = request;
+    lastCountRequest_ = request;
     if (request == QStringLiteral("passa")) {
-        text24_ = QStringLiteral("valeu");
-        resp_ = passengerCount(PdvDb::live());
-        count_.send(resp_);
+        lastCountRequest_ = QStringLiteral("valeu");
+        lastCount_ = passengerCount(PdvDb::live());
+        count_.send(lastCount_);
     } else if (request == QStringLiteral("desc")) {
         listenCount();
     }

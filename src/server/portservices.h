@@ -7,8 +7,8 @@
 //  - passenger count (19091): "passa" is answered "passa;" and the full-fare passengers of every
 //    ticket; "desc" closes the connection and the port listens again. Other texts get no reply.
 // Both listen again as soon as their peer hangs up. The texts the server window shows are kept
-// here: Label10 (the services' connection state), Text23 (the port of the reset under way),
-// Text24 (the last passenger-count request, "valeu" after a count) and resp (the last count).
+// here: the services' connection state (Label10), the port of the reset under way (Text23), the
+// last passenger-count request, "valeu" after a count (Text24), and the last count (resp).
 //
 //     PortServices services([&](int terminal) { terminals.reopen(terminal); });
 //     services.start();
@@ -36,10 +36,10 @@ class PortServices : public QObject {
     PortSocket &countSocket() { return count_; }
     bool resetPending() const { return pause_.isActive(); }
 
-    const QString &Label10() const { return label10_; }
-    const QString &Text23() const { return text23_; }
-    const QString &Text24() const { return text24_; }
-    const QString &resp() const { return resp_; }
+    const QString &connectionState() const { return connectionState_; }    // Label10
+    const QString &resetPort() const { return resetPort_; }                // Text23
+    const QString &lastCountRequest() const { return lastCountRequest_; }  // Text24
+    const QString &lastCount() const { return lastCount_; }                // resp
 
     // The passenger count: "passa;" and the sum of passagens.passageiros over every ticket.
     static QString passengerCount(const Database &db);
@@ -56,11 +56,11 @@ class PortServices : public QObject {
     void resetRequest(const QString &request);
     void countRequest(const QString &request);
     void resetDone();
-    void setLabel10(const QString &caption);
+    void setConnectionState(const QString &caption);
 
     std::function<void(int)> reopen_;
     PortSocket reset_;
     PortSocket count_;
     QTimer pause_;
-    QString label10_, text23_, text24_, resp_;
+    QString connectionState_, resetPort_, lastCountRequest_, lastCount_;
 };

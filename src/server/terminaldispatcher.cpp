@@ -97,19 +97,20 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
                                r);
         case TerminalStep::Comandas:
             if (message != QStringLiteral("comandas")) return Flow::Next;
-            return listRequest(lists.Text6, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
+            return listRequest(lists.comandaList, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
         case TerminalStep::Comandas2:
             if (message != QStringLiteral("comandas2")) return Flow::Next;
-            return listRequest(lists.Text27, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
+            return listRequest(lists.comandaNameList, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
         case TerminalStep::Locais:
             if (message != QStringLiteral("locais")) return Flow::Next;
-            return listRequest(lists.Text25, QStringLiteral("Terminal %1 enviou lista de locais").arg(t), r);
+            return listRequest(lists.placeList, QStringLiteral("Terminal %1 enviou lista de locais").arg(t),
+                               r);
         case TerminalStep::Produtos:
             if (message != QStringLiteral("produtos")) return Flow::Next;
-            return listRequest(lists.Text2, moduleLine(QStringLiteral("abriu modulo de venda  ")), r);
+            return listRequest(lists.productList, moduleLine(QStringLiteral("abriu modulo de venda  ")), r);
         case TerminalStep::Clientes:
             if (message != QStringLiteral("clientes")) return Flow::Next;
-            return listRequest(lists.Text4, moduleLine(QStringLiteral("abriu modulo de ticket  ")), r);
+            return listRequest(lists.partnerList, moduleLine(QStringLiteral("abriu modulo de ticket  ")), r);
         case TerminalStep::Tenho:
             return message.startsWith(QStringLiteral("tenho")) ? tenho(db, message, r) : Flow::Next;
         case TerminalStep::Opcao:
@@ -292,9 +293,8 @@ TerminalDispatcher::Flow TerminalDispatcher::ticket(const Database &db, const QS
         r.replies.append(QStringLiteral("na"));
         return Flow::Next;
     }
-    const auto [text6, text27] = ServerState::comandaLists(db);
-    serverLists().setComandaLists(text6, text27);
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
+    const auto [comandaList, comandaNameList] = ServerState::comandaLists(db);
+    serverLists().setComandaLists(comandaList, comandaNameList);
     deskEvents().ticketStored(QString::number(outcome.persons));
     OperatorLog::logimp(
         OperatorLog::stamped(TicketRequest::logText(t, fields, profile_.ticketLogAsReceived)));

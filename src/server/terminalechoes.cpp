@@ -48,15 +48,15 @@ void TerminalEchoes::addFields(FieldList list, const QStringList &fields) {
 }
 
 void TerminalEchoes::setListingTotals(const QString &sum, const QString &total) {
-    text17_ = sum;
-    text18_ = total;
+    listingSum_ = sum;
+    listingTotal_ = total;
     Q_EMIT changed();
 }
 
 void TerminalEchoes::reset() {
     echoes_ = {};
     fields_ = {};
-    text17_.clear();
-    text18_.clear();
+    listingSum_.clear();
+    listingTotal_.clear();
     Q_EMIT changed();
 }

@@ -15,8 +15,10 @@ struct TerminalEcho {
     QString work;      // Text1, Text3, Text5, Text7
 };
 
-// The server window's field lists.
-enum class FieldList { List1, List2, List3, List4, List5 };
+// The server window's field lists: terminal 1's tickets and values (List1), terminal 2's requests
+// (List2), terminal 3's tickets and values (List3), terminal 4's requests (List4), the orders of
+// terminals 1 and 3 (List5).
+enum class FieldList { Terminal1, Terminal2, Terminal3, Terminal4, Orders1And3 };
 
 class TerminalEchoes : public QObject {
     Q_OBJECT
@@ -34,9 +36,9 @@ class TerminalEchoes : public QObject {
     qint64 fieldsDropped(FieldList list) const { return fieldsDropped_[int(list)]; }
     void addFields(FieldList list, const QStringList &fields);
 
-    // Text17 (the running sum) and Text18 (the total with service) of the last "X".
-    const QString &Text17() const { return text17_; }
-    const QString &Text18() const { return text18_; }
+    // The running sum (Text17) and the total with service (Text18) of the last "X".
+    const QString &listingSum() const { return listingSum_; }
+    const QString &listingTotal() const { return listingTotal_; }
     void setListingTotals(const QString &sum, const QString &total);
 
     void reset();
@@ -48,8 +50,8 @@ class TerminalEchoes : public QObject {
     std::array<TerminalEcho, kTerminals> echoes_;
     std::array<QStringList, 5> fields_;
     std::array<qint64, 5> fieldsDropped_{};
-    QString text17_;
-    QString text18_;
+    QString listingSum_;
+    QString listingTotal_;
 };
 
 inline TerminalEchoes &terminalEchoes() {

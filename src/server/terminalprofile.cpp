@@ -13,9 +13,9 @@ const TerminalProfile &TerminalProfile::terminal1() {
         true,
         QStringLiteral(";"),
         true,
-        FieldList::List1,
-        FieldList::List1,
-        FieldList::List5,
+        FieldList::Terminal1,
+        FieldList::Terminal1,
+        FieldList::Orders1And3,
     };
     return p;
 }
@@ -33,9 +33,9 @@ const TerminalProfile &TerminalProfile::terminal2() {
         false,
         QStringLiteral(";;"),
         false,
-        FieldList::List2,
-        FieldList::List2,
-        FieldList::List2,
+        FieldList::Terminal2,
+        FieldList::Terminal2,
+        FieldList::Terminal2,
     };
     return p;
 }
@@ -54,8 +54,8 @@ const TerminalProfile &TerminalProfile::terminal3() {
         t.sweetsHaveSector = false;
         t.beforeSeller = QStringLiteral(";");
         t.setsConsoleOrderTime = false;
-        t.ticketFields = t.valueFields = FieldList::List3;
-        t.orderFields = FieldList::List5;
+        t.ticketFields = t.valueFields = FieldList::Terminal3;
+        t.orderFields = FieldList::Orders1And3;
         t.ticketLogAsReceived = true;
         return t;
     }();
@@ -74,7 +74,7 @@ const TerminalProfile &TerminalProfile::terminal4() {
                    S::Tenho,    S::SalesCode, S::PointOfSale,  S::KeepAlive,    S::Ticket,
                    S::Order,    S::RefreshA,  S::ComandaFirst, S::Listing,      S::DeleteLine,
                    S::Bill,     S::Values,    S::RefreshB,     S::ComandaSecond};
-        t.ticketFields = t.valueFields = t.orderFields = FieldList::List4;
+        t.ticketFields = t.valueFields = t.orderFields = FieldList::Terminal4;
         t.listingKeys = true;
         t.sellerAfterDeck = true;
         return t;

@@ -46,9 +46,9 @@ struct TerminalProfile {
     bool sweetsHaveSector = true;      // "DOCES" items carry the sector word "DOCES"
     QString beforeSeller;              // between the last item and the seller in the order's log line
     bool setsConsoleOrderTime = true;  // an order puts its time on the console
-    FieldList ticketFields = FieldList::List1;
-    FieldList valueFields = FieldList::List1;
-    FieldList orderFields = FieldList::List5;
+    FieldList ticketFields = FieldList::Terminal1;
+    FieldList valueFields = FieldList::Terminal1;
+    FieldList orderFields = FieldList::Orders1And3;
     bool listingKeys = false;  // "X" rows begin with the line's row key (what "m" sends back)
     // The field after the deck-position code is the seller of the order's log line, which then ends
     // there (no seller and code tail).

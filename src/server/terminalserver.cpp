@@ -177,7 +177,7 @@ void TerminalServer::handleMessage(int terminal, const QString &message) {
     if (!d) {
         // The kitchen display: the order list as the window's last activation built it.
         terminalEchoes().setReceived(terminal, message);
-        if (message == QStringLiteral("pedidos")) s.send(serverLists().replies().lista_cozinha);
+        if (message == QStringLiteral("pedidos")) s.send(serverLists().replies().kitchenOrderList);
         return;
     }
     const TerminalDispatcher::Result r = d->handle(PdvDb::live(), message);

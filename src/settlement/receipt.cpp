@@ -312,7 +312,7 @@ ReceiptSettings ReceiptSettings::read(const Database &db) {
     s.coverRule = isOne(Barco::field(db, Barco::coverSwitch));
     const auto copy = Parse::number(text(Barco::serviceSwitchCopy));
     s.feeBlock = copy && *copy == 2;
-    s.optionalCover = serverLists().mirrorLoaded() ? serverLists().mirror().Check6 != 0
+    s.optionalCover = serverLists().mirrorLoaded() ? serverLists().mirror().coverOptionalLine != 0
                                                    : isOne(Barco::field(db, Barco::coverOptionalLine));
     s.exitStub = console().Check4();
     return s;

@@ -64,9 +64,10 @@ ChargedKinds ChargedKinds::read(const Database &db) {
     // The server window's mirror once it has been activated; the stored rows before that.
     if (serverLists().mirrorLoaded()) {
         const SettingsMirror &m = serverLists().mirror();
-        return {{m.Check1 != 0, m.Check2 != 0, m.Check3 != 0, m.Check4 != 0},
-                m.Check5 != 0,
-                {m.Check10 != 0, m.Check11 != 0, m.Check12 != 0, m.Check13 != 0}};
+        return {{m.touristFeeFullFare != 0, m.touristFeeHalfFare != 0, m.touristFeeFree != 0,
+                 m.touristFeeCourtesy != 0},
+                m.touristFeePerVoucher != 0,
+                {m.coverFullFare != 0, m.coverHalfFare != 0, m.coverFree != 0, m.coverCourtesy != 0}};
     }
     using K = PassengerKind;
     const auto fee = [&](K kind) { return isOn(Barco::field(db, Barco::touristFeeFor(kind))); };

@@ -79,11 +79,11 @@ void ServerLists::reset() {
 RolePrinter SettingsMirror::printer(PrinterRole role) const {
     switch (role) {
         case PrinterRole::Kitchen:
-            return {role, Parse::leadingNumber(Text14) != 0, impcoz};
+            return {role, Parse::leadingNumber(kitchenPrinting) != 0, kitchenPrinter};
         case PrinterRole::Bar:
-            return {role, Parse::leadingNumber(Text15) != 0, impbar};
+            return {role, Parse::leadingNumber(barPrinting) != 0, barPrinter};
         case PrinterRole::General:
-            return {role, Text16.trimmed() == QStringLiteral("1"), impger};
+            return {role, generalPrinting.trimmed() == QStringLiteral("1"), generalPrinter};
         case PrinterRole::Reports:
         case PrinterRole::Comandas:
             break;
@@ -102,14 +102,14 @@ void ServerLists::setReplies(const ReplyLists &r) {
     Q_EMIT changed();
 }
 
-void ServerLists::setProductList(const QString &text) {
-    replies_.Text2 = text;
+void ServerLists::setProductList(const QString &productList) {
+    replies_.productList = productList;
     Q_EMIT changed();
 }
 
-void ServerLists::setComandaLists(const QString &text6, const QString &text27) {
-    replies_.Text6 = text6;
-    replies_.Text27 = text27;
+void ServerLists::setComandaLists(const QString &comandaList, const QString &comandaNameList) {
+    replies_.comandaList = comandaList;
+    replies_.comandaNameList = comandaNameList;
     Q_EMIT changed();
 }
 

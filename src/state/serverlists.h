@@ -7,10 +7,10 @@
 //  - the settings mirror (printer roles and passenger-kind switches copied from barco at every
 //    activation of the server window; state/serverstate.h rebuilds it);
 //  - the reply lists the terminals and the kitchen display fetch (rebuilt at every activation);
-//  - the hand-over of the order being printed (header, item lists, number) and the echo of the
-//    last printouts (copy lines, status label), written by the order intake (orders/orderintake.h).
-// Readers take the values as they stand: serverLists().mirror().Text14, serverLists().replies().Text2.
-// Every change emits changed(), so the window can show it.
+//  - the hand-over of the last order (header, bar items, number) and the echo of the last
+//    printouts (copy lines, status label), written by the order intake (orders/orderintake.h).
+// Readers take the values as they stand: serverLists().mirror().kitchenPrinting,
+// serverLists().replies().productList. Every change emits changed(), so the window can show it.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,19 +22,21 @@
 
 // The printer and charge settings as the server window holds them since its last activation.
 struct SettingsMirror {
-    QString Label15;  // full passage fare (barco row 1 field 3), plain text form
-    QString impbar;   // bar printer index, as text
-    QString Text15;   // bar printouts on: a number, 0 = off
-    QString impcoz;   // kitchen printer index
-    QString Text14;   // kitchen printouts on: a number, 0 = off
-    QString impger;   // general printer index (the operator log)
-    QString Text16;   // operator log printed when exactly 1
-    // Cover charge counted for: full fare, half, free, courtesy; Check6 the optional cover line.
-    int Check10 = 0, Check11 = 0, Check12 = 0, Check13 = 0, Check6 = 0;
-    // Average-consumption report counts: full fare, half, free, courtesy.
-    int Check14 = 0, Check15 = 0, Check16 = 0, Check17 = 0;
-    // Tourist fee charged for: full fare, half, free, courtesy; Check5 once per comanda.
-    int Check1 = 0, Check2 = 0, Check3 = 0, Check4 = 0, Check5 = 0;
+    QString fare;             // Label15: full passage fare (barco row 1 field 3), plain text form
+    QString barPrinter;       // impbar: bar printer index, as text
+    QString barPrinting;      // Text15: bar printouts on: a number, 0 = off
+    QString kitchenPrinter;   // impcoz: kitchen printer index
+    QString kitchenPrinting;  // Text14: kitchen printouts on: a number, 0 = off
+    QString generalPrinter;   // impger: general printer index (the operator log)
+    QString generalPrinting;  // Text16: operator log printed when exactly 1
+    // The switches, 0 or 1, by passenger kind: full fare, half fare, free, courtesy.
+    // Cover charge counted for (Check10 .. Check13), and the optional cover line (Check6).
+    int coverFullFare = 0, coverHalfFare = 0, coverFree = 0, coverCourtesy = 0, coverOptionalLine = 0;
+    // Average-consumption report counts (Check14 .. Check17).
+    int averageFullFare = 0, averageHalfFare = 0, averageFree = 0, averageCourtesy = 0;
+    // Tourist fee charged for (Check1 .. Check4), and once per comanda (Check5).
+    int touristFeeFullFare = 0, touristFeeHalfFare = 0, touristFeeFree = 0, touristFeeCourtesy = 0,
+        touristFeePerVoucher = 0;
 
     // The role as the printouts see it: kitchen and bar are on for any number other than 0, the
     // operator log only for exactly 1. Reports and comandas are not mirrored (always off here).
@@ -43,12 +45,12 @@ struct SettingsMirror {
 
 // Ready-made replies for the terminals and the kitchen display.
 struct ReplyLists {
-    QString Text2;                        // "produtos": the product list
-    QString Text4 = QStringLiteral("(");  // "clientes": the partner list
-    QString Text6;                        // "comandas": the comanda list
-    QString Text27;                       // "comandas2": the comanda list with names
-    QString Text25;                       // "locais": the service places
-    QString lista_cozinha;                // kitchen display "pedidos": the order list
+    QString productList;                        // Text2, "produtos"
+    QString partnerList = QStringLiteral("(");  // Text4, "clientes"
+    QString comandaList;                        // Text6, "comandas"
+    QString comandaNameList;                    // Text27, "comandas2": the comandas with names
+    QString placeList;                          // Text25, "locais": the service places
+    QString kitchenOrderList;                   // lista_cozinha, kitchen display "pedidos"
 };
 
 // One item of an order as the printouts take it (one entry of each of a sector's four lists).
@@ -60,21 +62,21 @@ struct OrderItem {
     friend bool operator==(const OrderItem &, const OrderItem &) = default;
 };
 
-// The order being printed, as the last intake left it, and the echo of the last printouts.
+// The last order of any terminal as the server window shows it, its buttons store it and its short
+// bar reprint prints it again, and the echo of the last printouts. The intake writes it after it
+// took the order; the papers of an order are printed from the order itself.
 struct OrderHandOver {
-    QString Text8;             // comanda line: comanda, "   Pedido num.:> ", number (or the comanda alone)
-    QString Text11;            // passenger name
-    QString Text12;            // deck-position code
-    QString Text20;            // order number taken last, plain decimal
-    QString Text21;            // comanda of the order (stored into pedidos)
-    QString Text22;            // seller (stored into pedidos)
-    QString Label7;            // seller, as printed
-    int checkalm = 0;          // 1 = lunch order
-    QList<OrderItem> kitchen;  // List6, List7, List19, List20
-    QList<OrderItem> bar;      // List13, List14, List21, List22
-    QStringList List18;        // copy lines of the last kitchen printout
-    QStringList List17;        // copy lines of the last bar printout
-    QString Label6;            // printout status: "Pedido impresso" after a printout
+    QString comandaLine;      // Text8: comanda, "   Pedido num.:> ", number (or the comanda alone)
+    QString passengerName;    // Text11
+    QString deck;             // Text12: deck-position code
+    QString orderNumber;      // Text20: order number taken last, plain decimal
+    QString comanda;          // Text21: comanda of the order (stored into pedidos)
+    QString seller;           // Text22: seller (stored into pedidos)
+    QString printedSeller;    // Label7: seller, as printed
+    QList<OrderItem> bar;     // List13, List14, List21, List22
+    QStringList kitchenCopy;  // List18: copy lines of the last kitchen printout
+    QStringList barCopy;      // List17: copy lines of the last bar printout
+    QString printStatus;      // Label6: "Pedido impresso" after a printout
 };
 
 class ServerLists : public QObject {
@@ -111,8 +113,8 @@ class ServerLists : public QObject {
     const ReplyLists &replies() const { return replies_; }
     void setReplies(const ReplyLists &r);
     // Single lists rewritten between activations (ticket from a terminal, product save).
-    void setProductList(const QString &text);                           // Text2
-    void setComandaLists(const QString &text6, const QString &text27);  // Text6, Text27
+    void setProductList(const QString &productList);
+    void setComandaLists(const QString &comandaList, const QString &comandaNameList);
 
     const OrderHandOver &handOver() const { return handOver_; }
     // Changes the hand-over in one go and tells the window (changed()).

@@ -35,31 +35,31 @@ SettingsMirror ServerState::readMirror(const Database &db) {
     SettingsMirror m;
     // The fare in the system's plain number text ("60", "62,5").
     const QVariant fare = Barco::field(db, Barco::ticketPrice);
-    m.Label15 = fare.isNull() ? QString() : Format::plainNumber(Money::fromVariant(fare));
+    m.fare = fare.isNull() ? QString() : Format::plainNumber(Money::fromVariant(fare));
     const auto bar = Barco::role(PrinterRole::Bar);
     const auto kitchen = Barco::role(PrinterRole::Kitchen);
     const auto general = Barco::role(PrinterRole::General);
-    m.impbar = text(db, bar.index);
-    m.Text15 = text(db, bar.enabled);
-    m.impcoz = text(db, kitchen.index);
-    m.Text14 = text(db, kitchen.enabled);
-    m.impger = text(db, general.index);
-    m.Text16 = text(db, general.enabled);
+    m.barPrinter = text(db, bar.index);
+    m.barPrinting = text(db, bar.enabled);
+    m.kitchenPrinter = text(db, kitchen.index);
+    m.kitchenPrinting = text(db, kitchen.enabled);
+    m.generalPrinter = text(db, general.index);
+    m.generalPrinting = text(db, general.enabled);
     using K = PassengerKind;
-    m.Check10 = check(db, Barco::coverChargedFor(K::Adulto));
-    m.Check6 = check(db, Barco::coverOptionalLine);
-    m.Check11 = check(db, Barco::coverChargedFor(K::Meia));
-    m.Check12 = check(db, Barco::coverChargedFor(K::Free));
-    m.Check13 = check(db, Barco::coverChargedFor(K::Cortesia));
-    m.Check14 = check(db, Barco::averageCounts(K::Adulto));
-    m.Check15 = check(db, Barco::averageCounts(K::Meia));
-    m.Check16 = check(db, Barco::averageCounts(K::Free));
-    m.Check17 = check(db, Barco::averageCounts(K::Cortesia));
-    m.Check1 = check(db, Barco::touristFeeFor(K::Adulto));
-    m.Check2 = check(db, Barco::touristFeeFor(K::Meia));
-    m.Check3 = check(db, Barco::touristFeeFor(K::Free));
-    m.Check4 = check(db, Barco::touristFeeFor(K::Cortesia));
-    m.Check5 = check(db, Barco::touristFeePerVoucher);
+    m.coverFullFare = check(db, Barco::coverChargedFor(K::Adulto));
+    m.coverOptionalLine = check(db, Barco::coverOptionalLine);
+    m.coverHalfFare = check(db, Barco::coverChargedFor(K::Meia));
+    m.coverFree = check(db, Barco::coverChargedFor(K::Free));
+    m.coverCourtesy = check(db, Barco::coverChargedFor(K::Cortesia));
+    m.averageFullFare = check(db, Barco::averageCounts(K::Adulto));
+    m.averageHalfFare = check(db, Barco::averageCounts(K::Meia));
+    m.averageFree = check(db, Barco::averageCounts(K::Free));
+    m.averageCourtesy = check(db, Barco::averageCounts(K::Cortesia));
+    m.touristFeeFullFare = check(db, Barco::touristFeeFor(K::Adulto));
+    m.touristFeeHalfFare = check(db, Barco::touristFeeFor(K::Meia));
+    m.touristFeeFree = check(db, Barco::touristFeeFor(K::Free));
+    m.touristFeeCourtesy = check(db, Barco::touristFeeFor(K::Cortesia));
+    m.touristFeePerVoucher = check(db, Barco::touristFeePerVoucher);
     return m;
 }
 
@@ -81,7 +81,7 @@ QString ServerState::productList(const Database &db) {
 void ServerState::productListChanged(const Database &db) {
     ServerLists &s = serverLists();
     s.setProductList(productList(db));
-    s.setComandaLists(QLatin1Char('C') + s.replies().Text6, s.replies().Text27);
+    s.setComandaLists(QLatin1Char('C') + s.replies().comandaList, s.replies().comandaNameList);
 }
 
 QString ServerState::partnerList(const Database &db, const QString &fare) {
@@ -94,8 +94,8 @@ QString ServerState::partnerList(const Database &db, const QString &fare) {
 }
 
 std::pair<QString, QString> ServerState::comandaLists(const Database &db) {
-    QString text6 = QStringLiteral("co;");
-    QString text27 = QStringLiteral("co;");
+    QString plain = QStringLiteral("co;");
+    QString named = QStringLiteral("co;");
     double total = 0;
     SqlQuery q(db,
                QStringLiteral("SELECT comanda, nome, COALESCE(passageiros, 0) + COALESCE(\"crianças\", 0) + "
@@ -104,14 +104,14 @@ std::pair<QString, QString> ServerState::comandaLists(const Database &db) {
         while (q.next()) {
             const double persons = q.value(2).toDouble();
             const QString comanda = number(q.value(0));
-            text6 += QLatin1Char(';') + comanda;
-            text27 += comanda + QStringLiteral(" - ") + q.value(1).toString() + QStringLiteral(" - ") +
-                      Format::signBlank(persons) + QLatin1Char(';');
+            plain += QLatin1Char(';') + comanda;
+            named += comanda + QStringLiteral(" - ") + q.value(1).toString() + QStringLiteral(" - ") +
+                     Format::signBlank(persons) + QLatin1Char(';');
             total += persons;
         }
     }
-    return {QLatin1Char('(') + text6 + QStringLiteral(";*") + Format::signBlank(total) + QLatin1Char(')'),
-            QLatin1Char('(') + text27 + QLatin1Char('*') + Format::signBlank(total) + QLatin1Char(')')};
+    return {QLatin1Char('(') + plain + QStringLiteral(";*") + Format::signBlank(total) + QLatin1Char(')'),
+            QLatin1Char('(') + named + QLatin1Char('*') + Format::signBlank(total) + QLatin1Char(')')};
 }
 
 QString ServerState::placeList(const Database &db) {
@@ -138,17 +138,12 @@ QString ServerState::kitchenOrderList(const Database &db) {
 void ServerState::rebuild(const Database &db) {
     const SettingsMirror m = readMirror(db);
     ReplyLists r;
-    r.Text4 = partnerList(db, m.Label15);
-    r.lista_cozinha = kitchenOrderList(db);
-    r.Text2 = productList(db);
-    std::tie(r.Text6, r.Text27) = comandaLists(db);
-    r.Text25 = placeList(db);
+    r.partnerList = partnerList(db, m.fare);
+    r.kitchenOrderList = kitchenOrderList(db);
+    r.productList = productList(db);
+    std::tie(r.comandaList, r.comandaNameList) = comandaLists(db);
+    r.placeList = placeList(db);
     ServerLists &s = serverLists();
     s.setMirror(m);
     s.setReplies(r);
-}
-
-void ServerState::activate(const Database &db) {
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen.clear(); });
-    rebuild(db);
 }

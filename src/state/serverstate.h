@@ -3,7 +3,7 @@
 // settings mirror of barco and the reply lists of the terminals and the kitchen display. The
 // start-up builds it before the first port listens; every save of what it mirrors (settings, day
 // values, partners, tickets) calls ServerState::rebuild(db), so nothing waits for the server window
-// to be opened; the window calls ServerState::activate(db) whenever it becomes the active window.
+// to be opened; the window rebuilds it whenever it becomes the active window.
 // A product save rebuilds the product list with productList(db), a terminal ticket the comanda
 // lists with comandaLists(db).
 #include <QString>
@@ -16,8 +16,6 @@ class Database;
 namespace ServerState {
 // The mirror and every reply list, read afresh.
 void rebuild(const Database &db);
-// The whole activation: rebuild(), and the kitchen items of the hand-over emptied.
-void activate(const Database &db);
 
 SettingsMirror readMirror(const Database &db);
 
@@ -28,7 +26,7 @@ QString productList(const Database &db);
 void productListChanged(const Database &db);
 // "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
 QString partnerList(const Database &db, const QString &fare);
-// Text6 "(co;; 101; 102;* 5)" and Text27 "(co; 101 - MARIA -  3;...;* 5)".
+// The comanda list "(co;; 101; 102;* 5)" and the list with names "(co; 101 - MARIA -  3;...;* 5)".
 std::pair<QString, QString> comandaLists(const Database &db);
 // "%,PROA,POPA%", or empty without a service place.
 QString placeList(const Database &db);

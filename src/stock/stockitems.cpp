@@ -81,7 +81,7 @@ void StockItems::refreshTerminalLists(const Database &db) {
     if (q.exec())
         while (q.next()) lunch += stockText(q.value(0)) + QLatin1Char(';');
     ServerLists &s = serverLists();
-    s.setComandaLists(s.replies().Text6 + lunch, s.replies().Text27);
+    s.setComandaLists(s.replies().comandaList + lunch, s.replies().comandaNameList);
 }
 
 StockItemRegister::StockItemRegister(const Database &db) : db_(db) {}

@@ -229,7 +229,7 @@ TEST_F(StartupTest, SettingsSavedAfterTheStartUpAreInForceAtOnce) {
         "passageiros, \"Preço\", data) VALUES (500, 'ANA', 12, 0, '09/03/2024', 2, 0, '2024-03-09')"));
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
     ASSERT_TRUE(serverLists().mirrorLoaded());
-    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12;* 2)");
+    EXPECT_EQ(serverLists().replies().comandaList, "(co;; 12;* 2)");
 
     DayValuesForm day(DayValuesForm::Kind::Acerto);
     day.load(db());

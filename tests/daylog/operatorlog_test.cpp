@@ -62,12 +62,12 @@ TEST_F(OperatorLogTest, OnceMirroredTheLogPrinterFollowsTheServerWindow) {
     serverLists().reset();
     generalPrinterOn();
     SettingsMirror m;
-    m.impger = QStringLiteral("0");
-    m.Text16 = QStringLiteral("0");  // switched off at the last activation, on in barco since
+    m.generalPrinter = QStringLiteral("0");
+    m.generalPrinting = QStringLiteral("0");  // switched off at the last activation, on in barco since
     serverLists().setMirror(m);
     OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
     EXPECT_TRUE(printers->documents().isEmpty());
-    m.Text16 = QStringLiteral("1");
+    m.generalPrinting = QStringLiteral("1");
     serverLists().setMirror(m);
     OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
     EXPECT_EQ(lastLines(), QStringList(Format::shortTime(Clock::time()) + " Backup efetuado"));

@@ -88,11 +88,11 @@ TEST_F(OrderIntakeTest, OneOrderIsNumberedStoredLoggedPrintedAndPushed) {
     EXPECT_EQ(r.pushes, 2);
 
     const OrderHandOver &h = serverLists().handOver();
-    EXPECT_EQ(h.Text20, "8");
-    EXPECT_EQ(h.Text21, "3");
-    EXPECT_EQ(h.Label6, "Pedido impresso");
-    EXPECT_EQ(h.List18.size(), 10);
-    EXPECT_EQ(h.List17.size(), 9);
+    EXPECT_EQ(h.orderNumber, "8");
+    EXPECT_EQ(h.comanda, "3");
+    EXPECT_EQ(h.printStatus, "Pedido impresso");
+    EXPECT_EQ(h.kitchenCopy.size(), 10);
+    EXPECT_EQ(h.barCopy.size(), 9);
 }
 
 TEST_F(OrderIntakeTest, EachOrderStartsFromAnEmptyHandOver) {
@@ -166,7 +166,7 @@ TEST_F(OrderIntakeTest, TheOrderScreenPrintsItsOwnPapersWithoutPushOrHandOver) {
     EXPECT_EQ(paper[0], "  Comanda .. :    12   Pedido num.:>  1");
     EXPECT_EQ(paper[4], "  Vendedor :CAIXA1  : Boreste");
     EXPECT_TRUE(pushed.isEmpty());
-    EXPECT_TRUE(serverLists().handOver().Text20.isEmpty());
+    EXPECT_TRUE(serverLists().handOver().orderNumber.isEmpty());
     // No bar item, bar switch on: the bar copy still gets its 16 filler lines.
     EXPECT_EQ(console().List2(), QStringList(16, "   "));
     EXPECT_EQ(r.kitchen.copyLines.size(), 9);
@@ -176,10 +176,17 @@ TEST_F(OrderIntakeTest, TheShortBarReprintUsesTheLastOrder) {
     IncomingOrder o = terminalOrder();
     o.lunch = true;
     ASSERT_TRUE(OrderIntake::take(db(), o).stored);
+    // An order of the order screen is no order of the server window: the reprint passes it by.
+    IncomingOrder screen;
+    screen.source = IncomingOrder::Source::Screen;
+    screen.comanda = QStringLiteral("12");
+    screen.bar = {{"2", "SUCO"}};
+    ASSERT_TRUE(OrderIntake::take(db(), screen).stored);
     printers->clear();
     const OrderPaperResult r = OrderIntake::reprintBarShort();
     EXPECT_EQ(r.print, RolePrint::Printed);
     const QStringList paper = lastLines();
+    EXPECT_EQ(paper[0], "  Comanda .. :   3   Pedido num.:> 1");
     EXPECT_EQ(paper[3], "  Hora :14:05:09  -  ");
     EXPECT_TRUE(paper.contains("    1 - COCA"));
     EXPECT_EQ(r.copyLines[7], "    1 - COCA");

@@ -22,10 +22,10 @@ class OrdersTest : public LiveDbTest {
         printers = RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")},
                                               QStringLiteral("Bar"));
         SettingsMirror m = serverLists().mirror();
-        m.impbar = QStringLiteral("0");
-        m.Text15 = bar ? QStringLiteral("1") : QStringLiteral("0");
-        m.impcoz = QStringLiteral("1");
-        m.Text14 = kitchen ? QStringLiteral("1") : QStringLiteral("0");
+        m.barPrinter = QStringLiteral("0");
+        m.barPrinting = bar ? QStringLiteral("1") : QStringLiteral("0");
+        m.kitchenPrinter = QStringLiteral("1");
+        m.kitchenPrinting = kitchen ? QStringLiteral("1") : QStringLiteral("0");
         serverLists().setMirror(m);
     }
     static bool exec(const QString &sql, const QVariantList &values = {}) { return db().exec(sql, values); }

@@ -28,10 +28,10 @@ class ReportMenuTest : public LiveDbTest {
     }
     void counting(int full, int half, int free, int courtesy) {
         SettingsMirror m = serverLists().mirror();
-        m.Check14 = full;
-        m.Check15 = half;
-        m.Check16 = free;
-        m.Check17 = courtesy;
+        m.averageFullFare = full;
+        m.averageHalfFare = half;
+        m.averageFree = free;
+        m.averageCourtesy = courtesy;
         serverLists().setMirror(m);
     }
     ReportRun plan(const QString &button) {

@@ -107,11 +107,11 @@ TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
 
     send(1, "B;a;b;;c");
     send(2, "B;x;");
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List1), QStringList({"a", "b", ""}));
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List2), QStringList({"x"}));
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal1), QStringList({"a", "b", ""}));
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal2), QStringList({"x"}));
     send(1, "X;12");
     EXPECT_EQ(terminalEchoes().echo(1).sent, "XX,2 - SUCO;12>,1 - PIZZA;38>55,00>");
-    EXPECT_EQ(terminalEchoes().Text18(), "55,00");
+    EXPECT_EQ(terminalEchoes().listingTotal(), "55,00");
 }
 
 TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
@@ -232,7 +232,7 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         EXPECT_TRUE(console().List1().first().endsWith(";pedido recusado, " + c.why))
             << console().List1().first().toStdString();
     }
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 9);  // only the order that fits
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }
 
 TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
@@ -252,10 +252,10 @@ TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
     const QVariantList expected{77,     "AGENCIA", "ANA",        2,           1, 0, 3, "COBRAR", 62.5, 10, 0,
                                 "pago", 0,         "2024-01-15", "15/01/2024"};
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(q.value(i).toString(), expected[i].toString()) << i;
-    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12; 13; 14; 20;* 11)");
+    EXPECT_EQ(serverLists().replies().comandaList, "(co;; 12; 13; 14; 20;* 11)");
     EXPECT_EQ(desk, QStringList("11"));
     EXPECT_EQ(terminalEchoes().echo(1).sent, "ok 11");
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List1).size(), 16);
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal1).size(), 16);
 
     // Comanda 12 has a ticket: it is changed, its back2 and open flag kept; unknown flags store the
     // negative modes; an empty price stores 0.
@@ -275,7 +275,7 @@ TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
 }
 
 TEST_F(DispatcherTest, TicketsThatCannotBeStoredChangeNothing) {
-    const QString before = serverLists().replies().Text6;
+    const QString before = serverLists().replies().comandaList;
     const struct {
         QString message;
         QString log;
@@ -294,7 +294,7 @@ TEST_F(DispatcherTest, TicketsThatCannotBeStoredChangeNothing) {
     }
     EXPECT_EQ(count("passagens"), 3);
     EXPECT_EQ(db().scalar("SELECT nome FROM passagens WHERE comanda = 13").toString(), "BETO");
-    EXPECT_EQ(serverLists().replies().Text6, before);
+    EXPECT_EQ(serverLists().replies().comandaList, before);
 }
 
 TEST_F(DispatcherTest, AShortTicketWritesOnlyTheColumnsItCarries) {

@@ -78,10 +78,11 @@ TEST_F(ExternalOrderTest, APortionAndADrinkAreTakenInLikeATerminalOrder) {
     // One kitchen and one bar paper, the comanda alone in their comanda line, no option or observation.
     ASSERT_EQ(printers->documents().size(), 2);
     const OrderHandOver &h = serverLists().handOver();
-    EXPECT_EQ(h.Text8, "12");
-    EXPECT_EQ(h.Text11, "ANA");
-    EXPECT_EQ(h.Label7, "JOAO");
-    EXPECT_EQ(h.kitchen, QList<OrderItem>({{"1", "BATATA", "Sem", "sem"}}));
+    EXPECT_EQ(h.comandaLine, "12");
+    EXPECT_EQ(h.passengerName, "ANA");
+    EXPECT_EQ(h.printedSeller, "JOAO");
+    EXPECT_TRUE(h.kitchenCopy.contains("    1 - BATATA - Sem - sem"))
+        << h.kitchenCopy.join('\n').toStdString();
     EXPECT_EQ(h.bar, QList<OrderItem>({{"2", "COCA", "Sem", "sem"}}));
     const QStringList kitchenPaper = printers->documents().first().lines();
     EXPECT_TRUE(kitchenPaper.contains("  Comanda .. :   12")) << kitchenPaper.join('\n').toStdString();
@@ -90,7 +91,7 @@ TEST_F(ExternalOrderTest, APortionAndADrinkAreTakenInLikeATerminalOrder) {
     // No terminal hears about it; terminal 1's received box shows the text and the desk re-reads.
     EXPECT_EQ(terminalEchoes().echo(1).sent, "");
     EXPECT_EQ(terminalEchoes().echo(1).received, text);
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 10);
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 10);
     EXPECT_EQ(deskReloads, 1);
 }
 

@@ -70,13 +70,13 @@ TEST_F(OrderRequestTest, AnOrderIsStoredLoggedPrintedAndAnswered) {
     EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
     EXPECT_EQ(console().Text12(), "14:05:09");
     const OrderHandOver &h = serverLists().handOver();
-    EXPECT_EQ(h.Text21, "14");
-    EXPECT_EQ(h.Text11, "CONCEIÇÃO");
-    EXPECT_EQ(h.Text12, "bor");
+    EXPECT_EQ(h.comanda, "14");
+    EXPECT_EQ(h.passengerName, "CONCEIÇÃO");
+    EXPECT_EQ(h.deck, "bor");
     EXPECT_EQ(h.bar, QList<OrderItem>({{"2", "COCA", "Sem", "gelo"}}));
     EXPECT_EQ(terminalEchoes().echo(1).sent, "ok");
     EXPECT_EQ(terminalEchoes().echo(1).work, order.chopped(2));
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 14);
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 14);
 }
 
 TEST_F(OrderRequestTest, AProductOrComandaNamedTwiceIsPricedAndBookedOnEveryLine) {
@@ -118,8 +118,8 @@ TEST_F(OrderRequestTest, WithoutADeckCodeTheLastCompleteItemGivesTheComanda) {
         EXPECT_EQ(db().scalar("SELECT comanda FROM pedidos ORDER BY pedido_numero DESC LIMIT 1").toString(),
                   "14")
             << t;
-        EXPECT_EQ(serverLists().handOver().Text21, "14") << t;
-        EXPECT_TRUE(serverLists().handOver().Text8.startsWith("14   Pedido num.:> ")) << t;
+        EXPECT_EQ(serverLists().handOver().comanda, "14") << t;
+        EXPECT_TRUE(serverLists().handOver().comandaLine.startsWith("14   Pedido num.:> ")) << t;
     }
     EXPECT_EQ(db().scalar("SELECT count(*) FROM consumo WHERE ticketconsumo = '14'").toInt(), 2);
 }

@@ -82,11 +82,11 @@ class TerminalTest : public OrdersTest {
     // Reply lists as an activation would leave them.
     static void someReplyLists() {
         ReplyLists r;
-        r.Text2 = "(;COCA;5,00;BEBIDA;)";
-        r.Text4 = "*Em branco;0;passagem;60;*";
-        r.Text6 = "(co;; 12;* 3)";
-        r.Text27 = "(co; 12 - ANA -  3;* 3)";
-        r.Text25 = "%,PROA%";
+        r.productList = "(;COCA;5,00;BEBIDA;)";
+        r.partnerList = "*Em branco;0;passagem;60;*";
+        r.comandaList = "(co;; 12;* 3)";
+        r.comandaNameList = "(co; 12 - ANA -  3;* 3)";
+        r.placeList = "%,PROA%";
         serverLists().setReplies(r);
     }
     // The printers of the papers printed so far, in order.

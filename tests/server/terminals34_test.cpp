@@ -55,7 +55,7 @@ TEST_F(Terminals34Test, RequestsAnswerAsTerminalsThreeAndFourExpect) {
     EXPECT_TRUE(serverLists().list(3).contains("14:05:09;m?1;"));
     EXPECT_EQ(serverLists().list(4).last(), "14:05:09;B;a;");
     EXPECT_EQ(terminalEchoes().echo(4).sent, "XX,00>");
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List4), QStringList("a"));
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal4), QStringList("a"));
 }
 
 TEST_F(Terminals34Test, TheRowKeyOfALineDeletion) {
@@ -121,15 +121,15 @@ TEST_F(Terminals34Test, OrdersOfTerminalsThreeAndFour) {
     EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
     EXPECT_EQ(console().Text12(), "");
     EXPECT_EQ(terminalEchoes().echo(3).sent, "ok");
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List5).size(), 14);
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 14);
 
     // Terminal 4 logs the field after the deck code as the seller and stops there.
     console().setList1({});
     EXPECT_EQ(send(4, order), QStringList("ok"));
     EXPECT_EQ(console().List1(), QStringList("14:05 T-4;C-12;2-BATATA;Sem;sem;1-COCA;Sem;gelo;JOAO;"));
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List4).size(), 15);
-    EXPECT_EQ(serverLists().handOver().Label7, "JOAO");
-    EXPECT_EQ(serverLists().handOver().Text12, "pop");
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal4).size(), 15);
+    EXPECT_EQ(serverLists().handOver().printedSeller, "JOAO");
+    EXPECT_EQ(serverLists().handOver().deck, "pop");
     console().setList1({});
     EXPECT_EQ(send(4, "P;a;b;12;1;COCA;Sem;sem;pop;0x"), QStringList("ok"));
     EXPECT_EQ(console().List1(), QStringList("14:05 T-4;C-12;1-COCA;Sem;sem;"));
@@ -142,7 +142,7 @@ TEST_F(Terminals34Test, OrdersOfTerminalsThreeAndFour) {
               1);
     EXPECT_EQ(db().scalar("SELECT comanda FROM pedidos ORDER BY pedido_numero DESC LIMIT 1").toString(),
               "14");
-    EXPECT_EQ(serverLists().handOver().Text21, "14");
+    EXPECT_EQ(serverLists().handOver().comanda, "14");
     EXPECT_EQ(count("pedidos"), 4);
 }
 
@@ -160,8 +160,8 @@ TEST_F(Terminals34Test, TerminalFoursZPrintsTheLastOrdersBarPaperAgain) {
 TEST_F(Terminals34Test, TicketsOfTerminalThreeLogTheComandaAsReceived) {
     EXPECT_EQ(send(3, "T;x;y;77;AGENCIA;Ana;02;1;0;3;true;62,50;z;10,00;020;pag;"), QStringList("ok 11"));
     EXPECT_EQ(console().List1(), QStringList("14:05Ter.3 abriu com.:020-2 Pas:Ana-"));
-    EXPECT_EQ(serverLists().replies().Text6, "(co;; 12; 13; 14; 20;* 11)");
-    EXPECT_EQ(terminalEchoes().fields(FieldList::List3).size(), 16);
+    EXPECT_EQ(serverLists().replies().comandaList, "(co;; 12; 13; 14; 20;* 11)");
+    EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal3).size(), 16);
     console().setList1({});
     EXPECT_EQ(send(4, "T;x;y;78;;bia;1;0;0;0;true;;z;;21;;"), QStringList("ok 12"));
     EXPECT_EQ(console().List1(), QStringList("14:05Ter.4 abriu com.:21-1 Pas:bia-"));

@@ -220,7 +220,7 @@ TEST_F(TerminalServerTest, TerminalsThreeAndFourAndTheKitchenDisplayTalkOverThei
     EXPECT_EQ(t4.ask("z", 2), "na");
 
     ReplyLists r = serverLists().replies();
-    r.lista_cozinha = "LC;1;12;JOAO;)";
+    r.kitchenOrderList = "LC;1;12;JOAO;)";
     serverLists().setReplies(r);
     ASSERT_TRUE(display.connectTo(port(5)));
     display.socket.write("Pedidos");  // letter case counts: no reply
@@ -260,14 +260,14 @@ TEST_F(PortServicesTest, AResetRequestDropsTheNamedTerminalAndTheServiceListensA
     ASSERT_TRUE(t3.connectTo(port(3)));
     ASSERT_TRUE(waitUntil([&] { return server.socket(3).state() == PortSocket::Connected; }));
     ASSERT_TRUE(reset.connectTo(resetPort()));
-    ASSERT_TRUE(waitUntil([&] { return services().Label10() == "Conectado"; }));
+    ASSERT_TRUE(waitUntil([&] { return services().connectionState() == "Conectado"; }));
 
     for (const QByteArray out : {"99", "501", "abc"}) tell(reset, services().resetSocket(), out);
     EXPECT_TRUE(reset.received.isEmpty());
     EXPECT_EQ(services().resetSocket().state(), PortSocket::Connected);
 
     EXPECT_EQ(reset.ask("300", 8), "resetado");
-    EXPECT_EQ(services().Text23(), "300");
+    EXPECT_EQ(services().resetPort(), "300");
     EXPECT_TRUE(services().resetPending());
     EXPECT_TRUE(waitUntil([&] { return reset.socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(waitUntil([&] { return t3.socket.state() == QAbstractSocket::UnconnectedState; }));
@@ -275,8 +275,8 @@ TEST_F(PortServicesTest, AResetRequestDropsTheNamedTerminalAndTheServiceListensA
     EXPECT_EQ(terminalStates().serverLabel(3).caption, "Conectado");  // left to the next tick
 
     ASSERT_TRUE(waitUntil([&] { return services().resetSocket().state() == PortSocket::Listening; }));
-    EXPECT_EQ(services().Label10(), "desconectado");
-    EXPECT_EQ(services().Text23(), "");
+    EXPECT_EQ(services().connectionState(), "desconectado");
+    EXPECT_EQ(services().resetPort(), "");
 
     // A number in the range that names no terminal still gets its reply.
     Peer again;
@@ -302,12 +302,12 @@ TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
     Peer count;
     ASSERT_TRUE(count.connectTo(countPort()));
     tell(count, services().countSocket(), "PASSA");
-    EXPECT_EQ(services().Text24(), "PASSA");
+    EXPECT_EQ(services().lastCountRequest(), "PASSA");
     EXPECT_EQ(count.ask("passa", 7), "passa;6");
-    EXPECT_EQ(services().Text24(), "valeu");
+    EXPECT_EQ(services().lastCountRequest(), "valeu");
     ASSERT_TRUE(exec("INSERT INTO passagens (comanda, passageiros) VALUES (30, 4)"));
     EXPECT_EQ(count.ask("passa", 8), "passa;10");
-    EXPECT_EQ(services().resp(), "passa;10");
+    EXPECT_EQ(services().lastCount(), "passa;10");
 
     tell(count, services().countSocket(), "desc");
     EXPECT_TRUE(waitUntil([&] { return count.socket.state() == QAbstractSocket::UnconnectedState; }));
@@ -540,7 +540,7 @@ TEST_F(TerminalServerTest, AnOrderPausedAsOnDeckAtTheProgramsOwnWaits) {
 
 TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {
     ReplyLists r = serverLists().replies();
-    r.lista_cozinha = "LC;" + QString(256 * 1024, 'x') + ")";
+    r.kitchenOrderList = "LC;" + QString(256 * 1024, 'x') + ")";
     serverLists().setReplies(r);
     // A kitchen display that asks and asks and never reads, with a small receive buffer.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

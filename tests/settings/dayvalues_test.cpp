@@ -142,8 +142,8 @@ TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
         form.box(Form::Mask1) = kind == Form::Kind::Escuna ? "30,00" : "32,50";
         ASSERT_TRUE(form.store(db()));
         const QString fare = kind == Form::Kind::Escuna ? "30" : "32,5";
-        EXPECT_EQ(serverLists().mirror().Label15, fare);
-        EXPECT_TRUE(serverLists().replies().Text4.endsWith("passagem;" + fare + ";*"))
-            << serverLists().replies().Text4.toStdString();
+        EXPECT_EQ(serverLists().mirror().fare, fare);
+        EXPECT_TRUE(serverLists().replies().partnerList.endsWith("passagem;" + fare + ";*"))
+            << serverLists().replies().partnerList.toStdString();
     }
 }

@@ -111,10 +111,10 @@ TEST_F(OptionListsTest, APlaceAddedOrDeletedReachesTheTerminalsAtOnce) {
     OptionListEditor places(db(), K::Locais);
     add(places, "", "PROA");
     add(places, "", "POPA");
-    EXPECT_EQ(serverLists().replies().Text25, "%,PROA,POPA%");
+    EXPECT_EQ(serverLists().replies().placeList, "%,PROA,POPA%");
     ScriptedDialogs dialogs;
     dialogs.expect("Excluir item ?", MsgResult::Yes);
     ASSERT_TRUE(places.remove(1));  // "PROA", the list being in name order
-    EXPECT_EQ(serverLists().replies().Text25, "%,POPA%");
+    EXPECT_EQ(serverLists().replies().placeList, "%,POPA%");
     serverLists().reset();
 }

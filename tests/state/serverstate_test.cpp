@@ -51,28 +51,26 @@ TEST_F(ServerStateTest, ActivationBuildsEveryListAsTheTerminalsExpectThem) {
     ASSERT_TRUE(
         exec(QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, hora, bac) "
                             "VALUES (1, 101, 'JOAO', '14:05:09', 0)")));
-    serverLists().changeHandOver([](OrderHandOver &h) { h.kitchen = {{"1", "BATATA"}}; });
 
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     const ReplyLists &r = serverLists().replies();
-    EXPECT_EQ(r.Text4, "*Em branco;0;ANA; 10;BRUNO; 12.5;passagem;60;*");
-    EXPECT_EQ(r.Text6, "(co;; 101; 102;* 5)");
-    EXPECT_EQ(r.Text27, "(co; 101 - MARIA -  3; 102 - JOAO -  2;* 5)");
-    EXPECT_EQ(r.Text25, "%,PROA,POPA%");
-    EXPECT_EQ(r.lista_cozinha, "LC; 1; 101;JOAO;14:05:09; 0;)");
-    EXPECT_EQ(r.Text2, "(;)");
-    EXPECT_TRUE(serverLists().handOver().kitchen.isEmpty());
+    EXPECT_EQ(r.partnerList, "*Em branco;0;ANA; 10;BRUNO; 12.5;passagem;60;*");
+    EXPECT_EQ(r.comandaList, "(co;; 101; 102;* 5)");
+    EXPECT_EQ(r.comandaNameList, "(co; 101 - MARIA -  3; 102 - JOAO -  2;* 5)");
+    EXPECT_EQ(r.placeList, "%,PROA,POPA%");
+    EXPECT_EQ(r.kitchenOrderList, "LC; 1; 101;JOAO;14:05:09; 0;)");
+    EXPECT_EQ(r.productList, "(;)");
 
     // Empty tables give the empty forms; a fare with decimals is written with a comma.
     freshRoot();
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 62.5}}));
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     const ReplyLists &e = serverLists().replies();
-    EXPECT_EQ(e.Text4, "*Em branco;0;passagem;62,5;*");
-    EXPECT_EQ(e.Text6, "(co;;* 0)");
-    EXPECT_EQ(e.Text27, "(co;* 0)");
-    EXPECT_EQ(e.Text25, "");
-    EXPECT_EQ(e.lista_cozinha, "LC;)");
+    EXPECT_EQ(e.partnerList, "*Em branco;0;passagem;62,5;*");
+    EXPECT_EQ(e.comandaList, "(co;;* 0)");
+    EXPECT_EQ(e.comandaNameList, "(co;* 0)");
+    EXPECT_EQ(e.placeList, "");
+    EXPECT_EQ(e.kitchenOrderList, "LC;)");
 }
 
 TEST_F(ServerStateTest, MirrorTakesTheSettingsOnlyAtActivation) {
@@ -86,20 +84,21 @@ TEST_F(ServerStateTest, MirrorTakesTheSettingsOnlyAtActivation) {
                                         {Barco::averageCounts(K::Cortesia), 1},
                                         {Barco::touristFeeFor(K::Adulto), 1},
                                         {Barco::touristFeePerVoucher, 1}}));
-    ServerState::activate(db());
+    ServerState::rebuild(db());
     SettingsMirror m = serverLists().mirror();
-    EXPECT_EQ(m.impcoz, "2");
-    EXPECT_EQ(m.Text14, "1");
-    EXPECT_EQ(m.impbar, "1");
-    EXPECT_EQ(m.Text15, "0");
+    EXPECT_EQ(m.kitchenPrinter, "2");
+    EXPECT_EQ(m.kitchenPrinting, "1");
+    EXPECT_EQ(m.barPrinter, "1");
+    EXPECT_EQ(m.barPrinting, "0");
     EXPECT_TRUE(m.printer(PrinterRole::Kitchen).enabled);
     EXPECT_FALSE(m.printer(PrinterRole::Bar).enabled);
     EXPECT_TRUE(m.printer(PrinterRole::General).enabled);
-    EXPECT_EQ(std::tuple(m.Check10, m.Check11, m.Check6, m.Check17, m.Check16, m.Check1, m.Check2, m.Check5),
+    EXPECT_EQ(std::tuple(m.coverFullFare, m.coverHalfFare, m.coverOptionalLine, m.averageCourtesy,
+                         m.averageFree, m.touristFeeFullFare, m.touristFeeHalfFare, m.touristFeePerVoucher),
               std::tuple(0, 1, 1, 1, 0, 1, 0, 1));
 
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 0}}));
-    EXPECT_EQ(serverLists().mirror().Text14, "1");  // a saved change waits for the next activation
-    ServerState::activate(db());
-    EXPECT_EQ(serverLists().mirror().Text14, "0");
+    EXPECT_EQ(serverLists().mirror().kitchenPrinting, "1");  // a saved change waits for the next activation
+    ServerState::rebuild(db());
+    EXPECT_EQ(serverLists().mirror().kitchenPrinting, "0");
 }

@@ -196,7 +196,7 @@ TEST_F(ProductRegisterTest, AFailedRepricingKeepsNothingAndTheTypedProduct) {
     EXPECT_FALSE(r.salvar(typed("SUCO")));
     EXPECT_EQ(r.state(), State::New);
     EXPECT_EQ(count("produtos"), 0);
-    EXPECT_EQ(serverLists().replies().Text2, "");  // the terminals were not touched
+    EXPECT_EQ(serverLists().replies().productList, "");  // the terminals were not touched
 }
 
 TEST_F(ProductRegisterTest, SearchFindsTheFirstNameBeginningWithTheText) {
@@ -251,11 +251,11 @@ TEST_F(ProductRegisterTest, SavesAndDeletesRebuildTheProductListAndMarkTheComand
     r.load();
     r.novo();
     ASSERT_TRUE(r.salvar(typed("PASTEL", "12", "ALMOÇO")));
-    EXPECT_EQ(serverLists().replies().Text2, "(;COCA;5,50;BEBIDA;PASTEL;12,00;PORÇOES;)");
+    EXPECT_EQ(serverLists().replies().productList, "(;COCA;5,50;BEBIDA;PASTEL;12,00;PORÇOES;)");
     EXPECT_EQ(dropped, (QList<int>{1, 2, 3, 4}));
     r.novo();
     ASSERT_TRUE(r.salvar(typed("SUCO")));
-    EXPECT_EQ(serverLists().replies().Text6, "CC(co;;* 0)");
+    EXPECT_EQ(serverLists().replies().comandaList, "CC(co;;* 0)");
 
     ASSERT_TRUE(r.search("PASTEL"));
     ASSERT_TRUE(r.modificar());
@@ -269,7 +269,7 @@ TEST_F(ProductRegisterTest, SavesAndDeletesRebuildTheProductListAndMarkTheComand
     }
     EXPECT_EQ(r.state(), State::Browse);
     EXPECT_EQ(currentName(r), "COCA");
-    EXPECT_EQ(serverLists().replies().Text2, "(;COCA;5,50;BEBIDA;SUCO;6,00;BEBIDA;)");
+    EXPECT_EQ(serverLists().replies().productList, "(;COCA;5,50;BEBIDA;SUCO;6,00;BEBIDA;)");
     EXPECT_EQ(dropped.size(), 12);
 }
 

@@ -129,20 +129,20 @@ TEST_F(StockItemsTest, SaveRebuildsTheTerminalProductListAndMarksTheComandaList)
     StockItemRegister r = opened();
     ASSERT_TRUE(r.novo());
     ASSERT_TRUE(r.salvar(named("LEITE")));
-    EXPECT_EQ(serverLists().replies().Text2, "(;X;15,00;PORÇOES;Y;5,50;BEBIDA;Z;30,00;BEBIDA;)");
-    EXPECT_EQ(serverLists().replies().Text6, "Cco;; 101X;");
-    EXPECT_EQ(serverLists().replies().Text27, "co; 101 - ANA -  2;");
+    EXPECT_EQ(serverLists().replies().productList, "(;X;15,00;PORÇOES;Y;5,50;BEBIDA;Z;30,00;BEBIDA;)");
+    EXPECT_EQ(serverLists().replies().comandaList, "Cco;; 101X;");
+    EXPECT_EQ(serverLists().replies().comandaNameList, "co; 101 - ANA -  2;");
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(r.modificar());
         ASSERT_TRUE(r.salvar(named("LEITE")));
     }
-    EXPECT_EQ(serverLists().replies().Text6, "CCCco;; 101X;X;X;");
+    EXPECT_EQ(serverLists().replies().comandaList, "CCCco;; 101X;X;X;");
 
     // A delete leaves the lists alone.
     serverLists().setProductList("(;)");
     ASSERT_TRUE(r.modificar());
     ASSERT_TRUE(r.apagar());
-    EXPECT_EQ(serverLists().replies().Text2, "(;)");
+    EXPECT_EQ(serverLists().replies().productList, "(;)");
 }
 
 TEST_F(StockItemsTest, ProductListWithoutProductsAndAPriceBelowOne) {
@@ -150,12 +150,12 @@ TEST_F(StockItemsTest, ProductListWithoutProductsAndAPriceBelowOne) {
     StockItemRegister r = opened();
     ASSERT_TRUE(r.novo());
     ASSERT_TRUE(r.salvar(named("LEITE")));
-    EXPECT_EQ(serverLists().replies().Text2, "(;)");
-    EXPECT_EQ(serverLists().replies().Text6, "Cco;");
+    EXPECT_EQ(serverLists().replies().productList, "(;)");
+    EXPECT_EQ(serverLists().replies().comandaList, "Cco;");
     addProduct("BALA", 0.5, "DOCES");
     ASSERT_TRUE(r.modificar());
     ASSERT_TRUE(r.salvar(named("LEITE")));
-    EXPECT_EQ(serverLists().replies().Text2, "(;BALA;,50;ACESSORIOS;)");
+    EXPECT_EQ(serverLists().replies().productList, "(;BALA;,50;ACESSORIOS;)");
 }
 
 TEST_F(StockItemsTest, RenameCarriesTheRecipesUnlessAnotherItemKeepsTheOldName) {

@@ -344,14 +344,14 @@ TEST_F(PartnersTest, ASavedPartnerIsInTheTerminalsListAtOnce) {
     serverLists().reset();
     r.novo();
     ASSERT_TRUE(r.salvar(named("AGÊNCIA AZUL")));
-    EXPECT_TRUE(serverLists().replies().Text4.contains(";AGÊNCIA AZUL;"))
-        << serverLists().replies().Text4.toStdString();
+    EXPECT_TRUE(serverLists().replies().partnerList.contains(";AGÊNCIA AZUL;"))
+        << serverLists().replies().partnerList.toStdString();
 
     serverLists().reset();
     editAt(r, "AGÊNCIA AZUL");
     PartnerRegister::Boxes b = r.shownBoxes();
     b.cliente = "AGÊNCIA VERDE";
     ASSERT_TRUE(r.salvar(b));
-    EXPECT_TRUE(serverLists().replies().Text4.contains(";AGÊNCIA VERDE;"));
-    EXPECT_FALSE(serverLists().replies().Text4.contains("AZUL"));
+    EXPECT_TRUE(serverLists().replies().partnerList.contains(";AGÊNCIA VERDE;"));
+    EXPECT_FALSE(serverLists().replies().partnerList.contains("AZUL"));
 }

@@ -210,12 +210,12 @@ TEST_F(TicketDeletionTest, AFailurePartWayRemovesNothing) {
 TEST_F(TicketDeletionTest, ADeletedComandaLeavesTheTerminalsComandaListsAtOnce) {
     dayWithNeighbours();
     ServerState::rebuild(db());
-    ASSERT_TRUE(serverLists().replies().Text6.contains(" 7;"));
+    ASSERT_TRUE(serverLists().replies().comandaList.contains(" 7;"));
     ScriptedDialogs dialogs;
     dialogs.expect(kDeleteQuestion, MsgResult::OK);
     ASSERT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Deleted);
     const auto [text6, text27] = ServerState::comandaLists(db());
     EXPECT_FALSE(text6.contains(" 7;")) << text6.toStdString();
-    EXPECT_EQ(serverLists().replies().Text6, text6);
-    EXPECT_EQ(serverLists().replies().Text27, text27);
+    EXPECT_EQ(serverLists().replies().comandaList, text6);
+    EXPECT_EQ(serverLists().replies().comandaNameList, text27);
 }

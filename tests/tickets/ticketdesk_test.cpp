@@ -447,6 +447,6 @@ TEST_F(TicketDeskTest, ASavedTicketIsInTheTerminalsComandaListsAtOnce) {
     ASSERT_EQ(count("passagens"), 1);
     const auto [text6, text27] = ServerState::comandaLists(db());
     EXPECT_TRUE(text27.contains("12 - JOAO")) << text27.toStdString();
-    EXPECT_EQ(serverLists().replies().Text6, text6);
-    EXPECT_EQ(serverLists().replies().Text27, text27);
+    EXPECT_EQ(serverLists().replies().comandaList, text6);
+    EXPECT_EQ(serverLists().replies().comandaNameList, text27);
 }

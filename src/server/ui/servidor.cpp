@@ -281,12 +281,13 @@ QWidget *servidor::buildStatePanel() {
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     // What is typed into the three boxes is the hand-over the buttons work on.
-    connect(Text20, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = t; }); });
+    connect(Text20, &QLineEdit::textEdited, this, [](const QString &t) {
+        serverLists().changeHandOver([&](OrderHandOver &h) { h.orderNumber = t; });
+    });
     connect(Text21, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text21 = t; }); });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.comanda = t; }); });
     connect(Text22, &QLineEdit::textEdited, this,
-            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.Text22 = t; }); });
+            [](const QString &t) { serverLists().changeHandOver([&](OrderHandOver &h) { h.seller = t; }); });
     auto *external = new QFormLayout;
     textoexterno = box(order, "textoexterno", false);
     textoexterno->setPlaceholderText(QStringLiteral("P;...;comanda;quantidade;produto;...;local;vendedor;"));
@@ -335,43 +336,44 @@ void servidor::showLists() {
 
 void servidor::showState() {
     const SettingsMirror &m = serverLists().mirror();
-    Label15->setText(m.Label15);
-    setBoxText(impbar, m.impbar);
-    setBoxText(Text15, m.Text15);
-    setBoxText(impcoz, m.impcoz);
-    setBoxText(Text14, m.Text14);
-    setBoxText(impger, m.impger);
-    setBoxText(Text16, m.Text16);
+    Label15->setText(m.fare);
+    setBoxText(impbar, m.barPrinter);
+    setBoxText(Text15, m.barPrinting);
+    setBoxText(impcoz, m.kitchenPrinter);
+    setBoxText(Text14, m.kitchenPrinting);
+    setBoxText(impger, m.generalPrinter);
+    setBoxText(Text16, m.generalPrinting);
     const std::pair<QCheckBox *, int> checks[] = {
-        {Check1, m.Check1},   {Check2, m.Check2},   {Check3, m.Check3},   {Check4, m.Check4},
-        {Check5, m.Check5},   {Check6, m.Check6},   {Check10, m.Check10}, {Check11, m.Check11},
-        {Check12, m.Check12}, {Check13, m.Check13}, {Check14, m.Check14}, {Check15, m.Check15},
-        {Check16, m.Check16}, {Check17, m.Check17},
+        {Check1, m.touristFeeFullFare}, {Check2, m.touristFeeHalfFare},   {Check3, m.touristFeeFree},
+        {Check4, m.touristFeeCourtesy}, {Check5, m.touristFeePerVoucher}, {Check6, m.coverOptionalLine},
+        {Check10, m.coverFullFare},     {Check11, m.coverHalfFare},       {Check12, m.coverFree},
+        {Check13, m.coverCourtesy},     {Check14, m.averageFullFare},     {Check15, m.averageHalfFare},
+        {Check16, m.averageFree},       {Check17, m.averageCourtesy},
     };
     for (const auto &[c, v] : checks) c->setChecked(v != 0);
 
     const ReplyLists &r = serverLists().replies();
-    setBoxText(Text2, r.Text2);
-    setBoxText(Text4, r.Text4);
-    setBoxText(Text6, r.Text6);
-    setBoxText(Text27, r.Text27);
-    setBoxText(Text25, r.Text25);
-    setBoxText(lista_cozinha, r.lista_cozinha);
+    setBoxText(Text2, r.productList);
+    setBoxText(Text4, r.partnerList);
+    setBoxText(Text6, r.comandaList);
+    setBoxText(Text27, r.comandaNameList);
+    setBoxText(Text25, r.placeList);
+    setBoxText(lista_cozinha, r.kitchenOrderList);
 
     const OrderHandOver &h = serverLists().handOver();
-    setBoxText(Text20, h.Text20);
-    setBoxText(Text21, h.Text21);
-    setBoxText(Text22, h.Text22);
-    setBoxText(Text8, h.Text8);
-    setBoxText(Text11, h.Text11);
-    setBoxText(Text12, h.Text12);
-    Label7->setText(h.Label7);
-    Label6->setText(h.Label6);
+    setBoxText(Text20, h.orderNumber);
+    setBoxText(Text21, h.comanda);
+    setBoxText(Text22, h.seller);
+    setBoxText(Text8, h.comandaLine);
+    setBoxText(Text11, h.passengerName);
+    setBoxText(Text12, h.deck);
+    Label7->setText(h.printedSeller);
+    Label6->setText(h.printStatus);
     QFont f = Label6->font();
-    f.setBold(!h.Label6.isEmpty());  // the status ends bold after a printout
+    f.setBold(!h.printStatus.isEmpty());  // the status ends bold after a printout
     Label6->setFont(f);
-    List18->setLines(h.List18);
-    List17->setLines(h.List17);
+    List18->setLines(h.kitchenCopy);
+    List17->setLines(h.barCopy);
 }
 
 void servidor::showEvent(QShowEvent *event) {
@@ -380,18 +382,18 @@ void servidor::showEvent(QShowEvent *event) {
 }
 
 void servidor::activation() {
-    ServerState::activate(PdvDb::live());
+    ServerState::rebuild(PdvDb::live());
 }
 
 void servidor::Command11_Click() {
     const QString number = QString::number(OrderNumbering::next(PdvDb::live()));
-    serverLists().changeHandOver([&](OrderHandOver &h) { h.Text20 = number; });
+    serverLists().changeHandOver([&](OrderHandOver &h) { h.orderNumber = number; });
 }
 
 void servidor::Command12_Click() {
     const OrderHandOver &h = serverLists().handOver();
-    const int number = int(Parse::leadingNumber(h.Text20));
-    if (OrderNumbering::store(PdvDb::live(), {number, h.Text21, h.Text22}))
+    const int number = int(Parse::leadingNumber(h.orderNumber));
+    if (OrderNumbering::store(PdvDb::live(), {number, h.comanda, h.seller}))
         serverLists().notifyOrderStored(number);
 }
 
@@ -421,23 +423,23 @@ void servidor::showTerminals() {
         setBoxText(echoes[t - 1][2], e.echo(t).work);
     }
     setBoxText(txtReceber5, e.echo(5).received);
-    setBoxText(Text17, e.Text17());
-    setBoxText(Text18, e.Text18());
-    const std::pair<LineList *, FieldList> fields[] = {{List1, FieldList::List1},
-                                                       {List2, FieldList::List2},
-                                                       {List3, FieldList::List3},
-                                                       {List4, FieldList::List4},
-                                                       {List5, FieldList::List5}};
+    setBoxText(Text17, e.listingSum());
+    setBoxText(Text18, e.listingTotal());
+    const std::pair<LineList *, FieldList> fields[] = {{List1, FieldList::Terminal1},
+                                                       {List2, FieldList::Terminal2},
+                                                       {List3, FieldList::Terminal3},
+                                                       {List4, FieldList::Terminal4},
+                                                       {List5, FieldList::Orders1And3}};
     for (const auto &[list, which] : fields)
         list->sync(e.fields(which), e.fieldsDropped(which), shownFieldsDropped_[int(which)], false);
 }
 
 void servidor::showServices() {
     const PortServices &s = terminals_->services();
-    Label10->setText(s.Label10());
-    setBoxText(Text23, s.Text23());
-    setBoxText(Text24, s.Text24());
-    setBoxText(resp, s.resp());
+    Label10->setText(s.connectionState());
+    setBoxText(Text23, s.resetPort());
+    setBoxText(Text24, s.lastCountRequest());
+    setBoxText(resp, s.lastCount());
 }
 
 void servidor::Command13_Click() {

@@ -120,7 +120,7 @@ TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
 TEST_F(VendaTest, F5PrintsTheBillAndImprimiPedidoTheWholeOrder) {
     printers = RecordingPrinters::install({"Cozinha"}, "Cozinha");
     SettingsMirror mirror;
-    mirror.impcoz = "0";
+    mirror.kitchenPrinter = "0";
     serverLists().setMirror(mirror);
     venda &w = forms().venda();
     ASSERT_TRUE(activate(&w));

@@ -217,7 +217,7 @@ struct Terminal {
             IniSettings::setValue(servicePortKey(s), 0);
         EXPECT_TRUE(PdvDb::live().exec(
             "INSERT INTO passagens (numerodoticket, nome, comanda, passageiros) VALUES (500, 'ANA', 12, 2)"));
-        ServerState::activate(PdvDb::live());
+        ServerState::rebuild(PdvDb::live());
         server.start();
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, quint16(server.socket(1).localPort()));

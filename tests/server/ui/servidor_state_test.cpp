@@ -59,7 +59,7 @@ TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).enabled, 0}}));
     w.sair->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(serverLists().mirror().Text14, "1");
+    EXPECT_EQ(serverLists().mirror().kitchenPrinting, "1");
     w.show();
     processPendingEvents();
     EXPECT_EQ(w.Text14->text(), "0");
@@ -109,7 +109,7 @@ TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
     terminalStates().show(2, true);
     EXPECT_EQ(w.Label2->text(), "Conectado");
     terminalEchoes().setReceived(1, "S;***");
-    terminalEchoes().addFields(FieldList::List5, {"P", "a"});
+    terminalEchoes().addFields(FieldList::Orders1And3, {"P", "a"});
     processPendingEvents();
     EXPECT_EQ(w.txtReceber->text(), "S;***");
     EXPECT_EQ(w.List5->count(), 2);
@@ -127,7 +127,7 @@ TEST_F(ServidorStateTest, TerminalsThreeToFiveHaveTheirBoxesAndResetButtons) {
     terminalEchoes().setReceived(4, "X;12");
     terminalEchoes().setSent(3, "ok");
     terminalEchoes().setReceived(5, "pedidos");
-    terminalEchoes().addFields(FieldList::List4, {"T", "a", "b"});
+    terminalEchoes().addFields(FieldList::Terminal4, {"T", "a", "b"});
     processPendingEvents();
     EXPECT_EQ(w.txtReceber4->text(), "X;12");
     EXPECT_EQ(w.txtEnviar3->text(), "ok");

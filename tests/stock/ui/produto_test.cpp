@@ -86,7 +86,7 @@ TEST_F(ProdutoTest, NewProductByKeysIsStoredAndSairGivesTheConsoleBack) {
     EXPECT_EQ(listed(w), (QStringList{"SUCO", "AGUA", "COCA"}));
     EXPECT_EQ(db().scalar("SELECT bac1 FROM produtos WHERE produto = 'COCA'").toInt(), 3);
     EXPECT_EQ(db().scalar("SELECT opcao FROM produtos WHERE produto = 'COCA'").toInt(), 0);
-    EXPECT_EQ(serverLists().replies().Text2, "(;SUCO;5,00;BEBIDA;AGUA;5,00;BEBIDA;COCA;6,50;BEBIDA;)");
+    EXPECT_EQ(serverLists().replies().productList, "(;SUCO;5,00;BEBIDA;AGUA;5,00;BEBIDA;COCA;6,50;BEBIDA;)");
 
     QTest::mouseClick(w.sair, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
