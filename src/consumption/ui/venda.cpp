@@ -34,10 +34,6 @@
 #include "state/saledates.h"
 #include "state/serverlists.h"
 
-::venda &Forms::venda() {
-    return form<::venda>();
-}
-
 namespace {
 const QColor kComandaPanel(255, 128, 255);
 

@@ -20,10 +20,6 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/openers.h"
 
-::importa &Forms::importa() {
-    return form<::importa>();
-}
-
 // A grid's rows, read from the opened copy as the grid shows them (the model fetches in steps while
 // the grid scrolls), with the amount columns in the currency format. Nothing is editable.
 class ArchivedGridModel : public QSqlQueryModel {

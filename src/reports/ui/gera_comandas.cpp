@@ -15,10 +15,6 @@
 #include "platform/ui/openers.h"
 #include "reports/cardgenerator.h"
 
-gera_comandas &Forms::gera_comandas() {
-    return form<::gera_comandas>();
-}
-
 namespace {
 // Fields of ger_com.dll are separated by ";", so the texts cannot hold one.
 const QString kNoSemicolon = QStringLiteral("O caractere ; não pode ser usado.");

@@ -24,10 +24,6 @@
 #include "state/connectionsettings.h"
 #include "state/session.h"
 
-Configuracao &Forms::configuracao() {
-    return form<Configuracao>();
-}
-
 namespace {
 struct RoleControls {
     const char *check, *checkCaption, *combo, *alterar, *teste, *index;
@@ -351,7 +347,7 @@ void Configuracao::Command15_Click() {
 }
 
 void Configuracao::Command16_Click() {
-    showModal(&forms().locais());
+    showModal(&forms().form<locais>());
     // Back from the editor: this window takes the focus again and shows the rows as stored.
     raise();
     activateWindow();

@@ -27,10 +27,6 @@
 #include "platform/ui/forms.h"
 #include "state/session.h"
 
-::ENTRADAS &Forms::ENTRADAS() {
-    return form<::ENTRADAS>();
-}
-
 namespace {
 const QColor kWaiting(255, 128, 128);
 const QColor kLocked(192, 255, 192);

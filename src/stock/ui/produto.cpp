@@ -23,10 +23,6 @@
 #include "platform/ui/openers.h"
 #include "registers/ui/registerfields.h"
 
-::produto &Forms::produto() {
-    return form<::produto>();
-}
-
 namespace {
 QStringList rowTexts(const ProductRow &p) {
     return {QString::number(p.codigo), p.produto, Format::currency(p.valorVenda), p.observ};

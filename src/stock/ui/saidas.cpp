@@ -21,10 +21,6 @@
 #include "platform/ui/forms.h"
 #include "state/session.h"
 
-::saidas &Forms::saidas() {
-    return form<::saidas>();
-}
-
 namespace {
 const QColor kSalmon(255, 128, 128);
 const QColor kLightGreen(192, 255, 192);

@@ -30,10 +30,6 @@
 #include "tickets/ui/aviso.h"
 #include "tickets/ui/credit.h"
 
-::venda1 &Forms::venda1() {
-    return form<::venda1>();
-}
-
 namespace {
 using Ctl = TicketDesk::Ctl;
 using Mode = TicketDesk::Mode;

@@ -27,7 +27,7 @@ class GeraComandasTest : public RecordingPrinterTest {
         ASSERT_TRUE(i.save(logoPath));
         ASSERT_TRUE((CardSettings{"ESCUNA", "Linha 1\nLinha 2", "", "/nada/menu.png"}.save()));
     }
-    gera_comandas &win() { return forms().gera_comandas(); }
+    gera_comandas &win() { return forms().form<gera_comandas>(); }
     QString logoPath;
 };
 }  // namespace

@@ -33,7 +33,7 @@ class ProdutoTest : public OrdersTest {
                  {name, number, price}));
     }
     produto &opened() {
-        produto &w = forms().produto();
+        produto &w = forms().form<produto>();
         showFromMenu(&consoleWindow, &w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         return w;
