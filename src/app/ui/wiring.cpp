@@ -9,9 +9,9 @@
 #include "data/schema.h"
 #include "export/archivedupload.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/sabores.h"
+#include "state/ui/openers.h"
 #include "stock/ui/frmMain.h"
 #include "tickets/ui/partnerwindow.h"
 

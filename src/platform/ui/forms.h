@@ -4,7 +4,7 @@
 //
 // The registry names no window: a caller that includes a window's header asks for it by its type,
 //     forms().form<venda1>().show();
-// and a subsystem that needs another's window goes through its opener (platform/ui/openers.h).
+// and a subsystem that needs another's window goes through its opener (state/ui/openers.h).
 #include <QObject>
 #include <QPointer>
 #include <QSet>

@@ -17,12 +17,12 @@
 #include "platform/printer.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
 #include "settings/ui/locais.h"
 #include "state/connectionsettings.h"
 #include "state/session.h"
+#include "state/ui/openers.h"
 
 namespace {
 struct RoleControls {

@@ -23,10 +23,10 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "registers/ui/typeahead.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
+#include "state/ui/openers.h"
 #include "tickets/ui/aviso.h"
 #include "tickets/ui/credit.h"
 

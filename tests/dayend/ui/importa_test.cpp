@@ -13,7 +13,7 @@
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"

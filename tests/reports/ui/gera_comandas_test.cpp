@@ -8,9 +8,9 @@
 
 #include "platform/dataroot.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "reports/cardgenerator.h"
 #include "reports/ui/gera_comandas.h"
+#include "state/ui/openers.h"
 #include "support/qt_print.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"

@@ -9,7 +9,7 @@
 
 #include "orders/orders_fixture.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "stock/ui/produto.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"

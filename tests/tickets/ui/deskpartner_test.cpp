@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "support/ui/windows.h"
 #include "tickets/desk_fixture.h"
 #include "tickets/ui/partnerwindow.h"
