@@ -439,15 +439,15 @@ struct ShownWindows {
     ShownWindows() {
         static const bool wired = (wireWindows(), true);
         (void)wired;
-        forms().servidor().show();
-        forms().start().show();
+        forms().form<servidor>().show();
+        forms().form<start>().show();
         QCoreApplication::processEvents();
     }
     ~ShownWindows() {
         forms().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    int port(int terminal) { return forms().servidor().terminals().socket(terminal).localPort(); }
+    int port(int terminal) { return forms().form<servidor>().terminals().socket(terminal).localPort(); }
 };
 
 // Only the day's first `orders` orders kept, with their lines.

@@ -109,7 +109,7 @@ int main(int argc, char **argv) {
 
     // Closing a window during the start-up must not end the program; the start-up turns this back on.
     QApplication::setQuitOnLastWindowClosed(false);
-    forms().inicio().show();
+    forms().form<inicio>().show();
     const int rc = app.exec();
     forms().unloadAll();
     PdvDb::closeLive();

@@ -40,7 +40,7 @@ const QList<int> &ReservationsBoard::grid2Widths() {
 }
 
 ReservationsBoard::ReservationsBoard(QObject *parent)
-    : QObject(parent), m_sync(QString::fromLatin1(OutsideProgram::syncKey())) {
+    : QObject(parent), sync_(QString::fromLatin1(OutsideProgram::syncKey())) {
     reservas.setInterval(100);
     Timer2.setInterval(5000);
     connect(&reservas, &QTimer::timeout, this, &ReservationsBoard::reservas_Timer);
@@ -48,25 +48,25 @@ ReservationsBoard::ReservationsBoard(QObject *parent)
 }
 
 void ReservationsBoard::setInternet(bool ticked) {
-    if (ticked == m_internet) return;
-    m_internet = ticked;
+    if (ticked == internet_) return;
+    internet_ = ticked;
     Check2_Click();
     Q_EMIT changed();
 }
 
 void ReservationsBoard::Check2_Click() {
-    if (m_internet) {
-        if (!m_sync.start()) {
+    if (internet_) {
+        if (!sync_.start()) {
             // The switch reads off when the program cannot run; the board has nothing to wait for.
-            qCWarning(lcBoard) << "synchronisation not started:" << m_sync.errorString();
-            m_internet = false;
+            qCWarning(lcBoard) << "synchronisation not started:" << sync_.errorString();
+            internet_ = false;
             reservas.stop();
             return;
         }
         reservas.setInterval(1);
         reservas.start();
     } else {
-        m_sync.stop();
+        sync_.stop();
         reservas.stop();
     }
 }
@@ -93,7 +93,7 @@ bool ReservationsBoard::atualizagrid_Click() {
     label33Green = true;
 
     // The board is emptied first, so that reservations gone from the table leave it.
-    m_rows.clear();
+    rows_.clear();
     bool ok = false;
     int found = 0;
     SqlQuery q(PdvDb::live(), querySql());
@@ -102,7 +102,7 @@ bool ReservationsBoard::atualizagrid_Click() {
         while (q.next()) {
             QStringList row{QString()};
             for (const char *column : kColumns) row.append(q.value(QString::fromLatin1(column)).toString());
-            m_rows.append(row);
+            rows_.append(row);
             ++found;
         }
         // A read that breaks off half way is a failure too; the rows read so far stay.
@@ -133,7 +133,7 @@ bool ReservationsBoard::atualizagrid_Click() {
 }
 
 void ReservationsBoard::Timer2_Timer() {
-    if (!m_internet) return;
+    if (!internet_) return;
     bool isNumber = false;
     int cursor = console().Text3().trimmed().toInt(&isNumber);
     // A cursor that holds no number yet (the design text) starts from the first entry.
@@ -147,7 +147,7 @@ void ReservationsBoard::Timer2_Timer() {
 
 QString ReservationsBoard::querySql() const {
     const QString walk = Schema::table(TableId::reservas).selectOrderedSql();
-    if (!m_nameOrder) return walk;
+    if (!nameOrder_) return walk;
     // Same columns; name order, reservations of one name in table order.
     return walk.left(walk.lastIndexOf(QStringLiteral(" ORDER BY "))) +
            QStringLiteral(" ORDER BY \"nome\", rowid");

@@ -24,10 +24,10 @@ class ReservationsBoard : public QObject {
     explicit ReservationsBoard(QObject *parent = nullptr);
 
     // Grid1 without its header row: one row of columnCount cells per reservation.
-    const QList<QStringList> &rows() const { return m_rows; }
+    const QList<QStringList> &rows() const { return rows_; }
 
-    bool internet() const { return m_internet; }  // Check2 " Internet"
-    bool synchronising() const { return m_sync.isRunning(); }
+    bool internet() const { return internet_; }  // Check2 " Internet"
+    bool synchronising() const { return sync_.isRunning(); }
     // Changes the switch; a change runs Check2_Click, as the check box does whoever changes it.
     void setInternet(bool ticked);
 
@@ -51,8 +51,8 @@ class ReservationsBoard : public QObject {
     bool atualizagrid_Click();
     // The board's query (Data4): table order until the validator asks for a list in name order,
     // then name order for good.
-    bool nameOrder() const { return m_nameOrder; }
-    void setNameOrder() { m_nameOrder = true; }
+    bool nameOrder() const { return nameOrder_; }
+    void setNameOrder() { nameOrder_ = true; }
     // The query the board reads reservas with, in its present order.
     QString querySql() const;
     void Timer2_Timer();
@@ -68,8 +68,8 @@ class ReservationsBoard : public QObject {
     void dayLogSelected(int row);
 
   private:
-    QList<QStringList> m_rows;
-    bool m_internet = false;
-    bool m_nameOrder = false;
-    OutsideProgram m_sync;
+    QList<QStringList> rows_;
+    bool internet_ = false;
+    bool nameOrder_ = false;
+    OutsideProgram sync_;
 };

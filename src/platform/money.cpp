@@ -112,20 +112,20 @@ Money Money::fromVariant(const QVariant &value) {
 }
 
 Money Money::times(double factor, Rounding rounding) const {
-    return Money(scaleRounded(m_units, decompose(factor), rounding));
+    return Money(scaleRounded(units_, decompose(factor), rounding));
 }
 
 Money Money::percent(double p, Rounding rounding) const {
     Decimal d = decompose(p);
     d.exponent -= 2;
-    return Money(scaleRounded(m_units, d, rounding));
+    return Money(scaleRounded(units_, d, rounding));
 }
 
 Money Money::rounded(int decimals, Rounding rounding) const {
     if (decimals >= 4) return *this;
     if (decimals < 0) decimals = 0;
     const i128 step = pow10(4 - decimals);
-    return Money(saturate(roundDiv(m_units, step, rounding) * step));
+    return Money(saturate(roundDiv(units_, step, rounding) * step));
 }
 
 qint64 roundToInteger(double value, Rounding rounding) {

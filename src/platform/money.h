@@ -26,14 +26,14 @@ class Money {
     // fromDouble; text in the C locale ("12.5") as stored by SQLite.
     static Money fromVariant(const QVariant &value);
 
-    constexpr qint64 units() const { return m_units; }
-    double toDouble() const { return static_cast<double>(m_units) / Scale; }
+    constexpr qint64 units() const { return units_; }
+    double toDouble() const { return static_cast<double>(units_) / Scale; }
     // For binding into a REAL column.
     QVariant toVariant() const { return QVariant(toDouble()); }
 
-    constexpr bool isZero() const { return m_units == 0; }
-    constexpr bool isNegative() const { return m_units < 0; }
-    constexpr Money abs() const { return Money(m_units < 0 ? -m_units : m_units); }
+    constexpr bool isZero() const { return units_ == 0; }
+    constexpr bool isNegative() const { return units_ < 0; }
+    constexpr Money abs() const { return Money(units_ < 0 ? -units_ : units_); }
 
     // This amount times a decimal factor (a quantity, 1.1, 0.1 ...), the factor taken as the decimal
     // its double stands for, the exact product rounded to four decimals.
@@ -43,23 +43,23 @@ class Money {
     // Rounded to `decimals` places (0..4), still as an amount.
     Money rounded(int decimals, Rounding rounding) const;
 
-    constexpr Money operator-() const { return Money(-m_units); }
-    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    constexpr Money operator*(qint64 n) const { return Money(m_units * n); }
+    constexpr Money operator-() const { return Money(-units_); }
+    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
+    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+    constexpr Money operator*(qint64 n) const { return Money(units_ * n); }
     constexpr Money &operator+=(Money o) {
-        m_units += o.m_units;
+        units_ += o.units_;
         return *this;
     }
     constexpr Money &operator-=(Money o) {
-        m_units -= o.m_units;
+        units_ -= o.units_;
         return *this;
     }
     constexpr auto operator<=>(const Money &) const = default;
 
   private:
-    constexpr explicit Money(qint64 units) : m_units(units) {}
-    qint64 m_units = 0;
+    constexpr explicit Money(qint64 units) : units_(units) {}
+    qint64 units_ = 0;
 };
 
 constexpr Money operator*(qint64 n, Money m) {

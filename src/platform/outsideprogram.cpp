@@ -37,58 +37,58 @@ QString cannotStart(const QString &program, const QString &why) {
 }  // namespace
 
 OutsideProgram::OutsideProgram(const QString &settingsKey, QObject *parent)
-    : QObject(parent), m_key(settingsKey) {}
+    : QObject(parent), key_(settingsKey) {}
 
 OutsideProgram::~OutsideProgram() {
     stop();
 }
 
 QStringList OutsideProgram::command() const {
-    return commandFor(m_key);
+    return commandFor(key_);
 }
 
 bool OutsideProgram::start() {
-    m_error.clear();
+    error_.clear();
     if (isRunning()) return true;
     const QStringList cmd = command();
     if (cmd.isEmpty()) {
-        m_error = notConfigured(m_key);
-        qCWarning(lcPrograms).noquote() << m_error;
+        error_ = notConfigured(key_);
+        qCWarning(lcPrograms).noquote() << error_;
         return false;
     }
-    delete m_process;
-    m_process = new QProcess(this);
-    m_process->setWorkingDirectory(DataRoot::path());
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    m_process->start(cmd.first(), cmd.mid(1));
-    if (!m_process->waitForStarted(5000)) {
-        m_error = cannotStart(cmd.first(), m_process->errorString());
-        qCWarning(lcPrograms).noquote() << m_error;
-        delete m_process;
-        m_process = nullptr;
+    delete process_;
+    process_ = new QProcess(this);
+    process_->setWorkingDirectory(DataRoot::path());
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->start(cmd.first(), cmd.mid(1));
+    if (!process_->waitForStarted(5000)) {
+        error_ = cannotStart(cmd.first(), process_->errorString());
+        qCWarning(lcPrograms).noquote() << error_;
+        delete process_;
+        process_ = nullptr;
         return false;
     }
-    qCInfo(lcPrograms) << "started" << cmd << "pid" << m_process->processId();
+    qCInfo(lcPrograms) << "started" << cmd << "pid" << process_->processId();
     return true;
 }
 
 void OutsideProgram::stop() {
     if (!isRunning()) return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(2000)) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
+    process_->terminate();
+    if (!process_->waitForFinished(2000)) {
+        process_->kill();
+        process_->waitForFinished(2000);
     }
-    qCInfo(lcPrograms) << "stopped" << m_process->program();
+    qCInfo(lcPrograms) << "stopped" << process_->program();
 }
 
 bool OutsideProgram::isRunning() const {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    return process_ && process_->state() != QProcess::NotRunning;
 }
 
 qint64 OutsideProgram::processId() const {
-    return isRunning() ? m_process->processId() : 0;
+    return isRunning() ? process_->processId() : 0;
 }
 
 bool OutsideProgram::startDetached(const QString &settingsKey, QString *error) {

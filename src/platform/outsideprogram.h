@@ -30,13 +30,13 @@ class OutsideProgram : public QObject {
     void stop();
     bool isRunning() const;
     qint64 processId() const;
-    QString errorString() const { return m_error; }
+    QString errorString() const { return error_; }
 
     // Starts the program on its own, not tied to this program's life (nothing stops it later).
     static bool startDetached(const QString &settingsKey, QString *error = nullptr);
 
   private:
-    QString m_key;
-    QProcess *m_process = nullptr;
-    QString m_error;
+    QString key_;
+    QProcess *process_ = nullptr;
+    QString error_;
 };

@@ -57,128 +57,127 @@ void PortSocket::refuse(QTcpSocket *s, int port, const QString &why) {
     r.since = 0;
 }
 
-PortSocket::PortSocket(QObject *parent)
-    : QObject(parent), m_idle(new QTimer(this)), m_retry(new QTimer(this)) {
-    m_idle->setSingleShot(true);
-    connect(m_idle, &QTimer::timeout, this, &PortSocket::idleLimitReached);
-    m_retry->setSingleShot(true);
-    m_retry->setInterval(kListenRetryMs);
-    connect(m_retry, &QTimer::timeout, this, [this] {
-        if (m_state == Closed) bind(m_retryPort);
+PortSocket::PortSocket(QObject *parent) : QObject(parent), idle_(new QTimer(this)), retry_(new QTimer(this)) {
+    idle_->setSingleShot(true);
+    connect(idle_, &QTimer::timeout, this, &PortSocket::idleLimitReached);
+    retry_->setSingleShot(true);
+    retry_->setInterval(kListenRetryMs);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        if (state_ == Closed) bind(retryPort_);
     });
 }
 
 PortSocket::~PortSocket() {
-    if (m_peer) m_peer->abort();
+    if (peer_) peer_->abort();
 }
 
 int PortSocket::localPort() const {
-    if (m_server) return m_server->serverPort();
-    if (m_peer) return m_peer->localPort();
+    if (server_) return server_->serverPort();
+    if (peer_) return peer_->localPort();
     return 0;
 }
 
 QString PortSocket::peerAddress() const {
-    return m_peer && m_state == Connected ? plainAddress(m_peer->peerAddress()) : QString();
+    return peer_ && state_ == Connected ? plainAddress(peer_->peerAddress()) : QString();
 }
 
 bool PortSocket::listen(int port) {
     close();
-    m_error.clear();
+    error_.clear();
     if (port < 0 || port > 65535) {
-        m_error = tr("Porta %1 inválida").arg(port);
+        error_ = tr("Porta %1 inválida").arg(port);
         reportListenFailure();
         return false;
     }
-    m_retriesLeft = kListenRetries;
+    retriesLeft_ = kListenRetries;
     return bind(port);
 }
 
 bool PortSocket::bind(int port) {
-    m_allow = PeerAllowList::fromSettings();
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &PortSocket::takePendingConnections);
-    if (!m_server->listen(QHostAddress::Any, static_cast<quint16>(port))) {
-        const bool inUse = m_server->serverError() == QAbstractSocket::AddressInUseError;
-        m_error = tr("Porta %1 não pode ser aberta: %2").arg(port).arg(m_server->errorString());
+    allow_ = PeerAllowList::fromSettings();
+    server_ = new QTcpServer(this);
+    connect(server_, &QTcpServer::newConnection, this, &PortSocket::takePendingConnections);
+    if (!server_->listen(QHostAddress::Any, static_cast<quint16>(port))) {
+        const bool inUse = server_->serverError() == QAbstractSocket::AddressInUseError;
+        error_ = tr("Porta %1 não pode ser aberta: %2").arg(port).arg(server_->errorString());
         reportListenFailure();
         dropServer();
         // Often only for a moment (a connection of the port still closing): try again soon rather
         // than at the owner's next supervision.
-        if (inUse && m_retriesLeft > 0) {
-            --m_retriesLeft;
-            m_retryPort = port;
-            m_retry->start();
+        if (inUse && retriesLeft_ > 0) {
+            --retriesLeft_;
+            retryPort_ = port;
+            retry_->start();
         }
         return false;
     }
-    m_state = Listening;
-    m_error.clear();
-    m_loggedFailure.clear();
-    m_boundPort = m_server->serverPort();
-    qCDebug(lcTcp) << "listening on port" << m_boundPort;
+    state_ = Listening;
+    error_.clear();
+    loggedFailure_.clear();
+    boundPort_ = server_->serverPort();
+    qCDebug(lcTcp) << "listening on port" << boundPort_;
     return true;
 }
 
 bool PortSocket::listenAgain(int port) {
-    return listen(port == 0 && m_boundPort > 0 ? m_boundPort : port);
+    return listen(port == 0 && boundPort_ > 0 ? boundPort_ : port);
 }
 
 void PortSocket::close() {
-    m_retry->stop();
+    retry_->stop();
     dropServer();
     dropPeer();
-    m_state = Closed;
+    state_ = Closed;
 }
 
 void PortSocket::setIdleLimit(int ms) {
-    m_idleMs = qMax(0, ms);
-    if (m_state == Connected && m_idleMs > 0)
-        m_idle->start(m_idleMs);
+    idleMs_ = qMax(0, ms);
+    if (state_ == Connected && idleMs_ > 0)
+        idle_->start(idleMs_);
     else
-        m_idle->stop();
+        idle_->stop();
 }
 
 bool PortSocket::send(const QString &text) {
-    if (m_state != Connected || !m_peer) {
-        m_error = tr("Nenhuma conexão aberta na porta");
+    if (state_ != Connected || !peer_) {
+        error_ = tr("Nenhuma conexão aberta na porta");
         return false;
     }
-    m_peer->write(Cp1252::encode(text));
-    if (m_peer->bytesToWrite() <= kMaxUnsent) return true;
-    qCWarning(lcTcp).noquote() << "port" << m_peer->localPort() << "dropped"
-                               << plainAddress(m_peer->peerAddress()) << "- it leaves its replies unread ("
-                               << m_peer->bytesToWrite() << "bytes waiting)";
+    peer_->write(Cp1252::encode(text));
+    if (peer_->bytesToWrite() <= kMaxUnsent) return true;
+    qCWarning(lcTcp).noquote() << "port" << peer_->localPort() << "dropped"
+                               << plainAddress(peer_->peerAddress()) << "- it leaves its replies unread ("
+                               << peer_->bytesToWrite() << "bytes waiting)";
     abortPeer();
-    m_state = m_server ? Listening : Error;
-    m_error = tr("Conexão encerrada: o terminal não lê as respostas");
+    state_ = server_ ? Listening : Error;
+    error_ = tr("Conexão encerrada: o terminal não lê as respostas");
     emit peerClosed();
     return false;
 }
 
 void PortSocket::takePendingConnections() {
     // A handler of connected() or peerClosed() may close the port: the listener goes with it.
-    while (m_server) {
-        QTcpSocket *s = m_server->nextPendingConnection();
+    while (server_) {
+        QTcpSocket *s = server_->nextPendingConnection();
         if (!s) break;
-        const int port = m_server->serverPort();
+        const int port = server_->serverPort();
         const QString address = plainAddress(s->peerAddress());
-        if (!m_allow.allows(s->peerAddress())) {
+        if (!allow_.allows(s->peerAddress())) {
             refuse(s, port, QStringLiteral("not in tcp/allow"));
             continue;
         }
-        if (m_state == Connected && m_peer) {
+        if (state_ == Connected && peer_) {
             // One peer at a time; the same address coming again has lost its old connection.
-            if (plainAddress(m_peer->peerAddress()) != address) {
+            if (plainAddress(peer_->peerAddress()) != address) {
                 refuse(s, port, QStringLiteral("a peer is already connected"));
                 continue;
             }
             qCWarning(lcTcp).noquote()
                 << "port" << port << "-" << address << "connected again; its earlier connection is closed";
             abortPeer();
-            m_state = Listening;
+            state_ = Listening;
             emit peerClosed();
-            if (!m_server || m_state != Listening) {
+            if (!server_ || state_ != Listening) {
                 s->abort();
                 continue;
             }
@@ -187,12 +186,12 @@ void PortSocket::takePendingConnections() {
         qCDebug(lcTcp).noquote() << "port" << port << "connected to" << address;
         emit connected();
         // Bytes the peer sent before we were told of it.
-        if (m_peer == s && s->bytesAvailable() > 0) readPeer();
+        if (peer_ == s && s->bytesAvailable() > 0) readPeer();
     }
 }
 
 void PortSocket::serve(QTcpSocket *s) {
-    m_peer = s;
+    peer_ = s;
     s->setParent(this);  // the listener owns what it hands out, and may go first
     connect(s, &QTcpSocket::readyRead, this, &PortSocket::readPeer);
     connect(s, &QTcpSocket::disconnected, this, &PortSocket::peerGone);
@@ -207,71 +206,71 @@ void PortSocket::serve(QTcpSocket *s) {
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     }
-    m_state = Connected;
-    if (m_idleMs > 0) m_idle->start(m_idleMs);
+    state_ = Connected;
+    if (idleMs_ > 0) idle_->start(idleMs_);
 }
 
 void PortSocket::reportListenFailure() {
     // The supervision retries every few seconds: log a failure once, not at every retry.
-    if (m_error == m_loggedFailure) return;
-    m_loggedFailure = m_error;
-    qCWarning(lcTcp).noquote() << m_error;
+    if (error_ == loggedFailure_) return;
+    loggedFailure_ = error_;
+    qCWarning(lcTcp).noquote() << error_;
 }
 
 void PortSocket::readPeer() {
-    if (!m_peer || m_state != Connected) return;
-    const QByteArray bytes = m_peer->readAll();
+    if (!peer_ || state_ != Connected) return;
+    const QByteArray bytes = peer_->readAll();
     if (bytes.isEmpty()) return;
-    if (m_idleMs > 0) m_idle->start(m_idleMs);
+    if (idleMs_ > 0) idle_->start(idleMs_);
     emit dataArrival(Cp1252::decode(bytes));
 }
 
 void PortSocket::peerGone() {
-    if (m_state != Connected || !m_peer) return;
+    if (state_ != Connected || !peer_) return;
     // What came just before the hang-up is still read.
-    if (m_peer->bytesAvailable() > 0) readPeer();
-    if (m_state != Connected || !m_peer) return;
-    const bool hungUp = m_peer->error() == QAbstractSocket::RemoteHostClosedError ||
-                        m_peer->state() == QAbstractSocket::UnconnectedState;
-    qCDebug(lcTcp).noquote() << "peer" << plainAddress(m_peer->peerAddress()) << "gone";
+    if (peer_->bytesAvailable() > 0) readPeer();
+    if (state_ != Connected || !peer_) return;
+    const bool hungUp = peer_->error() == QAbstractSocket::RemoteHostClosedError ||
+                        peer_->state() == QAbstractSocket::UnconnectedState;
+    qCDebug(lcTcp).noquote() << "peer" << plainAddress(peer_->peerAddress()) << "gone";
     abortPeer();
-    m_state = m_server ? Listening : hungUp ? Closing : Error;
+    state_ = server_ ? Listening : hungUp ? Closing : Error;
     emit peerClosed();
 }
 
 void PortSocket::idleLimitReached() {
-    if (m_state != Connected || !m_peer) return;
-    qCWarning(lcTcp).noquote() << "port" << m_peer->localPort() << "closed the connection of"
-                               << plainAddress(m_peer->peerAddress()) << "- nothing received for"
-                               << m_idleMs / 1000.0 << "s";
+    if (state_ != Connected || !peer_) return;
+    qCWarning(lcTcp).noquote() << "port" << peer_->localPort() << "closed the connection of"
+                               << plainAddress(peer_->peerAddress()) << "- nothing received for"
+                               << idleMs_ / 1000.0 << "s";
     abortPeer();
-    m_state = m_server ? Listening : Closing;
+    state_ = server_ ? Listening : Closing;
     emit peerClosed();
 }
 
 void PortSocket::dropServer() {
-    if (!m_server) return;
-    m_server->close();
-    m_server->disconnect(this);
-    m_server->deleteLater();
-    m_server = nullptr;
+    if (!server_) return;
+    server_->close();
+    server_->disconnect(this);
+    server_->deleteLater();
+    server_ = nullptr;
 }
 
 void PortSocket::abortPeer() {
-    if (!m_peer) return;
-    QTcpSocket *s = m_peer;
-    m_peer = nullptr;
-    m_idle->stop();
+    if (!peer_) return;
+    QTcpSocket *s = peer_;
+    peer_ = nullptr;
+    idle_->stop();
     s->disconnect(this);
     s->abort();
     s->deleteLater();
 }
 
 void PortSocket::dropPeer() {
-    if (!m_peer) return;
-    m_idle->stop();
-    QTcpSocket *s = m_peer;
-    m_peer = nullptr;
+    if (!peer_) return;
+    idle_->stop();
+    QTcpSocket *s = peer_;
+    peer_ = nullptr;
     s->disconnect(this);
     // Let replies already sent reach the peer before the connection ends.
     s->flush();

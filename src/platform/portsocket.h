@@ -49,13 +49,13 @@ class PortSocket : public QObject {
     explicit PortSocket(QObject *parent = nullptr);
     ~PortSocket() override;
 
-    State state() const { return m_state; }
+    State state() const { return state_; }
     // The port listened on or connected on (after listen(0), the port the system chose); 0 when closed.
     int localPort() const;
     // The connected peer, IPv4 written plainly; empty when no peer is connected.
     QString peerAddress() const;
     // The last failure, worded for the operator (status label, console); empty when none.
-    QString errorString() const { return m_error; }
+    QString errorString() const { return error_; }
 
     // Drops whatever the socket holds and listens on port (0 = any free port). The peer list
     // is read from pdv.ini at each call. False when the port cannot be bound; errorString() says why.
@@ -96,16 +96,16 @@ class PortSocket : public QObject {
     void dropPeer();
     void abortPeer();
 
-    State m_state = Closed;
-    QTcpServer *m_server = nullptr;
-    QTcpSocket *m_peer = nullptr;
-    PeerAllowList m_allow;
-    QString m_error;
-    QString m_loggedFailure;
-    int m_boundPort = 0;
-    int m_idleMs = 0;
-    QTimer *m_idle = nullptr;   // restarted at every read of the served peer
-    QTimer *m_retry = nullptr;  // binds again while the port's address is still in use
-    int m_retryPort = 0;
-    int m_retriesLeft = 0;
+    State state_ = Closed;
+    QTcpServer *server_ = nullptr;
+    QTcpSocket *peer_ = nullptr;
+    PeerAllowList allow_;
+    QString error_;
+    QString loggedFailure_;
+    int boundPort_ = 0;
+    int idleMs_ = 0;
+    QTimer *idle_ = nullptr;   // restarted at every read of the served peer
+    QTimer *retry_ = nullptr;  // binds again while the port's address is still in use
+    int retryPort_ = 0;
+    int retriesLeft_ = 0;
 };

@@ -84,22 +84,22 @@ Printer::Printer() {
 Printer::~Printer() = default;
 
 void Printer::setDriver(std::unique_ptr<PrinterDriver> driver) {
-    if (m_doc || m_docFailed) endDoc();  // the open document belongs to the old list
-    m_driver = driver ? std::move(driver) : std::make_unique<RecordingPrinters>();
-    const QString def = m_driver->defaultPrinter();
-    m_deviceName = !def.isEmpty() && printerNames().contains(def) ? def : pdfPrinterName;
+    if (doc_ || docFailed_) endDoc();  // the open document belongs to the old list
+    driver_ = driver ? std::move(driver) : std::make_unique<RecordingPrinters>();
+    const QString def = driver_->defaultPrinter();
+    deviceName_ = !def.isEmpty() && printerNames().contains(def) ? def : pdfPrinterName;
     resetFont();
     resetPosition();
 }
 
 QStringList Printer::printerNames() const {
-    QStringList names = m_driver->systemPrinters();
+    QStringList names = driver_->systemPrinters();
     names.append(pdfPrinterName);
     return names;
 }
 
 int Printer::currentIndex() const {
-    return int(printerNames().indexOf(m_deviceName));
+    return int(printerNames().indexOf(deviceName_));
 }
 
 bool Printer::select(int index) {
@@ -110,73 +110,73 @@ bool Printer::select(int index) {
 
 bool Printer::selectByName(const QString &deviceName) {
     if (!printerNames().contains(deviceName)) return false;
-    if (m_doc || m_docFailed) endDoc();
-    m_pdfFile.clear();
-    m_paper = {};
-    m_deviceName = deviceName;
+    if (doc_ || docFailed_) endDoc();
+    pdfFile_.clear();
+    paper_ = {};
+    deviceName_ = deviceName;
     resetFont();
     resetPosition();
     return true;
 }
 
 void Printer::resetFont() {
-    m_faceSetting =
+    faceSetting_ =
         IniSettings::value(QString::fromLatin1(fontKey), QString::fromLatin1(defaultFace)).toString();
-    m_fontName.clear();
-    m_fontSize = 10;
-    m_bold = false;
-    m_underline = false;
+    fontName_.clear();
+    fontSize_ = 10;
+    bold_ = false;
+    underline_ = false;
 }
 
 void Printer::resetPosition() {
-    m_x = m_y = 0;
-    m_xSet = m_lineUsed = false;
-    m_lineHeight = 0;
-    m_page = 1;
+    x_ = y_ = 0;
+    xSet_ = lineUsed_ = false;
+    lineHeight_ = 0;
+    page_ = 1;
 }
 
 void Printer::setFontName(const QString &name) {
-    m_fontName = name;
+    fontName_ = name;
 }
 
 void Printer::setFontSize(double points) {
-    if (points > 0) m_fontSize = points;
+    if (points > 0) fontSize_ = points;
 }
 
 void Printer::setFontBold(bool on) {
-    m_bold = on;
+    bold_ = on;
 }
 
 void Printer::setFontUnderline(bool on) {
-    m_underline = on;
+    underline_ = on;
 }
 
 QFont Printer::font() const {
     QFont f;
-    if (isSansName(m_fontName)) {
+    if (isSansName(fontName_)) {
         f.setFamily(QStringLiteral("Sans Serif"));
         f.setStyleHint(QFont::SansSerif);
     } else {
-        f.setFamily(m_faceSetting);
+        f.setFamily(faceSetting_);
         f.setStyleHint(QFont::TypeWriter);
     }
-    f.setPointSizeF(m_fontSize);
-    f.setBold(m_bold);
-    f.setUnderline(m_underline);
+    f.setPointSizeF(fontSize_);
+    f.setBold(bold_);
+    f.setUnderline(underline_);
     // The same advances on the measuring device and on paper.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
 void Printer::setCurrentX(double twips) {
-    m_x = twips;
-    m_xSet = true;
+    x_ = twips;
+    xSet_ = true;
 }
 
 void Printer::setCurrentY(double twips) {
-    m_y = twips;
-    m_lineUsed = false;  // a new line starts there
-    m_lineHeight = 0;
+    y_ = twips;
+    lineUsed_ = false;  // a new line starts there
+    lineHeight_ = 0;
 }
 
 double Printer::textWidth(const QString &text) const {
@@ -202,7 +202,7 @@ void Printer::writeText(const QString &text) {
         return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
     });
     if (plain) {
-        if (!text.isEmpty()) drawPiece(text, m_xSet ? PrintPlacement::CurrentX : PrintPlacement::Flow);
+        if (!text.isEmpty()) drawPiece(text, xSet_ ? PrintPlacement::CurrentX : PrintPlacement::Flow);
         return;
     }
     QString t = text;
@@ -215,62 +215,62 @@ void Printer::writeText(const QString &text) {
         for (qsizetype j = 0; j < pieces.size(); ++j) {
             if (j > 0) {
                 const double stop = tabCells * textWidth(QStringLiteral("0"));
-                m_x = (std::floor(m_x / stop + 1e-9) + 1) * stop;
+                x_ = (std::floor(x_ / stop + 1e-9) + 1) * stop;
                 drawPiece(pieces.at(j), PrintPlacement::Tab);
             } else if (!pieces.at(j).isEmpty()) {
-                drawPiece(pieces.at(j), m_xSet ? PrintPlacement::CurrentX : PrintPlacement::Flow);
+                drawPiece(pieces.at(j), xSet_ ? PrintPlacement::CurrentX : PrintPlacement::Flow);
             }
         }
     }
 }
 
 void Printer::drawPiece(const QString &piece, PrintPlacement placement) {
-    m_xSet = false;
+    xSet_ = false;
     const QFont f = font();
     const double height = Measures::get().height(f);
     const double width = Measures::get().width(f, piece);
     if (ensureDocument()) {
-        if (!m_lineUsed) breakPageIfFull(height);
+        if (!lineUsed_) breakPageIfFull(height);
         PrintItem item;
         item.kind = PrintItem::Text;
-        item.page = m_page;
-        item.at = QPointF(m_x, m_y);
-        item.to = QPointF(m_x + width, m_y + height);
+        item.page = page_;
+        item.at = QPointF(x_, y_);
+        item.to = QPointF(x_ + width, y_ + height);
         item.text = piece;
         item.font = f;
         item.placement = placement;
-        m_doc->draw(item);
+        doc_->draw(item);
     }
-    m_x += width;
-    m_lineUsed = true;
-    m_lineHeight = std::max(m_lineHeight, height);
+    x_ += width;
+    lineUsed_ = true;
+    lineHeight_ = std::max(lineHeight_, height);
 }
 
 void Printer::endLine() {
     // An empty line is kept as an empty item, so that it takes its place like any other line.
-    if (!m_lineUsed) drawPiece(QString(), m_xSet ? PrintPlacement::CurrentX : PrintPlacement::Flow);
-    m_y += m_lineHeight;
-    m_x = 0;
-    m_xSet = m_lineUsed = false;
-    m_lineHeight = 0;
+    if (!lineUsed_) drawPiece(QString(), xSet_ ? PrintPlacement::CurrentX : PrintPlacement::Flow);
+    y_ += lineHeight_;
+    x_ = 0;
+    xSet_ = lineUsed_ = false;
+    lineHeight_ = 0;
 }
 
 void Printer::breakPageIfFull(double height) {
-    if (m_y > 0 && m_y + height > m_doc->pageSize().height()) {
-        m_doc->newPage();
-        ++m_page;
-        m_y = 0;
+    if (y_ > 0 && y_ + height > doc_->pageSize().height()) {
+        doc_->newPage();
+        ++page_;
+        y_ = 0;
     }
 }
 
 void Printer::newPage() {
     if (ensureDocument()) {
-        m_doc->newPage();
-        ++m_page;
+        doc_->newPage();
+        ++page_;
     }
-    m_x = m_y = 0;
-    m_xSet = m_lineUsed = false;
-    m_lineHeight = 0;
+    x_ = y_ = 0;
+    xSet_ = lineUsed_ = false;
+    lineHeight_ = 0;
 }
 
 void Printer::paintPicture(const QImage &picture, double x, double y, double width, double height) {
@@ -315,50 +315,50 @@ void Printer::fillBox(double x1, double y1, double x2, double y2) {
 
 void Printer::drawShape(PrintItem item) {
     if (!ensureDocument()) return;
-    item.page = m_page;
-    m_doc->draw(item);
+    item.page = page_;
+    doc_->draw(item);
 }
 
 bool Printer::ensureDocument() {
-    if (m_doc) return true;
-    if (m_docFailed) return false;
-    m_error.clear();
+    if (doc_) return true;
+    if (docFailed_) return false;
+    error_.clear();
     QString error;
-    std::unique_ptr<PrintBackend> doc = m_deviceName == pdfPrinterName && !m_pdfFile.isEmpty()
-                                            ? m_driver->openPdfFile(m_pdfFile, m_paper, &error)
-                                            : m_driver->open(m_deviceName, m_paper, &error);
+    std::unique_ptr<PrintBackend> doc = deviceName_ == pdfPrinterName && !pdfFile_.isEmpty()
+                                            ? driver_->openPdfFile(pdfFile_, paper_, &error)
+                                            : driver_->open(deviceName_, paper_, &error);
     if (doc && doc->begin(&error)) {
-        m_doc = std::move(doc);
-        m_page = 1;
+        doc_ = std::move(doc);
+        page_ = 1;
         return true;
     }
-    m_docFailed = true;
-    setError(error.isEmpty() ? QStringLiteral("printer \"%1\" cannot print").arg(m_deviceName) : error);
+    docFailed_ = true;
+    setError(error.isEmpty() ? QStringLiteral("printer \"%1\" cannot print").arg(deviceName_) : error);
     return false;
 }
 
 bool Printer::endDoc() {
-    bool ok = !m_docFailed;
-    m_docFailed = false;
-    if (m_doc) {
+    bool ok = !docFailed_;
+    docFailed_ = false;
+    if (doc_) {
         QString error;
-        if (!m_doc->end(&error)) {
+        if (!doc_->end(&error)) {
             setError(error.isEmpty()
-                         ? QStringLiteral("printer \"%1\" did not take the document").arg(m_deviceName)
+                         ? QStringLiteral("printer \"%1\" did not take the document").arg(deviceName_)
                          : error);
             ok = false;
         }
-        m_doc.reset();
+        doc_.reset();
     }
-    m_pdfFile.clear();
-    m_paper = {};
+    pdfFile_.clear();
+    paper_ = {};
     resetPosition();
     return ok;
 }
 
 void Printer::setError(const QString &message) {
-    m_error = message;
-    qCWarning(lcPrinting) << "printer" << m_deviceName << ":" << message;
+    error_ = message;
+    qCWarning(lcPrinting) << "printer" << deviceName_ << ":" << message;
 }
 
 Printer &printer() {

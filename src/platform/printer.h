@@ -77,11 +77,11 @@ class Printer {
     // Replaces the printer list (null: an empty recording list); the current printer becomes the
     // system default, else "PDF".
     void setDriver(std::unique_ptr<PrinterDriver> driver);
-    PrinterDriver *driver() const { return m_driver.get(); }
+    PrinterDriver *driver() const { return driver_.get(); }
 
     // The printer list: the system's printers, then "PDF".
     QStringList printerNames() const;
-    QString deviceName() const { return m_deviceName; }
+    QString deviceName() const { return deviceName_; }
     int currentIndex() const;  // position of the current printer in printerNames(); -1 when it is gone
     // Makes a printer of the list current. An unknown index or name keeps the current printer and
     // gives false. A selection ends a document still open and starts from the default font.
@@ -90,19 +90,19 @@ class Printer {
 
     // The face name as set; empty means the printout font. The printouts' names map to the printout
     // font, the sans-serif names ("Arial", "MS Sans Serif" ...) to the desktop's sans face.
-    QString fontName() const { return m_fontName; }
+    QString fontName() const { return fontName_; }
     void setFontName(const QString &name);
-    double fontSize() const { return m_fontSize; }
+    double fontSize() const { return fontSize_; }
     void setFontSize(double points);
-    bool fontBold() const { return m_bold; }
+    bool fontBold() const { return bold_; }
     void setFontBold(bool on);
-    bool fontUnderline() const { return m_underline; }
+    bool fontUnderline() const { return underline_; }
     void setFontUnderline(bool on);
     QFont font() const;  // the face the current settings print in
 
-    double currentX() const { return m_x; }
+    double currentX() const { return x_; }
     void setCurrentX(double twips);
-    double currentY() const { return m_y; }
+    double currentY() const { return y_; }
     void setCurrentY(double twips);
     double textWidth(const QString &text) const;  // in twips, current font
     double textHeight() const;                    // one line of the current font, in twips
@@ -129,15 +129,15 @@ class Printer {
     // The next document, when the current printer is "PDF", goes to this file instead of a new file
     // of its own (a printout kept as one file that grows, such as the day's log). Applies to one
     // document; selecting a printer or ending the document forgets it.
-    void setPdfFile(const QString &path) { m_pdfFile = path; }
+    void setPdfFile(const QString &path) { pdfFile_ = path; }
     // What the next document is (see platform/papername.h): the "PDF" printer names its file by it
     // and prints a roll printer's paper on a page of the roll's width. Said before the first thing
     // is drawn; applies to one document, as setPdfFile() does. Unsaid: a report on A4.
-    void setPaper(const PaperName &paper) { m_paper = paper; }
+    void setPaper(const PaperName &paper) { paper_ = paper; }
     // Ends the document and hands it to the printer. False, with errorString(), when the printer
     // could not take it (the whole document, from its first item, counts). Nothing drawn: true.
     bool endDoc();
-    QString errorString() const { return m_error; }
+    QString errorString() const { return error_; }
 
   private:
     void resetFont();
@@ -150,25 +150,25 @@ class Printer {
     void drawShape(PrintItem item);
     void setError(const QString &message);
 
-    std::unique_ptr<PrinterDriver> m_driver;
-    std::unique_ptr<PrintBackend> m_doc;
-    bool m_docFailed = false;
-    QString m_error;
-    QString m_deviceName;
-    QString m_faceSetting;  // the printout font of pdv.ini, read when the font is reset
-    QString m_pdfFile;      // setPdfFile()
-    PaperName m_paper;      // setPaper()
+    std::unique_ptr<PrinterDriver> driver_;
+    std::unique_ptr<PrintBackend> doc_;
+    bool docFailed_ = false;
+    QString error_;
+    QString deviceName_;
+    QString faceSetting_;  // the printout font of pdv.ini, read when the font is reset
+    QString pdfFile_;      // setPdfFile()
+    PaperName paper_;      // setPaper()
 
-    QString m_fontName;
-    double m_fontSize = 10;
-    bool m_bold = false;
-    bool m_underline = false;
+    QString fontName_;
+    double fontSize_ = 10;
+    bool bold_ = false;
+    bool underline_ = false;
 
-    double m_x = 0, m_y = 0;
-    bool m_xSet = false;      // CurrentX was set since the last item
-    bool m_lineUsed = false;  // something was printed on the current line
-    double m_lineHeight = 0;  // tallest font printed on the current line
-    int m_page = 1;
+    double x_ = 0, y_ = 0;
+    bool xSet_ = false;      // CurrentX was set since the last item
+    bool lineUsed_ = false;  // something was printed on the current line
+    double lineHeight_ = 0;  // tallest font printed on the current line
+    int page_ = 1;
 };
 
 // The one printer of the application.

@@ -7,18 +7,18 @@ class RecordingBackend : public PrintBackend {
   public:
     RecordingBackend(RecordingPrinters *owner, const QString &name, const PaperName &paper,
                      const QString &file = {})
-        : m_owner(owner), m_name(name), m_paper(paper), m_file(file) {}
+        : owner_(owner), name_(name), paper_(paper), file_(file) {}
 
     bool begin(QString *error) override {
-        if (!m_owner->m_failure.isEmpty()) {
-            *error = m_owner->m_failure;
+        if (!owner_->failure_.isEmpty()) {
+            *error = owner_->failure_;
             return false;
         }
-        m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file, m_paper});
-        m_index = m_owner->m_documents.size() - 1;
+        owner_->documents_.append(RecordedDocument{name_, {}, 1, false, file_, paper_});
+        index_ = owner_->documents_.size() - 1;
         return true;
     }
-    QSizeF pageSize() const override { return m_owner->m_pageSize; }
+    QSizeF pageSize() const override { return owner_->pageSize_; }
     void draw(const PrintItem &item) override { doc().items.append(item); }
     void newPage() override { ++doc().pages; }
     bool end(QString *) override {
@@ -29,22 +29,22 @@ class RecordingBackend : public PrintBackend {
   private:
     // The list may have been cleared by a test while the document was open.
     RecordedDocument &doc() {
-        if (m_index >= m_owner->m_documents.size()) {
-            m_owner->m_documents.append(RecordedDocument{m_name, {}, 1, false, m_file, m_paper});
-            m_index = m_owner->m_documents.size() - 1;
+        if (index_ >= owner_->documents_.size()) {
+            owner_->documents_.append(RecordedDocument{name_, {}, 1, false, file_, paper_});
+            index_ = owner_->documents_.size() - 1;
         }
-        return m_owner->m_documents[m_index];
+        return owner_->documents_[index_];
     }
 
-    RecordingPrinters *m_owner;
-    QString m_name;
-    PaperName m_paper;
-    QString m_file;
-    qsizetype m_index = 0;
+    RecordingPrinters *owner_;
+    QString name_;
+    PaperName paper_;
+    QString file_;
+    qsizetype index_ = 0;
 };
 
 RecordingPrinters::RecordingPrinters(const QStringList &systemPrinters, const QString &defaultPrinter)
-    : m_printers(systemPrinters), m_default(defaultPrinter) {}
+    : printers_(systemPrinters), default_(defaultPrinter) {}
 
 RecordingPrinters *RecordingPrinters::install(const QStringList &systemPrinters,
                                               const QString &defaultPrinter) {
@@ -56,7 +56,7 @@ RecordingPrinters *RecordingPrinters::install(const QStringList &systemPrinters,
 
 std::unique_ptr<PrintBackend> RecordingPrinters::open(const QString &printerName, const PaperName &paper,
                                                       QString *error) {
-    if (printerName != Printer::pdfPrinterName && !m_printers.contains(printerName)) {
+    if (printerName != Printer::pdfPrinterName && !printers_.contains(printerName)) {
         *error = QStringLiteral("printer \"%1\" is not installed").arg(printerName);
         return nullptr;
     }

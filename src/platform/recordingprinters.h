@@ -35,25 +35,25 @@ class RecordingPrinters : public PrinterDriver {
     static RecordingPrinters *install(const QStringList &systemPrinters = {},
                                       const QString &defaultPrinter = {});
 
-    QStringList systemPrinters() const override { return m_printers; }
-    QString defaultPrinter() const override { return m_default; }
+    QStringList systemPrinters() const override { return printers_; }
+    QString defaultPrinter() const override { return default_; }
     std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
                                        QString *error) override;
     std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
                                               QString *error) override;
 
     // Every document begun, oldest first, the open one included.
-    const QList<RecordedDocument> &documents() const { return m_documents; }
-    void clear() { m_documents.clear(); }
+    const QList<RecordedDocument> &documents() const { return documents_; }
+    void clear() { documents_.clear(); }
     // While set, every document fails to begin with this message (a printer that is off line).
-    void setFailure(const QString &message) { m_failure = message; }
-    void setPageSize(const QSizeF &twips) { m_pageSize = twips; }
+    void setFailure(const QString &message) { failure_ = message; }
+    void setPageSize(const QSizeF &twips) { pageSize_ = twips; }
 
   private:
     friend class RecordingBackend;
-    QStringList m_printers;
-    QString m_default;
-    QString m_failure;
-    QSizeF m_pageSize{11906, 16838};  // A4
-    QList<RecordedDocument> m_documents;
+    QStringList printers_;
+    QString default_;
+    QString failure_;
+    QSizeF pageSize_{11906, 16838};  // A4
+    QList<RecordedDocument> documents_;
 };

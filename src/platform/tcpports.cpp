@@ -124,7 +124,7 @@ PeerAllowList PeerAllowList::parse(const QString &text, QStringList *rejected) {
         // A mapped IPv6 network (::ffff:10.0.0.0/104) is the IPv4 network it maps.
         if (network.first.protocol() == QAbstractSocket::IPv4Protocol && network.second > 32)
             network.second = qMax(0, network.second - 96);
-        list.m_networks.append(network);
+        list.networks_.append(network);
     }
     return list;
 }
@@ -141,7 +141,7 @@ PeerAllowList PeerAllowList::fromSettings() {
 
 bool PeerAllowList::allows(const QHostAddress &peer) const {
     const QHostAddress a = comparable(peer);
-    for (const auto &network : m_networks)
+    for (const auto &network : networks_)
         if (a.isInSubnet(network.first, network.second)) return true;
     return false;
 }

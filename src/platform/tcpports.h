@@ -48,10 +48,10 @@ class PeerAllowList {
     static PeerAllowList fromSettings();
 
     bool allows(const QHostAddress &peer) const;
-    bool isEmpty() const { return m_networks.isEmpty(); }
+    bool isEmpty() const { return networks_.isEmpty(); }
 
   private:
-    QList<QPair<QHostAddress, int>> m_networks;
+    QList<QPair<QHostAddress, int>> networks_;
 };
 
 // A peer address as people write it: IPv4-mapped IPv6 shown as plain IPv4.

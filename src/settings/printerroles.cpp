@@ -8,30 +8,30 @@ const QString PrinterRoles::Alterar = QStringLiteral("Alterar");
 const QString PrinterRoles::Grava = QStringLiteral("Grava");
 
 void PrinterRoles::setChecked(int r, bool on) {
-    Role &role = m_roles.at(r);
+    Role &role = roles_.at(r);
     role.checked = on;
     role.buttonEnabled = on;
 }
 
 void PrinterRoles::clickButton(int r, int selected) {
-    Role &role = m_roles.at(r);
+    Role &role = roles_.at(r);
     if (role.caption == Alterar) {
         role.listEnabled = true;
         role.caption = Grava;
         for (int o = 0; o < kRoles; ++o)
-            if (o != r) m_roles.at(o).buttonEnabled = false;
+            if (o != r) roles_.at(o).buttonEnabled = false;
     } else if (role.caption == Grava) {
         role.index = QString::number(selected);
         role.listEnabled = false;
         role.caption = Alterar;
         // All four others, whatever their enable boxes show.
         for (int o = 0; o < kRoles; ++o)
-            if (o != r) m_roles.at(o).buttonEnabled = true;
+            if (o != r) roles_.at(o).buttonEnabled = true;
     }
 }
 
 void PrinterRoles::listLostFocus(int r, int selected) {
-    Role &role = m_roles.at(r);
+    Role &role = roles_.at(r);
     role.index = QString::number(selected);
     role.listEnabled = false;
 }

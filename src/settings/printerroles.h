@@ -21,13 +21,13 @@ class PrinterRoles {
         QString index;               // the index box: position in our printer list, "-1" for none
     };
 
-    const Role &role(int r) const { return m_roles.at(r); }
+    const Role &role(int r) const { return roles_.at(r); }
     const Role &role(PrinterRole r) const { return role(static_cast<int>(r)); }
 
     // The enable box changed (a click, or loading from the stored flag): the button follows it.
     void setChecked(int r, bool on);
     // The index box set by loading.
-    void setIndex(int r, const QString &index) { m_roles.at(r).index = index; }
+    void setIndex(int r, const QString &index) { roles_.at(r).index = index; }
     // "Alterar"/"Grava" clicked; selected is the list's selected position (-1 for none).
     void clickButton(int r, int selected);
     // The list lost the focus: its selected position goes to the index box and the list is disabled.
@@ -43,5 +43,5 @@ class PrinterRoles {
     static bool printTest(int r, const QString &indexText);
 
   private:
-    std::array<Role, kRoles> m_roles;
+    std::array<Role, kRoles> roles_;
 };

@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::Senharetirada &Forms::Senharetirada() {
-    return form<::Senharetirada>();
-}
-
 Senharetirada::Senharetirada()
     : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
                      QStringLiteral("&Sair")) {
@@ -18,8 +14,8 @@ void Senharetirada::Command1_Click() {
 }
 
 QString Senharetirada::ask() {
-    showModal(&forms().Senharetirada());
-    const QString result = forms().Senharetirada().result();
+    showModal(&forms().form<Senharetirada>());
+    const QString result = forms().form<Senharetirada>().result();
     forms().unload<::Senharetirada>();
     return result;
 }

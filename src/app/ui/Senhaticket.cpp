@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::Senhaticket &Forms::Senhaticket() {
-    return form<::Senhaticket>();
-}
-
 Senhaticket::Senhaticket()
     : PasswordPrompt(Typing::Box, passwords::Master::Second, QStringLiteral("&Entrar"),
                      QStringLiteral("&Sair")) {
@@ -18,8 +14,8 @@ void Senhaticket::Command1_Click() {
 }
 
 QString Senhaticket::ask() {
-    showModal(&forms().Senhaticket());
-    const QString result = forms().Senhaticket().result();
+    showModal(&forms().form<Senhaticket>());
+    const QString result = forms().form<Senhaticket>().result();
     forms().unload<::Senhaticket>();
     return result;
 }

@@ -15,11 +15,11 @@
 
 ExitSteps exitWindows() {
     ExitSteps s;
-    s.finaliza = [] { showModal(&forms().finaliza()); };
+    s.finaliza = [] { showModal(&forms().form<finaliza>()); };
     s.senhasfechamento = [] { senhasfechamento::ask(); };
-    s.autorizado = [] { showModal(&forms().autorizado()); };
+    s.autorizado = [] { showModal(&forms().form<autorizado>()); };
     s.closingReport = [] { return printClosingReport(ClosingReportSource::live()) == RolePrint::Printed; };
-    s.exporta2 = [] { showModal(&forms().exporta2()); };
+    s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

@@ -20,14 +20,10 @@
 
 const char *const kVersionText = "                         22.10";
 
-::inicio &Forms::inicio() {
-    return form<::inicio>();
-}
-
 namespace {
 // The console at the end of the start-up.
 void showConsole() {
-    forms().start().showMaximized();
+    forms().form<start>().showMaximized();
 }
 
 void finishStartup() {
@@ -35,15 +31,15 @@ void finishStartup() {
     showConsole();
     // The day values of a reset stay in front of the console until their "Ok". Shown again now
     // that the console is on screen, so the window manager sees the owner it is kept above.
-    if (forms().isLoaded<::escuna>() && forms().escuna().isVisible()) {
-        ::escuna &e = forms().escuna();
+    if (forms().isLoaded<::escuna>() && forms().form<escuna>().isVisible()) {
+        ::escuna &e = forms().form<escuna>();
         e.hide();
         e.show();
         e.raise();
         e.activateWindow();
     }
     // Shown once for its activation, then hidden: its services stay open until the program ends.
-    ::servidor &server = forms().servidor();
+    ::servidor &server = forms().form<servidor>();
     server.show();
     server.hide();
     // From here on closing the last window ends the program.
@@ -165,10 +161,10 @@ void inicio::Command1_Click() {
         QCoreApplication::processEvents();
         return copied;
     };
-    hooks.reset.prepareDayValues = [] { forms().escuna().prepareForNewDay(); };
+    hooks.reset.prepareDayValues = [] { forms().form<escuna>().prepareForNewDay(); };
     hooks.reset.showDayValues = [] {
-        ::escuna &e = forms().escuna();
-        keepAbove(&e, &forms().start());
+        ::escuna &e = forms().form<escuna>();
+        keepAbove(&e, &forms().form<start>());
         e.show();
         e.raise();
         e.activateWindow();
@@ -184,7 +180,7 @@ void inicio::Command1_Click() {
         case StartupSequence::Result::Declined:
             // Back to a fresh start-up window, so the program is never left without one.
             forms().unload<::inicio>();
-            forms().inicio().show();
+            forms().form<inicio>().show();
             break;
     }
 }

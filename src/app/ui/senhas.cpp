@@ -3,10 +3,6 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::senhas &Forms::senhas() {
-    return form<::senhas>();
-}
-
 senhas::senhas()
     : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
                      QStringLiteral("Sair")) {
@@ -19,7 +15,7 @@ void senhas::matched(const PasswordCheck &check) {
 }
 
 bool senhas::login() {
-    const bool in = showModal(&forms().senhas()) == QDialog::Accepted;
+    const bool in = showModal(&forms().form<senhas>()) == QDialog::Accepted;
     forms().unload<::senhas>();
     return in;
 }

@@ -3,10 +3,6 @@
 #include "platform/ui/forms.h"
 #include "state/consolestate.h"
 
-::senhasfechamento &Forms::senhasfechamento() {
-    return form<::senhasfechamento>();
-}
-
 senhasfechamento::senhasfechamento()
     : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
                      QStringLiteral("Sair")) {
@@ -24,7 +20,7 @@ void senhasfechamento::matched(const PasswordCheck &check) {
 }
 
 QString senhasfechamento::ask() {
-    showModal(&forms().senhasfechamento());
+    showModal(&forms().form<senhasfechamento>());
     forms().unload<::senhasfechamento>();
     return console().Label13();
 }

@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::senhasusuarios &Forms::senhasusuarios() {
-    return form<::senhasusuarios>();
-}
-
 senhasusuarios::senhasusuarios()
     : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
                      QStringLiteral("Sair")) {

@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::senhaszerar &Forms::senhaszerar() {
-    return form<::senhaszerar>();
-}
-
 senhaszerar::senhaszerar()
     : PasswordPrompt(Typing::Private, passwords::Master::First, QStringLiteral("Entrar"),
                      QStringLiteral("Sair")) {
@@ -13,8 +9,8 @@ senhaszerar::senhaszerar()
 }
 
 QString senhaszerar::ask() {
-    showModal(&forms().senhaszerar());
-    const QString result = forms().senhaszerar().result();
+    showModal(&forms().form<senhaszerar>());
+    const QString result = forms().form<senhaszerar>().result();
     forms().unload<::senhaszerar>();
     return result;
 }

@@ -61,10 +61,6 @@
 #include "tickets/ui/partnerwindow.h"
 #include "tickets/ui/venda1.h"
 
-::start &Forms::start() {
-    return form<::start>();
-}
-
 ConsoleHooks &consoleHooks() {
     static ConsoleHooks hooks{
         [] { sairDoSistema(); },
@@ -75,18 +71,18 @@ ConsoleHooks &consoleHooks() {
 
 namespace {
 template <class W>
-WindowOpener opener(W &(Forms::*accessor)()) {
-    return [accessor] { return static_cast<QWidget *>(&(forms().*accessor)()); };
+WindowOpener opener() {
+    return [] { return static_cast<QWidget *>(&forms().form<W>()); };
 }
 
 // The user-maintenance prompt hands an accepted user on to user maintenance, which is shown
 // modally; the console stays disabled until that window is left.
 QWidget *openUserPrompt() {
     const bool fresh = !forms().isLoaded<::senhasusuarios>();
-    ::senhasusuarios &prompt = forms().senhasusuarios();
+    ::senhasusuarios &prompt = forms().form<senhasusuarios>();
     if (fresh)
         QObject::connect(&prompt, &senhasusuarios::userAccepted, [](const QString &user) {
-            ::start &console = forms().start();
+            ::start &console = forms().form<start>();
             console.setEnabled(false);
             usuario::open(user);
             console.setEnabled(true);
@@ -99,29 +95,29 @@ QWidget *openUserPrompt() {
 QHash<QString, WindowOpener> &consoleOpeners() {
     // One line per window of the system that exists.
     static QHash<QString, WindowOpener> openers{
-        {QStringLiteral("servidor"), opener(&Forms::servidor)},
-        {QStringLiteral("acerto"), opener(&Forms::acerto)},
+        {QStringLiteral("servidor"), opener<servidor>()},
+        {QStringLiteral("acerto"), opener<acerto>()},
         {QStringLiteral("senhasusuarios"), openUserPrompt},
-        {QStringLiteral("backup"), opener(&Forms::backup)},
-        {QStringLiteral("acerto_data"), opener(&Forms::acerto_data)},
-        {QStringLiteral("sabores"), opener(&Forms::sabores)},
-        {QStringLiteral("Configuraçao"), opener(&Forms::configuracao)},
-        {QStringLiteral("Textos"), opener(&Forms::textos)},
-        {QStringLiteral("fechamentonovo"), opener(&Forms::fechamentonovo)},
-        {QStringLiteral("cliente"), opener(&Forms::cliente)},
-        {QStringLiteral("produto"), opener(&Forms::produto)},
-        {QStringLiteral("receitaaltera"), opener(&Forms::receitaaltera)},
-        {QStringLiteral("saidas"), opener(&Forms::saidas)},
-        {QStringLiteral("pdv2"), opener(&Forms::pdv2)},
-        {QStringLiteral("venda"), opener(&Forms::venda)},
-        {QStringLiteral("venda1"), opener(&Forms::venda1)},
-        {QStringLiteral("importa"), opener(&Forms::importa)},
-        {QStringLiteral("finaliza"), opener(&Forms::finaliza)},
-        {QStringLiteral("artigo"), opener(&Forms::artigo)},
-        {QStringLiteral("ENTRADAS"), opener(&Forms::ENTRADAS)},
-        {QStringLiteral("despesas"), opener(&Forms::despesas)},
-        {QStringLiteral("relatorio"), opener(&Forms::relatorio)},
-        {QStringLiteral("exporta2"), opener(&Forms::exporta2)},
+        {QStringLiteral("backup"), opener<backup>()},
+        {QStringLiteral("acerto_data"), opener<acerto_data>()},
+        {QStringLiteral("sabores"), opener<sabores>()},
+        {QStringLiteral("Configuraçao"), opener<Configuracao>()},
+        {QStringLiteral("Textos"), opener<Textos>()},
+        {QStringLiteral("fechamentonovo"), opener<fechamentonovo>()},
+        {QStringLiteral("cliente"), opener<cliente>()},
+        {QStringLiteral("produto"), opener<produto>()},
+        {QStringLiteral("receitaaltera"), opener<receitaaltera>()},
+        {QStringLiteral("saidas"), opener<saidas>()},
+        {QStringLiteral("pdv2"), opener<pdv2>()},
+        {QStringLiteral("venda"), opener<venda>()},
+        {QStringLiteral("venda1"), opener<venda1>()},
+        {QStringLiteral("importa"), opener<importa>()},
+        {QStringLiteral("finaliza"), opener<finaliza>()},
+        {QStringLiteral("artigo"), opener<artigo>()},
+        {QStringLiteral("ENTRADAS"), opener<ENTRADAS>()},
+        {QStringLiteral("despesas"), opener<despesas>()},
+        {QStringLiteral("relatorio"), opener<relatorio>()},
+        {QStringLiteral("exporta2"), opener<exporta2>()},
     };
     return openers;
 }

@@ -13,10 +13,6 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::usuario &Forms::usuario() {
-    return form<::usuario>();
-}
-
 usuario::usuario()
     : List1(new QListWidget(this)),
       Text1(new QLineEdit(this)),
@@ -67,8 +63,8 @@ usuario::usuario()
 }
 
 void usuario::open(const QString &acceptedUser) {
-    forms().usuario().setText6(acceptedUser);
-    showModal(&forms().usuario());
+    forms().form<usuario>().setText6(acceptedUser);
+    showModal(&forms().form<usuario>());
 }
 
 void usuario::showEvent(QShowEvent *event) {

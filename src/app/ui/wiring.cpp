@@ -9,9 +9,9 @@
 #include "data/schema.h"
 #include "export/archivedupload.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "settings/ui/configuracao.h"
 #include "settings/ui/sabores.h"
+#include "state/ui/openers.h"
 #include "stock/ui/frmMain.h"
 #include "tickets/ui/partnerwindow.h"
 
@@ -23,12 +23,12 @@ void wireWindows() {
     o.restartAtInicio = [] {
         forms().unload<::start>();
         forms().unload<Configuracao>();
-        forms().inicio().show();
+        forms().form<inicio>().show();
     };
     o.cliente2 = [](const QString &typed) { return cliente2::open(typed); };
     o.sabores = [] {
         std::optional<QString> chosen;
-        ::sabores &editor = forms().sabores();
+        ::sabores &editor = forms().form<sabores>();
         editor.handOverTo = [&chosen](const QString &list) { chosen = list; };
         showModal(&editor);
         return chosen;

@@ -1,6 +1,6 @@
 #pragma once
 // Where the windows of the subsystems are tied together: app/ knows every window, so it sets the
-// openers that other subsystems' windows call (platform/ui/openers.h).
+// openers that other subsystems' windows call (state/ui/openers.h).
 #include <QStringList>
 
 // Sets every opener. The program calls it once before the first window; so do window tests.

@@ -16,10 +16,6 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::alteracao &Forms::alteracao() {
-    return form<::alteracao>();
-}
-
 alteracao::alteracao() {
     setObjectName(QStringLiteral("alteracao"));
     setWindowTitle(QString());
@@ -111,7 +107,7 @@ alteracao::alteracao() {
 }
 
 std::optional<ReversalChoice> alteracao::ask(const QString &pedido, const QString &source) {
-    alteracao &d = forms().alteracao();
+    alteracao &d = forms().form<alteracao>();
     d.source_ = source;
     d.Form_Activate(pedido);
     showModal(&d);

@@ -17,10 +17,6 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::pdv2 &Forms::pdv2() {
-    return form<::pdv2>();
-}
-
 namespace {
 // Left half: the comanda pick or the order; right half: the menu. Pixels at 15 twips a pixel.
 constexpr int kLeft = 6;

@@ -28,15 +28,11 @@
 #include "platform/formats.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "registers/ui/typeahead.h"
 #include "state/consolestate.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
-
-::venda &Forms::venda() {
-    return form<::venda>();
-}
+#include "state/ui/openers.h"
 
 namespace {
 const QColor kComandaPanel(255, 128, 255);

@@ -22,10 +22,6 @@
 #include "platform/ui/forms.h"
 #include "state/consolestate.h"
 
-::finaliza &Forms::finaliza() {
-    return form<::finaliza>();
-}
-
 namespace {
 // The ticked and empty boxes of the payout marks (the system drew them with a symbol font).
 const QString kTicked = QStringLiteral("\u2611");

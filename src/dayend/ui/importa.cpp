@@ -18,11 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
-
-::importa &Forms::importa() {
-    return form<::importa>();
-}
+#include "state/ui/openers.h"
 
 // A grid's rows, read from the opened copy as the grid shows them (the model fetches in steps while
 // the grid scrolls), with the amount columns in the currency format. Nothing is editable.

@@ -26,10 +26,6 @@
 #include "platform/ui/forms.h"
 #include "state/connectionsettings.h"
 
-::exporta2 &Forms::exporta2() {
-    return form<::exporta2>();
-}
-
 namespace {
 const QStringList kChecks{"Check_barco",        "Check_caixa",     "Check_clientes",  "Check_consumo",
                           "Check_cortesia",     "Check_credito",   "Check_debito",    "Check_Despesas",

@@ -2,10 +2,9 @@
 // The registry of the program's windows: one application-wide instance of each, created on first
 // touch with its initial values, destroyed by unload (the next touch creates it afresh).
 //
-// Each window gets a named accessor, declared here and defined in the window's own source:
-//     class venda1;                                       // above the class
-//     ::venda1 &venda1();                                 // in Forms, under "Named accessors"
-//     ::venda1 &Forms::venda1() { return form<::venda1>(); }   // in venda1.cpp
+// The registry names no window: a caller that includes a window's header asks for it by its type,
+//     forms().form<venda1>().show();
+// and a subsystem that needs another's window goes through its opener (state/ui/openers.h).
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -15,48 +14,6 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
-
-class inicio;
-class senhas;
-class senhasfechamento;
-class senhasusuarios;
-class senhaszerar;
-class Senhaticket;
-class Senharetirada;
-class escuna;
-class acerto;
-class CopiaArquivo;
-class servidor;
-class Configuracao;
-class Textos;
-class usuario;
-class acerto_data;
-class backup;
-class autorizado;
-class sabores;
-class locais;
-class venda;
-class alteracao;
-class finaliza;
-class fechamentonovo;
-class pdv2;
-class PDVnovo;
-class venda1;
-class start;
-class cliente;
-class cliente2;
-class importa;
-class produto;
-class receitaaltera;
-class saidas;
-class artigo;
-class ENTRADAS;
-class despesas;
-class fornecedores;
-class relatorio;
-class frmMain;
-class gera_comandas;
-class exporta2;
 
 class Forms : public QObject {
     Q_OBJECT
@@ -84,49 +41,6 @@ class Forms : public QObject {
 
     // The window among ours that became active last (null before any).
     QWidget *activeForm() const { return active_; }
-
-    // Named accessors (one line per window).
-    ::inicio &inicio();
-    ::senhas &senhas();
-    ::senhasfechamento &senhasfechamento();
-    ::senhasusuarios &senhasusuarios();
-    ::senhaszerar &senhaszerar();
-    ::Senhaticket &Senhaticket();
-    ::Senharetirada &Senharetirada();
-    ::escuna &escuna();
-    ::acerto &acerto();
-    ::CopiaArquivo &CopiaArquivo();
-    ::servidor &servidor();
-    ::Configuracao &configuracao();
-    ::Textos &textos();
-    ::usuario &usuario();
-    ::acerto_data &acerto_data();
-    ::backup &backup();
-    ::autorizado &autorizado();
-    ::sabores &sabores();
-    ::locais &locais();
-    ::venda &venda();
-    ::alteracao &alteracao();
-    ::finaliza &finaliza();
-    ::fechamentonovo &fechamentonovo();
-    ::pdv2 &pdv2();
-    ::PDVnovo &PDVnovo();
-    ::venda1 &venda1();
-    ::start &start();
-    ::cliente &cliente();
-    ::cliente2 &cliente2();
-    ::importa &importa();
-    ::produto &produto();
-    ::receitaaltera &receitaaltera();
-    ::saidas &saidas();
-    ::artigo &artigo();
-    ::ENTRADAS &ENTRADAS();
-    ::despesas &despesas();
-    ::fornecedores &fornecedores();
-    ::relatorio &relatorio();
-    ::frmMain &frmMain();
-    ::gera_comandas &gera_comandas();
-    ::exporta2 &exporta2();
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program

@@ -53,23 +53,23 @@ void paint(QPainter &painter, const PrintItem &item, double scale) {
 // smaller to fit, as it would be seen on the roll.
 class PainterBackend : public PrintBackend {
   public:
-    explicit PainterBackend(const QPrinterInfo &info) : m_printer(info, QPrinter::HighResolution) {}
+    explicit PainterBackend(const QPrinterInfo &info) : printer_(info, QPrinter::HighResolution) {}
     // replaces: the file the finished document takes the place of (written beside it first, so a
     // failure never leaves half a file there).
     PainterBackend(const QString &pdfFile, const PaperName &paper, const QString &replaces = {})
-        : m_printer(QPrinter::HighResolution),
-          m_pdfFile(pdfFile),
-          m_replaces(replaces),
-          m_roll(Paper::isRoll(paper.role)) {
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(pdfFile);
-        m_printer.setPageSize(QPageSize(QPageSize::A4));
-        m_printer.setDocName(QFileInfo(replaces.isEmpty() ? pdfFile : replaces).completeBaseName());
+        : printer_(QPrinter::HighResolution),
+          pdfFile_(pdfFile),
+          replaces_(replaces),
+          roll_(Paper::isRoll(paper.role)) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(pdfFile);
+        printer_.setPageSize(QPageSize(QPageSize::A4));
+        printer_.setDocName(QFileInfo(replaces.isEmpty() ? pdfFile : replaces).completeBaseName());
     }
 
     bool begin(QString *error) override {
-        if (m_roll) {
-            m_pages.resize(1);
+        if (roll_) {
+            pages_.resize(1);
             return true;
         }
         return beginPainting(error);
@@ -77,39 +77,39 @@ class PainterBackend : public PrintBackend {
 
     QSizeF pageSize() const override {
         // A roll has no page to break: its page ends where its paper does.
-        if (m_roll) return {(Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm, 1e9};
-        return m_printer.pageLayout().paintRect(QPageLayout::Inch).size() * 1440;
+        if (roll_) return {(Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm, 1e9};
+        return printer_.pageLayout().paintRect(QPageLayout::Inch).size() * 1440;
     }
 
     void draw(const PrintItem &item) override {
-        if (m_roll)
-            m_pages.last().append(item);
+        if (roll_)
+            pages_.last().append(item);
         else
-            paint(m_painter, item, m_scale);
+            paint(painter_, item, scale_);
     }
 
     void newPage() override {
-        if (m_roll)
-            m_pages.append(QList<PrintItem>());
+        if (roll_)
+            pages_.append(QList<PrintItem>());
         else
-            m_printer.newPage();
+            printer_.newPage();
     }
 
     bool end(QString *error) override {
-        if (m_roll && !paintRoll(error)) return false;
-        if (!m_painter.end()) {
-            *error = QStringLiteral("printer \"%1\" did not take the document").arg(m_printer.printerName());
+        if (roll_ && !paintRoll(error)) return false;
+        if (!painter_.end()) {
+            *error = QStringLiteral("printer \"%1\" did not take the document").arg(printer_.printerName());
             return false;
         }
-        if (!m_pdfFile.isEmpty() && QFileInfo(m_pdfFile).size() == 0) {
-            *error = QStringLiteral("cannot write %1").arg(m_pdfFile);
+        if (!pdfFile_.isEmpty() && QFileInfo(pdfFile_).size() == 0) {
+            *error = QStringLiteral("cannot write %1").arg(pdfFile_);
             return false;
         }
-        if (!m_replaces.isEmpty()) {
+        if (!replaces_.isEmpty()) {
             // rename() replaces the old file in one step.
-            if (std::rename(QFile::encodeName(m_pdfFile).constData(),
-                            QFile::encodeName(m_replaces).constData()) != 0) {
-                *error = QStringLiteral("cannot write %1").arg(m_replaces);
+            if (std::rename(QFile::encodeName(pdfFile_).constData(),
+                            QFile::encodeName(replaces_).constData()) != 0) {
+                *error = QStringLiteral("cannot write %1").arg(replaces_);
                 return false;
             }
         }
@@ -118,21 +118,21 @@ class PainterBackend : public PrintBackend {
 
   private:
     bool beginPainting(QString *error) {
-        if (!m_painter.begin(&m_printer)) {
+        if (!painter_.begin(&printer_)) {
             *error =
-                m_pdfFile.isEmpty()
-                    ? QStringLiteral("printer \"%1\" cannot start a document").arg(m_printer.printerName())
-                    : QStringLiteral("cannot write %1").arg(m_pdfFile);
+                pdfFile_.isEmpty()
+                    ? QStringLiteral("printer \"%1\" cannot start a document").arg(printer_.printerName())
+                    : QStringLiteral("cannot write %1").arg(pdfFile_);
             return false;
         }
-        m_scale = m_printer.resolution() / 1440.0;
+        scale_ = printer_.resolution() / 1440.0;
         return true;
     }
 
     // Every page of the roll as wide as the roll, as long as the longest page's paper.
     bool paintRoll(QString *error) {
         double width = 0, height = 0;
-        for (const QList<PrintItem> &page : m_pages)
+        for (const QList<PrintItem> &page : pages_)
             for (const PrintItem &i : page) {
                 width = std::max({width, i.at.x(), i.to.x()});
                 height = std::max({height, i.at.y(), i.to.y()});
@@ -141,28 +141,28 @@ class PainterBackend : public PrintBackend {
         const double fit = width > printable ? printable / width : 1;
         const double margin = Paper::rollMarginMm * kTwipsPerMm;
         const QSizeF page(Paper::rollWidthMm, (height * fit + 2 * margin) / kTwipsPerMm);
-        m_printer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter), QPageLayout::Portrait,
-                                            QMarginsF(0, 0, 0, 0)));
-        m_printer.setFullPage(true);
+        printer_.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter), QPageLayout::Portrait,
+                                           QMarginsF(0, 0, 0, 0)));
+        printer_.setFullPage(true);
         if (!beginPainting(error)) return false;
-        for (qsizetype n = 0; n < m_pages.size(); ++n) {
-            if (n > 0) m_printer.newPage();
-            m_painter.save();
-            m_painter.translate(margin * m_scale, margin * m_scale);
-            m_painter.scale(fit, fit);
-            for (const PrintItem &i : m_pages[n]) paint(m_painter, i, m_scale);
-            m_painter.restore();
+        for (qsizetype n = 0; n < pages_.size(); ++n) {
+            if (n > 0) printer_.newPage();
+            painter_.save();
+            painter_.translate(margin * scale_, margin * scale_);
+            painter_.scale(fit, fit);
+            for (const PrintItem &i : pages_[n]) paint(painter_, i, scale_);
+            painter_.restore();
         }
         return true;
     }
 
-    QPrinter m_printer;
-    QPainter m_painter;
-    QString m_pdfFile;
-    QString m_replaces;
-    bool m_roll = false;
-    QList<QList<PrintItem>> m_pages;  // a roll's items, page by page, until the end
-    double m_scale = 1;
+    QPrinter printer_;
+    QPainter painter_;
+    QString pdfFile_;
+    QString replaces_;
+    bool roll_ = false;
+    QList<QList<PrintItem>> pages_;  // a roll's items, page by page, until the end
+    double scale_ = 1;
 };
 
 // A new file under impressoes/, named by the time and the paper, reserved by creating it, so that two

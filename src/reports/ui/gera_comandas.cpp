@@ -12,12 +12,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "reports/cardgenerator.h"
-
-gera_comandas &Forms::gera_comandas() {
-    return form<::gera_comandas>();
-}
+#include "state/ui/openers.h"
 
 namespace {
 // Fields of ger_com.dll are separated by ";", so the texts cannot hold one.

@@ -15,10 +15,6 @@
 #include "reports/ui/aguarde.h"
 #include "reports/ui/gera_comandas.h"
 
-relatorio &Forms::relatorio() {
-    return form<::relatorio>();
-}
-
 namespace {
 QDateEdit *reportDatePicker(QWidget *parent, const char *name) {
     auto *p = new QDateEdit(Clock::today(), parent);
@@ -144,7 +140,7 @@ void relatorio::runButton(const QString &name) {
 }
 
 void relatorio::Command32_Click() {
-    showModal(&forms().gera_comandas());
+    showModal(&forms().form<gera_comandas>());
     // The generator gives the focus back: the menu is activated again.
     Form_Activate();
     activateWindow();

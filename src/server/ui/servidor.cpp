@@ -26,10 +26,6 @@
 #include "state/serverstate.h"
 #include "state/terminalstates.h"
 
-::servidor &Forms::servidor() {
-    return form<::servidor>();
-}
-
 namespace {
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly = true) {
     auto *e = new QLineEdit(parent);

@@ -13,10 +13,6 @@
 #include "platform/ui/forms.h"
 #include "settings/databasecopy.h"
 
-::CopiaArquivo &Forms::CopiaArquivo() {
-    return form<::CopiaArquivo>();
-}
-
 CopiaArquivo::CopiaArquivo() {
     setWindowTitle(QStringLiteral("Copiando arquivos"));
     caminhoOrigem = new QLineEdit(this);
@@ -94,7 +90,7 @@ bool CopiaArquivo::CopiarArquivo() {
 }
 
 bool CopiaArquivo::copy(const QString &destination, const QString &origem) {
-    ::CopiaArquivo &w = forms().CopiaArquivo();
+    ::CopiaArquivo &w = forms().form<CopiaArquivo>();
     w.caminhoOrigem->setText(origem);
     w.caminhoDestino->setText(destination);
     w.Text1->setText(destination);

@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::acerto &Forms::acerto() {
-    return form<::acerto>();
-}
-
 acerto::acerto() : DayValuesWindow(DayValuesForm::Kind::Acerto) {}
 
 void acerto::Command2_Click() {

@@ -10,10 +10,6 @@
 #include "platform/ui/forms.h"
 #include "settings/saledateadjustment.h"
 
-::acerto_data &Forms::acerto_data() {
-    return form<::acerto_data>();
-}
-
 acerto_data::acerto_data()
     : Label3(new QLabel(QStringLiteral("Data Cadastrada no banco de dados :"), this)),
       Label1(new QLabel(QStringLiteral("Label1"), this)),

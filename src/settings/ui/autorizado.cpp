@@ -9,10 +9,6 @@
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 
-::autorizado &Forms::autorizado() {
-    return form<::autorizado>();
-}
-
 namespace {
 // The selected entry's row, or -1: an entry that is only current (the focus frame) is not chosen.
 int selectedRow(const QListWidget *list) {

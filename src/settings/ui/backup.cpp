@@ -17,10 +17,6 @@
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
 
-::backup &Forms::backup() {
-    return form<::backup>();
-}
-
 backup::backup()
     : Drive1(new QComboBox(this)),
       Dir1(new QTreeView(this)),

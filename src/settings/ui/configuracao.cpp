@@ -17,16 +17,12 @@
 #include "platform/printer.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
 #include "settings/ui/locais.h"
 #include "state/connectionsettings.h"
 #include "state/session.h"
-
-Configuracao &Forms::configuracao() {
-    return form<Configuracao>();
-}
+#include "state/ui/openers.h"
 
 namespace {
 struct RoleControls {
@@ -102,31 +98,31 @@ Configuracao::Configuracao() {
     left->addLayout(printers);
     for (int r = 0; r < PrinterRoles::kRoles; ++r) {
         const RoleControls &rc = Roles[r];
-        m_enable[r] = checkBox(this, rc.check, QString::fromUtf8(rc.checkCaption));
-        m_list[r] = named<QComboBox>(this, rc.combo);
-        m_alterar[r] = button(this, rc.alterar, PrinterRoles::Alterar);
-        m_teste[r] = button(this, rc.teste, QStringLiteral("Teste"));
-        m_index[r] = named<QLineEdit>(this, rc.index);
-        m_index[r]->hide();
-        m_list[r]->setEditable(true);
-        m_list[r]->setInsertPolicy(QComboBox::NoInsert);
-        m_list[r]->installEventFilter(this);
+        enable_[r] = checkBox(this, rc.check, QString::fromUtf8(rc.checkCaption));
+        list_[r] = named<QComboBox>(this, rc.combo);
+        alterar_[r] = button(this, rc.alterar, PrinterRoles::Alterar);
+        teste_[r] = button(this, rc.teste, QStringLiteral("Teste"));
+        index_[r] = named<QLineEdit>(this, rc.index);
+        index_[r]->hide();
+        list_[r]->setEditable(true);
+        list_[r]->setInsertPolicy(QComboBox::NoInsert);
+        list_[r]->installEventFilter(this);
         const int row = r < 4 ? r : 5;  // the accessories set stands between comandas and general
-        printers->addWidget(m_enable[r], row, 0);
-        printers->addWidget(m_list[r], row, 1);
-        printers->addWidget(m_alterar[r], row, 2);
-        printers->addWidget(m_teste[r], row, 3);
+        printers->addWidget(enable_[r], row, 0);
+        printers->addWidget(list_[r], row, 1);
+        printers->addWidget(alterar_[r], row, 2);
+        printers->addWidget(teste_[r], row, 3);
 
-        connect(m_enable[r], &QCheckBox::toggled, this, [this, r](bool on) {
-            m_roles.setChecked(r, on);
+        connect(enable_[r], &QCheckBox::toggled, this, [this, r](bool on) {
+            roles_.setChecked(r, on);
             syncRoles();
         });
-        connect(m_alterar[r], &QPushButton::clicked, this, [this, r] {
-            m_roles.clickButton(r, selectedPrinter(r));
+        connect(alterar_[r], &QPushButton::clicked, this, [this, r] {
+            roles_.clickButton(r, selectedPrinter(r));
             syncRoles();
         });
-        connect(m_teste[r], &QPushButton::clicked, this,
-                [this, r] { PrinterRoles::printTest(r, m_index[r]->text()); });
+        connect(teste_[r], &QPushButton::clicked, this,
+                [this, r] { PrinterRoles::printTest(r, index_[r]->text()); });
     }
     // "Impressora Acessorios": a set without behaviour.
     printers->addWidget(checkBox(this, "Check24", QStringLiteral("Impressora Acessorios")), 4, 0);
@@ -180,9 +176,9 @@ Configuracao::Configuracao() {
     int l = 0;
     const QStringList captions = SettingsFile::connectionCaptions();
     for (QLineEdit *box : {ip, us, pw, db}) {
-        m_connectionLabels[l] = new QLabel(captions.at(l), remote);
-        m_connectionLabels[l]->setBuddy(box);
-        rl->addWidget(m_connectionLabels[l++], row, 0);
+        connectionLabels_[l] = new QLabel(captions.at(l), remote);
+        connectionLabels_[l]->setBuddy(box);
+        rl->addWidget(connectionLabels_[l++], row, 0);
         rl->addWidget(box, row++, 1);
     }
     Text3 = named<QLineEdit>(remote, "Text3");
@@ -215,9 +211,9 @@ Configuracao::Configuracao() {
 void Configuracao::Form_Load() {
     // One printer at a time into all six lists, so a position is the printer's index everywhere.
     const QStringList names = printer().printerNames();
-    for (QComboBox *list : m_list) list->addItems(names);
+    for (QComboBox *list : list_) list->addItems(names);
     Combo6->addItems(names);
-    for (QComboBox *list : m_list) list->setEnabled(false);
+    for (QComboBox *list : list_) list->setEnabled(false);
     Combo6->setEnabled(false);
     syncRoles();
     applyLoginGrant();
@@ -229,7 +225,7 @@ void Configuracao::applyLoginGrant() {
     for (const char *name : {"Check6", "Check7", "Check8", "Check9"})
         findChild<QCheckBox *>(QLatin1String(name))->setEnabled(master);
     for (QLineEdit *box : {ip, us, pw, db, Text3, Text4}) box->setVisible(master);
-    for (QLabel *label : m_connectionLabels) label->setVisible(master);
+    for (QLabel *label : connectionLabels_) label->setVisible(master);
     for (const char *name : {"Command14", "Command15"})
         findChild<QPushButton *>(QLatin1String(name))->setVisible(master);
 }
@@ -244,8 +240,8 @@ void Configuracao::Form_Activate() {
 void Configuracao::setValues(const SettingsValues &values) {
     // The roles hold the index boxes' values, so a role's handling never overwrites a loaded index.
     for (int r = 0; r < PrinterRoles::kRoles; ++r) {
-        const QString name = m_index[r]->objectName();
-        if (values.contains(name)) m_roles.setIndex(r, values.value(name));
+        const QString name = index_[r]->objectName();
+        if (values.contains(name)) roles_.setIndex(r, values.value(name));
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         QWidget *w = findChild<QWidget *>(it.key());
@@ -279,17 +275,17 @@ SettingsValues Configuracao::values() const {
 }
 
 int Configuracao::selectedPrinter(int role) const {
-    const QComboBox *list = m_list.at(role);
+    const QComboBox *list = list_.at(role);
     return list->findText(list->currentText(), Qt::MatchExactly);
 }
 
 void Configuracao::syncRoles() {
     for (int r = 0; r < PrinterRoles::kRoles; ++r) {
-        const PrinterRoles::Role &role = m_roles.role(r);
-        m_alterar[r]->setText(role.caption);
-        m_alterar[r]->setEnabled(role.buttonEnabled);
-        m_list[r]->setEnabled(role.listEnabled);
-        m_index[r]->setText(role.index);
+        const PrinterRoles::Role &role = roles_.role(r);
+        alterar_[r]->setText(role.caption);
+        alterar_[r]->setEnabled(role.buttonEnabled);
+        list_[r]->setEnabled(role.listEnabled);
+        index_[r]->setText(role.index);
     }
 }
 
@@ -299,8 +295,8 @@ bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
     // the focus without ending it.
     if (event->type() == QEvent::FocusOut && !endsNothing(static_cast<QFocusEvent *>(event)->reason())) {
         for (int r = 0; r < PrinterRoles::kRoles; ++r) {
-            if (watched == m_list[r] && m_list[r]->isEnabled() && !m_list[r]->view()->isVisible()) {
-                m_roles.listLostFocus(r, selectedPrinter(r));
+            if (watched == list_[r] && list_[r]->isEnabled() && !list_[r]->view()->isVisible()) {
+                roles_.listLostFocus(r, selectedPrinter(r));
                 syncRoles();
             }
         }
@@ -351,7 +347,7 @@ void Configuracao::Command15_Click() {
 }
 
 void Configuracao::Command16_Click() {
-    showModal(&forms().locais());
+    showModal(&forms().form<locais>());
     // Back from the editor: this window takes the focus again and shows the rows as stored.
     raise();
     activateWindow();

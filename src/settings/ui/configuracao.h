@@ -27,7 +27,7 @@ class Configuracao : public QWidget {
 
     // Reads the controls that barco and main.dll store (check boxes "0"/"1").
     SettingsValues values() const;
-    const PrinterRoles &roles() const { return m_roles; }
+    const PrinterRoles &roles() const { return roles_; }
 
     // Name accepted by the reset password prompt ("nao" when refused).
     QString usuario;
@@ -53,16 +53,16 @@ class Configuracao : public QWidget {
     int selectedPrinter(int role) const;
     void syncRoles();
 
-    PrinterRoles m_roles;
+    PrinterRoles roles_;
     // Per role, in the order bar, kitchen, reports, comandas, general.
-    std::array<QCheckBox *, PrinterRoles::kRoles> m_enable{};
-    std::array<QComboBox *, PrinterRoles::kRoles> m_list{};
-    std::array<QPushButton *, PrinterRoles::kRoles> m_alterar{};
-    std::array<QPushButton *, PrinterRoles::kRoles> m_teste{};
-    std::array<QLineEdit *, PrinterRoles::kRoles> m_index{};
+    std::array<QCheckBox *, PrinterRoles::kRoles> enable_{};
+    std::array<QComboBox *, PrinterRoles::kRoles> list_{};
+    std::array<QPushButton *, PrinterRoles::kRoles> alterar_{};
+    std::array<QPushButton *, PrinterRoles::kRoles> teste_{};
+    std::array<QLineEdit *, PrinterRoles::kRoles> index_{};
     QComboBox *Combo6 = nullptr;  // "Impressora Acessorios": filled, never used
 
-    std::array<QLabel *, 4> m_connectionLabels{};
+    std::array<QLabel *, 4> connectionLabels_{};
     QLineEdit *ip = nullptr;
     QLineEdit *us = nullptr;
     QLineEdit *pw = nullptr;  // masked

@@ -5,10 +5,6 @@
 #include "platform/ui/forms.h"
 #include "state/consolestate.h"
 
-::escuna &Forms::escuna() {
-    return form<::escuna>();
-}
-
 escuna::escuna() : DayValuesWindow(DayValuesForm::Kind::Escuna) {}
 
 void escuna::prepareForNewDay() {

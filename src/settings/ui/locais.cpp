@@ -2,10 +2,6 @@
 
 #include "platform/ui/forms.h"
 
-::locais &Forms::locais() {
-    return form<::locais>();
-}
-
 locais::locais() : OptionListWindow(OptionListEditor::Kind::Locais) {}
 
 void locais::unloadSelf() {

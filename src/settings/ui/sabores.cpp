@@ -4,10 +4,6 @@
 
 #include "platform/ui/forms.h"
 
-::sabores &Forms::sabores() {
-    return form<::sabores>();
-}
-
 sabores::sabores() : OptionListWindow(OptionListEditor::Kind::Sabores) {}
 
 void sabores::handOver() {

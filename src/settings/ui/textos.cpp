@@ -11,10 +11,6 @@
 #include "platform/ui/forms.h"
 #include "settings/printedtexts.h"
 
-Textos &Forms::textos() {
-    return form<Textos>();
-}
-
 Textos::Textos() {
     setObjectName(QStringLiteral("Textos"));
     setWindowTitle(QStringLiteral("Textos"));

@@ -13,10 +13,6 @@
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 
-::PDVnovo &Forms::PDVnovo() {
-    return form<::PDVnovo>();
-}
-
 namespace {
 using Box = Payment::Box;
 

@@ -27,10 +27,6 @@
 #include "platform/ui/forms.h"
 #include "settlement/ui/PDVnovo.h"
 
-::fechamentonovo &Forms::fechamentonovo() {
-    return form<::fechamentonovo>();
-}
-
 namespace {
 const QColor kInitialPanel(224, 224, 224);
 const QColor kLoadedPanel(255, 0, 255);
@@ -417,7 +413,7 @@ void fechamentonovo::Command6_Click() {
 
 void fechamentonovo::Command7_Click() {
     if (!model_.isLoaded()) return;
-    PDVnovo &dialog = forms().PDVnovo();
+    PDVnovo &dialog = forms().form<PDVnovo>();
     dialog.setHandOver(Payment::HandOver::from(model_));
     showModal(&dialog);
     const Payment::Outcome outcome = dialog.outcome();

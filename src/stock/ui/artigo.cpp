@@ -18,10 +18,6 @@
 #include "platform/ui/forms.h"
 #include "registers/ui/registerfields.h"
 
-::artigo &Forms::artigo() {
-    return form<::artigo>();
-}
-
 namespace {
 QComboBox *combo(const char *name, const QStringList &entries, QWidget *parent) {
     auto *c = new QComboBox(parent);

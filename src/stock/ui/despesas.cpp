@@ -24,10 +24,6 @@
 #include "stock/authorisation.h"
 #include "stock/ui/fornecedores.h"
 
-::despesas &Forms::despesas() {
-    return form<::despesas>();
-}
-
 namespace {
 QComboBox *expenseCombo(const char *name, const QStringList &entries, QWidget *parent) {
     auto *c = new QComboBox(parent);

@@ -4,10 +4,6 @@
 #include "platform/money.h"
 #include "platform/ui/forms.h"
 
-::ENTRADAS &Forms::ENTRADAS() {
-    return form<::ENTRADAS>();
-}
-
 namespace {
 const StockMovementFace kGoodsInFace{
     .direction = StockDirection::goodsIn,

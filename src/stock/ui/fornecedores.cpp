@@ -18,10 +18,6 @@
 #include "platform/ui/forms.h"
 #include "registers/ui/registerfields.h"
 
-::fornecedores &Forms::fornecedores() {
-    return form<::fornecedores>();
-}
-
 namespace {
 QLineEdit *box(const char *name, QWidget *parent, int maxLength, const QString &mask = {}) {
     auto *e = new QLineEdit(parent);
@@ -162,7 +158,7 @@ fornecedores::fornecedores() : model_(PdvDb::live()) {
 }
 
 void fornecedores::open() {
-    ::fornecedores &w = forms().fornecedores();
+    ::fornecedores &w = forms().form<fornecedores>();
     w.Form_Activate();
     showModal(&w);
 }

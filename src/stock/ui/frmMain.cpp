@@ -25,10 +25,6 @@
 #include "platform/ui/forms.h"
 #include "stock/imagebrowser.h"
 
-frmMain &Forms::frmMain() {
-    return form<::frmMain>();
-}
-
 namespace {
 namespace ib = imagebrowser;
 const QString kParentFolder = QStringLiteral("..");
@@ -200,7 +196,7 @@ frmMain::frmMain() {
 }
 
 std::optional<QString> frmMain::choose(const QString &code) {
-    ::frmMain &w = forms().frmMain();
+    ::frmMain &w = forms().form<frmMain>();
     w.Text1->setText(code);
     std::optional<QString> handed;
     const QMetaObject::Connection c =

@@ -20,12 +20,8 @@
 #include "platform/parse.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "registers/ui/registerfields.h"
-
-::produto &Forms::produto() {
-    return form<::produto>();
-}
+#include "state/ui/openers.h"
 
 namespace {
 QStringList rowTexts(const ProductRow &p) {

@@ -18,10 +18,6 @@
 #include "platform/ui/forms.h"
 #include "registers/ui/registerfields.h"
 
-::receitaaltera &Forms::receitaaltera() {
-    return form<::receitaaltera>();
-}
-
 namespace {
 constexpr int kQuantityColumn = 3;
 const QColor kPanelFill(255, 192, 128);

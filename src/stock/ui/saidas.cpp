@@ -3,10 +3,6 @@
 #include "platform/formats.h"
 #include "platform/ui/forms.h"
 
-::saidas &Forms::saidas() {
-    return form<::saidas>();
-}
-
 namespace {
 QString goodsOutCell(const QVariant &v) {
     if (v.isNull()) return {};

@@ -23,14 +23,6 @@
 #include "platform/ui/forms.h"
 #include "registers/ui/registerfields.h"
 
-::cliente &Forms::cliente() {
-    return form<::cliente>();
-}
-
-::cliente2 &Forms::cliente2() {
-    return form<::cliente2>();
-}
-
 namespace {
 // The register's grid columns: the table's columns from CódigoCliente to comissao.
 const QStringList kColumns{"CódigoCliente", "Nome",         "Endereço", "Cidade",  "Estado",  "CEP",
@@ -423,7 +415,7 @@ void cliente2::saved() {
 }
 
 std::optional<QuickPartner> cliente2::open(const QString &typed) {
-    ::cliente2 &w = forms().cliente2();
+    ::cliente2 &w = forms().form<cliente2>();
     w.typed_ = typed;
     w.handed_.reset();
     // Each showing from the desk is an activation, and it ends in a new partner.

@@ -5,7 +5,7 @@
 // their values last from one showing to the next.
 #include <QWidget>
 
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "tickets/partners.h"
 
 class QCheckBox;

@@ -23,16 +23,12 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "registers/ui/typeahead.h"
 #include "state/deskevents.h"
 #include "state/saledates.h"
+#include "state/ui/openers.h"
 #include "tickets/ui/aviso.h"
 #include "tickets/ui/credit.h"
-
-::venda1 &Forms::venda1() {
-    return form<::venda1>();
-}
 
 namespace {
 using Ctl = TicketDesk::Ctl;

@@ -32,26 +32,26 @@ class Operator : public QObject {
 
   private:
     void act() {
-        if (forms().isLoaded<finaliza>() && forms().finaliza().isVisible()) {
+        if (forms().isLoaded<finaliza>() && forms().form<finaliza>().isVisible()) {
             seen << "finaliza";
-            QTest::mouseClick(forms().finaliza().Command1, Qt::LeftButton);
-        } else if (forms().isLoaded<senhasfechamento>() && forms().senhasfechamento().isVisible()) {
+            QTest::mouseClick(forms().form<finaliza>().Command1, Qt::LeftButton);
+        } else if (forms().isLoaded<senhasfechamento>() && forms().form<senhasfechamento>().isVisible()) {
             seen << "senhasfechamento";
             if (password_.isEmpty()) {
-                QTest::mouseClick(forms().senhasfechamento().Command2, Qt::LeftButton);
+                QTest::mouseClick(forms().form<senhasfechamento>().Command2, Qt::LeftButton);
             } else {
-                QTest::keyClicks(forms().senhasfechamento().Text1, password_);
-                QTest::keyClick(forms().senhasfechamento().Text1, Qt::Key_Return);
+                QTest::keyClicks(forms().form<senhasfechamento>().Text1, password_);
+                QTest::keyClick(forms().form<senhasfechamento>().Text1, Qt::Key_Return);
             }
-        } else if (forms().isLoaded<exporta2>() && forms().exporta2().isVisible()) {
+        } else if (forms().isLoaded<exporta2>() && forms().form<exporta2>().isVisible()) {
             seen << "exporta2";
-            for (int i = 0; i < forms().exporta2().File1->count(); ++i)
-                listed << forms().exporta2().File1->item(i)->text();
-            QTest::mouseClick(forms().exporta2().Command2, Qt::LeftButton);
-        } else if (forms().isLoaded<autorizado>() && forms().autorizado().isVisible()) {
+            for (int i = 0; i < forms().form<exporta2>().File1->count(); ++i)
+                listed << forms().form<exporta2>().File1->item(i)->text();
+            QTest::mouseClick(forms().form<exporta2>().Command2, Qt::LeftButton);
+        } else if (forms().isLoaded<autorizado>() && forms().form<autorizado>().isVisible()) {
             seen << "autorizado";
-            QTest::mouseClick(forms().autorizado().Command1, Qt::LeftButton);
-            QTest::mouseClick(forms().autorizado().Command5, Qt::LeftButton);
+            QTest::mouseClick(forms().form<autorizado>().Command1, Qt::LeftButton);
+            QTest::mouseClick(forms().form<autorizado>().Command5, Qt::LeftButton);
         }
     }
     QString password_;

@@ -54,10 +54,10 @@ class OpeningTest : public LiveDbTest {
     void loginWhenAsked(const QString &password) {
         auto *poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, [poll, password] {
-            if (!forms().isLoaded<senhas>() || !forms().senhas().isVisible()) return;
+            if (!forms().isLoaded<senhas>() || !forms().form<senhas>().isVisible()) return;
             poll->deleteLater();
-            QTest::keyClicks(forms().senhas().Text1, password);
-            QTest::keyClick(forms().senhas().Text1, Qt::Key_Return);
+            QTest::keyClicks(forms().form<senhas>().Text1, password);
+            QTest::keyClick(forms().form<senhas>().Text1, Qt::Key_Return);
         });
         poll->start(5);
     }
@@ -76,7 +76,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     log.write("ontem\r\n");
     log.close();
 
-    inicio &start = forms().inicio();
+    inicio &start = forms().form<inicio>();
     start.show();
     EXPECT_FALSE(start.Label10->isVisible());
     EXPECT_TRUE(start.DTPicker1->isEnabled());
@@ -100,7 +100,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_TRUE(QFile::exists(DataRoot::file("uio/9_3_2024.81542.db")));
     EXPECT_EQ(bytesOf(DataRoot::file("uio/9_3_2024.81542.txt")), "ontem\r\n");
     ASSERT_TRUE(forms().isLoaded<servidor>());
-    EXPECT_FALSE(forms().servidor().isVisible());
+    EXPECT_FALSE(forms().form<servidor>().isVisible());
     const QString opening = "08:15 Sistema Aberto-09/03/2024-Caixa zerado";
     // The console's day log: the restarted file, then the opening line.
     const QString restart = "08:15 - Inicio do log  :09/03/2024 - ";
@@ -109,11 +109,11 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_EQ(printers->documents()[0].lines().first(), "08:15-Sistema Aberto-09/03/2024-Caixa zerado");
 
     ASSERT_TRUE(forms().isLoaded<escuna>());
-    escuna &values = forms().escuna();
+    escuna &values = forms().form<escuna>();
     ASSERT_TRUE(values.isVisible());
     // In front of the console until its "Ok".
     ASSERT_NE(values.windowHandle(), nullptr);
-    EXPECT_EQ(values.windowHandle()->transientParent(), forms().start().windowHandle());
+    EXPECT_EQ(values.windowHandle()->transientParent(), forms().form<::start>().windowHandle());
     EXPECT_EQ(values.Mask3->text(), "0");
     EXPECT_EQ(values.Mask1->text(), "25,00");
     values.activateWindow();
@@ -167,7 +167,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
 TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
     ASSERT_TRUE(db().exec("INSERT INTO passagens (data, cartao, comanda) VALUES ('2024-03-08', 0, 7)"));
-    inicio &start = forms().inicio();
+    inicio &start = forms().form<inicio>();
     start.show();
     EXPECT_EQ(start.Check1, 1);
     EXPECT_FALSE(start.DTPicker1->isEnabled());
@@ -190,7 +190,7 @@ TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
 }
 
 TEST_F(OpeningTest, ClosingTheStartUpWindowEndsTheProgram) {
-    inicio &start = forms().inicio();
+    inicio &start = forms().form<inicio>();
     int ended = 0;
     start.endProgram = [&ended] { ++ended; };
     start.show();
@@ -201,7 +201,7 @@ TEST_F(OpeningTest, ClosingTheStartUpWindowEndsTheProgram) {
 
 TEST_F(OpeningTest, DayValuesFilterPastesAndRefuseWhatIsNoAmount) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::openingCash, "100"}}));
-    acerto &w = forms().acerto();
+    acerto &w = forms().form<acerto>();
     w.show();
     w.Mask3->selectAll();
     w.Mask3->insert("R$ 1a2,5");  // what a paste does
@@ -220,7 +220,7 @@ TEST_F(OpeningTest, DayValuesFilterPastesAndRefuseWhatIsNoAmount) {
 TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     ASSERT_TRUE(Barco::setFields(
         db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));
-    acerto &w = forms().acerto();
+    acerto &w = forms().form<acerto>();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

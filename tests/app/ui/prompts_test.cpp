@@ -30,17 +30,17 @@ struct Prompt {
 };
 
 const Prompt kPrompts[] = {
-    {"senhas", [] { return &forms().senhas(); }, "mest01", "segu02", true, true,
+    {"senhas", [] { return &forms().form<senhas>(); }, "mest01", "segu02", true, true,
      [] { forms().unload<senhas>(); }},
-    {"senhasfechamento", [] { return &forms().senhasfechamento(); }, "mest01", "segu02", true, true,
+    {"senhasfechamento", [] { return &forms().form<senhasfechamento>(); }, "mest01", "segu02", true, true,
      [] { forms().unload<senhasfechamento>(); }},
-    {"senhasusuarios", [] { return &forms().senhasusuarios(); }, "mest01", "segu02", true, true,
+    {"senhasusuarios", [] { return &forms().form<senhasusuarios>(); }, "mest01", "segu02", true, true,
      [] { forms().unload<senhasusuarios>(); }},
-    {"senhaszerar", [] { return &forms().senhaszerar(); }, "mest01", "segu02", true, true,
+    {"senhaszerar", [] { return &forms().form<senhaszerar>(); }, "mest01", "segu02", true, true,
      [] { forms().unload<senhaszerar>(); }},
-    {"Senhaticket", [] { return &forms().Senhaticket(); }, "segu02", "mest01", false, false,
+    {"Senhaticket", [] { return &forms().form<Senhaticket>(); }, "segu02", "mest01", false, false,
      [] { forms().unload<Senhaticket>(); }},
-    {"Senharetirada", [] { return &forms().Senharetirada(); }, "segu02", "mest01", false, false,
+    {"Senharetirada", [] { return &forms().form<Senharetirada>(); }, "segu02", "mest01", false, false,
      [] { forms().unload<Senharetirada>(); }},
 };
 
@@ -153,13 +153,13 @@ TEST_F(PromptsTest, BackspaceCorrectsAndEscapeRefusesInEveryPrompt) {
 }
 
 TEST_F(PromptsTest, TicketAndLinePromptsKeepTheLabelUnderTheirHeading) {
-    for (PasswordPrompt *w : {static_cast<PasswordPrompt *>(&forms().Senhaticket()),
-                              static_cast<PasswordPrompt *>(&forms().Senharetirada())}) {
+    for (PasswordPrompt *w : {static_cast<PasswordPrompt *>(&forms().form<Senhaticket>()),
+                              static_cast<PasswordPrompt *>(&forms().form<Senharetirada>())}) {
         EXPECT_EQ(w->Label->text(), "Senha");
         ASSERT_NE(w->heading, nullptr);
         EXPECT_EQ(w->heading->text(), "Login");
     }
-    EXPECT_EQ(forms().senhas().heading, nullptr);
+    EXPECT_EQ(forms().form<senhas>().heading, nullptr);
 }
 
 TEST_F(PromptsTest, EmptyUsersTable) {
@@ -188,18 +188,19 @@ TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
 
     // The exit prompt's result lives in the console's Label13; opening it writes "nao" first.
     console().setLabel13("BIA");
-    QTimer::singleShot(0, [] { QTest::mouseClick(forms().senhasfechamento().Command2, Qt::LeftButton); });
+    QTimer::singleShot(0,
+                       [] { QTest::mouseClick(forms().form<senhasfechamento>().Command2, Qt::LeftButton); });
     EXPECT_EQ(senhasfechamento::ask(), "nao");
     QTimer::singleShot(0, [] {
-        QTest::keyClicks(forms().senhasfechamento().Text1, "chave");
-        QTest::keyClick(forms().senhasfechamento().Text1, Qt::Key_Return);
+        QTest::keyClicks(forms().form<senhasfechamento>().Text1, "chave");
+        QTest::keyClick(forms().form<senhasfechamento>().Text1, Qt::Key_Return);
     });
     EXPECT_EQ(senhasfechamento::ask(), "BIA");
 
     // The user-maintenance prompt does not touch the day's opening operator.
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::lastLoginUser, "ANA"}}));
     QString accepted;
-    QObject::connect(&forms().senhasusuarios(), &senhasusuarios::userAccepted,
+    QObject::connect(&forms().form<senhasusuarios>(), &senhasusuarios::userAccepted,
                      [&](const QString &u) { accepted = u; });
     enter(kPrompts[2], "chave");
     EXPECT_EQ(accepted, "BIA");

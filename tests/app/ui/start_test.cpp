@@ -61,7 +61,7 @@ class StartTest : public TempRootTest {
         console().reset();
         savedOpeners = consoleOpeners();
         savedHooks = consoleHooks();
-        win = &forms().start();
+        win = &forms().form<start>();
     }
     void TearDown() override {
         consoleOpeners() = savedOpeners;
@@ -498,18 +498,18 @@ TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
 
     // "Status dos Terminais": the server window beside the disabled console; its "Sair" hides it.
     win->menuEntry("conecta")->trigger();
-    ASSERT_TRUE(forms().servidor().isVisible());
+    ASSERT_TRUE(forms().form<servidor>().isVisible());
     EXPECT_FALSE(win->isEnabled());
-    forms().servidor().sair->click();
+    forms().form<servidor>().sair->click();
     settle();
-    EXPECT_FALSE(forms().servidor().isVisible());
+    EXPECT_FALSE(forms().form<servidor>().isVisible());
     EXPECT_TRUE(win->isEnabled());
 
     // "Acerto Valores": modal, left through its "Sair".
     bool modal = false;
     QTimer::singleShot(0, [&] {
-        modal = forms().acerto().windowModality() == Qt::ApplicationModal && !win->isEnabled();
-        forms().acerto().Command2->click();
+        modal = forms().form<acerto>().windowModality() == Qt::ApplicationModal && !win->isEnabled();
+        forms().form<acerto>().Command2->click();
     });
     win->menuEntry("valores")->trigger();
     settle();
@@ -520,8 +520,8 @@ TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
     // "Textos": modal, left through its "Sair".
     modal = false;
     QTimer::singleShot(0, [&] {
-        modal = forms().textos().windowModality() == Qt::ApplicationModal && !win->isEnabled();
-        forms().textos().sair_Click();
+        modal = forms().form<Textos>().windowModality() == Qt::ApplicationModal && !win->isEnabled();
+        forms().form<Textos>().sair_Click();
     });
     session().loginmestre = true;
     win->applyRoutes();
@@ -532,17 +532,17 @@ TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {
 
     // "Configuração do Sistema": beside the disabled console, closed by its title bar.
     win->menuEntry("conf")->trigger();
-    ASSERT_TRUE(forms().configuracao().isVisible());
+    ASSERT_TRUE(forms().form<Configuracao>().isVisible());
     EXPECT_FALSE(win->isEnabled());
-    forms().configuracao().close();
+    forms().form<Configuracao>().close();
     settle();
     EXPECT_TRUE(win->isEnabled());
 
     // The ticket desk: F1 opens it modally, its "Sair" closes it.
     modal = false;
     QTimer::singleShot(0, [&] {
-        modal = forms().venda1().windowModality() == Qt::ApplicationModal;
-        forms().venda1().Command4->click();
+        modal = forms().form<venda1>().windowModality() == Qt::ApplicationModal;
+        forms().form<venda1>().Command4->click();
     });
     EXPECT_TRUE(win->Command3_KeyDown(112));
     settle();
@@ -563,17 +563,17 @@ TEST_F(StartTest, UsuariosAsksThePasswordThenShowsUserMaintenanceWithTheConsoleD
     ASSERT_TRUE(activate(win));
 
     win->menuEntry("usuarios")->trigger();
-    ASSERT_TRUE(forms().senhasusuarios().isVisible());
-    EXPECT_FALSE(forms().senhasusuarios().isModal());
+    ASSERT_TRUE(forms().form<senhasusuarios>().isVisible());
+    EXPECT_FALSE(forms().form<senhasusuarios>().isModal());
     EXPECT_FALSE(win->isEnabled());
 
     bool shownWithConsoleDisabled = false;
     QTimer::singleShot(0, [&] {
-        shownWithConsoleDisabled = forms().usuario().isVisible() && !win->isEnabled();
-        forms().usuario().close();
+        shownWithConsoleDisabled = forms().form<usuario>().isVisible() && !win->isEnabled();
+        forms().form<usuario>().close();
     });
-    QTest::keyClicks(forms().senhasusuarios().Text1, "mest01");
-    forms().senhasusuarios().Command1->click();
+    QTest::keyClicks(forms().form<senhasusuarios>().Text1, "mest01");
+    forms().form<senhasusuarios>().Command1->click();
     settle();
     EXPECT_TRUE(shownWithConsoleDisabled);
     EXPECT_FALSE(forms().isLoaded<usuario>());
@@ -581,7 +581,7 @@ TEST_F(StartTest, UsuariosAsksThePasswordThenShowsUserMaintenanceWithTheConsoleD
 
     // Leaving the prompt with "Sair" gives the console back at once.
     win->menuEntry("usuarios")->trigger();
-    forms().senhasusuarios().Command2->click();
+    forms().form<senhasusuarios>().Command2->click();
     settle();
     EXPECT_TRUE(win->isEnabled());
 }

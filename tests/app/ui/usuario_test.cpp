@@ -35,7 +35,7 @@ class UsuarioWindowTest : public TempRootTest {
 TEST_F(UsuarioWindowTest, AddLoadAndLeaveThroughTheWindow) {
     QWidget consoleWindow;
     consoleWindow.show();
-    usuario &w = forms().usuario();
+    usuario &w = forms().form<usuario>();
     w.setText6("ADMIN");
     showFromMenu(&consoleWindow, &w);
     EXPECT_FALSE(consoleWindow.isEnabled());

@@ -37,8 +37,8 @@ struct Opened {
 };
 
 template <class W>
-Opened opener(const char *name, W &(Forms::*accessor)()) {
-    return {QLatin1String(name), [accessor] { return static_cast<QWidget *>(&(forms().*accessor)()); }};
+Opened opener(const char *name) {
+    return {QLatin1String(name), [] { return static_cast<QWidget *>(&forms().form<W>()); }};
 }
 
 class WindowGeometryTest : public TempRootTest {
@@ -67,13 +67,13 @@ TEST_F(WindowGeometryTest, EveryWindowOpensCentredInsideTheScreen) {
             windows.append({r.window, consoleOpeners().value(r.window)});
         }
     ASSERT_EQ(routed.size(), consoleOpeners().size());  // every window of the console's table
-    windows << opener("fornecedores", &Forms::fornecedores) << opener("PDVnovo", &Forms::PDVnovo)
-            << opener("alteracao", &Forms::alteracao) << opener("locais", &Forms::locais)
-            << Opened{"CopiaArquivo", opener("CopiaArquivo", &Forms::CopiaArquivo).open,
+    windows << opener<fornecedores>("fornecedores") << opener<PDVnovo>("PDVnovo")
+            << opener<alteracao>("alteracao") << opener<locais>("locais")
+            << Opened{"CopiaArquivo", opener<CopiaArquivo>("CopiaArquivo").open,
                       "Você deve definir o nome e o caminho do arquivo de origem."}
-            << opener("usuario", &Forms::usuario) << opener("cliente2", &Forms::cliente2)
-            << opener("autorizado", &Forms::autorizado) << opener("escuna", &Forms::escuna)
-            << opener("frmMain", &Forms::frmMain) << opener("gera_comandas", &Forms::gera_comandas);
+            << opener<usuario>("usuario") << opener<cliente2>("cliente2") << opener<autorizado>("autorizado")
+            << opener<escuna>("escuna") << opener<frmMain>("frmMain")
+            << opener<gera_comandas>("gera_comandas");
 
     for (const Opened &o : windows) {
         ScriptedDialogs dialogs;

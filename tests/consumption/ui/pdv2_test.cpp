@@ -45,7 +45,7 @@ class Pdv2Test : public OrdersTest {
 
 TEST_F(Pdv2Test, OneOrderFromPickToCommitWithTheKeys) {
     printersOn();
-    pdv2 &w = forms().pdv2();
+    pdv2 &w = forms().form<pdv2>();
     ASSERT_TRUE(activate(&w));
     EXPECT_EQ(w.windowTitle(), QString(102, ' ') + "Pedidos");
     EXPECT_EQ(w.size(), QSize(679, 536));
@@ -144,7 +144,7 @@ TEST_F(Pdv2Test, OneOrderFromPickToCommitWithTheKeys) {
 }
 
 TEST_F(Pdv2Test, CancelDropsTheLinesAndLeavesTheComandaListHidden) {
-    pdv2 &w = forms().pdv2();
+    pdv2 &w = forms().form<pdv2>();
     ASSERT_TRUE(activate(&w));
     w.Text94->setFocus();
     QTest::keyClicks(w.Text94, "14");

@@ -15,9 +15,9 @@
 #include "consumption/ui/alteracao.h"
 #include "consumption/ui/venda.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
+#include "state/ui/openers.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
@@ -52,9 +52,9 @@ class VendaTest : public ConsumptionTest {
         bool acted = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            if (acted || !forms().isLoaded<alteracao>() || !forms().alteracao().isVisible()) return;
+            if (acted || !forms().isLoaded<alteracao>() || !forms().form<alteracao>().isVisible()) return;
             acted = true;
-            act(forms().alteracao());
+            act(forms().form<alteracao>());
         });
         poll.start(10);
         w.DBGrid2->setCurrentCell(row, 1);
@@ -66,7 +66,7 @@ class VendaTest : public ConsumptionTest {
 }  // namespace
 
 TEST_F(VendaTest, AComandaOpensByTheSearchBoxAndALineIsRecordedByTheKeys) {
-    venda &w = forms().venda();
+    venda &w = forms().form<venda>();
     ASSERT_TRUE(activate(&w));
     EXPECT_TRUE(w.windowTitle().endsWith("Gerenciador de Consumo"));
     EXPECT_EQ(w.DBGrid1->rowCount(), 3);
@@ -122,7 +122,7 @@ TEST_F(VendaTest, F5PrintsTheBillAndImprimiPedidoTheWholeOrder) {
     SettingsMirror mirror;
     mirror.kitchenPrinter = "0";
     serverLists().setMirror(mirror);
-    venda &w = forms().venda();
+    venda &w = forms().form<venda>();
     ASSERT_TRUE(activate(&w));
     w.Text26->setFocus();
     QTest::keyClicks(w.Text26, "12");
@@ -150,7 +150,7 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     addLine("12", "SUCO", 2, 11.0, 7);
     addLine("12", "AGUA", 1, 3.0);
     openers().Senharetirada = [] { return QStringLiteral("GERENTE"); };
-    venda &w = forms().venda();
+    venda &w = forms().form<venda>();
     ASSERT_TRUE(activate(&w));
     w.DBGrid1->setCurrentCell(1, 2);  // the operator moves the list to comanda 12
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model().comanda().isEmpty(); }, 1000));
@@ -180,7 +180,7 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
 }
 
 TEST_F(VendaTest, SairClosesAndTheNextOpeningIsOnTheSystemDate) {
-    venda &w = forms().venda();
+    venda &w = forms().form<venda>();
     EXPECT_EQ(w.model().day(), today());
     ASSERT_TRUE(activate(&w));
     w.Command4->click();

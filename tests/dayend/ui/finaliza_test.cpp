@@ -44,12 +44,12 @@ class FinalizaTest : public DayEndTest {
 
 TEST_F(FinalizaTest, F7ShowsTheDayAndLeavingHandsItOver) {
     clock->set(QDateTime(kDay.addDays(1), QTime(0, 40)));  // past midnight: still the business day's
-    ::start *console_ = &forms().start();
+    ::start *console_ = &forms().form<start>();
     ASSERT_TRUE(activate(console_));
     QStringList seen;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(forms().isLoaded<finaliza>());
-        finaliza &w = forms().finaliza();
+        finaliza &w = forms().form<finaliza>();
         seen << w.cxini->text() << w.Label9->text() << w.todez->text() << w.Label13->text()
              << w.Label18->text() << w.toint->text() << w.tocri->text() << w.tomei->text() << w.tocor->text()
              << w.topas->text() << w.tocom->text() << w.Command1->text()
@@ -82,7 +82,7 @@ TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
     for (bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Escape" : "close box");
         console().reset();
-        finaliza &w = forms().finaliza();
+        finaliza &w = forms().form<finaliza>();
         ASSERT_TRUE(activate(&w));
         EXPECT_EQ(w.Command1->text(), "Sair");
         EXPECT_TRUE(w.Label12->isVisible());
@@ -104,7 +104,7 @@ TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
 
 TEST_F(FinalizaTest, TheSummaryPrintsAsOftenAsAskedAndSaysWhenThePrinterFails) {
     console().setPointOfSale("ESCUNA SUL");
-    finaliza &w = forms().finaliza();
+    finaliza &w = forms().form<finaliza>();
     ASSERT_TRUE(activate(&w));
     clickMark(w, 0);  // the unticked expense is left out
     QTest::mouseClick(w.Command5, Qt::LeftButton);
@@ -127,7 +127,7 @@ TEST_F(FinalizaTest, TheSummaryPrintsAsOftenAsAskedAndSaysWhenThePrinterFails) {
 
 TEST_F(FinalizaTest, ACalculatorThatCannotStartSaysWhy) {
     IniSettings::setValue(OutsideProgram::calculatorKey(), QStringList{"/nonexistent/calculadora"});
-    finaliza &w = forms().finaliza();
+    finaliza &w = forms().form<finaliza>();
     ASSERT_TRUE(activate(&w));
     clickMark(w, 0);
     ScriptedDialogs dialogs;

@@ -13,7 +13,7 @@
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
@@ -43,8 +43,8 @@ TEST_F(ImportaTest, NothingShownOrPrintableUntilACopyIsOpened) {
     copyDay(QStringLiteral("09032024220000"), {QStringLiteral("a")});
     QWidget console;
     console.show();
-    showFromMenu(&console, &forms().importa());
-    importa &w = forms().importa();
+    showFromMenu(&console, &forms().form<importa>());
+    importa &w = forms().form<importa>();
     EXPECT_TRUE(w.windowTitle().isEmpty());
     ASSERT_EQ(w.List1->count(), 1);
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
@@ -77,7 +77,7 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     broken.write(QByteArray(4096, 'z'));
     broken.close();
 
-    importa &w = forms().importa();
+    importa &w = forms().form<importa>();
     w.show();
     ASSERT_EQ(w.List1->count(), 2);
     openRow(w, 0);
@@ -126,7 +126,7 @@ TEST_F(ImportaTest, UploadSendsTheOpenedCopyNotTheDateSelected) {
     copyDay(QStringLiteral("10032024220000"), {});
     QStringList sent;
     openers().uploadArchivedDay = [&](const QString &path) { sent.append(path); };
-    importa &w = forms().importa();
+    importa &w = forms().form<importa>();
     w.show();
     openRow(w, 0);
     w.List1->setCurrentRow(1);  // clicked, not opened

@@ -65,7 +65,7 @@ TEST_F(Exporta2Test, OpensOnTheSendFolderWithTheSettingsWindowsValues) {
     connectionSettings().us = "rudo";
     connectionSettings().pw = "segredo";
     connectionSettings().db = "kelda";
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     auto *folders = qobject_cast<QFileSystemModel *>(w.Dir1->model());
     ASSERT_TRUE(folders);
     QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
@@ -103,7 +103,7 @@ TEST_F(Exporta2Test, OrdenaPorDataListsTheDatesFromTheSelectedFileInDateOrder) {
     for (const char *n : {"09032024143015.db", "02012025080000.db", "01022025080000.db", "05022025080000.db",
                           "06022025080000.db"})
         touch(n);
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     w.File1->setCurrentRow(2);
     w.Command11->click();
     EXPECT_EQ(items(w.List3), (QStringList{"01/02/2025", "05/02/2025", "06/02/2025"}));
@@ -137,7 +137,7 @@ class AtClosingMessage : public ScriptedDialogs {
 TEST_F(Exporta2UploadTest, TodosSendsTheListedFilesAndShowsTheRun) {
     DayFixture::fill(db(), QDate(2024, 3, 9));
     const QString path = DayFixture::copyToSend(db(), "09032024200000.db");
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     ASSERT_TRUE(activate(&w));
     processPendingEvents();
     EXPECT_EQ(w.Label9->text(), "1");
@@ -177,7 +177,7 @@ TEST_F(Exporta2UploadTest, TodosStartsAtTheSelectedFile) {
         DayFixture::fill(db(), QDate(2024, 3, day));
         DayFixture::copyToSend(db(), QString::number(day).rightJustified(2, '0') + "032024200000.db");
     }
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     ASSERT_TRUE(activate(&w));
     processPendingEvents();
     ASSERT_EQ(w.Label9->text(), "3");
@@ -240,7 +240,7 @@ TEST_F(Exporta2UploadTest, ASilentServerEndsTheRunWithItsMessageWhileTheTerminal
     IniSettings::setValue("remote/timeout", 1);
     Terminal terminal;
     ASSERT_TRUE(terminal.answered());
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     ASSERT_TRUE(activate(&w));
     processPendingEvents();
     {
@@ -273,7 +273,7 @@ TEST_F(Exporta2UploadTest, AWindowUnloadedDuringARunEndsTheRunFirst) {
     SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
     IniSettings::setValue("remote/port", link.port());
     IniSettings::setValue("remote/timeout", 1);
-    exporta2 &w = forms().exporta2();
+    exporta2 &w = forms().form<exporta2>();
     ASSERT_TRUE(activate(&w));
     w.Command4->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, 10000));

@@ -8,9 +8,9 @@
 
 #include "platform/dataroot.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
 #include "reports/cardgenerator.h"
 #include "reports/ui/gera_comandas.h"
+#include "state/ui/openers.h"
 #include "support/qt_print.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
@@ -27,7 +27,7 @@ class GeraComandasTest : public RecordingPrinterTest {
         ASSERT_TRUE(i.save(logoPath));
         ASSERT_TRUE((CardSettings{"ESCUNA", "Linha 1\nLinha 2", "", "/nada/menu.png"}.save()));
     }
-    gera_comandas &win() { return forms().gera_comandas(); }
+    gera_comandas &win() { return forms().form<gera_comandas>(); }
     QString logoPath;
 };
 }  // namespace

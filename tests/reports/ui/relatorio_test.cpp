@@ -32,7 +32,7 @@ class RelatorioTest : public LiveDbTest {
             db().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) "
                       "VALUES ('1', 'CERVEJA', 2, 12)"));
     }
-    relatorio &win() { return forms().relatorio(); }
+    relatorio &win() { return forms().form<relatorio>(); }
 };
 }  // namespace
 
@@ -104,8 +104,8 @@ TEST_F(RelatorioTest, GeraNumeroDeComandasOpensTheGeneratorAndComesBackToGeral) 
     win().Combo1->setCurrentIndex(2);
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        opened = forms().isLoaded<gera_comandas>() && forms().gera_comandas().isVisible();
-        forms().gera_comandas().Command1_Click();
+        opened = forms().isLoaded<gera_comandas>() && forms().form<gera_comandas>().isVisible();
+        forms().form<gera_comandas>().Command1_Click();
     });
     QTest::mouseClick(win().button("Command32"), Qt::LeftButton);
     EXPECT_TRUE(opened);

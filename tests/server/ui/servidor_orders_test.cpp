@@ -43,7 +43,7 @@ class ServidorOrdersTest : public LiveDbTest {
 }  // namespace
 
 TEST_F(ServidorOrdersTest, TheExternalTextIsTakenInOnceWhenComplete) {
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     w.show();
     const QString text = "P;x;y;12;1;COCA;bor;JOAO;";
     QTest::keyClicks(w.textoexterno, text);
@@ -67,7 +67,7 @@ TEST_F(ServidorOrdersTest, TheExternalTextIsTakenInOnceWhenComplete) {
 
 TEST_F(ServidorOrdersTest, TheBillIsForTerminalFoursLastComanda) {
     ScriptedDialogs dialogs;
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     w.show();
     terminalEchoes().setReceived(4, "c;12;x");
     dialogs.expect("Imprime comanda agora ?", MsgResult::No);

@@ -44,7 +44,7 @@ TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
                                         {Barco::coverChargedFor(PassengerKind::Meia), 1},
                                         {Barco::ticketPrice, 60}}));
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('PROA')"));
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     w.show();
     processPendingEvents();
     EXPECT_EQ(w.Text14->text(), "1");
@@ -67,7 +67,7 @@ TEST_F(ServidorStateTest, ShowingTheWindowRebuildsTheMirrorAndTheLists) {
 
 TEST_F(ServidorStateTest, TheTwoOrderButtonsNumberAndStoreFromTheBoxes) {
     ASSERT_TRUE(db().exec("INSERT INTO pedidos (pedido_numero) VALUES (4)"));
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     w.show();
     w.Command11->click();
     processPendingEvents();
@@ -84,7 +84,7 @@ TEST_F(ServidorStateTest, TheTwoOrderButtonsNumberAndStoreFromTheBoxes) {
 }
 
 TEST_F(ServidorStateTest, TheWindowShowsTheOrderLastHandedOver) {
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     w.show();
     IncomingOrder o;
     o.comanda = "3";
@@ -101,7 +101,7 @@ TEST_F(ServidorStateTest, TheWindowShowsTheOrderLastHandedOver) {
 
 TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
     ASSERT_TRUE(TextFile::appendLine(DataRoot::file("recibo.txt"), "OBRIGADO"));
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     EXPECT_EQ(w.recibo->toPlainText(), "\nOBRIGADO\n");
     EXPECT_TRUE(w.terminals().isSupervising());
     EXPECT_EQ(w.terminals().socket(1).state(), PortSocket::Listening);
@@ -122,7 +122,7 @@ TEST_F(ServidorStateTest, TheTerminalPanelShowsStatesEchoesAndTheReceipt) {
 }
 
 TEST_F(ServidorStateTest, TerminalsThreeToFiveHaveTheirBoxesAndResetButtons) {
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     terminalStates().show(2, true);
     terminalEchoes().setReceived(4, "X;12");
     terminalEchoes().setSent(3, "ok");
@@ -149,7 +149,7 @@ TEST_F(ServidorStateTest, TheTerminalListsShowTheirFilesLineForLine) {
     const auto shown = [](const LineList *l) { return l->lines().lines(); };
     const QString file2 = DataRoot::file("terminal2.txt");
     ASSERT_TRUE(TextFile::writeLines(file2, {"07:00 - Inicio do log  :09/03/2024"}));
-    servidor &w = forms().servidor();
+    servidor &w = forms().form<servidor>();
     ASSERT_TRUE(serverLists().logLine(2, "07:01:00;conecta"));
     ASSERT_TRUE(serverLists().logLine(2, "07:01:05;comandas"));
     processPendingEvents();

@@ -59,7 +59,7 @@ TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderBesideAnOlderCopyOfTheSameNa
         stale.write(QByteArray(4 << 20, 'x'));
     }
 
-    backup &w = forms().backup();
+    backup &w = forms().form<backup>();
     showFromMenu(&consoleWindow, &w);
     w.setDirPath(folder);
     ASSERT_EQ(w.dirPath(), folder);
@@ -81,12 +81,12 @@ TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderBesideAnOlderCopyOfTheSameNa
 }
 
 TEST_F(BackupWindowTest, TheFolderListStartsInTheDataRoot) {
-    backup &w = forms().backup();
+    backup &w = forms().form<backup>();
     EXPECT_EQ(w.dirPath(), DataRoot::path());
 }
 
 TEST_F(BackupWindowTest, SairWritesNothing) {
-    backup &w = forms().backup();
+    backup &w = forms().form<backup>();
     showFromMenu(&consoleWindow, &w);
     w.setDirPath(root());
     QTest::mouseClick(w.Command2, Qt::LeftButton);

@@ -47,7 +47,7 @@ class ConfiguracaoTest : public SettingsDbTest {
     }
     // The window as the console opens it: loaded, shown and active.
     Configuracao &open() {
-        Configuracao &w = forms().configuracao();
+        Configuracao &w = forms().form<Configuracao>();
         EXPECT_TRUE(activate(&w));
         return w;
     }
@@ -183,7 +183,7 @@ TEST_F(ConfiguracaoTest, LeavingTheServicePlacesGivesTheWindowBackItsFocusAndThe
     QTest::mouseClick(child<QCheckBox>(w, "Check14"), Qt::LeftButton);
     QTimer::singleShot(0, [] {
         ASSERT_TRUE(forms().isLoaded<locais>());
-        forms().locais().close();
+        forms().form<locais>().close();
     });
     click(w, "Command16");
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -240,7 +240,7 @@ TEST_F(ConfiguracaoTest, ComingBackFromAnotherWindowShowsTheStoredValuesAgain) {
     EXPECT_EQ(child<QLineEdit>(w, "ip")->text(), "srv");
     QTest::mouseClick(child<QCheckBox>(w, "Check14"), Qt::LeftButton);
     child<QLineEdit>(w, "ip")->setText("typed");
-    ASSERT_TRUE(activate(&forms().textos()));  // a window of ours opened over it, then closed
+    ASSERT_TRUE(activate(&forms().form<Textos>()));  // a window of ours opened over it, then closed
     forms().unload<Textos>();
     ASSERT_TRUE(activate(&w));
     EXPECT_FALSE(child<QCheckBox>(w, "Check14")->isChecked());
@@ -263,7 +263,7 @@ TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::comandaHeader, "ESCUNA"},
                                         {Barco::comandaFooter, "Obrigado"},
                                         {Barco::reportHeader, "Relatorio"}}));
-    Textos *w = &forms().textos();
+    Textos *w = &forms().form<Textos>();
     ASSERT_TRUE(activate(w));
     EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), "ESCUNA");
     EXPECT_EQ(child<QLineEdit>(*w, "Text2")->text(), "Obrigado");
@@ -274,7 +274,7 @@ TEST_F(TextosTest, Command1StoresTheTextsAndSairDiscardsThem) {
     EXPECT_FALSE(forms().isLoaded<Textos>());
     EXPECT_EQ(Barco::field(db(), Barco::comandaHeader).toString(), "ESCUNA");
 
-    w = &forms().textos();
+    w = &forms().form<Textos>();
     ASSERT_TRUE(activate(w));
     child<QLineEdit>(*w, "Text1")->setText(" Escuna Azul ");
     child<QLineEdit>(*w, "Text3")->clear();
@@ -297,7 +297,7 @@ TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) 
 
     Configuracao &w = open();
     QTimer::singleShot(0, [] {
-        senhaszerar &prompt = forms().senhaszerar();
+        senhaszerar &prompt = forms().form<senhaszerar>();
         QTest::keyClicks(prompt.Text1, "chave");
         QTest::keyClick(prompt.Text1, Qt::Key_Return);
     });
@@ -310,7 +310,7 @@ TEST_F(ConfiguracaoTest, ZeraComandasEmptiesTheDayAndReturnsToTheStartUpWindow) 
     flushDeletes();
     EXPECT_FALSE(forms().isLoaded<Configuracao>());
     ASSERT_TRUE(forms().isLoaded<inicio>());
-    EXPECT_TRUE(forms().inicio().isVisible());
+    EXPECT_TRUE(forms().form<inicio>().isVisible());
     for (const QString &t : Schema::dayTables())
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(t))).toInt(), 0);
     EXPECT_EQ(TextFile::readLines(DataRoot::file("logdiario.txt")),
@@ -325,7 +325,7 @@ TEST_F(ConfiguracaoTest, ARefusedResetPromptChangesNothing) {
     passwords::setMaster(passwords::Master::First, "mest01");
     ASSERT_TRUE(db().exec("INSERT INTO consumo DEFAULT VALUES"));
     Configuracao &w = open();
-    QTimer::singleShot(0, [] { QTest::mouseClick(forms().senhaszerar().Command2, Qt::LeftButton); });
+    QTimer::singleShot(0, [] { QTest::mouseClick(forms().form<senhaszerar>().Command2, Qt::LeftButton); });
     ScriptedDialogs none;
     click(w, "Command8");
     EXPECT_EQ(w.usuario, "nao");

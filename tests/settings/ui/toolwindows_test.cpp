@@ -48,15 +48,15 @@ TEST_F(ToolWindowsTest, SaleDatesAlterarAndSair) {
     ASSERT_TRUE(db().exec("INSERT INTO passagens (DataDoticket, data) VALUES ('01/03/2024', '2024-03-01')"));
 
     // The close box changes nothing and gives the console back.
-    showFromMenu(&consoleWindow, &forms().acerto_data());
-    EXPECT_EQ(forms().acerto_data().Label1->text(), "01/03/2024");
-    forms().acerto_data().close();
+    showFromMenu(&consoleWindow, &forms().form<acerto_data>());
+    EXPECT_EQ(forms().form<acerto_data>().Label1->text(), "01/03/2024");
+    forms().form<acerto_data>().close();
     EXPECT_TRUE(consoleWindow.isEnabled());
     EXPECT_EQ(db().scalar("SELECT data FROM passagens").toString(), "2024-03-01");
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    showFromMenu(&consoleWindow, &forms().acerto_data());
-    QTest::mouseClick(forms().acerto_data().Command1, Qt::LeftButton);
+    showFromMenu(&consoleWindow, &forms().form<acerto_data>());
+    QTest::mouseClick(forms().form<acerto_data>().Command1, Qt::LeftButton);
     EXPECT_FALSE(forms().isLoaded<acerto_data>());
     EXPECT_TRUE(consoleWindow.isEnabled());
     EXPECT_EQ(db().scalar("SELECT DataDoticket FROM passagens").toString(), "09/03/2024");
@@ -65,7 +65,7 @@ TEST_F(ToolWindowsTest, SaleDatesAlterarAndSair) {
 TEST_F(ToolWindowsTest, CrewWindowHandsTheCrewToTheConsole) {
     for (const char *name : {"Zeca", "Ana", "Bruno"})
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
-    autorizado &w = forms().autorizado();
+    autorizado &w = forms().form<autorizado>();
     w.show();
     ASSERT_EQ(w.List1->count(), 3);
     EXPECT_EQ(w.List1->item(0)->text(), "Ana");
@@ -84,7 +84,7 @@ TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
     for (const char *name : {"Ana", "Bruno"})
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
     console().setList5({"Carla"});
-    autorizado &w = forms().autorizado();
+    autorizado &w = forms().form<autorizado>();
     w.show();
     w.List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // current, not selected
     QTest::mouseClick(w.Command2, Qt::LeftButton);
@@ -100,7 +100,7 @@ TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
 }
 
 TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {
-    sabores &w = forms().sabores();
+    sabores &w = forms().form<sabores>();
     showFromMenu(&consoleWindow, &w);
     w.Combo2->setFocus();
     QTest::keyClick(w.Combo2, Qt::Key_Down);  // "1"
@@ -123,7 +123,7 @@ TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QString productList = "0";
-    sabores &fromProduct = forms().sabores();
+    sabores &fromProduct = forms().form<sabores>();
     fromProduct.handOverTo = [&](const QString &list) { productList = list; };
     fromProduct.show();
     fromProduct.Combo2->setFocus();
@@ -134,7 +134,7 @@ TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {
 
 TEST_F(ToolWindowsTest, PlacesShowAtOpeningAndAfterIncluir) {
     ASSERT_TRUE(db().exec("INSERT INTO locais (local) VALUES ('PROA')"));
-    locais &w = forms().locais();
+    locais &w = forms().form<locais>();
     w.show();
     EXPECT_FALSE(w.Combo2->isVisible());
     ASSERT_EQ(w.List_opcoes->count(), 1);
@@ -160,7 +160,7 @@ TEST_F(ToolWindowsTest, FailedSavesAreToldAndKeepWhatWasTyped) {
     ASSERT_TRUE(db().exec("INSERT INTO passagens (DataDoticket, data) VALUES ('01/03/2024', '2024-03-01')"));
     ASSERT_TRUE(db().exec("INSERT INTO caixa DEFAULT VALUES"));
     {
-        Textos &w = forms().textos();
+        Textos &w = forms().form<Textos>();
         w.show();
         QLineEdit *header = w.findChild<QLineEdit *>("Text1");
         header->setText("NOVO CABECALHO");
@@ -171,15 +171,15 @@ TEST_F(ToolWindowsTest, FailedSavesAreToldAndKeepWhatWasTyped) {
         EXPECT_EQ(header->text(), "NOVO CABECALHO");
     }
     {
-        showFromMenu(&consoleWindow, &forms().acerto_data());
+        showFromMenu(&consoleWindow, &forms().form<acerto_data>());
         ScriptedDialogs dialogs;
         dialogs.expect("Erro ao acertar as datas, nada foi alterado.", MsgResult::OK);
-        QTest::mouseClick(forms().acerto_data().Command1, Qt::LeftButton);
+        QTest::mouseClick(forms().form<acerto_data>().Command1, Qt::LeftButton);
         EXPECT_TRUE(forms().isLoaded<acerto_data>());
         EXPECT_EQ(db().scalar("SELECT data FROM passagens").toString(), "2024-03-01");
     }
     {
-        locais &w = forms().locais();
+        locais &w = forms().form<locais>();
         w.show();
         QTest::keyClicks(w.Text1, "CONVES");
         ScriptedDialogs dialogs;

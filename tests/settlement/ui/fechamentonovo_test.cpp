@@ -42,7 +42,7 @@ TEST_F(FechamentonovoTest, AComandaLoadsThroughTheKeysAndStaysLoadedWhateverTheL
     addLine("15", "PEIXE", 2, 60.0);
     addLine("15", "PEIXE", 1, 30.0);
 
-    fechamentonovo &w = forms().fechamentonovo();
+    fechamentonovo &w = forms().form<fechamentonovo>();
     ASSERT_TRUE(activate(&w));
     EXPECT_EQ(w.windowTitle(), "Fechamento");
     EXPECT_EQ(w.DBGrid1->rowCount(), 2);
@@ -128,7 +128,7 @@ TEST_F(FechamentonovoTest, AComandaLoadsThroughTheKeysAndStaysLoadedWhateverTheL
 
 TEST_F(FechamentonovoTest, AnUnknownNumberIsToldAndTheSearchBoxIsReadyAgain) {
     addTicket({.comanda = 7, .preco = 40, .passagens = "pago"});
-    fechamentonovo &w = forms().fechamentonovo();
+    fechamentonovo &w = forms().form<fechamentonovo>();
     ASSERT_TRUE(activate(&w));
     {
         ScriptedDialogs dialogs;

@@ -32,14 +32,14 @@ class PDVnovoTest : public CloseDbTest {
     // Runs `act` on the payment dialog once "Fecha Comanda" has shown it.
     static void whenShown(const std::function<void(PDVnovo &)> &act) {
         QTimer::singleShot(0, [act] {
-            PDVnovo &d = forms().PDVnovo();
+            PDVnovo &d = forms().form<PDVnovo>();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             act(d);
         });
     }
     // The settlement screen with comanda `comanda` loaded through its search box.
     static fechamentonovo &screenWith(const char *comanda) {
-        fechamentonovo &w = forms().fechamentonovo();
+        fechamentonovo &w = forms().form<fechamentonovo>();
         EXPECT_TRUE(activate(&w));
         QTest::keyClicks(w.Text26, comanda);
         enter(w.Text26);
@@ -52,7 +52,7 @@ class PDVnovoTest : public CloseDbTest {
 TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
     addTicket({.comanda = 123, .preco = 10, .passagens = "pago"});
     addLine("123", "PEIXE", 1, 25.0);
-    PDVnovo &d = forms().PDVnovo();
+    PDVnovo &d = forms().form<PDVnovo>();
     d.setHandOver(handOver("123"));
     ASSERT_TRUE(activate(&d));
     EXPECT_EQ(d.total->text(), "Receber");
@@ -98,7 +98,7 @@ TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
 
 TEST_F(PDVnovoTest, ARefundSkipsTheDebitCardAndEscapeLeavesWithoutWriting) {
     addTicket({.comanda = 8, .preco = 30, .credito = 50});
-    PDVnovo &d = forms().PDVnovo();
+    PDVnovo &d = forms().form<PDVnovo>();
     d.setHandOver(handOver("8"));
     ASSERT_TRUE(activate(&d));
     EXPECT_EQ(d.total->text(), "Reembousar");
@@ -157,7 +157,7 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
     EXPECT_EQ(w.Text15->text(), "R$ 0,00");
     EXPECT_FALSE(w.Check1->isChecked());
     EXPECT_EQ(focus(), w.Text26);
-    EXPECT_FALSE(forms().isLoaded<PDVnovo>() && forms().PDVnovo().isVisible());
+    EXPECT_FALSE(forms().isLoaded<PDVnovo>() && forms().form<PDVnovo>().isVisible());
 }
 
 TEST_F(PDVnovoTest, LinesAddedWhileTheDialogIsOpenShowTheComandaAgain) {

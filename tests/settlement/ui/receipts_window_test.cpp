@@ -39,7 +39,7 @@ TEST_F(ReceiptsWindowTest, TheButtonsAndTheClosedListPrintTheirComandas) {
     addLine("8", "PEIXE", 1, 60.0);
     addLine("9", "CERVEJA", 2, 20.0);
     ASSERT_TRUE(db().exec("INSERT INTO caixa (comanda, consumo, total) VALUES (9, 20, 50)"));
-    fechamentonovo &w = forms().fechamentonovo();
+    fechamentonovo &w = forms().form<fechamentonovo>();
     ASSERT_TRUE(activate(&w));
     EXPECT_TRUE(w.Command1->isEnabled());
     EXPECT_FALSE(w.Command2->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(ReceiptsWindowTest, TheOpenListLoadsAComandaAtDoubleClickOrEnter) {
     addTicket({.comanda = 7, .preco = 10});
     addTicket({.comanda = 8, .preco = 20});
     addLine("8", "PEIXE", 1, 60.0);
-    fechamentonovo &w = forms().fechamentonovo();
+    fechamentonovo &w = forms().form<fechamentonovo>();
     ASSERT_TRUE(activate(&w));
     const QPoint second = w.DBGrid1->visualItemRect(w.DBGrid1->item(1, 0)).center();
     QTest::mouseClick(w.DBGrid1->viewport(), Qt::LeftButton, {}, second);

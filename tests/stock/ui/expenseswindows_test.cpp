@@ -32,7 +32,7 @@ class ExpensesWindowsTest : public LiveDbTest {
         ASSERT_TRUE(db().exec("INSERT INTO fornecedores (Nome, Cidade) VALUES (?, 'ITAJAI')", {nome}));
     }
     despesas &opened() {
-        despesas &w = forms().despesas();
+        despesas &w = forms().form<despesas>();
         showFromMenu(&consoleWindow, &w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         return w;
@@ -98,7 +98,7 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
     despesas &w = opened();
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
     QTimer::singleShot(0, [] {
-        fornecedores &f = forms().fornecedores();
+        fornecedores &f = forms().form<fornecedores>();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_EQ(f.windowTitle(), QString(123, ' ') + "FORNECEDORES");
         EXPECT_EQ(f.cliente->text(), "POSTO");
@@ -132,7 +132,7 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
         QTest::mouseClick(f.sair, Qt::LeftButton);
     });
     QTest::mouseClick(w.Command4, Qt::LeftButton);
-    EXPECT_FALSE(forms().fornecedores().isVisible());
+    EXPECT_FALSE(forms().form<fornecedores>().isVisible());
     EXPECT_TRUE(forms().isLoaded<fornecedores>());
     ASSERT_EQ(w.DBGrid1->rowCount(), 2);
     w.DBGrid1->setCurrentCell(1, 1);

@@ -42,10 +42,10 @@ class FrmMainTest : public TempRootTest {
     }
     // Opens the browser modally for the code and lets `act` work in it.
     static std::optional<QString> chooseWith(const QString &code, std::function<void(frmMain &)> act) {
-        QTimer::singleShot(0, [act] { act(forms().frmMain()); });
+        QTimer::singleShot(0, [act] { act(forms().form<frmMain>()); });
         return frmMain::choose(code);
     }
-    frmMain &win() { return forms().frmMain(); }
+    frmMain &win() { return forms().form<frmMain>(); }
     QString logo;
 };
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "orders/orders_fixture.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "stock/ui/produto.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
@@ -33,7 +33,7 @@ class ProdutoTest : public OrdersTest {
                  {name, number, price}));
     }
     produto &opened() {
-        produto &w = forms().produto();
+        produto &w = forms().form<produto>();
         showFromMenu(&consoleWindow, &w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         return w;

@@ -50,7 +50,7 @@ class StockWindowTest : public LiveDbTest {
 }  // namespace
 
 TEST_F(StockWindowTest, RecipeLinesByKeysWithTheirConversionAndDeletion) {
-    receitaaltera &w = opened(forms().receitaaltera());
+    receitaaltera &w = opened(forms().form<receitaaltera>());
     EXPECT_TRUE(w.Text2->hasFocus());
     EXPECT_EQ(w.DBGrid2->rowCount(), 0);  // nothing until a product is opened
     EXPECT_FALSE(w.incluir->isEnabled());
@@ -113,7 +113,7 @@ TEST_F(StockWindowTest, RecipeLinesByKeysWithTheirConversionAndDeletion) {
 }
 
 TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTheirDates) {
-    saidas &w = opened(forms().saidas());
+    saidas &w = opened(forms().form<saidas>());
     EXPECT_FALSE(w.Frame2->isEnabled());
     w.DBGrid1->setFocus();
     w.DBGrid1->setCurrentCell(0, 1);  // LEITE
@@ -158,7 +158,7 @@ TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTh
     EXPECT_TRUE(consoleWindow.isEnabled());
 
     clock.set(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
-    saidas &again = opened(forms().saidas());
+    saidas &again = opened(forms().form<saidas>());
     EXPECT_EQ(&again, &w);
     EXPECT_EQ(w.grid->item(0, 0)->text(), "LEITE");
     session().user = "MARIA";
@@ -187,7 +187,7 @@ TEST_F(StockWindowTest, AnyMoveOfTheProductListsCellOpensItsProduct) {
     for (const Case c :
          {Case{"a click on the current cell", 1, false},
           Case{"a click on another column of the current row", 2, true}, Case{"the Right arrow", -1, true}}) {
-        receitaaltera &w = opened(forms().receitaaltera());
+        receitaaltera &w = opened(forms().form<receitaaltera>());
         ASSERT_EQ(w.DBGrid1->currentRow(), 0);
         ASSERT_EQ(w.DBGrid1->currentColumn(), 1);
         w.DBGrid1->setFocus();

@@ -48,7 +48,7 @@ class StockWindowsTest : public LiveDbTest {
 
 TEST_F(StockWindowsTest, RegisterNewItemTypedInUpperCaseAndLeftByTheCloseBox) {
     addItem("OVOS", "UNIDADE", 6);
-    artigo &w = opened(forms().artigo());
+    artigo &w = opened(forms().form<artigo>());
     EXPECT_EQ(w.windowTitle(), QString(61, ' ') + "ESTOQUE");
     EXPECT_EQ(w.cliente->text(), "OVOS");
     EXPECT_EQ(w.Text2->text(), "6");
@@ -95,7 +95,7 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     session().user = "ANA";
     console().setOperatorPanel("");
     addItem("LEITE", "LITRO", 1);
-    ENTRADAS &w = opened(forms().ENTRADAS());
+    ENTRADAS &w = opened(forms().form<ENTRADAS>());
     EXPECT_FALSE(w.Frame2->isEnabled());
     EXPECT_EQ(w.data->date(), QDate(2024, 3, 9));
     w.DBGrid1->setFocus();
@@ -151,7 +151,7 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
 
 TEST_F(StockWindowsTest, GoodsInInputsStayPutAndAPendingLineShowsWhole) {
     addItem("LEITE CONDENSADO INTEGRAL", "UNIDADE");
-    ENTRADAS &w = opened(forms().ENTRADAS());
+    ENTRADAS &w = opened(forms().form<ENTRADAS>());
     processPendingEvents();
     const QPoint inputsAt = w.qua->mapTo(&w, QPoint());
     const QPoint gridAt = w.grid->mapTo(&w, QPoint());
@@ -180,7 +180,7 @@ TEST_F(StockWindowsTest, GoodsInInputsStayPutAndAPendingLineShowsWhole) {
 
 TEST_F(StockWindowsTest, GoodsInCloseBoxAsksAndRemovalTakesALineBack) {
     addItem("LEITE", "UNIDADE");
-    ENTRADAS &w = opened(forms().ENTRADAS());
+    ENTRADAS &w = opened(forms().form<ENTRADAS>());
     w.choose(0);
     w.qua->setText("2");
     QTest::mouseClick(w.Command3, Qt::LeftButton);

@@ -2,7 +2,7 @@
 
 #include "app/ui/start.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 
 void resetWindows() {
     forms().unloadAll();

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "platform/ui/forms.h"
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 #include "support/ui/windows.h"
 #include "tickets/desk_fixture.h"
 #include "tickets/ui/partnerwindow.h"
@@ -28,7 +28,7 @@ class DeskPartnerTest : public DeskDbTest {
 
 TEST_F(DeskPartnerTest, AnUnknownAgentIsRegisteredInTheQuickRegisterAndHandedBackToTheDesk) {
     saleDates().venda1 = today();
-    venda1 &w = forms().venda1();
+    venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "12");
@@ -45,7 +45,7 @@ TEST_F(DeskPartnerTest, AnUnknownAgentIsRegisteredInTheQuickRegisterAndHandedBac
 
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        PartnerWindow &quick = forms().cliente2();
+        PartnerWindow &quick = forms().form<cliente2>();
         shown = quick.isVisible();
         EXPECT_EQ(quick.cliente->text(), "POUSADA NOVA");
         quick.id->setFocus();
@@ -55,7 +55,7 @@ TEST_F(DeskPartnerTest, AnUnknownAgentIsRegisteredInTheQuickRegisterAndHandedBac
     });
     QTest::keyClick(w.Combo1, Qt::Key_Return);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(forms().cliente2().isVisible());
+    EXPECT_FALSE(forms().form<cliente2>().isVisible());
     EXPECT_EQ(w.Combo1->currentText(), "POUSADA NOVA");
     EXPECT_EQ(w.model().fields().Text14, "15");
     EXPECT_NE(w.Combo1->findText("POUSADA NOVA"), -1);
@@ -72,7 +72,7 @@ TEST_F(DeskPartnerTest, ApagaTicketAsksThePromptAndLeavesTheDeskIdle) {
         ++asked;
         return QStringLiteral("GERENTE");
     };
-    venda1 &w = forms().venda1();
+    venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
     ASSERT_EQ(w.DBGrid1->rowCount(), 2);
     EXPECT_FALSE(w.apaga->isEnabled());

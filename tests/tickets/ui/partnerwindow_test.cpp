@@ -34,7 +34,7 @@ class PartnerWindowTest : public LiveDbTest {
     }
     // The register seen through its base: the name box shares its name with the window class.
     PartnerWindow &opened() {
-        PartnerWindow &w = forms().cliente();
+        PartnerWindow &w = forms().form<cliente>();
         showFromMenu(&consoleWindow, &w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         return w;
@@ -160,7 +160,7 @@ TEST_F(PartnerWindowTest, ASearchWithoutMatchHidesTheListAndTheArrowKeysReachIt)
 TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartnerBack) {
     addPartner("ANA");
     QTimer::singleShot(0, [] {
-        PartnerWindow &w = forms().cliente2();
+        PartnerWindow &w = forms().form<cliente2>();
         EXPECT_EQ(w.cliente->text(), "POUSADA NOVA");
         EXPECT_FALSE(w.novo->isEnabled());
         EXPECT_FALSE(w.paga->isVisible());
@@ -178,7 +178,7 @@ TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartn
 
     // Again: a new partner each time; an empty commission is 0; leaving hands nothing back.
     QTimer::singleShot(0, [] {
-        PartnerWindow &w = forms().cliente2();
+        PartnerWindow &w = forms().form<cliente2>();
         EXPECT_EQ(w.id->displayText(), "__");
         QTest::mouseClick(w.Salvar, Qt::LeftButton);
     });
@@ -186,7 +186,7 @@ TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartn
     ASSERT_TRUE(got);
     EXPECT_EQ(got->commission, "0");
     QTimer::singleShot(0, [] {
-        PartnerWindow &w = forms().cliente2();
+        PartnerWindow &w = forms().form<cliente2>();
         QTest::mouseClick(w.sair, Qt::LeftButton);  // cancels the new partner
         QTest::mouseClick(w.sair, Qt::LeftButton);  // leaves
     });

@@ -35,7 +35,7 @@ class Venda1Test : public DeskDbTest {
 
 TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     saleDates().venda1 = today();
-    venda1 &w = forms().venda1();
+    venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
     // Its designed 1230 x 760, as much as the screen holds with its frame, centred.
     const QRect free = w.screen()->availableGeometry();
@@ -124,7 +124,7 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
 TEST_F(Venda1Test, SelectEditAndCancelInTheList) {
     addTicket({.comanda = 7, .ticket = 70, .agente = "MARINA TUR", .preco = 50, .adultos = 1});
     addTicket({.comanda = 8, .ticket = 80, .closed = true});
-    venda1 &w = forms().venda1();
+    venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
     EXPECT_EQ(w.Label15->text(), "3");
     ASSERT_EQ(w.DBGrid1->rowCount(), 2);
@@ -166,7 +166,7 @@ TEST_F(Venda1Test, SelectEditAndCancelInTheList) {
 
 TEST_F(Venda1Test, TheDuplicateNoticeShowsTheStoredTicket) {
     addTicket({.comanda = 3, .ticket = 345, .agente = "AVULSO", .date = "02/03/2024", .preco = 45});
-    venda1 &w = forms().venda1();
+    venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "12").expectInput("Comanda", "");

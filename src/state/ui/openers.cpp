@@ -1,4 +1,4 @@
-#include "platform/ui/openers.h"
+#include "state/ui/openers.h"
 
 Openers &openers() {
     static Openers o;
