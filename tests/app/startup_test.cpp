@@ -233,7 +233,7 @@ TEST_F(StartupTest, SettingsSavedAfterTheStartUpAreInForceAtOnce) {
 
     DayValuesForm day(DayValuesForm::Kind::Acerto);
     day.load(db());
-    day.box(DayValuesForm::Mask1) = "60,00";
+    day.box(DayValuesForm::TicketPrice) = "60,00";
     ASSERT_TRUE(day.store(db()));
     SettingsValues v = SettingsWindowRows::load(db());
     v.insert("coz", "0");
