@@ -62,12 +62,12 @@ DayReset::Outcome DayReset::run(bool openComanda, const QDate &businessDay, cons
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();
-    c.setList1({});
-    c.setList2({});
-    c.setList3({});
-    c.setText3(QStringLiteral("16"));
-    c.setText6(QStringLiteral("16"));
-    c.setText9(QStringLiteral("16"));
+    c.setDayLog({});
+    c.setBarEcho({});
+    c.setKitchenEcho({});
+    c.setDayLogCursor(QStringLiteral("16"));
+    c.setSpareCursorA(QStringLiteral("16"));
+    c.setSpareCursorB(QStringLiteral("16"));
 
     restartLogs(Clock::now());
     if (hooks.showDayValues) hooks.showDayValues();

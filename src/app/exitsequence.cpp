@@ -31,7 +31,7 @@ QString arquivododia(const QDateTime &when) {
 
 ExitOutcome runExitSequence(const ExitSteps &steps) {
     run(steps.finaliza);
-    if (console().Check1() == 1) {
+    if (console().dayUnfinished() == 1) {
         if (ask(QStringLiteral("O Sistema será encerrado sem finalização"), MsgButtons::OKCancel) !=
             MsgResult::OK)
             return ExitOutcome::Stay;
@@ -40,7 +40,7 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
             return ExitOutcome::Stay;
         run(steps.senhasfechamento);
         run(steps.autorizado);
-        if (console().Label13() == QLatin1String("nao")) return ExitOutcome::Stay;
+        if (console().closingOperator() == QLatin1String("nao")) return ExitOutcome::Stay;
 
         // A report the printer did not take is offered again; No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {

@@ -8,9 +8,10 @@
 #include <functional>
 
 struct ExitSteps {
-    std::function<void()> finaliza;          // end-of-day window, modal; may set console().Check1()
-    std::function<void()> senhasfechamento;  // closing password prompt, modal; writes console().Label13()
-    std::function<void()> autorizado;        // crew of the day, modal; fills console().List5()
+    std::function<void()> finaliza;  // end-of-day window, modal; may set console().dayUnfinished()
+    // The closing password prompt, modal; writes console().closingOperator().
+    std::function<void()> senhasfechamento;
+    std::function<void()> autorizado;  // crew of the day, modal; fills console().crew()
     // The final report, printed before returning; false when the printer did not take it.
     std::function<bool()> closingReport;
     // The copy window, modal: the live database to destination and the day log beside it. True only

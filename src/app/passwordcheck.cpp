@@ -34,7 +34,7 @@ void applyLogin(const Database &db, const PasswordCheck &check) {
     if (!check.matched()) return;
     if (!check.user.isNull()) {
         console().setOperatorPanel(check.user);
-        console().setText16(check.user);
+        console().setLoginOperator(check.user);
         session().user = check.user;
     }
     // Without a row 1 the login still succeeds and records no time; the failure is logged.

@@ -26,6 +26,6 @@ struct PasswordCheck {
 // so that a new installation can be entered.
 PasswordCheck checkAdminPassword(const Database &db, const QString &typed, passwords::Master master);
 
-// What a successful login sets: the operator in the console (status bar and Text16), barco row 1
+// What a successful login sets: the operator in the console (status bar and loginOperator), barco row 1
 // (operator and date and time of the login) and the kind of login for the rest of the run.
 void applyLogin(const Database &db, const PasswordCheck &check);

@@ -41,56 +41,56 @@ const QList<int> &ReservationsBoard::grid2Widths() {
 
 ReservationsBoard::ReservationsBoard(QObject *parent)
     : QObject(parent), sync_(QString::fromLatin1(OutsideProgram::syncKey())) {
-    reservas.setInterval(100);
-    Timer2.setInterval(5000);
-    connect(&reservas, &QTimer::timeout, this, &ReservationsBoard::reservas_Timer);
-    connect(&Timer2, &QTimer::timeout, this, &ReservationsBoard::Timer2_Timer);
+    boardTimer.setInterval(100);
+    dayLogTimer.setInterval(5000);
+    connect(&boardTimer, &QTimer::timeout, this, &ReservationsBoard::boardTick);
+    connect(&dayLogTimer, &QTimer::timeout, this, &ReservationsBoard::stepDayLog);
 }
 
 void ReservationsBoard::setInternet(bool ticked) {
     if (ticked == internet_) return;
     internet_ = ticked;
-    Check2_Click();
+    internetSwitched();
     Q_EMIT changed();
 }
 
-void ReservationsBoard::Check2_Click() {
+void ReservationsBoard::internetSwitched() {
     if (internet_) {
         if (!sync_.start()) {
             // The switch reads off when the program cannot run; the board has nothing to wait for.
             qCWarning(lcBoard) << "synchronisation not started:" << sync_.errorString();
             internet_ = false;
-            reservas.stop();
+            boardTimer.stop();
             return;
         }
-        reservas.setInterval(1);
-        reservas.start();
+        boardTimer.setInterval(1);
+        boardTimer.start();
     } else {
         sync_.stop();
-        reservas.stop();
+        boardTimer.stop();
     }
 }
 
-void ReservationsBoard::reservas_Timer() {
-    reservas.setInterval(15000);
-    const int count = Label50.toInt();
+void ReservationsBoard::boardTick() {
+    boardTimer.setInterval(15000);
+    const int count = tickCount.toInt();
     if (count < 5) {
-        Label50 = QString::number(count + 1);
+        tickCount = QString::number(count + 1);
         Q_EMIT changed();
         return;
     }
-    Timer2.stop();
-    label33Green = true;
-    atualizagrid_Click();
-    label34Black = true;
-    Timer2.start();
-    Label50 = QStringLiteral("0");
+    dayLogTimer.stop();
+    refreshCountGreen = true;
+    refresh();
+    ticketsLabelBlack = true;
+    dayLogTimer.start();
+    tickCount = QStringLiteral("0");
     Q_EMIT changed();
 }
 
-bool ReservationsBoard::atualizagrid_Click() {
-    Timer2.stop();
-    label33Green = true;
+bool ReservationsBoard::refresh() {
+    dayLogTimer.stop();
+    refreshCountGreen = true;
 
     // The board is emptied first, so that reservations gone from the table leave it.
     rows_.clear();
@@ -113,34 +113,34 @@ bool ReservationsBoard::atualizagrid_Click() {
         Q_EMIT changed();
         msgBox(QStringLiteral("Verifique a conexao com a internet !!"), MsgButtons::OK);
         setInternet(false);
-        reservas.stop();
-        label34Black = true;
-        Timer2.start();
+        boardTimer.stop();
+        ticketsLabelBlack = true;
+        dayLogTimer.start();
         Q_EMIT changed();
         return false;
     }
 
-    Label41 = QString::number(found);
-    Label42.clear();
-    Label43.clear();
-    Label44.clear();
-    label34Black = true;
-    Timer2.start();
-    Label33 = QString::number(Label33.toInt() + 1);
-    Label60 = Format::longTime(Clock::time());
+    reservationsFound = QString::number(found);
+    spareCountA.clear();
+    spareCountB.clear();
+    spareCountC.clear();
+    ticketsLabelBlack = true;
+    dayLogTimer.start();
+    refreshCount = QString::number(refreshCount.toInt() + 1);
+    lastRefreshTime = Format::longTime(Clock::time());
     Q_EMIT changed();
     return true;
 }
 
-void ReservationsBoard::Timer2_Timer() {
+void ReservationsBoard::stepDayLog() {
     if (!internet_) return;
     bool isNumber = false;
-    int cursor = console().Text3().trimmed().toInt(&isNumber);
+    int cursor = console().dayLogCursor().trimmed().toInt(&isNumber);
     // A cursor that holds no number yet (the design text) starts from the first entry.
     if (!isNumber) cursor = -1;
-    if (cursor < console().List1().size() - 1) {
+    if (cursor < console().dayLog().size() - 1) {
         ++cursor;
-        console().setText3(QString::number(cursor));
+        console().setDayLogCursor(QString::number(cursor));
         Q_EMIT dayLogSelected(cursor);
     }
 }
@@ -158,6 +158,6 @@ void ReservationsBoard::consoleActivated() {
 }
 
 void ReservationsBoard::consoleDeactivated() {
-    reservas.stop();
-    Timer2.stop();
+    boardTimer.stop();
+    dayLogTimer.stop();
 }

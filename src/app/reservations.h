@@ -28,34 +28,39 @@ class ReservationsBoard : public QObject {
 
     bool internet() const { return internet_; }  // Check2 " Internet"
     bool synchronising() const { return sync_.isRunning(); }
-    // Changes the switch; a change runs Check2_Click, as the check box does whoever changes it.
+    // Changes the switch; a change runs internetSwitched, as the check box does whoever changes it.
     void setInternet(bool ticked);
 
     // The board's labels.
-    QString Label33 = QStringLiteral("0");  // successful refreshes since the console was created
-    QString Label41;                        // reservations found by the last successful refresh
-    QString Label42 = QStringLiteral("0");
-    QString Label43 = QStringLiteral("0");
-    QString Label44 = QStringLiteral("0");
-    QString Label50 = QStringLiteral("0");  // tick counter of the board timer, "0" to "5"
-    QString Label60;                        // time of the last successful refresh
-    bool label33Green = false;              // back colour green once the first refresh started
-    bool label34Black = false;              // back colour black after every refresh
+    // Label33: successful refreshes since the console was created.
+    QString refreshCount = QStringLiteral("0");
+    QString reservationsFound;  // Label41: reservations found by the last successful refresh
+    // Label42 .. Label44: emptied by every successful refresh; nothing counts into them.
+    QString spareCountA = QStringLiteral("0");
+    QString spareCountB = QStringLiteral("0");
+    QString spareCountC = QStringLiteral("0");
+    QString tickCount = QStringLiteral("0");  // Label50: tick counter of the board timer, "0" to "5"
+    QString lastRefreshTime;                  // Label60: time of the last successful refresh
+    bool refreshCountGreen = false;           // Label33's back colour green once the first refresh started
+    bool ticketsLabelBlack = false;           // Label34's back colour black after every refresh
 
-    QTimer reservas;  // the board timer
-    QTimer Timer2;    // the 5-second timer
+    QTimer boardTimer;   // reservas
+    QTimer dayLogTimer;  // Timer2: the 5-second timer
 
-    void Check2_Click();
-    void reservas_Timer();
-    // The refresh; false when it took the failure path.
-    bool atualizagrid_Click();
+    // The switch changed (Check2_Click).
+    void internetSwitched();
+    // A tick of the board timer (reservas_Timer).
+    void boardTick();
+    // The refresh (atualizagrid_Click); false when it took the failure path.
+    bool refresh();
     // The board's query (Data4): table order until the validator asks for a list in name order,
     // then name order for good.
     bool nameOrder() const { return nameOrder_; }
     void setNameOrder() { nameOrder_ = true; }
     // The query the board reads reservas with, in its present order.
     QString querySql() const;
-    void Timer2_Timer();
+    // A tick of the 5-second timer (Timer2_Timer): steps the day log's selection.
+    void stepDayLog();
 
     // The console became the active window: the switch goes off (stopping the synchronisation).
     void consoleActivated();

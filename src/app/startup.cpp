@@ -69,16 +69,17 @@ bool StartupSequence::isNewDay(const Database &db, const QDate &today) {
 
 void StartupSequence::readSettingsLine() {
     ConnectionSettings &cs = connectionSettings();
-    cs.Text8 = SettingsFile::read();
-    if (cs.Text8.isEmpty()) return;
+    cs.readLine = SettingsFile::read();
+    if (cs.readLine.isEmpty()) return;
     // Unlike "Testa arquivo", a field the line lacks leaves its box as it was.
-    const qsizetype fields = cs.Text8.count(QLatin1Char(';')) + 1;
-    const std::pair<SettingsFile::Position, QString *> boxes[] = {{SettingsFile::Server, &cs.ip},
-                                                                  {SettingsFile::User, &cs.us},
-                                                                  {SettingsFile::Password, &cs.pw},
-                                                                  {SettingsFile::DatabaseName, &cs.db}};
+    const qsizetype fields = cs.readLine.count(QLatin1Char(';')) + 1;
+    const std::pair<SettingsFile::Position, QString *> boxes[] = {
+        {SettingsFile::Server, &cs.server},
+        {SettingsFile::User, &cs.user},
+        {SettingsFile::Password, &cs.password},
+        {SettingsFile::DatabaseName, &cs.databaseName}};
     for (const auto &[position, box] : boxes)
-        if (position < fields) *box = SettingsFile::field(cs.Text8, position);
+        if (position < fields) *box = SettingsFile::field(cs.readLine, position);
 }
 
 StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool openComanda,
@@ -90,7 +91,7 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     saleDates().venda = businessDate;
     saleDates().venda1 = businessDate;
     saleDates().opened = businessDate;
-    copyField(db, Barco::row1Ativo, &ConsoleState::setLabel12);
+    copyField(db, Barco::row1Ativo, &ConsoleState::setBoatActive);
 
     if (hooks.closeInicio) hooks.closeInicio();
     if (hooks.login && !hooks.login()) return Result::LoginLeft;
@@ -119,31 +120,31 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     // Before any port listens: every order, terminal and settlement works from the stored settings.
     ServerState::rebuild(db);
 
-    copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setLabel29);
-    copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setLabel28);
-    copyField(db, Barco::role(PrinterRole::Comandas).index, &ConsoleState::setLabel30);
-    copyField(db, Barco::role(PrinterRole::Reports).index, &ConsoleState::setLabel31);
+    copyField(db, Barco::role(PrinterRole::Bar).index, &ConsoleState::setBarPrinterIndex);
+    copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setKitchenPrinterIndex);
+    copyField(db, Barco::role(PrinterRole::Comandas).index, &ConsoleState::setComandaPrinterIndex);
+    copyField(db, Barco::role(PrinterRole::Reports).index, &ConsoleState::setReportsPrinterIndex);
     openingPrintout(db, reset);
     copyField(db, Barco::pointOfSaleName, &ConsoleState::setPointOfSale);
-    copyField(db, Barco::coverDiscount, &ConsoleState::setCouver);
-    copyField(db, Barco::serviceDiscount, &ConsoleState::setServico);
+    copyField(db, Barco::coverDiscount, &ConsoleState::setCoverDiscount);
+    copyField(db, Barco::serviceDiscount, &ConsoleState::setServiceDiscount);
     QString lookupMessage;
     c.setLocalAddress(ObtemIPLocal(&lookupMessage));
     if (!lookupMessage.isEmpty()) msgBox(lookupMessage);
 
     // The day log comes into the console, then gets the opening line and a rule of 48 dashes.
     const QString logPath = OperatorLog::dayLogPath();
-    c.setList1(c.List1() + TextFile::readLastLines(logPath, LineTail::kMaxLines));
+    c.setDayLog(c.dayLog() + TextFile::readLastLines(logPath, LineTail::kMaxLines));
     const QString opening = openingLogLine(Clock::now(), reset);
     // A day log that cannot be written does not stop the day; the console still shows the line.
     (void)TextFile::appendLines(logPath, {opening, QString(48, QLatin1Char('-'))}, LeadingEmptyLines::Keep);
     c.addDayLogLine(opening);
 
     SqlQuery places(db, QStringLiteral("SELECT local FROM locais ORDER BY %1").arg(keyOf(TableId::locais)));
-    QStringList placeNames = c.List6();
+    QStringList placeNames = c.servicePlaces();
     if (places.exec())
         while (places.next()) placeNames.append(places.value(0).toString());
-    c.setList6(placeNames);
+    c.setServicePlaces(placeNames);
 
     if (hooks.finish) hooks.finish();
     return Result::Opened;

@@ -41,8 +41,8 @@ class StartupSequence {
     static QString openingPrintLine(const QDateTime &when, bool reset);
     static QString openingStatus(bool reset);
 
-    // Reads main.dll (one scrambled line) into the connection settings: Text8 the whole line, then
+    // Reads main.dll (one scrambled line) into the connection settings: readLine the whole line, then
     // the server, user, password and database fields at positions 0 to 3. A field the line lacks
-    // leaves its value unchanged; a missing file empties Text8 only.
+    // leaves its value unchanged; a missing file empties readLine only.
     static void readSettingsLine();
 };

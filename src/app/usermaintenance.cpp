@@ -70,74 +70,74 @@ QString UserMaintenance::levelText(int nivel) {
 }
 
 QString UserMaintenance::Controls::levelText() const {
-    return Combo1Index >= 0 && Combo1Index < Combo1Items.size() ? Combo1Items.at(Combo1Index) : QString();
+    return levelIndex >= 0 && levelIndex < levelItems.size() ? levelItems.at(levelIndex) : QString();
 }
 
 UserMaintenance::UserMaintenance(const Database &db) : db_(db) {
     returnToIdle();
 }
 
-void UserMaintenance::Form_Activate() {
+void UserMaintenance::activate() {
     returnToIdle();
 }
 
 void UserMaintenance::fillList() {
-    c.List1.clear();
+    c.userNames.clear();
     listKeys_.clear();
     SqlQuery q(db_, QStringLiteral("SELECT codigo, usuario FROM usuarios ORDER BY usuario, codigo"));
     if (!q.exec()) return;
     while (q.next()) {
         listKeys_.append(q.value(0).toLongLong());
-        c.List1.append(q.value(1).toString());
+        c.userNames.append(q.value(1).toString());
     }
 }
 
 void UserMaintenance::returnToIdle() {
     state_ = State::Idle;
     loadedKey_ = -1;
-    c.Text1Enabled = c.Combo1Enabled = c.Text2Enabled = c.Text3Enabled = false;
-    c.Command1Caption = kNovo;
-    c.Command1Enabled = true;
-    c.Command2Caption = kTrocar;
-    c.Command2Enabled = false;
-    c.Command3Caption = kSair;
-    c.List1Enabled = true;
+    c.nameEnabled = c.levelEnabled = c.salesPasswordEnabled = c.adminPasswordEnabled = false;
+    c.userButtonCaption = kNovo;
+    c.userButtonEnabled = true;
+    c.passwordButtonCaption = kTrocar;
+    c.passwordButtonEnabled = false;
+    c.leaveButtonCaption = kSair;
+    c.userListEnabled = true;
     fillList();
-    c.Text1.clear();
-    c.Combo1Items.clear();
-    c.Combo1Index = -1;
-    c.Text2.clear();
-    c.Text3.clear();
-    c.Text4.clear();
-    c.Text5.clear();
-    c.Text6.clear();
-    c.Text7.clear();
+    c.name.clear();
+    c.levelItems.clear();
+    c.levelIndex = -1;
+    c.salesPassword.clear();
+    c.adminPassword.clear();
+    c.storedSalesPassword.clear();
+    c.storedAdminPassword.clear();
+    c.acceptedUser.clear();
+    c.loadedName.clear();
     c.focus = Focus::None;
 }
 
-void UserMaintenance::Combo1_Click(int index) {
-    if (index < 0 || index >= c.Combo1Items.size()) return;
-    c.Combo1Index = index;
+void UserMaintenance::chooseLevel(int index) {
+    if (index < 0 || index >= c.levelItems.size()) return;
+    c.levelIndex = index;
     // The admin box keeps its text either way.
-    c.Text3Enabled = index != kUsuario;
+    c.adminPasswordEnabled = index != kUsuario;
 }
 
 void UserMaintenance::beginNewUser() {
     state_ = State::NewUser;
-    c.Combo1Items = levelEntries();
-    Combo1_Click(kUsuario);
-    c.Combo1Enabled = c.Text1Enabled = c.Text2Enabled = true;
-    c.Text3Enabled = false;
-    c.List1Enabled = false;
-    c.Command3Caption = kCancelar;
-    c.Command1Caption = kSalvaUsuario;
-    c.focus = Focus::Text1;
+    c.levelItems = levelEntries();
+    chooseLevel(kUsuario);
+    c.levelEnabled = c.nameEnabled = c.salesPasswordEnabled = true;
+    c.adminPasswordEnabled = false;
+    c.userListEnabled = false;
+    c.leaveButtonCaption = kCancelar;
+    c.userButtonCaption = kSalvaUsuario;
+    c.focus = Focus::Name;
 }
 
 bool UserMaintenance::checkSales(bool unchanged) {
-    if (unchanged || c.Text2.size() == 3) return true;
+    if (unchanged || c.salesPassword.size() == 3) return true;
     tell(QStringLiteral("Senha de venda não tem 3 caracteres!"));
-    if (c.Text2Enabled) c.focus = Focus::Text2;
+    if (c.salesPasswordEnabled) c.focus = Focus::SalesPassword;
     return false;
 }
 
@@ -152,16 +152,16 @@ bool UserMaintenance::salesCodeTaken(const QString &code, qint64 exceptKey) cons
 }
 
 bool UserMaintenance::checkSalesCodeFree(qint64 exceptKey) {
-    if (!salesCodeTaken(c.Text2, exceptKey)) return true;
+    if (!salesCodeTaken(c.salesPassword, exceptKey)) return true;
     tell(QStringLiteral("Este código de vendas já pertence a outro usuário."));
-    if (c.Text2Enabled) c.focus = Focus::Text2;
+    if (c.salesPasswordEnabled) c.focus = Focus::SalesPassword;
     return false;
 }
 
 bool UserMaintenance::checkAdmin(bool unchanged) {
-    if (unchanged || c.Text3.size() >= 3 || c.levelText() == QLatin1String("Usuario")) return true;
+    if (unchanged || c.adminPassword.size() >= 3 || c.levelText() == QLatin1String("Usuario")) return true;
     tell(QStringLiteral("Senha do admin tem menos de 3 caracteres!"));
-    if (c.Text3Enabled) c.focus = Focus::Text3;
+    if (c.adminPasswordEnabled) c.focus = Focus::AdminPassword;
     return false;
 }
 
@@ -174,15 +174,15 @@ bool UserMaintenance::nameTaken(const QString &name) const {
 
 bool UserMaintenance::checkName() {
     QString problem;
-    if (c.Text1.trimmed().isEmpty())
+    if (c.name.trimmed().isEmpty())
         problem = QStringLiteral("Nome do usuario não pode ser em branco");
-    else if (c.Text1.size() > kNameMax)
+    else if (c.name.size() > kNameMax)
         problem = QStringLiteral("Nome do usuario tem mais de %1 caracteres!").arg(kNameMax);
-    else if (nameTaken(c.Text1))
+    else if (nameTaken(c.name))
         problem = QStringLiteral("Já existe um usuario com este nome!");
     if (problem.isEmpty()) return true;
     tell(problem);
-    c.focus = Focus::Text1;
+    c.focus = Focus::Name;
     return false;
 }
 
@@ -192,18 +192,18 @@ bool UserMaintenance::saveNewUser() {
     if (!checkName()) return false;
     if (!checkSales(false) || !checkSalesCodeFree(-1) || !checkAdmin(false)) return false;
     // A Usuario has no administrator password, whatever the disabled box still holds.
-    const QVariant admin = c.Combo1Index == kUsuario ? storedAdmin(QString()) : storedAdmin(c.Text3);
-    const QString salesCode = passwords::salesCode(c.Text2);
+    const QVariant admin = c.levelIndex == kUsuario ? storedAdmin(QString()) : storedAdmin(c.adminPassword);
+    const QString salesCode = passwords::salesCode(c.salesPassword);
     if (salesCode.isEmpty()) return refuseWithoutSalesKey();
     SqlQuery q(db_, QStringLiteral("INSERT INTO usuarios (usuario, nivel, senhavenda, senhaadmin) "
                                    "VALUES (?, ?, ?, ?)"));
-    q.bind(c.Text1).bind(c.Combo1Index).bind(salesCode).bind(admin);
+    q.bind(c.name).bind(c.levelIndex).bind(salesCode).bind(admin);
     if (!q.exec()) return false;  // logged; the window stays as it is
     returnToIdle();
     return true;
 }
 
-void UserMaintenance::List1_DblClick(int row) {
+void UserMaintenance::loadUser(int row) {
     if (state_ != State::Idle || row < 0 || row >= listKeys_.size()) return;
     // The entry's own row, even where an older table holds two users of one name.
     SqlQuery q(db_, QStringLiteral("SELECT codigo, usuario, senhavenda, nivel, senhaadmin FROM usuarios "
@@ -213,19 +213,19 @@ void UserMaintenance::List1_DblClick(int row) {
     if (q.next()) {
         state_ = State::Loaded;
         loadedKey_ = q.value(0).toLongLong();
-        c.Text5 = q.value(4).toString();
-        c.Text4 = q.value(2).toString();
-        c.Text1 = c.Text7 = q.value(1).toString();
+        c.storedAdminPassword = q.value(4).toString();
+        c.storedSalesPassword = q.value(2).toString();
+        c.name = c.loadedName = q.value(1).toString();
         const QVariant nivel = q.value(3);
         const QString level = nivel.isNull() ? QString() : levelText(nivel.toInt());
-        c.Combo1Items = level.isEmpty() ? QStringList() : QStringList{level};
-        c.Combo1Index = level.isEmpty() ? -1 : 0;
-        c.Command1Caption = kApagar;
-        c.Command2Enabled = true;
-        c.Command3Caption = kCancelar;
-        c.Text2 = maskOf(c.Text4);
-        c.Text3 = maskOf(c.Text5);
-        c.List1Enabled = false;
+        c.levelItems = level.isEmpty() ? QStringList() : QStringList{level};
+        c.levelIndex = level.isEmpty() ? -1 : 0;
+        c.userButtonCaption = kApagar;
+        c.passwordButtonEnabled = true;
+        c.leaveButtonCaption = kCancelar;
+        c.salesPassword = maskOf(c.storedSalesPassword);
+        c.adminPassword = maskOf(c.storedAdminPassword);
+        c.userListEnabled = false;
     }
 }
 
@@ -238,57 +238,57 @@ void UserMaintenance::deleteLoaded() {
 
 void UserMaintenance::beginPasswordChange() {
     state_ = State::PasswordChange;
-    c.Command1Enabled = false;
-    c.Command2Caption = kSalvaSenha;
-    c.Text2Enabled = true;
-    c.focus = Focus::Text2;
+    c.userButtonEnabled = false;
+    c.passwordButtonCaption = kSalvaSenha;
+    c.salesPasswordEnabled = true;
+    c.focus = Focus::SalesPassword;
     // Only a manager's admin password can be changed here.
-    if (c.levelText() == QLatin1String("Gerente")) c.Text3Enabled = true;
+    if (c.levelText() == QLatin1String("Gerente")) c.adminPasswordEnabled = true;
 }
 
 bool UserMaintenance::savePasswords() {
-    const bool salesKept = c.Text2 == maskOf(c.Text4);
-    const bool adminKept = c.Text3 == maskOf(c.Text5);
+    const bool salesKept = c.salesPassword == maskOf(c.storedSalesPassword);
+    const bool adminKept = c.adminPassword == maskOf(c.storedAdminPassword);
     if (!checkSales(salesKept) || (!salesKept && !checkSalesCodeFree(loadedKey_)) || !checkAdmin(adminKept))
         return false;
-    const QString salesCode = salesKept ? QString() : passwords::salesCode(c.Text2);
+    const QString salesCode = salesKept ? QString() : passwords::salesCode(c.salesPassword);
     if (!salesKept && salesCode.isEmpty()) return refuseWithoutSalesKey();
     SqlQuery q(db_, QStringLiteral("UPDATE usuarios SET senhavenda = ?, senhaadmin = ? WHERE codigo = ?"));
-    q.bind(salesKept ? kept(c.Text4) : QVariant(salesCode));
+    q.bind(salesKept ? kept(c.storedSalesPassword) : QVariant(salesCode));
     if (c.levelText() == QLatin1String("Usuario"))
         q.bind(storedAdmin(QString()));  // a Usuario has no administrator password
     else
-        q.bind(adminKept ? kept(c.Text5) : storedAdmin(c.Text3));
+        q.bind(adminKept ? kept(c.storedAdminPassword) : storedAdmin(c.adminPassword));
     q.bind(loadedKey_);
     if (!q.exec()) return false;
     returnToIdle();
     return true;
 }
 
-void UserMaintenance::Command1_Click() {
-    if (!c.Command1Enabled) return;
-    if (c.Command1Caption == kNovo) {
+void UserMaintenance::pressUserButton() {
+    if (!c.userButtonEnabled) return;
+    if (c.userButtonCaption == kNovo) {
         beginNewUser();
-    } else if (c.Command1Caption == kSalvaUsuario) {
+    } else if (c.userButtonCaption == kSalvaUsuario) {
         // A refused save has told the operator and keeps the window in its state.
         (void)saveNewUser();
-    } else if (c.Command1Caption == kApagar) {
+    } else if (c.userButtonCaption == kApagar) {
         deleteLoaded();
     }
 }
 
-void UserMaintenance::Command2_Click() {
-    if (!c.Command2Enabled) return;
-    if (c.Command2Caption == kTrocar) {
+void UserMaintenance::pressPasswordButton() {
+    if (!c.passwordButtonEnabled) return;
+    if (c.passwordButtonCaption == kTrocar) {
         beginPasswordChange();
-    } else if (c.Command2Caption == kSalvaSenha) {
+    } else if (c.passwordButtonCaption == kSalvaSenha) {
         // A refused save has told the operator and keeps the window in its state.
         (void)savePasswords();
     }
 }
 
-bool UserMaintenance::Command3_Click() {
-    if (c.Command3Caption == kSair) return true;
+bool UserMaintenance::pressLeaveButton() {
+    if (c.leaveButtonCaption == kSair) return true;
     returnToIdle();
     return false;
 }

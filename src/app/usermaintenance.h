@@ -17,7 +17,7 @@ class Database;
 class UserMaintenance {
   public:
     enum class State { Idle, NewUser, Loaded, PasswordChange };
-    enum class Focus { None, List1, Text1, Combo1, Text2, Text3 };
+    enum class Focus { None, UserList, Name, Level, SalesPassword, AdminPassword };  // List1 .. Text3
 
     // The mask of a stored password, whatever its length.
     static const QString &mask();
@@ -26,28 +26,28 @@ class UserMaintenance {
     // The level box's text for a stored level: "Adminstrador", "Gerente", "Usuario"; empty otherwise.
     static QString levelText(int nivel);
 
-    // The window's controls, by their names.
+    // What the window's controls show (their names in the comments).
     struct Controls {
-        QStringList List1;  // user names in name order
-        bool List1Enabled = true;
-        QString Text1;  // name
-        bool Text1Enabled = false;
-        QStringList Combo1Items;  // level box entries; its text is the entry at Combo1Index
-        int Combo1Index = -1;
-        bool Combo1Enabled = false;
-        QString Text2;  // sales password box
-        bool Text2Enabled = false;
-        QString Text3;  // admin password box
-        bool Text3Enabled = false;
-        QString Text4;  // the loaded user's stored sales password (a hash)
-        QString Text5;  // the loaded user's stored admin password (a hash)
-        QString Text6;  // the user the prompt accepted; kept only to be cleared
-        QString Text7;  // the loaded user's name
-        QString Command1Caption;
-        bool Command1Enabled = true;
-        QString Command2Caption;
-        bool Command2Enabled = false;
-        QString Command3Caption;
+        QStringList userNames;  // List1: user names in name order
+        bool userListEnabled = true;
+        QString name;  // Text1
+        bool nameEnabled = false;
+        QStringList levelItems;  // Combo1: level box entries; its text is the entry at levelIndex
+        int levelIndex = -1;
+        bool levelEnabled = false;
+        QString salesPassword;  // Text2: sales password box
+        bool salesPasswordEnabled = false;
+        QString adminPassword;  // Text3: admin password box
+        bool adminPasswordEnabled = false;
+        QString storedSalesPassword;  // Text4: the loaded user's stored sales password (a hash)
+        QString storedAdminPassword;  // Text5: the loaded user's stored admin password (a hash)
+        QString acceptedUser;         // Text6: the user the prompt accepted; kept only to be cleared
+        QString loadedName;           // Text7: the loaded user's name
+        QString userButtonCaption;    // Command1
+        bool userButtonEnabled = true;
+        QString passwordButtonCaption;  // Command2
+        bool passwordButtonEnabled = false;
+        QString leaveButtonCaption;  // Command3
         Focus focus = Focus::None;
 
         QString levelText() const;
@@ -58,18 +58,18 @@ class UserMaintenance {
     Controls c;
     State state() const { return state_; }
 
-    // Prepares the idle state with the list filled.
-    void Form_Activate();
-    // An entry of the level box chosen.
-    void Combo1_Click(int index);
-    // Loads the user named by entry `row` of List1 (-1: nothing selected).
-    void List1_DblClick(int row);
-    // "Novo Usuario" / "Salva Usuario" / "Apagar Usuario".
-    void Command1_Click();
-    // "Trocar Senha" / "Salva Senha".
-    void Command2_Click();
-    // "Sair" / "Cancelar". True when the window is to close ("Sair").
-    bool Command3_Click();
+    // Prepares the idle state with the list filled (Form_Activate).
+    void activate();
+    // An entry of the level box chosen (Combo1_Click).
+    void chooseLevel(int index);
+    // Loads the user named by entry `row` of the user list (-1: nothing selected; List1_DblClick).
+    void loadUser(int row);
+    // "Novo Usuario" / "Salva Usuario" / "Apagar Usuario" (Command1_Click).
+    void pressUserButton();
+    // "Trocar Senha" / "Salva Senha" (Command2_Click).
+    void pressPasswordButton();
+    // "Sair" / "Cancelar" (Command3_Click). True when the window is to close ("Sair").
+    bool pressLeaveButton();
 
   private:
     void returnToIdle();
@@ -91,5 +91,5 @@ class UserMaintenance {
     const Database &db_;
     State state_ = State::Idle;
     qint64 loadedKey_ = -1;
-    QList<qint64> listKeys_;  // the row key of each List1 entry
+    QList<qint64> listKeys_;  // the row key of each user-list entry
 };

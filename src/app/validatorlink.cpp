@@ -23,13 +23,13 @@ const QColor ValidatorLink::red(255, 0, 0);
 
 ValidatorLink::ValidatorLink(ReservationsBoard &board, QObject *parent) : QObject(parent), board_(board) {
     supervision.setInterval(supervisionMs);
-    connect(&supervision, &QTimer::timeout, this, &ValidatorLink::Command2_Click);
+    connect(&supervision, &QTimer::timeout, this, &ValidatorLink::check);
     // The connection request shows the state at once; the colour follows at the next check.
-    connect(&Winsock10, &PortSocket::connected, this, [this] {
-        Label55 = QStringLiteral("Conectado");
+    connect(&socket_, &PortSocket::connected, this, [this] {
+        status = QStringLiteral("Conectado");
         Q_EMIT changed();
     });
-    connect(&Winsock10, &PortSocket::dataArrival, this, &ValidatorLink::Winsock10_DataArrival);
+    connect(&socket_, &PortSocket::dataArrival, this, &ValidatorLink::requestArrived);
 }
 
 void ValidatorLink::start() {
@@ -38,41 +38,41 @@ void ValidatorLink::start() {
 }
 
 void ValidatorLink::listen() {
-    Winsock10.close();
-    if (Winsock10.listenAgain(servicePort(TcpService::Validator))) {
+    socket_.close();
+    if (socket_.listenAgain(servicePort(TcpService::Validator))) {
         listenError.clear();
     } else {
-        listenError = Winsock10.errorString();
-        Label55 = QStringLiteral("desconectado");
-        Label55Color = red;
+        listenError = socket_.errorString();
+        status = QStringLiteral("desconectado");
+        statusColor = red;
     }
     Q_EMIT changed();
 }
 
-void ValidatorLink::Command2_Click() {
-    if (Winsock10.state() == PortSocket::Connected) {
-        Label55 = QStringLiteral("Conectado");
-        Label55Color = green;
+void ValidatorLink::check() {
+    if (socket_.state() == PortSocket::Connected) {
+        status = QStringLiteral("Conectado");
+        statusColor = green;
         Q_EMIT changed();
         return;
     }
-    Label55 = QStringLiteral("desconectado");
-    Label55Color = red;
+    status = QStringLiteral("desconectado");
+    statusColor = red;
     // A listener is left open; only a port that neither listens nor serves is opened again.
-    if (Winsock10.state() == PortSocket::Listening) {
+    if (socket_.state() == PortSocket::Listening) {
         Q_EMIT changed();
         return;
     }
     listen();
 }
 
-void ValidatorLink::Winsock10_DataArrival(const QString &request) {
-    for (const QString &message : answer(request)) Winsock10.send(message);
+void ValidatorLink::requestArrived(const QString &request) {
+    for (const QString &message : answer(request)) socket_.send(message);
 }
 
 QStringList ValidatorLink::answer(const QString &request) {
-    Text7 = request;
-    Text10.clear();
+    lastRequest = request;
+    lastReplyBody.clear();
     const bool boardFilled = !board_.rows().isEmpty();
     const QString marker = request.left(2);
     QStringList replies;
@@ -84,14 +84,14 @@ QStringList ValidatorLink::answer(const QString &request) {
         if (!q.exec()) return replies;
         while (q.next()) {
             // A reservation without a code is sent with code 0, as the table reads it.
-            Text10 += Format::zeroPadded(q.value(QStringLiteral("tic_cod")).toLongLong(), 11) +
-                      QStringLiteral(" - ") + padded(q.value(QStringLiteral("nome")).toString());
+            lastReplyBody += Format::zeroPadded(q.value(QStringLiteral("tic_cod")).toLongLong(), 11) +
+                             QStringLiteral(" - ") + padded(q.value(QStringLiteral("nome")).toString());
         }
-        replies.append(QStringLiteral("&&") + Text10);
+        replies.append(QStringLiteral("&&") + lastReplyBody);
     } else if (request == QStringLiteral("nomes")) {
         if (!boardFilled) return replies;
-        for (const QStringList &row : board_.rows()) Text10 += padded(row.value(2));
-        replies.append(QStringLiteral("**") + Text10);
+        for (const QStringList &row : board_.rows()) lastReplyBody += padded(row.value(2));
+        replies.append(QStringLiteral("**") + lastReplyBody);
     } else if (marker == QStringLiteral(">>")) {
         if (!boardFilled) return replies;
         board_.setNameOrder();
@@ -117,7 +117,7 @@ QStringList ValidatorLink::reservationRecords(double code) {
                          QLatin1Char('/');
         for (const char *column : kRecordColumns)
             record += q.value(QString::fromLatin1(column)).toString() + QLatin1Char('/');
-        Text10 = record;
+        lastReplyBody = record;
         records.append(record);
     }
     return records;

@@ -28,13 +28,13 @@ class ValidatorLink : public QObject {
     // table in name order switch the board to name order for good.
     explicit ValidatorLink(ReservationsBoard &board, QObject *parent = nullptr);
 
-    PortSocket &socket() { return Winsock10; }
+    PortSocket &socket() { return socket_; }
 
-    QString Label55;      // "Conectado" / "desconectado"
-    QColor Label55Color;  // invalid until the first check
-    QString listenError;  // why the port could not be opened; empty when it listens
-    QString Text7;        // the last request, as received
-    QString Text10;       // the reply body last built
+    QString status;         // Label55: "Conectado" / "desconectado"
+    QColor statusColor;     // Label55's text colour; invalid until the first check
+    QString listenError;    // why the port could not be opened; empty when it listens
+    QString lastRequest;    // Text7: the last request, as received
+    QString lastReplyBody;  // Text10: the reply body last built
 
     // The console's load: listen and start the supervision, which runs whatever window is active
     // and whether or not the synchronisation is on, so a validator can always come back.
@@ -42,8 +42,8 @@ class ValidatorLink : public QObject {
     // Listen on the validator port. A failure does not stop the console; the next check tries again.
     void listen();
     // The link check: connected shows "Conectado" in green; anything else shows "desconectado" in
-    // red, closes the socket and listens again.
-    void Command2_Click();
+    // red, closes the socket and listens again (Command2_Click).
+    void check();
     QTimer supervision;
 
     // The messages that answer one request, in sending order (none for most failures).
@@ -53,9 +53,9 @@ class ValidatorLink : public QObject {
     void changed();
 
   private:
-    void Winsock10_DataArrival(const QString &request);
+    void requestArrived(const QString &request);  // Winsock10_DataArrival
     QStringList reservationRecords(double code);
 
     ReservationsBoard &board_;
-    PortSocket Winsock10;
+    PortSocket socket_;  // Winsock10
 };

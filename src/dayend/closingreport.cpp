@@ -625,8 +625,8 @@ ClosingReportSource ClosingReportSource::live() {
     s.reportDay = EndOfDay::closingDay(*s.db);
     s.closedAt = Clock::now();
     s.figures = console().handover();
-    s.crew = console().List5();
-    s.closingOperator = console().Label13();
+    s.crew = console().crew();
+    s.closingOperator = console().closingOperator();
     return s;
 }
 

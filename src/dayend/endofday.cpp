@@ -76,6 +76,6 @@ EndOfDayHandover EndOfDay::handover() const {
 }
 
 void EndOfDay::handOver() const {
-    console().setCheck1(openComanda() ? 1 : 0);
+    console().setDayUnfinished(openComanda() ? 1 : 0);
     console().setHandover(handover());
 }

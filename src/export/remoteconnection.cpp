@@ -23,10 +23,10 @@ QString errorText(const QSqlError &e) {
 RemoteSettings RemoteSettings::current() {
     const ConnectionSettings &c = connectionSettings();
     RemoteSettings s;
-    s.host = c.ip.trimmed();
-    s.user = c.us;
-    s.password = c.pw;
-    s.database = c.db.trimmed();
+    s.host = c.server.trimmed();
+    s.user = c.user;
+    s.password = c.password;
+    s.database = c.databaseName.trimmed();
     s.port = IniSettings::value(QStringLiteral("remote/port"), 3306).toInt();
     s.tlsCa = IniSettings::value(QStringLiteral("remote/tls_ca")).toString().trimmed();
     s.timeout = qMax(1, IniSettings::value(QStringLiteral("remote/timeout"), s.timeout).toInt());

@@ -20,7 +20,7 @@ struct RemoteSettings {
     // fails the statement then, rather than holding the run for ever.
     int timeout = 30;
 
-    // The settings window's values (connectionSettings(): ip, us, pw, db, read by name) with
+    // The settings window's values (connectionSettings(): server, user, password, databaseName) with
     // remote/port, remote/tls_ca and remote/timeout of pdv.ini.
     static RemoteSettings current();
 };

@@ -127,9 +127,9 @@ void keepCopy(bool barSide, const QStringList &copy, bool fileFiller = true) {
     if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
         qCWarning(lcPrinting) << "could not append the order copy to" << path;
     if (barSide)
-        console().addList2Lines(consoleLines);
+        console().addBarEchoLines(consoleLines);
     else
-        console().addList3Lines(consoleLines);
+        console().addKitchenEchoLines(consoleLines);
 }
 }  // namespace
 

@@ -40,10 +40,10 @@ bool runPlanned(const Database &db, const ReportRun &run) {
     if (!definition) return failed(QStringLiteral("no report definition for %1").arg(run.file));
     if (run.reportsPrinter) {
         bool isNumber = false;
-        const int index = console().Label31().trimmed().toInt(&isNumber);
+        const int index = console().reportsPrinterIndex().trimmed().toInt(&isNumber);
         if (!isNumber || !printer().select(index))
-            return failed(
-                QStringLiteral("the reports printer index \"%1\" names no printer").arg(console().Label31()));
+            return failed(QStringLiteral("the reports printer index \"%1\" names no printer")
+                              .arg(console().reportsPrinterIndex()));
     }
     for (auto it = run.parameters.cbegin(); it != run.parameters.cend(); ++it)
         if (!it.value().isValid())
@@ -140,14 +140,14 @@ ReportRun ReportMenu::plan(const ReportButton &button, const ReportMenuInputs &i
         case S::None:
             break;
         case S::Sales:
-            if (inputs.combo == kGeral) {
+            if (inputs.selectionText == kGeral) {
                 run.file = kSalesGroup;
-            } else if (inputs.comboIndex >= 1 && inputs.comboIndex <= groupCount()) {
+            } else if (inputs.selectionIndex >= 1 && inputs.selectionIndex <= groupCount()) {
                 run.file = kSalesGroup;
-                run.parameters.insert(QStringLiteral("grupo"), inputs.combo);
+                run.parameters.insert(QStringLiteral("grupo"), inputs.selectionText);
             } else {
                 run.file = kSalesProduct;
-                run.parameters.insert(QStringLiteral("produto"), inputs.combo);
+                run.parameters.insert(QStringLiteral("produto"), inputs.selectionText);
             }
             break;
         case S::PassengerCount:
@@ -155,8 +155,8 @@ ReportRun ReportMenu::plan(const ReportButton &button, const ReportMenuInputs &i
             break;
         case S::CoverDiscount:
         case S::ServiceDiscount: {
-            const QString label =
-                button.selection == S::CoverDiscount ? console().couver() : console().servico();
+            const QString label = button.selection == S::CoverDiscount ? console().coverDiscount()
+                                                                       : console().serviceDiscount();
             const std::optional<double> p = percentage(label);
             run.parameters.insert(desc, p ? QVariant(*p) : QVariant());
             break;

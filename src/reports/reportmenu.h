@@ -18,7 +18,7 @@ struct SettingsMirror;
 enum class ReportOutput {
     Preview,         // the preview window
     Printer,         // the current printer
-    ReportsPrinter,  // the reports printer (start.Label31) becomes current and stays so
+    ReportsPrinter,  // the reports printer (console().reportsPrinterIndex()) becomes current and stays so
 };
 
 enum class NoticeWhen { None, Before, After };
@@ -28,7 +28,7 @@ enum class NoticeWhen { None, Before, After };
 enum class ReportSelection { None, Sales, PassengerCount, CoverDiscount, ServiceDiscount, Entries, Exits };
 
 struct ReportButton {
-    QString name;     // "Command5"
+    QString name;     // the button control, "Command5"
     QString caption;  // "Visualisar", "Almoço Entrega" ...
     QString file;     // as the system names it; the sales buttons decide theirs at the run
     ReportOutput output;
@@ -38,9 +38,9 @@ struct ReportButton {
 
 // The menu's inputs at the time of a run.
 struct ReportMenuInputs {
-    QString combo;        // the selection list's text
-    int comboIndex = -1;  // the entry chosen; -1 when the text is typed
-    QDate pickers[4];     // DTPicker1 .. DTPicker4
+    QString selectionText;    // Combo1: the selection list's text
+    int selectionIndex = -1;  // the entry chosen; -1 when the text is typed
+    QDate pickers[4];         // DTPicker1 .. DTPicker4
 };
 
 // One run as planned: the file, where it goes and its typed parameters.

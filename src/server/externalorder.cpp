@@ -30,7 +30,7 @@ IntakeResult takeIn(const Database &db, const QString &text) {
     prepared.order.logLine = logLine(parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);
     OrderRequest::logShortfalls(kTerminal, prepared, taken);
-    if (taken.stored) console().setText12(Format::longTime(Clock::time()));
+    if (taken.stored) console().setLastTerminalOrderTime(Format::longTime(Clock::time()));
     return taken;
 }
 }  // namespace

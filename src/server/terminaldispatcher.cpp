@@ -348,7 +348,7 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     if (!taken.stored) return Flow::Next;
     terminalEchoes().setSent(t, QStringLiteral("ok"));
     if (!answered) r.replies.append(QStringLiteral("ok"));
-    if (profile_.setsConsoleOrderTime) console().setText12(Format::longTime(Clock::time()));
+    if (profile_.setsConsoleOrderTime) console().setLastTerminalOrderTime(Format::longTime(Clock::time()));
     return Flow::Next;
 }
 

@@ -36,5 +36,5 @@ void Crew::moveAllBack() {
 }
 
 void Crew::handOver() const {
-    console().setList5(crew_);
+    console().setCrew(crew_);
 }

@@ -17,7 +17,7 @@ class Crew {
     void moveToCrew(int index);  // ">" and a double click on List1; -1 or out of range does nothing
     void moveBack(int index);    // "<" and a double click on List2
     void moveAllBack();          // "<<"
-    // "Voltar": console().List5() becomes the crew, top to bottom.
+    // "Voltar": console().crew() becomes the crew, top to bottom.
     void handOver() const;
 
     // Where a sorted list box puts text: after the entries that sort before it or equal to it.

@@ -24,17 +24,18 @@ QString storedText(const QVariant &v, bool number) {
 }  // namespace
 
 void DayValuesForm::load(const Database &db) {
-    for (int b = Mask1; b <= Mask3; ++b) boxes_[b] = storedText(Barco::field(db, kField[b]), b != Mask3);
+    for (int b = TicketPrice; b <= OpeningCash; ++b)
+        boxes_[b] = storedText(Barco::field(db, kField[b]), b != OpeningCash);
 }
 
 bool DayValuesForm::store(const Database &db) const {
     QList<std::pair<BarcoField, QVariant>> values;
-    for (int b : {Mask1, Mask2}) {
+    for (int b : {TicketPrice, CoverCharge}) {
         if (const auto amount = Parse::amount(boxes_[b])) values.append({kField[b], amount->toDouble()});
     }
     // The opening cash is a text column: only an amount (or nothing) is stored there.
-    if (boxes_[Mask3].trimmed().isEmpty() || Parse::amount(boxes_[Mask3]))
-        values.append({kField[Mask3], boxes_[Mask3]});
+    if (boxes_[OpeningCash].trimmed().isEmpty() || Parse::amount(boxes_[OpeningCash]))
+        values.append({kField[OpeningCash], boxes_[OpeningCash]});
     if (!Barco::setFields(db, values)) return false;
     ServerState::rebuild(db);  // the fare goes out with the partner list
     return true;
@@ -43,22 +44,22 @@ bool DayValuesForm::store(const Database &db) const {
 void DayValuesForm::activate() {
     if (activated_) return;
     activated_ = true;
-    for (int b = Mask1; b <= Mask3; ++b) holders_[b] = boxes_[b];
+    for (int b = TicketPrice; b <= OpeningCash; ++b) holders_[b] = boxes_[b];
 }
 
 int DayValuesForm::unreadable() const {
-    for (Box b : {Mask3, Mask1, Mask2})
+    for (Box b : {OpeningCash, TicketPrice, CoverCharge})
         if (!boxes_[b].trimmed().isEmpty() && !Parse::amount(boxes_[b])) return b;
     return -1;
 }
 
 QString DayValuesForm::caption(Box b) {
     switch (b) {
-        case Mask1:
+        case TicketPrice:
             return QStringLiteral("Valor da Passagem");
-        case Mask3:
+        case OpeningCash:
             return QStringLiteral("Caixa Inicial");
-        case Mask2:
+        case CoverCharge:
             break;
     }
     return QStringLiteral("Couvert Artístico");
@@ -82,11 +83,11 @@ QString DayValuesForm::zeroRule(const QString &text) {
 
 QString DayValuesForm::question(Box b) {
     switch (b) {
-        case Mask1:
+        case TicketPrice:
             return QStringLiteral("Confirma alteração no preço da passagem ?");
-        case Mask3:
+        case OpeningCash:
             return QStringLiteral("Confirma alteração no caixa inicial ?");
-        case Mask2:
+        case CoverCharge:
             break;
     }
     return QStringLiteral("Confirma alteração no couveur ?");
@@ -100,15 +101,16 @@ QString DayValuesForm::amountText(const QString &text) const {
 QString DayValuesForm::line(const QString &operatorName, bool printed) const {
     const QString cashToken =
         printed && kind_ == Kind::Acerto ? QStringLiteral(" - Caixa :") : QStringLiteral("-Caixa :");
-    return operatorName + cashToken + amountText(holders_[Mask3]) + QStringLiteral("    Pas. :") +
-           amountText(holders_[Mask1]) + QStringLiteral("    Cou. :") + amountText(holders_[Mask2]);
+    return operatorName + cashToken + amountText(holders_[OpeningCash]) + QStringLiteral("    Pas. :") +
+           amountText(holders_[TicketPrice]) + QStringLiteral("    Cou. :") +
+           amountText(holders_[CoverCharge]);
 }
 
 void DayValuesForm::ok(const QString &operatorName) {
     // escuna asks under the application's title, acerto with an empty one.
     const std::optional<QString> title =
         kind_ == Kind::Escuna ? std::nullopt : std::optional<QString>(QString());
-    for (Box b : {Mask1, Mask3, Mask2}) {
+    for (Box b : {TicketPrice, OpeningCash, CoverCharge}) {
         if (boxes_[b] == holders_[b]) continue;
         if (msgBox(question(b), MsgButtons::YesNo, MsgIcon::None, title) == MsgResult::Yes)
             holders_[b] = boxes_[b];
@@ -130,5 +132,5 @@ void DayValuesForm::ok(const QString &operatorName) {
 }
 
 void DayValuesForm::leave() {
-    boxes_[Mask1] = holders_[Mask1];
+    boxes_[TicketPrice] = holders_[TicketPrice];
 }

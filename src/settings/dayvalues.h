@@ -12,7 +12,7 @@ class Database;
 class DayValuesForm {
   public:
     enum class Kind { Escuna, Acerto };
-    enum Box { Mask1, Mask2, Mask3 };  // ticket price, cover charge, opening cash
+    enum Box { TicketPrice, CoverCharge, OpeningCash };  // the boxes Mask1, Mask2, Mask3
 
     explicit DayValuesForm(Kind kind) : kind_(kind) {}
     Kind kind() const { return kind_; }

@@ -41,11 +41,11 @@ OptionListEditor::Focus OptionListEditor::incluir(const QString &listText, const
     const bool sabores = kind_ == Kind::Sabores;
     if (sabores && listText.isEmpty()) {
         msgBox(QStringLiteral("lista de opçoes não selecionada"));
-        return Focus::Combo2;
+        return Focus::ListChooser;
     }
     if (text.isEmpty()) {
         msgBox(QStringLiteral("opção em branco"));
-        return Focus::Text1;
+        return Focus::EntryText;
     }
     const bool added = sabores ? db_.exec(QStringLiteral("INSERT INTO sabor (produto, lista) VALUES (?, ?)"),
                                           {text, listText})
@@ -58,7 +58,7 @@ OptionListEditor::Focus OptionListEditor::incluir(const QString &listText, const
         msgBox(QStringLiteral("Erro ao incluir, nada foi gravado."), MsgButtons::OK, MsgIcon::Critical);
         return Focus::None;
     }
-    return Focus::Text1;
+    return Focus::EntryText;
 }
 
 bool OptionListEditor::remove(int index) {

@@ -11,7 +11,7 @@ class Database;
 class OptionListEditor {
   public:
     enum class Kind { Sabores, Locais };
-    enum class Focus { None, Combo2, Text1 };
+    enum class Focus { None, ListChooser, EntryText };  // Combo2, Text1
 
     struct Entry {
         QString text;

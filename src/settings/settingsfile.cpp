@@ -70,19 +70,19 @@ bool settingsfile::refuseUnstorable(const QList<std::pair<QString, QString>> &bo
 QList<std::pair<QString, QString>> settingsfile::connectionBoxes() {
     const ConnectionSettings &c = connectionSettings();
     const QStringList captions = SettingsFile::connectionCaptions();
-    return {{captions.at(SettingsFile::Server), c.ip},
-            {captions.at(SettingsFile::User), c.us},
-            {captions.at(SettingsFile::Password), c.pw},
-            {captions.at(SettingsFile::DatabaseName), c.db}};
+    return {{captions.at(SettingsFile::Server), c.server},
+            {captions.at(SettingsFile::User), c.user},
+            {captions.at(SettingsFile::Password), c.password},
+            {captions.at(SettingsFile::DatabaseName), c.databaseName}};
 }
 
 void settingsfile::testaArquivo() {
     ConnectionSettings &c = connectionSettings();
-    c.Text8 = SettingsFile::read();
-    c.ip = SettingsFile::field(c.Text8, SettingsFile::Server);
-    c.us = SettingsFile::field(c.Text8, SettingsFile::User);
-    c.pw = SettingsFile::field(c.Text8, SettingsFile::Password);
-    c.db = SettingsFile::field(c.Text8, SettingsFile::DatabaseName);
+    c.readLine = SettingsFile::read();
+    c.server = SettingsFile::field(c.readLine, SettingsFile::Server);
+    c.user = SettingsFile::field(c.readLine, SettingsFile::User);
+    c.password = SettingsFile::field(c.readLine, SettingsFile::Password);
+    c.databaseName = SettingsFile::field(c.readLine, SettingsFile::DatabaseName);
 }
 
 bool settingsfile::geraArquivo() {
@@ -93,7 +93,7 @@ bool settingsfile::geraArquivo() {
             MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Aviso")) != MsgResult::OK)
         return false;
     ConnectionSettings &c = connectionSettings();
-    if (!SettingsFile::write({c.ip, c.us, c.pw, c.db}, false, &c.Text7)) {
+    if (!SettingsFile::write({c.server, c.user, c.password, c.databaseName}, false, &c.writtenLine)) {
         msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
                MsgIcon::Critical);
         return false;

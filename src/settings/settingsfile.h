@@ -32,9 +32,10 @@ class SettingsFile {
     static QStringList connectionCaptions();
 };
 
-// The settings window's buttons over connectionSettings() (ip, us, pw, db, Text7, Text8).
+// The settings window's buttons over connectionSettings() (server, user, password, databaseName, writtenLine,
+// readLine).
 namespace settingsfile {
-// "Testa arquivo": empties the four boxes, reads the file into Text8 and fills the boxes from it.
+// "Testa arquivo": empties the four boxes, reads the file into readLine and fills the boxes from it.
 void testaArquivo();
 // "Gera arquivo": after the operator's OK writes the four connection values. True when written.
 // A value that would not read back as written is refused first, naming its box; nothing is written.

@@ -152,7 +152,7 @@ bool SettingsWindowRows::store(const Database &db, const SettingsValues &values)
 
 void copyExitStubToConsole(const SettingsValues &loaded) {
     if (!loaded.contains(QStringLiteral("Check9"))) return;
-    console().setCheck4(loaded.value(QStringLiteral("Check9")) == QLatin1String("1"));
+    console().setPrintExitStub(loaded.value(QStringLiteral("Check9")) == QLatin1String("1"));
 }
 
 void reportRowsNotStored() {
@@ -179,8 +179,9 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
         return false;
     }
     ConnectionSettings &c = connectionSettings();
-    if (!SettingsFile::write({c.ip, c.us, c.pw, c.db, v("Text1"), v("Text2"), v("Text3"), v("Text4")}, true,
-                             &c.Text7)) {
+    if (!SettingsFile::write(
+            {c.server, c.user, c.password, c.databaseName, v("Text1"), v("Text2"), v("Text3"), v("Text4")},
+            true, &c.writtenLine)) {
         msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
                MsgIcon::Critical);
         return false;
@@ -188,12 +189,12 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
 
     ConsoleState &s = console();
-    s.setLabel28(v("coz"));
-    s.setLabel29(v("bar"));
-    s.setLabel30(v("com"));
-    s.setLabel31(v("rel"));
-    s.setCouver(v("Text1"));
-    s.setServico(v("Text2"));
-    s.setCheck4(v("Check9") == QLatin1String("1"));
+    s.setKitchenPrinterIndex(v("coz"));
+    s.setBarPrinterIndex(v("bar"));
+    s.setComandaPrinterIndex(v("com"));
+    s.setReportsPrinterIndex(v("rel"));
+    s.setCoverDiscount(v("Text1"));
+    s.setServiceDiscount(v("Text2"));
+    s.setPrintExitStub(v("Check9") == QLatin1String("1"));
     return true;
 }

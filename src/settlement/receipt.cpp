@@ -314,7 +314,7 @@ ReceiptSettings ReceiptSettings::read(const Database &db) {
     s.feeBlock = copy && *copy == 2;
     s.optionalCover = serverLists().mirrorLoaded() ? serverLists().mirror().coverOptionalLine != 0
                                                    : isOne(Barco::field(db, Barco::coverOptionalLine));
-    s.exitStub = console().Check4();
+    s.exitStub = console().printExitStub();
     return s;
 }
 

@@ -8,23 +8,23 @@ ConsoleState &ConsoleState::instance() {
 }
 
 void ConsoleState::addDayLogLine(const QString &line) {
-    v_.List1.append(line);
-    LineTail::trim(v_.List1, dropped_[0]);
+    v_.dayLog.append(line);
+    LineTail::trim(v_.dayLog, dropped_[0]);
     Q_EMIT dayLogLineAdded(line);
     Q_EMIT changed();
 }
 
-void ConsoleState::addList2Lines(const QStringList &lines) {
+void ConsoleState::addBarEchoLines(const QStringList &lines) {
     if (lines.isEmpty()) return;
-    v_.List2.append(lines);
-    LineTail::trim(v_.List2, dropped_[1]);
+    v_.barEcho.append(lines);
+    LineTail::trim(v_.barEcho, dropped_[1]);
     Q_EMIT changed();
 }
 
-void ConsoleState::addList3Lines(const QStringList &lines) {
+void ConsoleState::addKitchenEchoLines(const QStringList &lines) {
     if (lines.isEmpty()) return;
-    v_.List3.append(lines);
-    LineTail::trim(v_.List3, dropped_[2]);
+    v_.kitchenEcho.append(lines);
+    LineTail::trim(v_.kitchenEcho, dropped_[2]);
     Q_EMIT changed();
 }
 

@@ -65,68 +65,71 @@ class ConsoleState : public QObject {
     const QString &localAddress() const { return v_.localAddress; }  // panel 8
     void setLocalAddress(const QString &v) { assign(v_.localAddress, v); }
 
-    // Operator of the login, copied into panel 5 on activation.
-    const QString &Text16() const { return v_.Text16; }
-    void setText16(const QString &v) { assign(v_.Text16, v); }
-    // Closing operator, or "nao" when the closing password was refused.
-    const QString &Label13() const { return v_.Label13; }
-    void setLabel13(const QString &v) { assign(v_.Label13, v); }
-    // barco row 1 field 2, display only.
-    const QString &Label12() const { return v_.Label12; }
-    void setLabel12(const QString &v) { assign(v_.Label12, v); }
-    // Printer indexes of the kitchen, bar, comandas and reports roles.
-    const QString &Label28() const { return v_.Label28; }
-    void setLabel28(const QString &v) { assign(v_.Label28, v); }
-    const QString &Label29() const { return v_.Label29; }
-    void setLabel29(const QString &v) { assign(v_.Label29, v); }
-    const QString &Label30() const { return v_.Label30; }
-    void setLabel30(const QString &v) { assign(v_.Label30, v); }
-    const QString &Label31() const { return v_.Label31; }
-    void setLabel31(const QString &v) { assign(v_.Label31, v); }
-    // Cover-charge and service-charge discounts in percent.
-    const QString &couver() const { return v_.couver; }
-    void setCouver(const QString &v) { assign(v_.couver, v); }
-    const QString &servico() const { return v_.servico; }
-    void setServico(const QString &v) { assign(v_.servico, v); }
-    // Day-log cursors.
-    const QString &Text3() const { return v_.Text3; }
-    void setText3(const QString &v) { assign(v_.Text3, v); }
-    const QString &Text6() const { return v_.Text6; }
-    void setText6(const QString &v) { assign(v_.Text6, v); }
-    const QString &Text9() const { return v_.Text9; }
-    void setText9(const QString &v) { assign(v_.Text9, v); }
-    // Time of the last terminal-1 order.
-    const QString &Text12() const { return v_.Text12; }
-    void setText12(const QString &v) { assign(v_.Text12, v); }
-    // 1 = the day is left unfinished.
-    int Check1() const { return v_.Check1; }
-    void setCheck1(int v) { assign(v_.Check1, v); }
+    // Text16: the operator of the login, copied into panel 5 on activation.
+    const QString &loginOperator() const { return v_.loginOperator; }
+    void setLoginOperator(const QString &v) { assign(v_.loginOperator, v); }
+    // Label13: the closing operator, or "nao" when the closing password was refused.
+    const QString &closingOperator() const { return v_.closingOperator; }
+    void setClosingOperator(const QString &v) { assign(v_.closingOperator, v); }
+    // Label12: barco row 1 field 2 (`ativo`), display only.
+    const QString &boatActive() const { return v_.boatActive; }
+    void setBoatActive(const QString &v) { assign(v_.boatActive, v); }
+    // Printer indexes (positions in the system's printer list) of the four roles.
+    const QString &kitchenPrinterIndex() const { return v_.kitchenPrinterIndex; }  // Label28
+    void setKitchenPrinterIndex(const QString &v) { assign(v_.kitchenPrinterIndex, v); }
+    const QString &barPrinterIndex() const { return v_.barPrinterIndex; }  // Label29
+    void setBarPrinterIndex(const QString &v) { assign(v_.barPrinterIndex, v); }
+    const QString &comandaPrinterIndex() const { return v_.comandaPrinterIndex; }  // Label30
+    void setComandaPrinterIndex(const QString &v) { assign(v_.comandaPrinterIndex, v); }
+    const QString &reportsPrinterIndex() const { return v_.reportsPrinterIndex; }  // Label31
+    void setReportsPrinterIndex(const QString &v) { assign(v_.reportsPrinterIndex, v); }
+    // Cover-charge and service-charge discounts in percent (couver, servico).
+    const QString &coverDiscount() const { return v_.coverDiscount; }
+    void setCoverDiscount(const QString &v) { assign(v_.coverDiscount, v); }
+    const QString &serviceDiscount() const { return v_.serviceDiscount; }
+    void setServiceDiscount(const QString &v) { assign(v_.serviceDiscount, v); }
+    // Text3: the position (0 = first) of the selected day-log line, as text.
+    const QString &dayLogCursor() const { return v_.dayLogCursor; }
+    void setDayLogCursor(const QString &v) { assign(v_.dayLogCursor, v); }
+    // Text6, Text9: set to "16" by the day reset beside the day-log cursor; nothing reads them.
+    const QString &spareCursorA() const { return v_.spareCursorA; }
+    void setSpareCursorA(const QString &v) { assign(v_.spareCursorA, v); }
+    const QString &spareCursorB() const { return v_.spareCursorB; }
+    void setSpareCursorB(const QString &v) { assign(v_.spareCursorB, v); }
+    // Text12: the time of the last terminal-1 order.
+    const QString &lastTerminalOrderTime() const { return v_.lastTerminalOrderTime; }
+    void setLastTerminalOrderTime(const QString &v) { assign(v_.lastTerminalOrderTime, v); }
+    // Check1: 1 = the day is left unfinished.
+    int dayUnfinished() const { return v_.dayUnfinished; }
+    void setDayUnfinished(int v) { assign(v_.dayUnfinished, v); }
     // The end-of-day hand-over (Label14 .. Label68, List4), written only by the end-of-day window.
     const EndOfDayHandover &handover() const { return v_.handover; }
     void setHandover(const EndOfDayHandover &v) { assign(v_.handover, v); }
-    // Print the exit stub on comanda receipts.
-    bool Check4() const { return v_.Check4; }
-    void setCheck4(bool v) { assign(v_.Check4, v); }
+    // Check4: print the exit stub on comanda receipts.
+    bool printExitStub() const { return v_.printExitStub; }
+    void setPrintExitStub(bool v) { assign(v_.printExitStub, v); }
 
-    const QStringList &List1() const { return v_.List1; }  // day log
-    void setList1(const QStringList &v) { replace(v_.List1, v); }
+    const QStringList &dayLog() const { return v_.dayLog; }  // List1
+    void setDayLog(const QStringList &v) { replace(v_.dayLog, v); }
     void addDayLogLine(const QString &line);
-    const QStringList &List2() const { return v_.List2; }  // bar printout echo
-    void setList2(const QStringList &v) { replace(v_.List2, v); }
-    void addList2Lines(const QStringList &lines);
-    const QStringList &List3() const { return v_.List3; }  // kitchen printout echo
-    void setList3(const QStringList &v) { replace(v_.List3, v); }
-    void addList3Lines(const QStringList &lines);
-    // Changes whenever List1, List2 or List3 is replaced; between two changes they only grow at
+    const QStringList &barEcho() const { return v_.barEcho; }  // List2: bar printout echo
+    void setBarEcho(const QStringList &v) { replace(v_.barEcho, v); }
+    void addBarEchoLines(const QStringList &lines);
+    const QStringList &kitchenEcho() const { return v_.kitchenEcho; }  // List3: kitchen printout echo
+    void setKitchenEcho(const QStringList &v) { replace(v_.kitchenEcho, v); }
+    void addKitchenEchoLines(const QStringList &lines);
+    // Changes whenever the day log or an echo is replaced; between two changes they only grow at
     // the end and lose lines at the front (each keeps its last LineTail::kMaxLines), so a view can
     // add and take away the difference.
     int listsEpoch() const { return listsEpoch_; }
-    // The lines that went from the front of List1, List2, List3 (index 1 to 3).
-    qint64 listDropped(int list) const { return list >= 1 && list <= 3 ? dropped_[list - 1] : 0; }
-    const QStringList &List5() const { return v_.List5; }  // crew of the day
-    void setList5(const QStringList &v) { assign(v_.List5, v); }
-    const QStringList &List6() const { return v_.List6; }  // service places
-    void setList6(const QStringList &v) { assign(v_.List6, v); }
+    // The lines that went from the front of each.
+    qint64 dayLogDropped() const { return dropped_[0]; }
+    qint64 barEchoDropped() const { return dropped_[1]; }
+    qint64 kitchenEchoDropped() const { return dropped_[2]; }
+    const QStringList &crew() const { return v_.crew; }  // List5: crew of the day
+    void setCrew(const QStringList &v) { assign(v_.crew, v); }
+    const QStringList &servicePlaces() const { return v_.servicePlaces; }  // List6
+    void setServicePlaces(const QStringList &v) { assign(v_.servicePlaces, v); }
 
     // Back to the design values (a new console starts from these).
     void reset();
@@ -153,27 +156,27 @@ class ConsoleState : public QObject {
         QString pointOfSale = QStringLiteral("Ponto de Vendas : ");
         QString versionText;
         QString localAddress = QStringLiteral("IP Servidor");
-        QString Text16;
-        QString Label13;
-        QString Label12;
-        QString Label28;
-        QString Label29;
-        QString Label30;
-        QString Label31;
-        QString couver;
-        QString servico;
-        QString Text3 = QStringLiteral("Text3");
-        QString Text6 = QStringLiteral("Text6");
-        QString Text9 = QStringLiteral("Text9");
-        QString Text12;
-        int Check1 = 0;
+        QString loginOperator;        // Text16
+        QString closingOperator;      // Label13
+        QString boatActive;           // Label12
+        QString kitchenPrinterIndex;  // Label28
+        QString barPrinterIndex;      // Label29
+        QString comandaPrinterIndex;  // Label30
+        QString reportsPrinterIndex;  // Label31
+        QString coverDiscount;        // couver
+        QString serviceDiscount;      // servico
+        QString dayLogCursor = QStringLiteral("Text3");
+        QString spareCursorA = QStringLiteral("Text6");
+        QString spareCursorB = QStringLiteral("Text9");
+        QString lastTerminalOrderTime;  // Text12
+        int dayUnfinished = 0;          // Check1
         EndOfDayHandover handover;
-        bool Check4 = false;
-        QStringList List1;
-        QStringList List2;
-        QStringList List3;
-        QStringList List5;
-        QStringList List6;
+        bool printExitStub = false;  // Check4
+        QStringList dayLog;          // List1
+        QStringList barEcho;         // List2
+        QStringList kitchenEcho;     // List3
+        QStringList crew;            // List5
+        QStringList servicePlaces;   // List6
     };
     Values v_;
     int listsEpoch_ = 0;  // kept by reset(), which counts as a replacement

@@ -34,9 +34,9 @@ class DayResetTest : public LiveDbTest {
             }
         for (const QString &f : files)
             ASSERT_TRUE(TextFile::writeLines(DataRoot::file(f), {"yesterday " + f}));
-        console().setList1({"a"});
-        console().setList2({"b"});
-        console().setList3({"c"});
+        console().setDayLog({"a"});
+        console().setBarEcho({"b"});
+        console().setKitchenEcho({"c"});
     }
     DayReset::Outcome resetAnswered(const std::function<bool(const QString &)> &copy = {}) {
         ScriptedDialogs dialogs;
@@ -76,11 +76,11 @@ TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
     EXPECT_EQ(bytesOf(DataRoot::file("logbar.txt")), longLine + dashes);
     EXPECT_EQ(bytesOf(DataRoot::file("logcoz.txt")), longLine + dashes);
 
-    EXPECT_TRUE(console().List1().isEmpty());
-    EXPECT_TRUE(console().List2().isEmpty());
-    EXPECT_TRUE(console().List3().isEmpty());
-    EXPECT_EQ(console().Text3(), "16");
-    EXPECT_EQ(console().Text9(), "16");
+    EXPECT_TRUE(console().dayLog().isEmpty());
+    EXPECT_TRUE(console().barEcho().isEmpty());
+    EXPECT_TRUE(console().kitchenEcho().isEmpty());
+    EXPECT_EQ(console().dayLogCursor(), "16");
+    EXPECT_EQ(console().spareCursorB(), "16");
     // The server window's lists 1 to 4 are cleared; list 5 keeps the file it was loaded from.
     for (int t = 1; t <= 4; ++t) EXPECT_TRUE(serverLists().list(t).isEmpty());
     EXPECT_EQ(serverLists().list(5), QStringList("yesterday terminal5.txt"));
@@ -111,7 +111,7 @@ TEST_F(DayResetTest, FailedCopyChangesNothing) {
     EXPECT_EQ(ran, "");
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(t), 1) << t.toStdString();
     EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), log);
-    EXPECT_EQ(console().List1(), QStringList("a"));
+    EXPECT_EQ(console().dayLog(), QStringList("a"));
 }
 
 TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
@@ -135,7 +135,7 @@ TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
     for (const QString &f : files) {
         EXPECT_EQ(bytesOf(DataRoot::file(f)), "yesterday " + f.toUtf8() + "\r\n") << f.toStdString();
     }
-    EXPECT_EQ(console().List1(), QStringList("a"));
+    EXPECT_EQ(console().dayLog(), QStringList("a"));
     EXPECT_EQ(BusinessDay::stored(db()), kNow.date());
 }
 

@@ -34,11 +34,11 @@ class ExitSequenceTest : public TempRootTest {
         s.finaliza = [this] { shown << "finaliza"; };
         s.senhasfechamento = [this, password] {
             shown << "senhasfechamento";
-            console().setLabel13(password.isEmpty() ? QStringLiteral("nao") : password);
+            console().setClosingOperator(password.isEmpty() ? QStringLiteral("nao") : password);
         };
         s.autorizado = [this] {
             shown << "autorizado";
-            console().setList5({"ANA"});
+            console().setCrew({"ANA"});
         };
         s.closingReport = [this] {
             shown << "report";
@@ -131,7 +131,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         shown.clear();
-        console().setCheck1(k.check1);
+        console().setDayUnfinished(k.check1);
         reportFailures = QString(k.what).startsWith("a printer that fails") ? 1 : 0;
         ScriptedDialogs dialogs;
         for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);

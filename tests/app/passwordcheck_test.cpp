@@ -67,7 +67,7 @@ TEST_F(PasswordCheckTest, LoginSetsOperatorLastLoginAndKind) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 42)));
     applyLogin(db(), checkAdminPassword(db(), "chave", passwords::Master::First));
     EXPECT_EQ(console().operatorPanel(), "BIA");
-    EXPECT_EQ(console().Text16(), "BIA");
+    EXPECT_EQ(console().loginOperator(), "BIA");
     EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "BIA");
     EXPECT_EQ(Barco::field(db(), Barco::lastLoginTime).toString(), "09/03/2024 08:15:42");
     EXPECT_FALSE(session().loginmestre);

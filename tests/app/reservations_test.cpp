@@ -28,7 +28,7 @@ class BoardTest : public TempRootTest {
             {code, name}));
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) board.reservas_Timer();
+        for (int i = 0; i < n; ++i) board.boardTick();
     }
     QStringList names() const {
         QStringList out;
@@ -47,26 +47,26 @@ TEST_F(BoardTest, SwitchStartsSynchronisationAndRefreshesOnEverySixthTick) {
 
     board.setInternet(true);
     EXPECT_TRUE(board.synchronising());
-    EXPECT_TRUE(board.reservas.isActive());
-    EXPECT_EQ(board.reservas.interval(), 1);
+    EXPECT_TRUE(board.boardTimer.isActive());
+    EXPECT_EQ(board.boardTimer.interval(), 1);
 
     ticks(5);
-    EXPECT_EQ(board.reservas.interval(), 15000);
-    EXPECT_EQ(board.Label50, "5");
+    EXPECT_EQ(board.boardTimer.interval(), 15000);
+    EXPECT_EQ(board.tickCount, "5");
     EXPECT_TRUE(board.rows().isEmpty());
-    EXPECT_EQ(board.Label33, "0");
-    EXPECT_FALSE(board.label33Green);
-    EXPECT_FALSE(board.Timer2.isActive());
+    EXPECT_EQ(board.refreshCount, "0");
+    EXPECT_FALSE(board.refreshCountGreen);
+    EXPECT_FALSE(board.dayLogTimer.isActive());
 
     ticks(1);
-    EXPECT_EQ(board.Label50, "0");
-    EXPECT_EQ(board.Label33, "1");
-    EXPECT_EQ(board.Label41, "2");
-    EXPECT_EQ(board.Label60, "14:05:07");
-    EXPECT_EQ(board.Label42, "");
-    EXPECT_TRUE(board.label33Green);
-    EXPECT_TRUE(board.label34Black);
-    EXPECT_TRUE(board.Timer2.isActive());
+    EXPECT_EQ(board.tickCount, "0");
+    EXPECT_EQ(board.refreshCount, "1");
+    EXPECT_EQ(board.reservationsFound, "2");
+    EXPECT_EQ(board.lastRefreshTime, "14:05:07");
+    EXPECT_EQ(board.spareCountA, "");
+    EXPECT_TRUE(board.refreshCountGreen);
+    EXPECT_TRUE(board.ticketsLabelBlack);
+    EXPECT_TRUE(board.dayLogTimer.isActive());
     ASSERT_EQ(board.rows().size(), 2);
     EXPECT_EQ(board.rows().at(0), (QStringList{"", "7", "ANA", "2", "1", "0", "AG1", "555", "S"}));
     EXPECT_EQ(names(), (QStringList{"ANA", "BRUNO"}));
@@ -78,14 +78,14 @@ TEST_F(BoardTest, SwitchStartsSynchronisationAndRefreshesOnEverySixthTick) {
     EXPECT_EQ(board.rows().size(), 2);
     ticks(1);
     EXPECT_EQ(names(), QStringList{"BRUNO"});
-    EXPECT_EQ(board.Label33, "2");
-    EXPECT_EQ(board.Label60, "14:06:37");
+    EXPECT_EQ(board.refreshCount, "2");
+    EXPECT_EQ(board.lastRefreshTime, "14:06:37");
 
     ASSERT_TRUE(PdvDb::live().exec("DELETE FROM reservas"));
     ticks(6);
     EXPECT_TRUE(board.rows().isEmpty());
-    EXPECT_EQ(board.Label41, "0");
-    EXPECT_EQ(board.Label33, "3");
+    EXPECT_EQ(board.reservationsFound, "0");
+    EXPECT_EQ(board.refreshCount, "3");
 }
 
 TEST_F(BoardTest, SwitchingOffStopsProgramAndTimerAndKeepsTheCounter) {
@@ -93,25 +93,25 @@ TEST_F(BoardTest, SwitchingOffStopsProgramAndTimerAndKeepsTheCounter) {
     ticks(2);
     board.setInternet(false);
     EXPECT_FALSE(board.synchronising());
-    EXPECT_FALSE(board.reservas.isActive());
-    EXPECT_EQ(board.Label50, "2");
+    EXPECT_FALSE(board.boardTimer.isActive());
+    EXPECT_EQ(board.tickCount, "2");
 
     board.setInternet(true);
     EXPECT_TRUE(board.synchronising());
     ticks(3);
-    EXPECT_EQ(board.Label33, "0");
+    EXPECT_EQ(board.refreshCount, "0");
     ticks(1);
-    EXPECT_EQ(board.Label33, "1");
+    EXPECT_EQ(board.refreshCount, "1");
 }
 
 TEST_F(BoardTest, DeactivationStopsTimersActivationUnticks) {
     board.setInternet(true);
     ticks(6);
-    ASSERT_TRUE(board.Timer2.isActive());
+    ASSERT_TRUE(board.dayLogTimer.isActive());
 
     board.consoleDeactivated();
-    EXPECT_FALSE(board.reservas.isActive());
-    EXPECT_FALSE(board.Timer2.isActive());
+    EXPECT_FALSE(board.boardTimer.isActive());
+    EXPECT_FALSE(board.dayLogTimer.isActive());
     EXPECT_TRUE(board.internet());
     EXPECT_TRUE(board.synchronising());
 
@@ -129,43 +129,43 @@ TEST_F(BoardTest, FailedRefreshSaysSoAndSwitchesOff) {
     ASSERT_TRUE(PdvDb::live().exec("DROP TABLE reservas"));
     ScriptedDialogs dialogs;
     dialogs.expect("Verifique a conexao com a internet !!", MsgResult::OK);
-    board.label34Black = false;
+    board.ticketsLabelBlack = false;
     ticks(6);
     dialogs.verifyDone();
 
     EXPECT_FALSE(board.internet());
     EXPECT_FALSE(board.synchronising());
-    EXPECT_FALSE(board.reservas.isActive());
-    EXPECT_TRUE(board.Timer2.isActive());
-    EXPECT_TRUE(board.label34Black);
-    EXPECT_EQ(board.Label33, "1");
-    EXPECT_EQ(board.Label50, "0");
+    EXPECT_FALSE(board.boardTimer.isActive());
+    EXPECT_TRUE(board.dayLogTimer.isActive());
+    EXPECT_TRUE(board.ticketsLabelBlack);
+    EXPECT_EQ(board.refreshCount, "1");
+    EXPECT_EQ(board.tickCount, "0");
 }
 
 TEST_F(BoardTest, SwitchReadsOffWhenTheProgramCannotStart) {
     IniSettings::setValue(OutsideProgram::syncKey(), QStringList{"/nonexistent/sincronizador"});
     board.setInternet(true);
     EXPECT_FALSE(board.internet());
-    EXPECT_FALSE(board.reservas.isActive());
+    EXPECT_FALSE(board.boardTimer.isActive());
 }
 
 TEST_F(BoardTest, FiveSecondTickStepsTheDayLogOnlyWhileOn) {
     for (int i = 0; i < 19; ++i) console().addDayLogLine(QString::number(i));
-    console().setText3("16");
+    console().setDayLogCursor("16");
     QList<int> selected;
     QObject::connect(&board, &ReservationsBoard::dayLogSelected, [&](int row) { selected << row; });
 
-    board.Timer2_Timer();  // switch off: nothing
-    EXPECT_EQ(console().Text3(), "16");
+    board.stepDayLog();  // switch off: nothing
+    EXPECT_EQ(console().dayLogCursor(), "16");
 
     board.setInternet(true);
-    for (int i = 0; i < 3; ++i) board.Timer2_Timer();
-    EXPECT_EQ(console().Text3(), "18");
+    for (int i = 0; i < 3; ++i) board.stepDayLog();
+    EXPECT_EQ(console().dayLogCursor(), "18");
     EXPECT_EQ(selected, (QList<int>{17, 18}));
 
     // The design text is no number: the walk starts at the first entry.
-    console().setText3("Text3");
-    board.Timer2_Timer();
-    EXPECT_EQ(console().Text3(), "0");
+    console().setDayLogCursor("Text3");
+    board.stepDayLog();
+    EXPECT_EQ(console().dayLogCursor(), "0");
     EXPECT_EQ(selected.last(), 0);
 }

@@ -116,10 +116,10 @@ TEST_F(StartupTest, Scenarios) {
         const QByteArray expected = (before.isEmpty() ? QByteArray("\r\n") : before) + line.toUtf8() +
                                     "\r\n" + kDashes48.toLatin1() + "\r\n";
         EXPECT_EQ(fileBytes(dayLog()), expected);
-        ASSERT_FALSE(console().List1().isEmpty());
-        EXPECT_EQ(console().List1().last(), line);
+        ASSERT_FALSE(console().dayLog().isEmpty());
+        EXPECT_EQ(console().dayLog().last(), line);
         if (!c.logMissing && !c.asked) {
-            EXPECT_EQ(console().List1().first(), "08:00 T-1;C-12;1-AGUA;0,5 comma kept");
+            EXPECT_EQ(console().dayLog().first(), "08:00 T-1;C-12;1-AGUA;0,5 comma kept");
         }
     }
 }
@@ -144,21 +144,21 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
 
     const ConsoleState &c = console();
-    EXPECT_EQ(c.Label12(), "7");
-    EXPECT_EQ(c.Label29(), "1");  // bar
-    EXPECT_EQ(c.Label28(), "2");  // kitchen
-    EXPECT_EQ(c.Label31(), "3");  // reports
-    EXPECT_EQ(c.Label30(), "4");  // comandas
+    EXPECT_EQ(c.boatActive(), "7");
+    EXPECT_EQ(c.barPrinterIndex(), "1");      // bar
+    EXPECT_EQ(c.kitchenPrinterIndex(), "2");  // kitchen
+    EXPECT_EQ(c.reportsPrinterIndex(), "3");  // reports
+    EXPECT_EQ(c.comandaPrinterIndex(), "4");  // comandas
     EXPECT_EQ(c.pointOfSale(), "Escuna Azul");
-    EXPECT_EQ(c.couver(), "5");
-    EXPECT_EQ(c.servico(), "10");
-    EXPECT_EQ(c.List6(), QStringList({"Proa", "Popa"}));
+    EXPECT_EQ(c.coverDiscount(), "5");
+    EXPECT_EQ(c.serviceDiscount(), "10");
+    EXPECT_EQ(c.servicePlaces(), QStringList({"Proa", "Popa"}));
     EXPECT_EQ(count("reservas"), 0);
-    EXPECT_EQ(connectionSettings().Text8, line);
-    EXPECT_EQ(connectionSettings().ip, "srv");
-    EXPECT_EQ(connectionSettings().us, "usr");
-    EXPECT_EQ(connectionSettings().pw, "pw");
-    EXPECT_EQ(connectionSettings().db, "base");
+    EXPECT_EQ(connectionSettings().readLine, line);
+    EXPECT_EQ(connectionSettings().server, "srv");
+    EXPECT_EQ(connectionSettings().user, "usr");
+    EXPECT_EQ(connectionSettings().password, "pw");
+    EXPECT_EQ(connectionSettings().databaseName, "base");
     EXPECT_EQ(saleDates().venda, QDate(2024, 3, 1));
     EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 1));
     // Without a reset the server window's lists 1 to 4 hold the terminal logs, list 5 is cleared.
@@ -168,11 +168,11 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
 
 TEST_F(StartupTest, MissingSettingsFileEmptiesTheLineAndKeepsTheBoxes) {
     addTicket(kStartNow.date(), true);
-    connectionSettings().ip = "kept";
-    connectionSettings().Text8 = "old";
+    connectionSettings().server = "kept";
+    connectionSettings().readLine = "old";
     ASSERT_EQ(run(), StartupSequence::Result::Opened);
-    EXPECT_EQ(connectionSettings().Text8, "");
-    EXPECT_EQ(connectionSettings().ip, "kept");
+    EXPECT_EQ(connectionSettings().readLine, "");
+    EXPECT_EQ(connectionSettings().server, "kept");
 }
 
 TEST_F(StartupTest, LoginLeftEndsBeforeAnythingChanges) {
@@ -194,7 +194,7 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
         EXPECT_EQ(run(), StartupSequence::Result::Opened);
     }
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_EQ(console().List1().last(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(console().dayLog().last(), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
 
     ran.clear();
     console().reset();
@@ -233,7 +233,7 @@ TEST_F(StartupTest, SettingsSavedAfterTheStartUpAreInForceAtOnce) {
 
     DayValuesForm day(DayValuesForm::Kind::Acerto);
     day.load(db());
-    day.box(DayValuesForm::Mask1) = "60,00";
+    day.box(DayValuesForm::TicketPrice) = "60,00";
     ASSERT_TRUE(day.store(db()));
     SettingsValues v = SettingsWindowRows::load(db());
     v.insert("coz", "0");

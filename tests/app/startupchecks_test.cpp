@@ -101,14 +101,14 @@ TEST_F(StartupChecksTest, RestoringTheKeyBringsTheCodesBackAndUserMaintenanceSay
     }
 
     UserMaintenance users(db());
-    users.Form_Activate();
-    users.Command1_Click();  // Novo Usuario
-    users.c.Text1 = "CAIO";
-    users.c.Text2 = "c3d";
+    users.activate();
+    users.pressUserButton();  // Novo Usuario
+    users.c.name = "CAIO";
+    users.c.salesPassword = "c3d";
     {
         ScriptedDialogs dialogs;
         dialogs.expect(StartupChecks::salesKeyNeededText(), MsgResult::OK);
-        users.Command1_Click();  // Salva Usuario
+        users.pressUserButton();  // Salva Usuario
     }
     EXPECT_EQ(users.state(), UserMaintenance::State::NewUser);
     EXPECT_EQ(count("usuarios"), 1);

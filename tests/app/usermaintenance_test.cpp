@@ -36,7 +36,7 @@ class UserMaintenanceTest : public LiveDbTest {
         return out;
     }
     static int rowOf(const UserMaintenance &w, const QString &name) {
-        return static_cast<int>(w.c.List1.indexOf(name));
+        return static_cast<int>(w.c.userNames.indexOf(name));
     }
 };
 
@@ -54,16 +54,16 @@ struct StateView {
 void expectView(const UserMaintenance &w, const StateView &v) {
     SCOPED_TRACE(v.command1.toStdString() + " / " + v.command2.toStdString());
     EXPECT_EQ(w.state(), v.state);
-    EXPECT_EQ(w.c.List1Enabled, v.list);
-    EXPECT_EQ(w.c.Text1Enabled, v.name);
-    EXPECT_EQ(w.c.Combo1Enabled, v.level);
-    EXPECT_EQ(w.c.Text2Enabled, v.sales);
-    EXPECT_EQ(w.c.Text3Enabled, v.admin);
-    EXPECT_EQ(w.c.Command1Caption, v.command1);
-    EXPECT_EQ(w.c.Command1Enabled, v.command1On);
-    EXPECT_EQ(w.c.Command2Caption, v.command2);
-    EXPECT_EQ(w.c.Command2Enabled, v.command2On);
-    EXPECT_EQ(w.c.Command3Caption, v.command3);
+    EXPECT_EQ(w.c.userListEnabled, v.list);
+    EXPECT_EQ(w.c.nameEnabled, v.name);
+    EXPECT_EQ(w.c.levelEnabled, v.level);
+    EXPECT_EQ(w.c.salesPasswordEnabled, v.sales);
+    EXPECT_EQ(w.c.adminPasswordEnabled, v.admin);
+    EXPECT_EQ(w.c.userButtonCaption, v.command1);
+    EXPECT_EQ(w.c.userButtonEnabled, v.command1On);
+    EXPECT_EQ(w.c.passwordButtonCaption, v.command2);
+    EXPECT_EQ(w.c.passwordButtonEnabled, v.command2On);
+    EXPECT_EQ(w.c.leaveButtonCaption, v.command3);
 }
 
 const StateView kIdle{S::Idle,        true, false,          false, false, false,
@@ -78,7 +78,8 @@ const StateView kChangeGerente{S::PasswordChange, false, false,         false, t
 void expectIdleAndEmpty(const UserMaintenance &w) {
     expectView(w, kIdle);
     for (const QString &box :
-         {w.c.Text1, w.c.levelText(), w.c.Text2, w.c.Text3, w.c.Text4, w.c.Text5, w.c.Text6, w.c.Text7})
+         {w.c.name, w.c.levelText(), w.c.salesPassword, w.c.adminPassword, w.c.storedSalesPassword,
+          w.c.storedAdminPassword, w.c.acceptedUser, w.c.loadedName})
         EXPECT_EQ(box, "");
 }
 }  // namespace
@@ -86,46 +87,46 @@ void expectIdleAndEmpty(const UserMaintenance &w) {
 TEST_F(UserMaintenanceTest, StateTableAndEveryReturnToIdle) {
     addUser("MARIA", "abc", 1, "gerente1");
     UserMaintenance w(db());
-    w.c.Text6 = "ADMIN";  // written by the prompt before the window opens
-    w.Form_Activate();
+    w.c.acceptedUser = "ADMIN";  // written by the prompt before the window opens
+    w.activate();
     expectIdleAndEmpty(w);
-    EXPECT_EQ(w.c.List1, QStringList{"MARIA"});
+    EXPECT_EQ(w.c.userNames, QStringList{"MARIA"});
 
-    w.Command2_Click();  // disabled in idle
+    w.pressPasswordButton();  // disabled in idle
     expectView(w, kIdle);
 
-    w.Command1_Click();
+    w.pressUserButton();
     expectView(w, kNew);
     EXPECT_EQ(w.c.levelText(), "Usuario");
-    EXPECT_EQ(w.c.Combo1Items, QStringList({"Administrador", "Gerente", "Usuario"}));
-    EXPECT_EQ(w.c.focus, F::Text1);
-    w.Combo1_Click(1);
-    EXPECT_TRUE(w.c.Text3Enabled);
-    w.Combo1_Click(2);
-    EXPECT_FALSE(w.c.Text3Enabled);
-    EXPECT_FALSE(w.Command3_Click());  // "Cancelar" never closes
+    EXPECT_EQ(w.c.levelItems, QStringList({"Administrador", "Gerente", "Usuario"}));
+    EXPECT_EQ(w.c.focus, F::Name);
+    w.chooseLevel(1);
+    EXPECT_TRUE(w.c.adminPasswordEnabled);
+    w.chooseLevel(2);
+    EXPECT_FALSE(w.c.adminPasswordEnabled);
+    EXPECT_FALSE(w.pressLeaveButton());  // "Cancelar" never closes
     expectIdleAndEmpty(w);
 
-    w.List1_DblClick(0);
+    w.loadUser(0);
     expectView(w, kLoaded);
-    EXPECT_EQ(w.c.Text1, "MARIA");
-    EXPECT_EQ(w.c.Text7, "MARIA");
+    EXPECT_EQ(w.c.name, "MARIA");
+    EXPECT_EQ(w.c.loadedName, "MARIA");
     EXPECT_EQ(w.c.levelText(), "Gerente");
-    w.Command3_Click();
+    w.pressLeaveButton();
     expectIdleAndEmpty(w);
 
-    w.List1_DblClick(0);
-    w.Command2_Click();
+    w.loadUser(0);
+    w.pressPasswordButton();
     expectView(w, kChangeGerente);
-    EXPECT_EQ(w.c.focus, F::Text2);
-    w.Command3_Click();
+    EXPECT_EQ(w.c.focus, F::SalesPassword);
+    w.pressLeaveButton();
     expectIdleAndEmpty(w);
 
-    w.List1_DblClick(0);
-    w.Command1_Click();  // delete at once, no question
+    w.loadUser(0);
+    w.pressUserButton();  // delete at once, no question
     expectIdleAndEmpty(w);
-    EXPECT_TRUE(w.c.List1.isEmpty());
-    EXPECT_TRUE(w.Command3_Click());  // "Sair" only in idle
+    EXPECT_TRUE(w.c.userNames.isEmpty());
+    EXPECT_TRUE(w.pressLeaveButton());  // "Sair" only in idle
 }
 
 TEST_F(UserMaintenanceTest, NewUserValidationTable) {
@@ -136,17 +137,18 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         F focus;
     };
     const QList<Case> cases{
-        {"", "abc", 2, "", "Nome do usuario não pode ser em branco", F::Text1},
-        {"ANA", "ab", 2, "", "Senha de venda não tem 3 caracteres!", F::Text2},
-        {"ANA", "abcd", 2, "", "Senha de venda não tem 3 caracteres!", F::Text2},
-        {"ANA", "", 0, "", "Senha de venda não tem 3 caracteres!", F::Text2},
-        {"ANA", "a1b", 1, "xy", "Senha do admin tem menos de 3 caracteres!", F::Text3},
-        {"ANA", "a1b", 0, "", "Senha do admin tem menos de 3 caracteres!", F::Text3},
+        {"", "abc", 2, "", "Nome do usuario não pode ser em branco", F::Name},
+        {"ANA", "ab", 2, "", "Senha de venda não tem 3 caracteres!", F::SalesPassword},
+        {"ANA", "abcd", 2, "", "Senha de venda não tem 3 caracteres!", F::SalesPassword},
+        {"ANA", "", 0, "", "Senha de venda não tem 3 caracteres!", F::SalesPassword},
+        {"ANA", "a1b", 1, "xy", "Senha do admin tem menos de 3 caracteres!", F::AdminPassword},
+        {"ANA", "a1b", 0, "", "Senha do admin tem menos de 3 caracteres!", F::AdminPassword},
         {"ANA", "a1b", 1, "xyz", "", F::None},
-        {"   ", "a b", 2, "", "Nome do usuario não pode ser em branco", F::Text1},
-        {QString(51, 'N'), "a b", 2, "", "Nome do usuario tem mais de 50 caracteres!", F::Text1},
-        {"Bia", "a b", 2, "", "Já existe um usuario com este nome!", F::Text1},  // BIA is there
-        {"ANA", "123", 2, "", "Este código de vendas já pertence a outro usuário.", F::Text2},  // BIA's
+        {"   ", "a b", 2, "", "Nome do usuario não pode ser em branco", F::Name},
+        {QString(51, 'N'), "a b", 2, "", "Nome do usuario tem mais de 50 caracteres!", F::Name},
+        {"Bia", "a b", 2, "", "Já existe um usuario com este nome!", F::Name},  // BIA is there
+        {"ANA", "123", 2, "", "Este código de vendas já pertence a outro usuário.",
+         F::SalesPassword},                             // BIA's
         {QString(50, 'N'), "a b", 2, "", "", F::None},  // any characters are a password
         {"ANA", "a1b", 2, "xyz", "", F::None},          // a Usuario gets no admin password
     };
@@ -157,12 +159,12 @@ TEST_F(UserMaintenanceTest, NewUserValidationTable) {
         ScriptedDialogs dialogs;
         if (!k.message.isEmpty()) dialogs.expect(k.message, MsgResult::OK);
         UserMaintenance w(db());
-        w.Command1_Click();
-        w.Combo1_Click(k.level);
-        w.c.Text1 = k.name;
-        w.c.Text2 = k.sales;
-        w.c.Text3 = k.admin;
-        w.Command1_Click();
+        w.pressUserButton();
+        w.chooseLevel(k.level);
+        w.c.name = k.name;
+        w.c.salesPassword = k.sales;
+        w.c.adminPassword = k.admin;
+        w.pressUserButton();
         dialogs.verifyDone();
         if (!k.message.isEmpty()) {
             EXPECT_EQ(dialogs.messages().value(0).title, "");
@@ -190,26 +192,26 @@ TEST_F(UserMaintenanceTest, LoadingShowsLevelTextsAndFixedMasks) {
     addUser("LIA", "xyz", 7, QVariant());  // a level the system does not know
     addUser("BIA", "123", 2, QVariant());
     UserMaintenance w(db());
-    w.Form_Activate();
-    EXPECT_EQ(w.c.List1, QStringList({"BIA", "LIA", "ZE"}));
+    w.activate();
+    EXPECT_EQ(w.c.userNames, QStringList({"BIA", "LIA", "ZE"}));
 
-    w.List1_DblClick(rowOf(w, "ZE"));
+    w.loadUser(rowOf(w, "ZE"));
     EXPECT_EQ(w.c.levelText(), "Adminstrador");
-    EXPECT_EQ(w.c.Text2, UserMaintenance::mask());
-    EXPECT_EQ(w.c.Text3, UserMaintenance::mask());
-    EXPECT_FALSE(w.c.Text3.contains("a"));
-    w.Command3_Click();
+    EXPECT_EQ(w.c.salesPassword, UserMaintenance::mask());
+    EXPECT_EQ(w.c.adminPassword, UserMaintenance::mask());
+    EXPECT_FALSE(w.c.adminPassword.contains("a"));
+    w.pressLeaveButton();
 
-    w.List1_DblClick(rowOf(w, "LIA"));
+    w.loadUser(rowOf(w, "LIA"));
     EXPECT_EQ(w.c.levelText(), "");
-    EXPECT_EQ(w.c.Text3, "");  // no admin password: nothing to mask
-    w.Command3_Click();
+    EXPECT_EQ(w.c.adminPassword, "");  // no admin password: nothing to mask
+    w.pressLeaveButton();
 
     // A name no longer in the table loads nothing.
     ASSERT_TRUE(db().exec("DELETE FROM usuarios WHERE usuario = 'BIA'"));
-    w.List1_DblClick(0);
+    w.loadUser(0);
     expectView(w, kIdle);
-    w.List1_DblClick(-1);
+    w.loadUser(-1);
     expectView(w, kIdle);
 }
 
@@ -217,11 +219,11 @@ TEST_F(UserMaintenanceTest, EachEntryOfAnOlderTableWithOneNameTwiceLoadsItsOwnUs
     addUser("JOAO", "aaa", 2, QVariant());
     addUser("JOAO", "bbb", 1, "ger");
     UserMaintenance w(db());
-    w.Form_Activate();
-    EXPECT_EQ(w.c.List1, QStringList({"JOAO", "JOAO"}));
-    w.List1_DblClick(1);
+    w.activate();
+    EXPECT_EQ(w.c.userNames, QStringList({"JOAO", "JOAO"}));
+    w.loadUser(1);
     EXPECT_EQ(w.c.levelText(), "Gerente");
-    w.Command1_Click();
+    w.pressUserButton();
     const QList<Row> r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].nivel, 2);
@@ -230,17 +232,17 @@ TEST_F(UserMaintenanceTest, EachEntryOfAnOlderTableWithOneNameTwiceLoadsItsOwnUs
 TEST_F(UserMaintenanceTest, AUsuarioKeepsNoAdminPasswordTypedBeforeTheLevelChanged) {
     addUser("OLD", "abc", 2, "legacy");  // written before Usuarios lost theirs
     UserMaintenance w(db());
-    w.Form_Activate();
-    w.Command1_Click();
-    w.c.Text1 = "ANA";
-    w.c.Text2 = "a1b";
-    w.Combo1_Click(1);
-    w.c.Text3 = "secret";
-    w.Combo1_Click(2);
-    w.Command1_Click();
-    w.List1_DblClick(rowOf(w, "OLD"));
-    w.Command2_Click();
-    w.Command2_Click();
+    w.activate();
+    w.pressUserButton();
+    w.c.name = "ANA";
+    w.c.salesPassword = "a1b";
+    w.chooseLevel(1);
+    w.c.adminPassword = "secret";
+    w.chooseLevel(2);
+    w.pressUserButton();
+    w.loadUser(rowOf(w, "OLD"));
+    w.pressPasswordButton();
+    w.pressPasswordButton();
     for (const Row &r : rows()) EXPECT_TRUE(r.senhaadmin.isNull()) << r.usuario.toStdString();
 }
 
@@ -250,13 +252,13 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
     addUser("USU", "ghi", 2, QVariant());
     const QList<Row> before = rows();
     UserMaintenance w(db());
-    w.Form_Activate();
+    w.activate();
 
     // Untouched boxes keep both passwords exactly as stored.
     for (const char *name : {"ADM", "GER", "USU"}) {
-        w.List1_DblClick(rowOf(w, name));
-        w.Command2_Click();
-        w.Command2_Click();
+        w.loadUser(rowOf(w, name));
+        w.pressPasswordButton();
+        w.pressPasswordButton();
         expectView(w, kIdle);
     }
     const QList<Row> untouched = rows();
@@ -267,11 +269,11 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
     EXPECT_TRUE(untouched[2].senhaadmin.isNull());
 
     // An Administrador: only the sales password; the level and the admin password stay.
-    w.List1_DblClick(rowOf(w, "ADM"));
-    w.Command2_Click();
-    EXPECT_FALSE(w.c.Text3Enabled);
-    w.c.Text2 = "zz9";
-    w.Command2_Click();
+    w.loadUser(rowOf(w, "ADM"));
+    w.pressPasswordButton();
+    EXPECT_FALSE(w.c.adminPasswordEnabled);
+    w.c.salesPassword = "zz9";
+    w.pressPasswordButton();
     Row adm = rows()[0];
     EXPECT_EQ(adm.senhavenda.toString(), passwords::salesCode("zz9"));
     EXPECT_TRUE(passwords::matches("admin1", adm.senhaadmin.toString()));
@@ -281,14 +283,14 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Este código de vendas já pertence a outro usuário.", MsgResult::OK);
-        w.List1_DblClick(rowOf(w, "USU"));
-        w.Command2_Click();
-        w.c.Text2 = "zz9";
-        w.Command2_Click();
+        w.loadUser(rowOf(w, "USU"));
+        w.pressPasswordButton();
+        w.c.salesPassword = "zz9";
+        w.pressPasswordButton();
         EXPECT_EQ(w.state(), S::PasswordChange);
-        EXPECT_EQ(w.c.focus, F::Text2);
-        w.c.Text2 = "ghi";
-        w.Command2_Click();
+        EXPECT_EQ(w.c.focus, F::SalesPassword);
+        w.c.salesPassword = "ghi";
+        w.pressPasswordButton();
         expectView(w, kIdle);
     }
     EXPECT_EQ(rows()[2].senhavenda.toString(), passwords::salesCode("ghi"));
@@ -298,18 +300,18 @@ TEST_F(UserMaintenanceTest, PasswordChange) {
         ScriptedDialogs dialogs;
         dialogs.expect("Senha de venda não tem 3 caracteres!", MsgResult::OK)
             .expect("Senha do admin tem menos de 3 caracteres!", MsgResult::OK);
-        w.List1_DblClick(rowOf(w, "GER"));
-        w.Command2_Click();
-        w.c.Text2 = "12";
-        w.Command2_Click();
-        EXPECT_EQ(w.c.focus, F::Text2);
-        w.c.Text2 = "123";
-        w.c.Text3 = "";
-        w.Command2_Click();
-        EXPECT_EQ(w.c.focus, F::Text3);
+        w.loadUser(rowOf(w, "GER"));
+        w.pressPasswordButton();
+        w.c.salesPassword = "12";
+        w.pressPasswordButton();
+        EXPECT_EQ(w.c.focus, F::SalesPassword);
+        w.c.salesPassword = "123";
+        w.c.adminPassword = "";
+        w.pressPasswordButton();
+        EXPECT_EQ(w.c.focus, F::AdminPassword);
         EXPECT_EQ(w.state(), S::PasswordChange);
-        w.c.Text3 = "novo";
-        w.Command2_Click();
+        w.c.adminPassword = "novo";
+        w.pressPasswordButton();
         expectView(w, kIdle);
     }
     Row ger = rows()[1];

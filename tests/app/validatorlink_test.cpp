@@ -28,28 +28,28 @@ TEST_F(ValidatorLinkTest, CheckShowsConnectionAndRearmsAfterHangUp) {
     link.listen();
     ASSERT_EQ(link.socket().state(), PortSocket::Listening) << link.listenError.toStdString();
 
-    link.Command2_Click();  // listening, nobody there
-    EXPECT_EQ(link.Label55, "desconectado");
-    EXPECT_EQ(link.Label55Color, ValidatorLink::red);
+    link.check();  // listening, nobody there
+    EXPECT_EQ(link.status, "desconectado");
+    EXPECT_EQ(link.statusColor, ValidatorLink::red);
     ASSERT_EQ(link.socket().state(), PortSocket::Listening);
 
     // The check leaves the listener alone: a validator connecting just as it runs is not cut off.
     QTcpSocket validator;
     validator.connectToHost(QStringLiteral("127.0.0.1"), quint16(link.socket().localPort()));
-    link.Command2_Click();
+    link.check();
     ASSERT_TRUE(waitUntil([&] { return link.socket().state() == PortSocket::Connected; }));
-    EXPECT_EQ(link.Label55, "Conectado");
-    EXPECT_EQ(link.Label55Color, ValidatorLink::red);  // the colour waits for the check
+    EXPECT_EQ(link.status, "Conectado");
+    EXPECT_EQ(link.statusColor, ValidatorLink::red);  // the colour waits for the check
 
-    link.Command2_Click();
-    EXPECT_EQ(link.Label55, "Conectado");
-    EXPECT_EQ(link.Label55Color, ValidatorLink::green);
+    link.check();
+    EXPECT_EQ(link.status, "Conectado");
+    EXPECT_EQ(link.statusColor, ValidatorLink::green);
 
     validator.disconnectFromHost();
     ASSERT_TRUE(waitUntil([&] { return link.socket().state() != PortSocket::Connected; }));
-    link.Command2_Click();
-    EXPECT_EQ(link.Label55, "desconectado");
-    EXPECT_EQ(link.Label55Color, ValidatorLink::red);
+    link.check();
+    EXPECT_EQ(link.status, "desconectado");
+    EXPECT_EQ(link.statusColor, ValidatorLink::red);
     EXPECT_EQ(link.socket().state(), PortSocket::Listening);
 }
 
@@ -60,8 +60,8 @@ TEST_F(ValidatorLinkTest, PortInUseShowsDisconnectedWithTheReason) {
     link.listen();
     EXPECT_NE(link.socket().state(), PortSocket::Listening);
     EXPECT_FALSE(link.listenError.isEmpty());
-    EXPECT_EQ(link.Label55, "desconectado");
-    EXPECT_EQ(link.Label55Color, ValidatorLink::red);
+    EXPECT_EQ(link.status, "desconectado");
+    EXPECT_EQ(link.statusColor, ValidatorLink::red);
 }
 
 namespace {
@@ -89,11 +89,11 @@ class ValidatorProtocolTest : public ValidatorLinkTest {
     // Sends a request and gathers what arrives until `expected` characters are in, or a short
     // quiet spell after the link has read the request when nothing is expected.
     QString ask(const QString &request, int expected) {
-        link.Text7.clear();
+        link.lastRequest.clear();
         validator.write(request.toLatin1());
         QByteArray got;
         if (expected == 0) {
-            EXPECT_TRUE(waitUntil([&] { return link.Text7 == request; }));
+            EXPECT_TRUE(waitUntil([&] { return link.lastRequest == request; }));
             // The link answers inside its read handler: anything it sent is on the wire already.
             waitUntil([&] { return validator.bytesAvailable() > 0; }, 200);
         } else {
@@ -119,19 +119,19 @@ TEST_F(ValidatorProtocolTest, ListsWaitForTheBoardThenComeInNameOrder) {
     EXPECT_EQ(ask(">>12", 0), "");
     EXPECT_EQ(ask("%%12/x", 26), "%% 12/BRUNO/2/1/0/AG1/S/X/");
 
-    ASSERT_TRUE(board.atualizagrid_Click());
+    ASSERT_TRUE(board.refresh());
     EXPECT_EQ(ask("nomes", 42), "**" + QString("BRUNO").leftJustified(20) + QString("ANA").leftJustified(20));
     EXPECT_EQ(ask("vendidos", 70),
               "&&00000000007 - ANA" + QString(17, ' ') + "00000000012 - BRUNO" + QString(15, ' '));
     // The board now reads in name order too.
-    ASSERT_TRUE(board.atualizagrid_Click());
+    ASSERT_TRUE(board.refresh());
     EXPECT_EQ(board.rows().at(0).at(2), "ANA");
     EXPECT_EQ(ask(">>12", 26), "%% 12/BRUNO/2/1/0/AG1/S/X/");
 }
 
 TEST_F(ValidatorProtocolTest, OnlyTheExactWordsAreRequests) {
     addReservation(7, "ANA");
-    ASSERT_TRUE(board.atualizagrid_Click());
+    ASSERT_TRUE(board.refresh());
     for (const char *request : {"Vendidos", "NOMES", "vendidos ", "vendidos\r\n", "x", "%"})
         EXPECT_EQ(ask(request, 0), "") << request;
     EXPECT_EQ(ask("%%99", 0), "");  // no reservation of that code
@@ -141,12 +141,12 @@ TEST_F(ValidatorProtocolTest, RecordsOfOneCodeAndOddValues) {
     addReservation(5, "ZECA");
     addReservation(5, "ANA", QString());
     addReservation(6, "UM NOME BEM MAIS LONGO QUE VINTE");
-    ASSERT_TRUE(board.atualizagrid_Click());
+    ASSERT_TRUE(board.refresh());
 
     // Two reservations of one code: one record each, in name order; an empty column is empty.
     const QStringList records = link.answer(">>5abc");
     EXPECT_EQ(records, (QStringList{"%% 5/ANA/2/1/0/AG1/S//", "%% 5/ZECA/2/1/0/AG1/S/X/"}));
-    EXPECT_EQ(link.Text7, ">>5abc");
+    EXPECT_EQ(link.lastRequest, ">>5abc");
     // A name longer than the list's width goes whole.
     EXPECT_TRUE(link.answer("vendidos")
                     .value(0)
@@ -164,5 +164,5 @@ TEST_F(ValidatorLinkTest, SupervisionRunsOnItsOwnTimer) {
     link.supervision.setInterval(10);
     QTcpSocket validator;
     validator.connectToHost(QStringLiteral("127.0.0.1"), quint16(link.socket().localPort()));
-    EXPECT_TRUE(waitUntil([&] { return link.Label55Color == ValidatorLink::green; }));
+    EXPECT_TRUE(waitUntil([&] { return link.statusColor == ValidatorLink::green; }));
 }

@@ -36,7 +36,7 @@ class ConsumptionTest : public LiveDbTest {
                       {name, price, grupo, code}));
     }
     static QString lastLogLine() {
-        return console().List1().isEmpty() ? QString() : console().List1().last();
+        return console().dayLog().isEmpty() ? QString() : console().dayLog().last();
     }
 
     // The manager loaded on today, activated, with comanda `comanda` open.

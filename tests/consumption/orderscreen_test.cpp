@@ -264,7 +264,7 @@ TEST_F(OrderScreenTest, CommitStoresEveryColumnRoutesByGroupAndPrintsBothPapers)
     EXPECT_EQ(p.value(5).toInt(), 0);
 
     // One log line per order line, in order.
-    const QStringList log = console().List1();
+    const QStringList log = console().dayLog();
     ASSERT_GE(log.size(), 4);
     EXPECT_EQ(
         log.mid(log.size() - 4),
@@ -363,7 +363,7 @@ TEST_F(OrderScreenTest, AnOrderThatCannotBeStoredKeepsItsLinesAndAFailedPaperKee
     EXPECT_EQ(count("consumo"), 2);
     EXPECT_EQ(count("pedidos"), 1);
     EXPECT_NE(s.statusCaption(), "Pedido impresso");
-    EXPECT_TRUE(console().List1().join("\n").contains("Falha na impressora da cozinha"));
+    EXPECT_TRUE(console().dayLog().join("\n").contains("Falha na impressora da cozinha"));
 }
 
 TEST_F(OrderScreenTest, BeforeTheServerWindowMirrorsThePrintersTheStoredRolesPrint) {

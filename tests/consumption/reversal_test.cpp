@@ -134,13 +134,13 @@ TEST_F(ReversalTest, RefusalsChangeNothing) {
         SCOPED_TRACE(r.name);
         ScriptedDialogs dialogs;
         if (!r.message.isEmpty()) dialogs.expect(r.message, MsgResult::OK);
-        const QStringList logBefore = console().List1();
+        const QStringList logBefore = console().dayLog();
         const QString subtotalBefore = m.subtotalText();
         EXPECT_FALSE(m.reverseLine(db(), 0, hooks(r.user, r.choice)));
         EXPECT_EQ(db().scalar("SELECT ticketconsumo || '|' || valor FROM consumo WHERE codigo = ?", {line}),
                   "12|11.0");
         EXPECT_EQ(rows("cortesia") + rows("devolvido") + rows("retirado"), 0);
-        EXPECT_EQ(console().List1(), logBefore);
+        EXPECT_EQ(console().dayLog(), logBefore);
         if (r.message.isEmpty()) {
             EXPECT_EQ(m.subtotalText(), subtotalBefore);
         }

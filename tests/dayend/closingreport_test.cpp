@@ -15,7 +15,7 @@ class ClosingReportTest : public DayEndTest {
         ASSERT_TRUE(Barco::setFields(db(), {{Barco::reportHeader, "ESCUNA TESTE"},
                                             {Barco::lastLoginUser, "ANA"},
                                             {Barco::lastLoginTime, "09/03/2024 08:00"}}));
-        console().setLabel13("BIA");
+        console().setClosingOperator("BIA");
         ASSERT_TRUE(db().exec("DELETE FROM grupo"));  // each test names its groups
     }
     // The live report of the day as the console holds it once the end-of-day window was left.
@@ -50,7 +50,7 @@ TEST_F(ClosingReportTest, HeadingCashPayoutsCrewAndPassengersOfOneDay) {
     caixa({.taxaserv = 200, .dinheiro = 50, .cartao = 5, .bak1 = 7.5, .cedito = 2500, .pix = 3, .vale = 1});
     ticket({.comanda = 12, .inteira = 23, .criancas = 4, .meia = 6, .cortesia = 2});
     expense("LOJA", "GELO\r\nE SAL", 10, kDay);
-    console().setList5({"ANA", "BIA"});
+    console().setCrew({"ANA", "BIA"});
     const QStringList lines = report();
     EXPECT_EQ(between(lines, "    RELATÓRIO DE FECHAMENTO", "                 EQUIPE"),
               QStringList({"    RELATÓRIO DE FECHAMENTO",
@@ -192,11 +192,11 @@ TEST_F(ClosingReportTest, AmountsOfEveryBandEndOnOneEdgeAndNeverOverALabel) {
 TEST_F(ClosingReportTest, CrewOfTenAndNoCrew) {
     QStringList ten;
     for (int i = 1; i <= 10; ++i) ten << QStringLiteral("U%1").arg(i);
-    console().setList5(ten);
+    console().setCrew(ten);
     QStringList lines = report();
     EXPECT_TRUE(lines.contains(" 9 ............ :U9"));
     EXPECT_TRUE(lines.contains(" 10 ............ :U10"));
-    console().setList5({});
+    console().setCrew({});
     lines = report();
     EXPECT_FALSE(lines.contains("                 EQUIPE"));
     EXPECT_EQ(lines.at(lines.indexOf("                 PASSAGEIROS") - 1), "");

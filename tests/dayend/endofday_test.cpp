@@ -231,7 +231,7 @@ TEST_F(EndOfDayTest, HandOverAfterContinuarAndSair) {
     m.setPaid(EndOfDay::Box::Cover, false);
     m.toggle(1);
     m.handOver();
-    EXPECT_EQ(console().Check1(), 0);
+    EXPECT_EQ(console().dayUnfinished(), 0);
     const EndOfDayHandover h = console().handover();
     EXPECT_TRUE(h.valid);
     EXPECT_EQ(QList<Money>({h.openingCash, h.cash, h.debit, h.credit, h.pix, h.voucher, h.touristFee}),
@@ -251,6 +251,6 @@ TEST_F(EndOfDayTest, HandOverAfterContinuarAndSair) {
     m.load(db(), kDay, "10", "0");
     EXPECT_EQ(m.buttonCaption(), "Sair");
     m.handOver();
-    EXPECT_EQ(console().Check1(), 1);
+    EXPECT_EQ(console().dayUnfinished(), 1);
     EXPECT_EQ(console().handover().fullFare, 3);
 }

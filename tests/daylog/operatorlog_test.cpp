@@ -44,7 +44,7 @@ TEST_F(OperatorLogTest, FilesEveryLineToPrinterFileAndConsole) {
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines(), QStringList("14:05 Backup efetuado"));
     EXPECT_EQ(printers->documents()[0].texts()[0].font.pointSizeF(), 7);
-    EXPECT_EQ(console().List1(), QStringList({"14:05 Backup efetuado", "14:05 Backup efetuado"}));
+    EXPECT_EQ(console().dayLog(), QStringList({"14:05 Backup efetuado", "14:05 Backup efetuado"}));
     QFile f(OperatorLog::dayLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "14:05 Backup efetuado\r\n14:05 Backup efetuado\r\n");
@@ -52,7 +52,7 @@ TEST_F(OperatorLogTest, FilesEveryLineToPrinterFileAndConsole) {
 
 TEST_F(OperatorLogTest, ControlCharactersCannotBreakOrForgeALine) {
     OperatorLog::logimp("14:05 Ab MARIA\r\n14:06 Fecha C-3\tT:0\x1b");
-    EXPECT_EQ(console().List1(), QStringList("14:05 Ab MARIA  14:06 Fecha C-3 T:0 "));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 Ab MARIA  14:06 Fecha C-3 T:0 "));
     QFile f(OperatorLog::dayLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "\r\n14:05 Ab MARIA  14:06 Fecha C-3 T:0 \r\n");

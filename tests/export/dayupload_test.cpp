@@ -420,7 +420,7 @@ TEST_F(DayUploadTest, ThePasswordIsInNoLogWithEveryCategoryOn) {
         ScriptedDialogs dialogs;
         dialogs.expectContaining(kNoConnection, MsgResult::OK);
         dialogs.expectContaining(okOf(1), MsgResult::OK);
-        const QString right = connectionSettings().pw;
+        const QString right = connectionSettings().password;
         useAccount(server.user, "errada-123456");
         upload();
         useAccount(server.user, right);
@@ -439,10 +439,10 @@ TEST_F(DayUploadTest, ThePasswordIsInNoLogWithEveryCategoryOn) {
 TEST(RemoteSettings, TheSettingsWindowsValuesWithPortAndAuthorityFromTheIni) {
     QTemporaryDir root;
     ASSERT_TRUE(DataRoot::use(root.path()));
-    connectionSettings().ip = " 10.0.0.5 ";
-    connectionSettings().us = "rudo";
-    connectionSettings().pw = "segredo";
-    connectionSettings().db = "kelda";
+    connectionSettings().server = " 10.0.0.5 ";
+    connectionSettings().user = "rudo";
+    connectionSettings().password = "segredo";
+    connectionSettings().databaseName = "kelda";
     RemoteSettings s = RemoteSettings::current();
     EXPECT_EQ(s.host, "10.0.0.5");
     EXPECT_EQ(s.user, "rudo");

@@ -75,7 +75,7 @@ TEST_F(OrderIntakeTest, OneOrderIsNumberedStoredLoggedPrintedAndPushed) {
     EXPECT_EQ(announced, 8);
     EXPECT_EQ(db().scalar("SELECT pedido FROM consumo").toInt(), 8);
     EXPECT_EQ(db().scalar("SELECT comanda FROM pedidos WHERE pedido_numero = 8").toInt(), 3);
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-1;C-3;1-BATATA;Sem;sem;;JOAO;bor"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-1;C-3;1-BATATA;Sem;sem;;JOAO;bor"));
 
     // One kitchen paper with both kitchen items, then the bar paper; two pushes, portion then lunch.
     EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
@@ -115,7 +115,7 @@ TEST_F(OrderIntakeTest, SwitchesOffOrNoDisplayPrintAndPushNothing) {
     EXPECT_TRUE(r.stored);
     EXPECT_TRUE(printers->documents().isEmpty());
     EXPECT_TRUE(pushed.isEmpty());  // the kitchen switch also gates the push
-    EXPECT_TRUE(console().List2().isEmpty() && console().List3().isEmpty());
+    EXPECT_TRUE(console().barEcho().isEmpty() && console().kitchenEcho().isEmpty());
 
     printersOn(true, false);
     displayConnected = false;
@@ -130,7 +130,7 @@ TEST_F(OrderIntakeTest, TheCommitIsAnnouncedBeforeTheLogLinePapersAndPushes) {
         ++calls;
         EXPECT_EQ(number, 1);
         EXPECT_EQ(count("pedidos"), 1);  // committed
-        EXPECT_TRUE(console().List1().isEmpty());
+        EXPECT_TRUE(console().dayLog().isEmpty());
         EXPECT_TRUE(printers->documents().isEmpty());
         EXPECT_TRUE(pushed.isEmpty());
     };
@@ -146,7 +146,7 @@ TEST_F(OrderIntakeTest, AnOrderThatCannotBeStoredIsNeitherLoggedNorPrinted) {
     const IntakeResult r = OrderIntake::take(db(), o);
     EXPECT_FALSE(r.stored);
     EXPECT_EQ(count("pedidos"), 0);
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
     EXPECT_TRUE(printers->documents().isEmpty());
     EXPECT_TRUE(pushed.isEmpty());
 }
@@ -168,7 +168,7 @@ TEST_F(OrderIntakeTest, TheOrderScreenPrintsItsOwnPapersWithoutPushOrHandOver) {
     EXPECT_TRUE(pushed.isEmpty());
     EXPECT_TRUE(serverLists().handOver().orderNumber.isEmpty());
     // No bar item, bar switch on: the bar copy still gets its 16 filler lines.
-    EXPECT_EQ(console().List2(), QStringList(16, "   "));
+    EXPECT_EQ(console().barEcho(), QStringList(16, "   "));
     EXPECT_EQ(r.kitchen.copyLines.size(), 9);
 }
 

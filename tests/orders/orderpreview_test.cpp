@@ -63,7 +63,7 @@ TEST_F(OrderPreviewTest, WhatShowsNothing) {
 
 TEST_F(OrderPreviewTest, WholeOrderPaperItsCopyAndTheFiller) {
     printersOn(false, false);  // kitchen printouts switched off: this paper prints all the same
-    console().setList3({"before"});
+    console().setKitchenEcho({"before"});
     const QList<WholeOrderLine> lines{{"SUCO", "BEBIDA"}, {"BATATA", "PORÇOES"}};
     const OrderPaperResult r =
         printWholeOrder(serverLists().mirror().printer(PrinterRole::Kitchen), "30", "MARIA", "JOAO", lines);
@@ -74,7 +74,7 @@ TEST_F(OrderPreviewTest, WholeOrderPaperItsCopyAndTheFiller) {
                                         "  Hora :14:05:09  -  ", "  Vendedor :JOAO", rule, pedido, rule, "",
                                         "    SUCO - BEBIDA", "", "    BATATA - PORÇOES", "", rule}));
     // The console gets the names and blanks up to 16 entries; the file the names alone.
-    EXPECT_EQ(console().List3(), QStringList({"before", "SUCO", "BATATA"}) + QStringList(14, "   "));
+    EXPECT_EQ(console().kitchenEcho(), QStringList({"before", "SUCO", "BATATA"}) + QStringList(14, "   "));
     EXPECT_EQ(TextFile::readLines(kitchenCopyPath()), QStringList({"", "SUCO", "BATATA"}));
 
     printers->clear();

@@ -46,8 +46,8 @@ TEST_F(OrderPaperTest, KitchenPaperItsCopyAndTheFiller) {
                            kRule};
     EXPECT_EQ(r.copyLines, copy);
     // 10 copy lines: 6 filler entries in the console, the rule 6 more times in the file.
-    EXPECT_EQ(console().List3(), copy + QStringList(6, "   "));
-    EXPECT_TRUE(console().List2().isEmpty());
+    EXPECT_EQ(console().kitchenEcho(), copy + QStringList(6, "   "));
+    EXPECT_TRUE(console().barEcho().isEmpty());
     EXPECT_EQ(TextFile::readLines(kitchenCopyPath()), QStringList{""} + copy + QStringList(6, kRule));
     // The mark is bold size 12 on a normal size-10 line.
     const QList<PrintItem> texts = printers->documents()[0].texts();
@@ -136,14 +136,14 @@ TEST_F(OrderPaperTest, TheVariantsDifferInTimeSellerAndItemLines) {
 TEST_F(OrderPaperTest, WithoutItemsTheBarCopiesFillerAndTheKitchenNothing) {
     for (OrderPaper p : {OrderPaper::Kitchen, OrderPaper::ScreenKitchen})
         EXPECT_TRUE(printOrderPaper(p, role(PrinterRole::Kitchen), header, {}).ran);
-    EXPECT_TRUE(console().List3().isEmpty());
+    EXPECT_TRUE(console().kitchenEcho().isEmpty());
     EXPECT_FALSE(QFile::exists(kitchenCopyPath()));
 
     const OrderPaperResult r = printOrderPaper(OrderPaper::Bar, role(PrinterRole::Bar), header, {});
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.print, RolePrint::Off);
     EXPECT_TRUE(printers->documents().isEmpty());
-    EXPECT_EQ(console().List2(), QStringList(16, "   "));
+    EXPECT_EQ(console().barEcho(), QStringList(16, "   "));
     EXPECT_EQ(TextFile::readLines(barCopyPath()), QStringList(17, ""));  // the first empty line of a new file
 }
 
@@ -154,7 +154,7 @@ TEST_F(OrderPaperTest, SwitchedOffPrintsAndCopiesNothing) {
     for (OrderPaper p : {OrderPaper::Bar, OrderPaper::BarShort, OrderPaper::ScreenBar})
         EXPECT_FALSE(printOrderPaper(p, role(PrinterRole::Bar), header, {}).ran);
     EXPECT_TRUE(printers->documents().isEmpty());
-    EXPECT_TRUE(console().List2().isEmpty() && console().List3().isEmpty());
+    EXPECT_TRUE(console().barEcho().isEmpty() && console().kitchenEcho().isEmpty());
     EXPECT_FALSE(QFile::exists(kitchenCopyPath()) || QFile::exists(barCopyPath()));
 }
 
@@ -166,7 +166,7 @@ TEST_F(OrderPaperTest, FillerStopsAtFifteenCopyLines) {
         const OrderPaperResult r =
             printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, many);
         EXPECT_EQ(r.copyLines.size(), 8 + n);
-        EXPECT_EQ(console().List3().size(), 16 + (n == 7 ? -1 : 0)) << n;
+        EXPECT_EQ(console().kitchenEcho().size(), 16 + (n == 7 ? -1 : 0)) << n;
     }
 }
 
@@ -175,10 +175,10 @@ TEST_F(OrderPaperTest, AFailingPrinterIsReportedInTheOperatorLogAndTheCopyIsKept
     const OrderPaperResult r =
         printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, items);
     EXPECT_EQ(r.print, RolePrint::Failed);
-    ASSERT_EQ(console().List1().size(), 1);
-    EXPECT_TRUE(console().List1()[0].startsWith("14:05 Falha na impressora da cozinha: "))
-        << console().List1()[0].toStdString();
-    EXPECT_EQ(console().List3().size(), 16);
+    ASSERT_EQ(console().dayLog().size(), 1);
+    EXPECT_TRUE(console().dayLog()[0].startsWith("14:05 Falha na impressora da cozinha: "))
+        << console().dayLog()[0].toStdString();
+    EXPECT_EQ(console().kitchenEcho().size(), 16);
     // The next paper is a document of its own.
     printers->setFailure({});
     printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, items);

@@ -15,11 +15,11 @@ class ReportMenuTest : public LiveDbTest {
     void SetUp() override {
         LiveDbTest::SetUp();
         printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
-        console().setLabel31("1");
-        console().setCouver("10");
-        console().setServico("5");
-        inputs.combo = "GERAL";
-        inputs.comboIndex = 0;
+        console().setReportsPrinterIndex("1");
+        console().setCoverDiscount("10");
+        console().setServiceDiscount("5");
+        inputs.selectionText = "GERAL";
+        inputs.selectionIndex = 0;
         for (QDate &d : inputs.pickers) d = QDate(2024, 3, 5);
         inputs.pickers[1] = inputs.pickers[3] = QDate(2024, 3, 31);
     }
@@ -150,8 +150,8 @@ TEST_F(ReportMenuTest, TheSalesFilterFollowsTheSelectionList) {
         {"O'HARA", -1, "c:/zod 2.0/venda produto.rpt", {{"produto", "O'HARA"}}},
     };
     for (const Case &c : cases) {
-        inputs.combo = c.text;
-        inputs.comboIndex = c.index;
+        inputs.selectionText = c.text;
+        inputs.selectionIndex = c.index;
         EXPECT_EQ(plan("Command17").file, c.file) << c.text;
         EXPECT_EQ(plan("Command17").parameters, c.parameters) << c.text;
     }
@@ -174,7 +174,7 @@ TEST_F(ReportMenuTest, PassengerCountAddsTheTickedKindsAndReadsAnEmptyColumnAsNo
 
 TEST_F(ReportMenuTest, ABadReportsPrinterIndexShowsTheNoticeThenTheMessageAndPrintsNothing) {
     for (const char *index : {"7", "", "x"}) {
-        console().setLabel31(index);
+        console().setReportsPrinterIndex(index);
         ScriptedDialogs dialogs;
         dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
         notices = 0;

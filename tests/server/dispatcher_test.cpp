@@ -123,8 +123,8 @@ TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
     // The address counts, not the connection or the terminal.
     t1.connectionOpened("10.0.0.7");
     EXPECT_EQ(send(2, "S;000"), QStringList("na"));
-    ASSERT_EQ(console().List1().size(), 1);
-    EXPECT_TRUE(console().List1().first().startsWith(
+    ASSERT_EQ(console().dayLog().size(), 1);
+    EXPECT_TRUE(console().dayLog().first().startsWith(
         "14:05 Terminal 2 (10.0.0.7): 5 senhas de venda erradas, senha bloqueada por 60 s"));
     EXPECT_EQ(send(1, "S;123"), QStringList("na"));     // locked, not checked
     EXPECT_EQ(send(3, "S;123"), QStringList("usANA"));  // another address is not locked
@@ -135,10 +135,10 @@ TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
     // The next lock lasts twice as long, up to an hour.
     const int expected[] = {120, 240, 480, 960, 1920, 3600, 3600};
     for (int seconds : expected) {
-        console().setList1({});
+        console().setDayLog({});
         for (int i = 0; i < kTries; ++i) send(1, "S;000");
-        ASSERT_EQ(console().List1().size(), 1) << seconds;
-        EXPECT_TRUE(console().List1().first().endsWith(QString(" %1 s").arg(seconds))) << seconds;
+        ASSERT_EQ(console().dayLog().size(), 1) << seconds;
+        EXPECT_TRUE(console().dayLog().first().endsWith(QString(" %1 s").arg(seconds))) << seconds;
         clock.advance(seconds - 1);
         EXPECT_EQ(send(1, "S;123"), QStringList("na")) << seconds;
         clock.advance(1);
@@ -146,7 +146,7 @@ TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
     // A right code starts the address afresh.
     EXPECT_EQ(send(1, "S;123"), QStringList("usANA"));
     for (int i = 0; i < kTries; ++i) send(1, "S;000");
-    EXPECT_TRUE(console().List1().last().endsWith(" 60 s"));
+    EXPECT_TRUE(console().dayLog().last().endsWith(" 60 s"));
 }
 
 TEST_F(DispatcherTest, WrongCodesFromManyAddressesLockEveryAddress) {
@@ -159,11 +159,11 @@ TEST_F(DispatcherTest, WrongCodesFromManyAddressesLockEveryAddress) {
     for (; n < kAll; ++n) EXPECT_EQ(from(n), QStringList("na"));
     clock.advance(60);  // these leave the minute
     for (int i = 0; i < kAll; ++i) EXPECT_EQ(from(n++), QStringList("na"));
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
     clock.advance(59);
     EXPECT_EQ(from(n++), QStringList("na"));  // 21 within a minute
-    ASSERT_EQ(console().List1().size(), 1);
-    EXPECT_EQ(console().List1().first(),
+    ASSERT_EQ(console().dayLog().size(), 1);
+    EXPECT_EQ(console().dayLog().first(),
               "14:07 Terminais: mais de 20 senhas de venda erradas em um minuto, senha bloqueada em todos os "
               "terminais por 60 s");
     // Every address, the right code included, goes unchecked; then it is checked again.
@@ -174,9 +174,9 @@ TEST_F(DispatcherTest, WrongCodesFromManyAddressesLockEveryAddress) {
 
     // The next lock across addresses lasts twice as long; after an hour without one, 60 s again.
     const auto sweep = [&] {
-        console().setList1({});
+        console().setDayLog({});
         for (int i = 0; i <= kAll; ++i) from(n++);
-        return console().List1().isEmpty() ? QString() : console().List1().last();
+        return console().dayLog().isEmpty() ? QString() : console().dayLog().last();
     };
     EXPECT_TRUE(sweep().endsWith(" 120 s"));
     clock.advance(120 + SalesCodeLockout::kLongestLockSeconds);
@@ -188,18 +188,18 @@ TEST_F(DispatcherTest, ListRequestsOfOnePeerFillTheDayLogOnlyUpToARate) {
     t1.connectionOpened("10.0.0.7");
     t2.connectionOpened("10.0.0.8");
     for (int i = 0; i < kRate + 5; ++i) EXPECT_EQ(send(1, "comandas"), QStringList("(co;; 12;* 3)"));
-    EXPECT_EQ(console().List1().size(), kRate);
+    EXPECT_EQ(console().dayLog().size(), kRate);
     // Another peer, and what changes something, are written all the same.
     send(2, "produtos");
     send(1, "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x");
-    EXPECT_EQ(console().List1().size(), kRate + 2);
-    EXPECT_TRUE(console().List1().last().contains("T-1;C-12;1-COCA"));
+    EXPECT_EQ(console().dayLog().size(), kRate + 2);
+    EXPECT_TRUE(console().dayLog().last().contains("T-1;C-12;1-COCA"));
 
     clock.advance(60);
-    console().setList1({});
+    console().setDayLog({});
     send(1, "locais");
-    EXPECT_EQ(console().List1(), QStringList({"14:06 Terminal 1 (10.0.0.7): 5 pedidos de lista sem registro",
-                                              "Terminal 1 enviou lista de locais"}));
+    EXPECT_EQ(console().dayLog(), QStringList({"14:06 Terminal 1 (10.0.0.7): 5 pedidos de lista sem registro",
+                                               "Terminal 1 enviou lista de locais"}));
 }
 
 TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
@@ -217,7 +217,7 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         {"P;a;b;12;" + longer + ";COCA;Sem;sem;bor;JOAO;0x", "quantidade com 101 caracteres"},
     };
     for (const auto &c : cases) {
-        console().setList1({});
+        console().setDayLog({});
         const int before = count("consumo"), orders = count("pedidos");
         const QStringList replies = send(1, c.message);
         if (c.why.isEmpty()) {
@@ -228,9 +228,9 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         EXPECT_EQ(replies, QStringList("na")) << c.why.toStdString();
         EXPECT_EQ(count("consumo"), before) << c.why.toStdString();
         EXPECT_EQ(count("pedidos"), orders) << c.why.toStdString();
-        ASSERT_EQ(console().List1().size(), 1) << c.why.toStdString();
-        EXPECT_TRUE(console().List1().first().endsWith(";pedido recusado, " + c.why))
-            << console().List1().first().toStdString();
+        ASSERT_EQ(console().dayLog().size(), 1) << c.why.toStdString();
+        EXPECT_TRUE(console().dayLog().first().endsWith(";pedido recusado, " + c.why))
+            << console().dayLog().first().toStdString();
     }
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }
@@ -243,7 +243,7 @@ TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
     // persons before: 2+1+0, 3+0+1, 1+0+0 = 8
     EXPECT_EQ(send(1, "T;x;y;77;AGENCIA;ana;02;1;0;3;true;62,50;z;10,00;020;pag;extra"),
               QStringList("ok 11"));
-    EXPECT_EQ(console().List1(), QStringList("14:05Ter.1 abriu com.: 20- 2 Pas:ana-"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05Ter.1 abriu com.: 20- 2 Pas:ana-"));
     SqlQuery q(db(),
                "SELECT numerodoticket, agente, nome, passageiros, meia, \"crianças\", cortesia, pago, "
                "\"Preço\", back1, back2, \"Passagens\", cartao, data, \"DataDoticket\" FROM passagens "
@@ -259,9 +259,9 @@ TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {
 
     // Comanda 12 has a ticket: it is changed, its back2 and open flag kept; unknown flags store the
     // negative modes; an empty price stores 0.
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(2, "T;x;y;500;;bia;1;0;0;0;True;;z;;12;pago;"), QStringList("ok 9"));
-    EXPECT_EQ(console().List1(), QStringList("14:05Ter.2 abriu com.: 12- 1 Pas:bia-"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05Ter.2 abriu com.: 12- 1 Pas:bia-"));
     EXPECT_EQ(count("passagens"), 4);
     SqlQuery c(
         db(), "SELECT nome, pago, \"Passagens\", \"Preço\", back2, cartao FROM passagens WHERE comanda = 12");
@@ -288,9 +288,9 @@ TEST_F(DispatcherTest, TicketsThatCannotBeStoredChangeNothing) {
          "14:05Ter.1 recusou com.: 30 - campo 6 muito longo"},
     };
     for (const auto &c : cases) {
-        console().setList1({});
+        console().setDayLog({});
         EXPECT_EQ(send(1, c.message), QStringList("na")) << c.message.toStdString();
-        EXPECT_EQ(console().List1(), QStringList(c.log));
+        EXPECT_EQ(console().dayLog(), QStringList(c.log));
     }
     EXPECT_EQ(count("passagens"), 3);
     EXPECT_EQ(db().scalar("SELECT nome FROM passagens WHERE comanda = 13").toString(), "BETO");

@@ -72,8 +72,8 @@ TEST_F(ExternalOrderTest, APortionAndADrinkAreTakenInLikeATerminalOrder) {
         db().scalar("SELECT comanda || '|' || vendedor FROM pedidos WHERE pedido_numero = 1").toString(),
         "12|JOAO");
     // The time stands after the items, not in front.
-    EXPECT_EQ(console().List1(), QStringList(" T-1;C-12;1-BATATA;2-COCA;14:05;JOAO;bor"));
-    EXPECT_EQ(console().Text12(), "14:05:09");
+    EXPECT_EQ(console().dayLog(), QStringList(" T-1;C-12;1-BATATA;2-COCA;14:05;JOAO;bor"));
+    EXPECT_EQ(console().lastTerminalOrderTime(), "14:05:09");
 
     // One kitchen and one bar paper, the comanda alone in their comanda line, no option or observation.
     ASSERT_EQ(printers->documents().size(), 2);
@@ -111,18 +111,18 @@ TEST_F(ExternalOrderTest, OtherTextsOnlyShowAndReloadTheDesk) {
     EXPECT_EQ(deskReloads, 2);
     EXPECT_EQ(count("pedidos"), 0);
     EXPECT_EQ(consumo(), QStringList());
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
 }
 
 TEST_F(ExternalOrderTest, UnknownProductsAndRefusedOrdersAreReported) {
     ExternalOrder::enter(db(), "P;x;y;12;1;coca;bor;JOAO;");
     EXPECT_EQ(consumo(), QStringList("500|12|coca|1|-|14:05:09|bor|-|JOAO|1|0|-|-"));
-    EXPECT_EQ(console().List1(), QStringList({" T-1;C-12;1-coca;14:05;JOAO;bor",
-                                              "14:05 T-1;C-12;coca;produto nao cadastrado, sem valor"}));
+    EXPECT_EQ(console().dayLog(), QStringList({" T-1;C-12;1-coca;14:05;JOAO;bor",
+                                               "14:05 T-1;C-12;coca;produto nao cadastrado, sem valor"}));
 
     ASSERT_TRUE(
         exec("CREATE TRIGGER refuse BEFORE INSERT ON consumo BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_FALSE(ExternalOrder::enter(db(), "P;x;y;12;1;COCA;bor;JOAO;").taken.stored);
-    EXPECT_EQ(console().List1().last(), "14:05 T-1;C-12;pedido nao gravado");
+    EXPECT_EQ(console().dayLog().last(), "14:05 T-1;C-12;pedido nao gravado");
     EXPECT_EQ(count("pedidos"), 1);
 }

@@ -65,10 +65,10 @@ TEST_F(OrderRequestTest, AnOrderIsStoredLoggedPrintedAndAnswered) {
               }));
     EXPECT_EQ(db().scalar("SELECT comanda || '|' || vendedor || '|' || bac FROM pedidos").toString(),
               "14|JOAO|0");
-    EXPECT_EQ(console().List1(),
+    EXPECT_EQ(console().dayLog(),
               QStringList("14:05 T-1;C-12;2-COCA;Sem;gelo;1-BATATA;Sem;bem passada;;JOAO;bor"));
     EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
-    EXPECT_EQ(console().Text12(), "14:05:09");
+    EXPECT_EQ(console().lastTerminalOrderTime(), "14:05:09");
     const OrderHandOver &h = serverLists().handOver();
     EXPECT_EQ(h.comanda, "14");
     EXPECT_EQ(h.passengerName, "CONCEIÇÃO");
@@ -92,8 +92,8 @@ TEST_F(OrderRequestTest, AProductOrComandaNamedTwiceIsPricedAndBookedOnEveryLine
 TEST_F(OrderRequestTest, TerminalTwoLogsTheSellerLaterLeavesSweetsWithoutSectorAndTheConsoleTime) {
     const QString order = "P;a;b;12;1;BRIGADEIRO;Sem;sem;bom;ANA;1x";
     EXPECT_EQ(send(2, order), QStringList("ok"));
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-2;C-12;1-BRIGADEIRO;Sem;sem;;;ANA;bom"));
-    EXPECT_EQ(console().Text12(), "");
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-2;C-12;1-BRIGADEIRO;Sem;sem;;;ANA;bom"));
+    EXPECT_EQ(console().lastTerminalOrderTime(), "");
     EXPECT_EQ(consumo(), QStringList("500|12|BRIGADEIRO|1|3|2024-01-15|14:05:09|bom|-|ANA|1|1|Sem|sem"));
     EXPECT_TRUE(printers->documents().isEmpty());
 
@@ -140,14 +140,14 @@ TEST_F(OrderRequestTest, APortionAndLunchOrderPushesTwiceToTheKitchenDisplay) {
 TEST_F(OrderRequestTest, UnknownProductsAreStoredUnpricedAndReported) {
     EXPECT_EQ(send(1, "P;a;b;12;2;coca;Sem;sem;bor;JOAO;0x"), QStringList("ok"));  // letter case counts
     EXPECT_EQ(consumo(), QStringList("500|12|coca|2|-|2024-01-15|14:05:09|bor|-|JOAO|1|0|Sem|sem"));
-    EXPECT_EQ(console().List1(), QStringList({"14:05 T-1;C-12;2-coca;Sem;sem;;JOAO;bor",
-                                              "14:05 T-1;C-12;coca;produto nao cadastrado, sem valor"}));
+    EXPECT_EQ(console().dayLog(), QStringList({"14:05 T-1;C-12;2-coca;Sem;sem;;JOAO;bor",
+                                               "14:05 T-1;C-12;coca;produto nao cadastrado, sem valor"}));
     EXPECT_TRUE(printers->documents().isEmpty());
 }
 
 TEST_F(OrderRequestTest, OrdersWithoutItemsStillTakeTheirNumber) {
     EXPECT_EQ(send(1, "P;a;b;pro;ANA;0x"), QStringList("ok"));
-    EXPECT_EQ(console().List1(), QStringList(";ANA;pro"));
+    EXPECT_EQ(console().dayLog(), QStringList(";ANA;pro"));
     EXPECT_EQ(send(1, "P0"), QStringList("ok"));
     EXPECT_EQ(count("pedidos"), 2);
     EXPECT_EQ(consumo(), QStringList());
@@ -159,6 +159,6 @@ TEST_F(OrderRequestTest, AnOrderTheDatabaseRefusesGetsNoReplyAndIsReported) {
         exec("CREATE TRIGGER refuse BEFORE INSERT ON consumo BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_EQ(send(1, "P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x"), QStringList());
     EXPECT_EQ(count("pedidos"), 0);
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-1;C-12;pedido nao gravado"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-1;C-12;pedido nao gravado"));
     EXPECT_TRUE(printers->documents().isEmpty());
 }

@@ -71,10 +71,10 @@ class TerminalTest : public OrdersTest {
     template <std::size_t N>
     void expectRequests(const RequestCase (&cases)[N]) {
         for (const RequestCase &c : cases) {
-            console().setList1({});
+            console().setDayLog({});
             const std::string what = std::to_string(c.terminal) + " " + c.message.toStdString();
             EXPECT_EQ(send(c.terminal, c.message), c.replies) << what;
-            EXPECT_EQ(console().List1(), c.log) << what;
+            EXPECT_EQ(console().dayLog(), c.log) << what;
             EXPECT_EQ(refreshes, c.refreshes) << what;
         }
     }

@@ -76,18 +76,18 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
         exec("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor) "
              "VALUES (12, '13', 'COCA', 1, 5)"));
     EXPECT_EQ(send(4, "m?2;"), QStringList());
-    EXPECT_EQ(console().List1(), QStringList({"m?2;", "14:05 T-4;C-12;item apagado 1-PIZZA"}));
+    EXPECT_EQ(console().dayLog(), QStringList({"m?2;", "14:05 T-4;C-12;item apagado 1-PIZZA"}));
     EXPECT_EQ(send(4, "X;12"), QStringList("XX,1;2 - SUCO;12>13,20>"));
 
     // A line of a settled comanda stays and the terminal hears "na".
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(4, "m?3;"), QStringList("na"));
-    EXPECT_EQ(console().List1(),
+    EXPECT_EQ(console().dayLog(),
               QStringList({"m?3;", "14:05 T-4;C-13;item nao apagado, comanda fechada 1-COCA"}));
 
-    console().setList1({});
+    console().setDayLog({});
     for (const char *m : {"m?2;", "m?abc;", "m?1"}) EXPECT_EQ(send(4, m), QStringList()) << m;
-    EXPECT_EQ(console().List1(), QStringList({"m?2;", "m?abc;", "m?1"}));
+    EXPECT_EQ(console().dayLog(), QStringList({"m?2;", "m?abc;", "m?1"}));
     EXPECT_EQ(count("consumo"), 2);
 
     // The number sold again: its open ticket decides. The paid line of the settled ticket stays and
@@ -101,9 +101,9 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
     EXPECT_EQ(send(4, "C;13"), QStringList({"true;DUDA;", "false"}));
     EXPECT_EQ(send(4, "X;13"), QStringList("XX,4;2 - AGUA;8>8,80>"));
     EXPECT_EQ(send(4, "F;13"), QStringList("10,00;8,00;,80;20,00;38,80;2;AGUA;"));
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(4, "m?3;"), QStringList("na"));
-    EXPECT_EQ(console().List1(),
+    EXPECT_EQ(console().dayLog(),
               QStringList({"m?3;", "14:05 T-4;C-13;item nao apagado, comanda fechada 1-COCA"}));
     EXPECT_EQ(send(4, "m?4;"), QStringList());
     EXPECT_EQ(count("consumo"), 2);
@@ -117,22 +117,22 @@ TEST_F(Terminals34Test, TerminalFourDeletesALineOfAnOpenComandaAndLogsIt) {
 TEST_F(Terminals34Test, OrdersOfTerminalsThreeAndFour) {
     const QString order = "P;a;b;12;2;BATATA;Sem;sem;14;1;COCA;Sem;gelo;pop;JOAO;1x";
     EXPECT_EQ(send(3, order), QStringList("ok"));
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-3;C-12;2-BATATA;Sem;sem;1-COCA;Sem;gelo;;JOAO;pop"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-3;C-12;2-BATATA;Sem;sem;1-COCA;Sem;gelo;;JOAO;pop"));
     EXPECT_EQ(printerNames(), QStringList({"Cozinha", "Bar"}));
-    EXPECT_EQ(console().Text12(), "");
+    EXPECT_EQ(console().lastTerminalOrderTime(), "");
     EXPECT_EQ(terminalEchoes().echo(3).sent, "ok");
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 14);
 
     // Terminal 4 logs the field after the deck code as the seller and stops there.
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(4, order), QStringList("ok"));
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-4;C-12;2-BATATA;Sem;sem;1-COCA;Sem;gelo;JOAO;"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-4;C-12;2-BATATA;Sem;sem;1-COCA;Sem;gelo;JOAO;"));
     EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal4).size(), 15);
     EXPECT_EQ(serverLists().handOver().printedSeller, "JOAO");
     EXPECT_EQ(serverLists().handOver().deck, "pop");
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(4, "P;a;b;12;1;COCA;Sem;sem;pop;0x"), QStringList("ok"));
-    EXPECT_EQ(console().List1(), QStringList("14:05 T-4;C-12;1-COCA;Sem;sem;"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 T-4;C-12;1-COCA;Sem;sem;"));
 
     // Sweets carry no sector word; an order without deck code keeps its items' comanda.
     EXPECT_EQ(send(3, "P;a;b;14;1;BRIGADEIRO;Sem;sem;ANA;0x"), QStringList("ok"));
@@ -159,10 +159,10 @@ TEST_F(Terminals34Test, TerminalFoursZPrintsTheLastOrdersBarPaperAgain) {
 
 TEST_F(Terminals34Test, TicketsOfTerminalThreeLogTheComandaAsReceived) {
     EXPECT_EQ(send(3, "T;x;y;77;AGENCIA;Ana;02;1;0;3;true;62,50;z;10,00;020;pag;"), QStringList("ok 11"));
-    EXPECT_EQ(console().List1(), QStringList("14:05Ter.3 abriu com.:020-2 Pas:Ana-"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05Ter.3 abriu com.:020-2 Pas:Ana-"));
     EXPECT_EQ(serverLists().replies().comandaList, "(co;; 12; 13; 14; 20;* 11)");
     EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal3).size(), 16);
-    console().setList1({});
+    console().setDayLog({});
     EXPECT_EQ(send(4, "T;x;y;78;;bia;1;0;0;0;true;;z;;21;;"), QStringList("ok 12"));
-    EXPECT_EQ(console().List1(), QStringList("14:05Ter.4 abriu com.:21-1 Pas:bia-"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05Ter.4 abriu com.:21-1 Pas:bia-"));
 }

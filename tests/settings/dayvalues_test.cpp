@@ -45,32 +45,32 @@ TEST_F(DayValuesTest, ComingBackToTheWindowStillAsksAboutEveryChange) {
     Form form(Form::Kind::Escuna);
     form.load(db());
     form.activate();
-    form.box(Form::Mask1) = "30,00";
+    form.box(Form::TicketPrice) = "30,00";
     form.activate();  // the operator went to the console and came back
     ScriptedDialogs dialogs;
     dialogs.expect("Confirma alteração no preço da passagem ?", MsgResult::No);
     form.ok("ANA");
-    EXPECT_EQ(form.box(Form::Mask1), "25,00");
+    EXPECT_EQ(form.box(Form::TicketPrice), "25,00");
 }
 
 TEST(DayValuesRules, UnreadableNamesTheFirstBoxThatHoldsNoAmount) {
     Form form(Form::Kind::Escuna);
-    form.box(Form::Mask1) = "25,00";
-    form.box(Form::Mask2) = "";
-    form.box(Form::Mask3) = "1.500,00";
+    form.box(Form::TicketPrice) = "25,00";
+    form.box(Form::CoverCharge) = "";
+    form.box(Form::OpeningCash) = "1.500,00";
     EXPECT_EQ(form.unreadable(), -1);
-    form.box(Form::Mask2) = "1,2,3";
-    EXPECT_EQ(form.unreadable(), Form::Mask2);
-    form.box(Form::Mask3) = ",";
-    EXPECT_EQ(form.unreadable(), Form::Mask3);
+    form.box(Form::CoverCharge) = "1,2,3";
+    EXPECT_EQ(form.unreadable(), Form::CoverCharge);
+    form.box(Form::OpeningCash) = ",";
+    EXPECT_EQ(form.unreadable(), Form::OpeningCash);
 }
 
 TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {
     Form form(Form::Kind::Escuna);
     form.load(db());
-    EXPECT_EQ(form.box(Form::Mask1), "25,00");
-    EXPECT_EQ(form.box(Form::Mask2), "12,50");
-    form.box(Form::Mask3) = "0";  // the day reset presets the opening cash
+    EXPECT_EQ(form.box(Form::TicketPrice), "25,00");
+    EXPECT_EQ(form.box(Form::CoverCharge), "12,50");
+    form.box(Form::OpeningCash) = "0";  // the day reset presets the opening cash
     form.activate();
     generalPrinterOn();
     console().setOperatorPanel("BIA");
@@ -79,7 +79,7 @@ TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {
     const QString line = "BIA-Caixa :0,00    Pas. :25,00    Cou. :12,50";
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines(), QStringList({line, QString(48, '-')}));
-    EXPECT_EQ(console().List1().last(), line);
+    EXPECT_EQ(console().dayLog().last(), line);
     EXPECT_EQ(dayLog(), "\r\n" + line.toUtf8() + "\r\n");  // a new file begins with an empty line
     ASSERT_TRUE(form.store(db()));
     EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "0");
@@ -90,17 +90,17 @@ TEST_F(DayValuesTest, ChangesAreConfirmedOneByOne) {
     Form form(Form::Kind::Escuna);
     form.load(db());
     form.activate();
-    form.box(Form::Mask1) = "30";
-    form.box(Form::Mask3) = "0,50";
-    form.box(Form::Mask2) = "9";
+    form.box(Form::TicketPrice) = "30";
+    form.box(Form::OpeningCash) = "0,50";
+    form.box(Form::CoverCharge) = "9";
     ScriptedDialogs dialogs;
     dialogs.expect("Confirma alteração no preço da passagem ?", MsgResult::Yes)
         .expect("Confirma alteração no caixa inicial ?", MsgResult::Yes)
         .expect("Confirma alteração no couveur ?", MsgResult::No);
     form.ok("ANA");
     EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(form.box(Form::Mask2), "12,50");  // No puts the held value back
-    EXPECT_EQ(console().List1().last(), "ANA-Caixa :0,50    Pas. :30,00    Cou. :12,50");
+    EXPECT_EQ(form.box(Form::CoverCharge), "12,50");  // No puts the held value back
+    EXPECT_EQ(console().dayLog().last(), "ANA-Caixa :0,50    Pas. :30,00    Cou. :12,50");
     EXPECT_TRUE(printers->documents().isEmpty());  // general printer off
     ASSERT_TRUE(form.store(db()));
     EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 30.0);
@@ -117,7 +117,7 @@ TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {
     EXPECT_EQ(form.line("ANA", false), "ANA-Caixa :R$ 100,00    Pas. :R$ 25,00    Cou. :R$ 12,50");
     {
         ScriptedDialogs dialogs;
-        form.box(Form::Mask3) = "50";
+        form.box(Form::OpeningCash) = "50";
         dialogs.expect("Confirma alteração no caixa inicial ?", MsgResult::Yes);
         form.ok("ANA");
         EXPECT_EQ(dialogs.messages()[0].title, "");
@@ -129,9 +129,9 @@ TEST_F(DayValuesTest, AcertoPrintsCurrencyAndSairDiscards) {
     Form again(Form::Kind::Acerto);
     again.load(db());
     again.activate();
-    again.box(Form::Mask1) = "99";
+    again.box(Form::TicketPrice) = "99";
     again.leave();
-    EXPECT_EQ(again.box(Form::Mask1), "25,00");
+    EXPECT_EQ(again.box(Form::TicketPrice), "25,00");
 }
 
 TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
@@ -139,7 +139,7 @@ TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
         serverLists().reset();
         Form form(kind);
         form.load(db());
-        form.box(Form::Mask1) = kind == Form::Kind::Escuna ? "30,00" : "32,50";
+        form.box(Form::TicketPrice) = kind == Form::Kind::Escuna ? "30,00" : "32,50";
         ASSERT_TRUE(form.store(db()));
         const QString fare = kind == Form::Kind::Escuna ? "30" : "32,5";
         EXPECT_EQ(serverLists().mirror().fare, fare);

@@ -99,7 +99,7 @@ using CrewTest = MaintenanceTest;
 TEST_F(CrewTest, CrewReachesTheConsoleInAlphabeticalOrder) {
     for (const char *name : {"Pedro", "ana", "Zeca", "Bruno", "carla"})
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
-    console().setList5({"old"});
+    console().setCrew({"old"});
     Crew crew;
     crew.load(db());
     EXPECT_EQ(crew.users(), QStringList({"ana", "Bruno", "carla", "Pedro", "Zeca"}));
@@ -113,7 +113,7 @@ TEST_F(CrewTest, CrewReachesTheConsoleInAlphabeticalOrder) {
     EXPECT_EQ(crew.crew(), QStringList({"Bruno", "carla", "Zeca"}));
     EXPECT_EQ(crew.users(), QStringList({"ana", "Pedro"}));
     crew.handOver();
-    EXPECT_EQ(console().List5(), QStringList({"Bruno", "carla", "Zeca"}));
+    EXPECT_EQ(console().crew(), QStringList({"Bruno", "carla", "Zeca"}));
 
     crew.moveBack(crew.crew().indexOf("Bruno"));
     EXPECT_EQ(crew.users(), QStringList({"ana", "Bruno", "Pedro"}));
@@ -121,7 +121,7 @@ TEST_F(CrewTest, CrewReachesTheConsoleInAlphabeticalOrder) {
     EXPECT_EQ(crew.crew(), QStringList({"ana", "Bruno", "carla", "Pedro", "Zeca"}));
     crew.moveAllBack();
     crew.handOver();
-    EXPECT_TRUE(console().List5().isEmpty());  // an empty crew empties the console's list
+    EXPECT_TRUE(console().crew().isEmpty());  // an empty crew empties the console's list
 
     crew.load(db());  // each opening starts with an empty crew
     EXPECT_EQ(crew.users().size(), 5);
@@ -134,5 +134,5 @@ TEST_F(CrewTest, ANameStoredTwiceCanJoinTwice) {
     crew.load(db());
     crew.moveAllToCrew();
     crew.handOver();
-    EXPECT_EQ(console().List5(), QStringList({"LU", "LU"}));
+    EXPECT_EQ(console().crew(), QStringList({"LU", "LU"}));
 }

@@ -13,7 +13,7 @@ using F = OptionListEditor::Focus;
 class OptionListsTest : public LiveDbTest {
   protected:
     void add(OptionListEditor &e, const QString &list, const QString &text) {
-        ASSERT_EQ(e.incluir(list, text), F::Text1);
+        ASSERT_EQ(e.incluir(list, text), F::EntryText);
     }
     QStringList table(const QString &sql) {
         QStringList out;
@@ -31,8 +31,8 @@ TEST_F(OptionListsTest, ChecksBeforeAdding) {
         ScriptedDialogs dialogs;
         dialogs.expect("lista de opçoes não selecionada", MsgResult::OK)
             .expect("opção em branco", MsgResult::OK);
-        EXPECT_EQ(e.incluir("", "UVA"), F::Combo2);
-        EXPECT_EQ(e.incluir("3", ""), F::Text1);
+        EXPECT_EQ(e.incluir("", "UVA"), F::ListChooser);
+        EXPECT_EQ(e.incluir("3", ""), F::EntryText);
         EXPECT_EQ(dialogs.messages().value(0).title, applicationTitle());
     }
     EXPECT_TRUE(table("SELECT produto, lista FROM sabor").isEmpty());
@@ -40,7 +40,7 @@ TEST_F(OptionListsTest, ChecksBeforeAdding) {
     OptionListEditor places(db(), K::Locais);
     ScriptedDialogs dialogs;
     dialogs.expect("opção em branco", MsgResult::OK);
-    EXPECT_EQ(places.incluir("", ""), F::Text1);
+    EXPECT_EQ(places.incluir("", ""), F::EntryText);
 }
 
 TEST_F(OptionListsTest, AListShowsOnlyItsOptionsInOptionOrder) {

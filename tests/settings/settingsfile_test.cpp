@@ -28,7 +28,7 @@ class SettingsFileTest : public TempRootTest {
     }
     static void setBoxes(const QString &ip, const QString &us, const QString &pw, const QString &db) {
         ConnectionSettings &c = connectionSettings();
-        c.ip = ip, c.us = us, c.pw = pw, c.db = db;
+        c.server = ip, c.user = us, c.password = pw, c.databaseName = db;
     }
 };
 }  // namespace
@@ -42,14 +42,14 @@ TEST_F(SettingsFileTest, SalvarLineReadsBackIntoTheSameBoxes) {
     setBoxes("old", "old", "old", "old");
     settingsfile::testaArquivo();
     const ConnectionSettings &c = connectionSettings();
-    EXPECT_EQ(c.Text8, "10.0.0.5;caixa;s3nha;escuna;5;10;Text3;Text4;");
-    EXPECT_EQ(c.Text8.split(';').size(), 9);
-    EXPECT_EQ(c.ip, "10.0.0.5");
-    EXPECT_EQ(c.us, "caixa");
-    EXPECT_EQ(c.pw, "s3nha");
-    EXPECT_EQ(c.db, "escuna");
-    EXPECT_EQ(SettingsFile::field(c.Text8, 6), "Text3");
-    EXPECT_EQ(SettingsFile::field(c.Text8, 7), "Text4");
+    EXPECT_EQ(c.readLine, "10.0.0.5;caixa;s3nha;escuna;5;10;Text3;Text4;");
+    EXPECT_EQ(c.readLine.split(';').size(), 9);
+    EXPECT_EQ(c.server, "10.0.0.5");
+    EXPECT_EQ(c.user, "caixa");
+    EXPECT_EQ(c.password, "s3nha");
+    EXPECT_EQ(c.databaseName, "escuna");
+    EXPECT_EQ(SettingsFile::field(c.readLine, 6), "Text3");
+    EXPECT_EQ(SettingsFile::field(c.readLine, 7), "Text4");
 }
 
 TEST_F(SettingsFileTest, GeraArquivoWritesTheFourFieldsAndTestaArquivoReadsThem) {
@@ -62,12 +62,12 @@ TEST_F(SettingsFileTest, GeraArquivoWritesTheFourFieldsAndTestaArquivoReadsThem)
         EXPECT_EQ(dialogs.messages().at(0).title, "Aviso");
         EXPECT_EQ(dialogs.messages().at(0).buttons, MsgButtons::OKCancel);
     }
-    EXPECT_EQ(connectionSettings().Text7, CodificaTexto(criptoKey(), "srv;us;pw;db", 1));
+    EXPECT_EQ(connectionSettings().writtenLine, CodificaTexto(criptoKey(), "srv;us;pw;db", 1));
     setBoxes("", "", "", "");
     settingsfile::testaArquivo();
-    EXPECT_EQ(connectionSettings().Text8, "srv;us;pw;db");
-    EXPECT_EQ(connectionSettings().pw, "pw");
-    EXPECT_EQ(connectionSettings().db, "db");
+    EXPECT_EQ(connectionSettings().readLine, "srv;us;pw;db");
+    EXPECT_EQ(connectionSettings().password, "pw");
+    EXPECT_EQ(connectionSettings().databaseName, "db");
 }
 
 TEST_F(SettingsFileTest, EmptyBoxesWriteThreeSeparators) {
@@ -79,15 +79,15 @@ TEST_F(SettingsFileTest, EmptyBoxesWriteThreeSeparators) {
 }
 
 TEST_F(SettingsFileTest, CancelLeavesFileAndScrambledLineAsTheyWere) {
-    ASSERT_TRUE(SettingsFile::write({"a", "b", "c", "d"}, false, &connectionSettings().Text7));
+    ASSERT_TRUE(SettingsFile::write({"a", "b", "c", "d"}, false, &connectionSettings().writtenLine));
     const QByteArray before = fileBytes();
-    const QString text7 = connectionSettings().Text7;
+    const QString firstWrite = connectionSettings().writtenLine;
     setBoxes("x", "y", "z", "w");
     ScriptedDialogs dialogs;
     dialogs.expect(Confirm, MsgResult::Cancel);
     EXPECT_FALSE(settingsfile::geraArquivo());
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(connectionSettings().Text7, text7);
+    EXPECT_EQ(connectionSettings().writtenLine, firstWrite);
 }
 
 TEST_F(SettingsFileTest, FileIsReadableByItsOwnerOnly) {
@@ -104,7 +104,7 @@ TEST_F(SettingsFileTest, FailedWriteIsReportedAndNeverFollowedByTheSuccessMessag
     dialogs.expect(Confirm, MsgResult::OK)
         .expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(settingsfile::geraArquivo());
-    EXPECT_TRUE(connectionSettings().Text7.isEmpty());
+    EXPECT_TRUE(connectionSettings().writtenLine.isEmpty());
 }
 
 TEST_F(SettingsFileTest, ScrambledLineBreaksInsideTheLineReadBackWhole) {
@@ -116,30 +116,30 @@ TEST_F(SettingsFileTest, ScrambledLineBreaksInsideTheLineReadBackWhole) {
 
 TEST_F(SettingsFileTest, MissingFileAndShortLinesLeaveBoxesEmpty) {
     setBoxes("a", "b", "c", "d");
-    connectionSettings().Text8 = "old";
+    connectionSettings().readLine = "old";
     settingsfile::testaArquivo();
-    EXPECT_EQ(connectionSettings().Text8, "");
-    EXPECT_EQ(connectionSettings().ip, "");
-    EXPECT_EQ(connectionSettings().db, "");
+    EXPECT_EQ(connectionSettings().readLine, "");
+    EXPECT_EQ(connectionSettings().server, "");
+    EXPECT_EQ(connectionSettings().databaseName, "");
 
     ASSERT_TRUE(SettingsFile::write({"srv", "us"}, false));
     settingsfile::testaArquivo();
-    EXPECT_EQ(connectionSettings().ip, "srv");
-    EXPECT_EQ(connectionSettings().us, "us");
-    EXPECT_EQ(connectionSettings().pw, "");
-    EXPECT_EQ(connectionSettings().db, "");
+    EXPECT_EQ(connectionSettings().server, "srv");
+    EXPECT_EQ(connectionSettings().user, "us");
+    EXPECT_EQ(connectionSettings().password, "");
+    EXPECT_EQ(connectionSettings().databaseName, "");
 }
 
 TEST_F(SettingsFileTest, AValueHoldingTheSeparatorOrALineBreakIsRefusedByItsBoxAndNothingWritten) {
-    ASSERT_TRUE(SettingsFile::write({"a", "b", "c", "d"}, false, &connectionSettings().Text7));
+    ASSERT_TRUE(SettingsFile::write({"a", "b", "c", "d"}, false, &connectionSettings().writtenLine));
     const QByteArray before = fileBytes();
     struct Case {
-        QString ip, us, pw, db, box;
+        QString server, user, password, databaseName, box;
     };
     for (const Case &c :
          {Case{"srv", "us", "Senha;forte=1", "db", "pw svr"}, Case{"srv\r\n", "us", "pw", "db", "ip server"},
           Case{"srv", "us", "pw", "esc\nuna", "db srv"}}) {
-        setBoxes(c.ip, c.us, c.pw, c.db);
+        setBoxes(c.server, c.user, c.password, c.databaseName);
         ScriptedDialogs dialogs;
         dialogs.expect(
             QStringLiteral("O campo \"%1\" não pode conter \";\" nem quebra de linha. Nada foi gravado.")

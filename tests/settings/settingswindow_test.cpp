@@ -169,10 +169,10 @@ TEST_F(SettingsRowsTest, UnreadableFieldsAreLeftOutOfTheLoadedValues) {
 }
 
 TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
-    connectionSettings().ip = "srv";
-    connectionSettings().us = "us";
-    connectionSettings().pw = "pw";
-    connectionSettings().db = "base";
+    connectionSettings().server = "srv";
+    connectionSettings().user = "us";
+    connectionSettings().password = "pw";
+    connectionSettings().databaseName = "base";
     SettingsValues values = sample(1);
     values["Text3"] = "Text3";
     values["Text4"] = "Text4";
@@ -183,17 +183,17 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
         ASSERT_TRUE(salvarConfiguracao(db(), values));
     }
     EXPECT_EQ(SettingsFile::read(), "srv;us;pw;base;5;10;Text3;Text4;");
-    EXPECT_FALSE(connectionSettings().Text7.isEmpty());
+    EXPECT_FALSE(connectionSettings().writtenLine.isEmpty());
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
 
     const ConsoleState &s = console();
-    EXPECT_EQ(s.Label28(), "coz1");  // kitchen
-    EXPECT_EQ(s.Label29(), "bar1");  // bar
-    EXPECT_EQ(s.Label30(), "com1");  // comandas, row 5
-    EXPECT_EQ(s.Label31(), "rel1");  // reports, row 4
-    EXPECT_EQ(s.couver(), "5");
-    EXPECT_EQ(s.servico(), "10");
-    EXPECT_TRUE(s.Check4());
+    EXPECT_EQ(s.kitchenPrinterIndex(), "coz1");  // kitchen
+    EXPECT_EQ(s.barPrinterIndex(), "bar1");      // bar
+    EXPECT_EQ(s.comandaPrinterIndex(), "com1");  // comandas, row 5
+    EXPECT_EQ(s.reportsPrinterIndex(), "rel1");  // reports, row 4
+    EXPECT_EQ(s.coverDiscount(), "5");
+    EXPECT_EQ(s.serviceDiscount(), "10");
+    EXPECT_TRUE(s.printExitStub());
 }
 
 TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
@@ -215,19 +215,19 @@ TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     }
     EXPECT_FALSE(QFile::exists(SettingsFile::path()));
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
-    EXPECT_TRUE(console().Label31().isEmpty());
+    EXPECT_TRUE(console().reportsPrinterIndex().isEmpty());
 }
 
 TEST_F(SettingsRowsTest, SalvarWithAValueTheFileCannotHoldStoresNothing) {
     const SettingsValues before = SettingsWindowRows::load(db());
-    connectionSettings().pw = "Senha;forte=1";
+    connectionSettings().password = "Senha;forte=1";
     {
         ScriptedDialogs dialogs;
         dialogs.expect("O campo \"pw svr\" não pode conter \";\" nem quebra de linha. Nada foi gravado.",
                        MsgResult::OK);
         EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
     }
-    connectionSettings().pw = "pw";
+    connectionSettings().password = "pw";
     SettingsValues values = sample(1);
     values["Text4"] = "um;dois";
     {
@@ -245,7 +245,7 @@ TEST_F(SettingsRowsTest, SalvarReportsAFileThatCannotBeWrittenAfterTheRowsAndNoS
     dialogs.expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
-    EXPECT_TRUE(console().Label28().isEmpty());
+    EXPECT_TRUE(console().kitchenPrinterIndex().isEmpty());
 }
 
 TEST_F(SettingsRowsTest, SalvarWritesNoFileWhenTheRowsCannotBeStored) {
@@ -257,14 +257,14 @@ TEST_F(SettingsRowsTest, SalvarWritesNoFileWhenTheRowsCannotBeStored) {
     EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
     EXPECT_FALSE(QFile::exists(SettingsFile::path()));
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
-    EXPECT_TRUE(console().Label28().isEmpty());
+    EXPECT_TRUE(console().kitchenPrinterIndex().isEmpty());
 }
 
 TEST_F(SettingsRowsTest, ShowingCopiesTheExitStubSwitchToTheConsole) {
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::exitStubSwitch, "1"}}));
     copyExitStubToConsole(SettingsWindowRows::load(db()));
-    EXPECT_TRUE(console().Check4());
+    EXPECT_TRUE(console().printExitStub());
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::exitStubSwitch, "0"}}));
     copyExitStubToConsole(SettingsWindowRows::load(db()));
-    EXPECT_FALSE(console().Check4());
+    EXPECT_FALSE(console().printExitStub());
 }

@@ -179,7 +179,7 @@ TEST_F(PaymentTest, GravaRecordsTheChangeOffTheCashAndFilesTheLineAfterTheClose)
     EXPECT_EQ(caixaRow(), (QList<double>{37.5, 0, 0, 0, 0, 37.5, 0}));
     EXPECT_EQ(db().scalar("SELECT data FROM caixa").toString(), "2024-03-08");
     EXPECT_TRUE(dayLog().contains("14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0\r\n"));
-    EXPECT_EQ(console().List1().last(), "14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0");
+    EXPECT_EQ(console().dayLog().last(), "14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0");
 }
 
 TEST_F(PaymentTest, TheChangeBoxProposesTheChangeInTheMoneyFormat) {
@@ -275,7 +275,7 @@ TEST_F(PaymentTest, ChangedLinesOrAFailedCloseGiveNoSimAndNoLogLine) {
     EXPECT_EQ(p.result(), "nao");
     EXPECT_EQ(count("caixa"), 0);
     EXPECT_FALSE(dayLog().contains("Fecha C-"));
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
 
     // The dialog is still open: once the fault is gone GRAVA records.
     ASSERT_TRUE(db().exec("DROP TRIGGER falha"));

@@ -83,7 +83,7 @@ TEST_F(ReceiptTest, EveryBlockOfAReceipt) {
                                         {Barco::touristFee, 3.0},
                                         {Barco::touristFeeFor(PassengerKind::Adulto), 1},
                                         {Barco::coverOptionalLine, 1}}));
-    console().setCheck4(true);
+    console().setPrintExitStub(true);
     addLooseProduct("AGUA");
     addTicket({.comanda = 15,
                .preco = 80,
@@ -380,7 +380,7 @@ TEST_F(ReceiptTest, ANoPrinterIndexPrintsNothing) {
 
 // Every switch off: no service line, no cover rule, no optional line, no tourist-fee notice, no stub.
 TEST_F(ReceiptTest, BlocksInTheirOffState) {
-    console().setCheck4(false);
+    console().setPrintExitStub(false);
     addTicket({.comanda = 40, .preco = 60, .adultos = 1});
     addLine("40", "PEIXE", 1, 60.0);
     SettlementSettings off;

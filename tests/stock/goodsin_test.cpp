@@ -91,8 +91,9 @@ TEST_F(GoodsInTest, BookingWritesRowsRaisesTheStockAndLogsAfterwards) {
     EXPECT_EQ(q.value(2).toString(), "2024-03-08");
     EXPECT_TRUE(q.value(5).isNull());  // an empty origin stores nothing
 
-    EXPECT_EQ(console().List1(), QStringList({"14:05 Entrada LEITE - 0,5 - 12,5",
-                                              "14:05 Entrada LEITE - 1 - 3", "14:05 Entrada OVOS - 12 - 0"}));
+    EXPECT_EQ(console().dayLog(),
+              QStringList({"14:05 Entrada LEITE - 0,5 - 12,5", "14:05 Entrada LEITE - 1 - 3",
+                           "14:05 Entrada OVOS - 12 - 0"}));
     EXPECT_EQ(printers->documents().size(), 3);
 
     choose(g, "LEITE");
@@ -128,7 +129,7 @@ TEST_F(GoodsInTest, AFailingBookingWritesNothingFilesNoLineAndKeepsTheLines) {
     }
     EXPECT_EQ(count("entradas"), 0);
     EXPECT_DOUBLE_EQ(stock(1), 1);
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
     EXPECT_EQ(g.pending().size(), 2);
 }
 

@@ -67,8 +67,8 @@ void RemoteDbTest::SetUp() {
     ASSERT_FALSE(statements.isEmpty()) << "remote-schema.sql not found";
     for (const QString &s : statements) ASSERT_TRUE(adminExec(s)) << s.toStdString();
 
-    connectionSettings().db = database;
-    connectionSettings().ip = server.host;
+    connectionSettings().databaseName = database;
+    connectionSettings().server = server.host;
     IniSettings::setValue(QStringLiteral("remote/port"), server.port);
     useAccount(server.user, server.password);
 }
@@ -86,8 +86,8 @@ void RemoteDbTest::TearDown() {
 }
 
 void RemoteDbTest::useAccount(const QString &user, const QString &password) {
-    connectionSettings().us = user;
-    connectionSettings().pw = password;
+    connectionSettings().user = user;
+    connectionSettings().password = password;
 }
 
 void RemoteDbTest::useTls(const QString &ca) {

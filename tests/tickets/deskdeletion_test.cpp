@@ -39,7 +39,7 @@ TEST_F(DeskDeletionTest, AnAcceptedDeletionRemovesTheTicketAndLeavesTheDeskIdle)
     EXPECT_FALSE(desk.face().frameEnabled);
     EXPECT_FALSE(desk.calcular());
     EXPECT_EQ(desk.fields().Text1, "");
-    EXPECT_EQ(console().List1(), QStringList("14:05 Apaga Ticket T-71 C-7 GERENTE"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:05 Apaga Ticket T-71 C-7 GERENTE"));
 }
 
 TEST_F(DeskDeletionTest, CancelResetsTheDeskARefusedPasswordChangesNothing) {

@@ -74,7 +74,7 @@ TEST_F(TicketDeletionTest, TheDeskRemovesTheComandasRowsFromEveryTableAndLogsThe
     EXPECT_EQ(rows("credito", "ticketpas = 13"), 1);
     EXPECT_EQ(rows("debito", "ticketpas = 11 AND agente = 'BIA'"), 1);
     EXPECT_EQ(rows("consumo", "1"), 2);
-    EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-11,12 C-7 GERENTE"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:25 Apaga Ticket T-11,12 C-7 GERENTE"));
 }
 
 // A settled ticket of the same number, its payment record and its ledger rows stay.
@@ -92,7 +92,7 @@ TEST_F(TicketDeletionTest, TheDeskDeletesOnlyTheOpenTicketOfTheNumber) {
     EXPECT_EQ(rows("caixa", "comanda = 7"), 1);
     EXPECT_EQ(rows("credito", "ticketpas = 21"), 1);
     EXPECT_EQ(rows("credito", "ticketpas = 22"), 0);
-    EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-22 C-7 GERENTE"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:25 Apaga Ticket T-22 C-7 GERENTE"));
 }
 
 // A number sold again means its open ticket at either station: the desk sees only that ticket's
@@ -166,7 +166,7 @@ TEST_F(TicketDeletionTest, RefusalsAndCancelRemoveNothing) {
         dialogs.verifyDone();
         EXPECT_EQ(snapshot(), before) << c.what;
     }
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
 }
 
 TEST_F(TicketDeletionTest, TheManagerRemovesTheLinesOfItsComandaOnly) {
@@ -180,7 +180,7 @@ TEST_F(TicketDeletionTest, TheManagerRemovesTheLinesOfItsComandaOnly) {
     EXPECT_EQ(rows("passagens", "1"), 3);
     EXPECT_EQ(rows("credito", "ticketpas = 13"), 0);
     EXPECT_EQ(rows("credito", "ticketpas = 11"), 1);
-    EXPECT_EQ(console().List1(), QStringList("14:25 Apaga Ticket T-13 C-8 GERENTE"));
+    EXPECT_EQ(console().dayLog(), QStringList("14:25 Apaga Ticket T-13 C-8 GERENTE"));
 }
 
 TEST_F(TicketDeletionTest, ATicketNumberThatAnotherComandaCarriesKeepsItsLedgerRows) {
@@ -204,7 +204,7 @@ TEST_F(TicketDeletionTest, AFailurePartWayRemovesNothing) {
     EXPECT_EQ(TicketDeletion::run(db(), Station::Desk, "7", accept), Outcome::Failed);
     EXPECT_EQ(rows("caixa", "comanda = 7"), 1);
     EXPECT_EQ(rows("credito", "ticketpas = 11"), 1);
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
 }
 
 TEST_F(TicketDeletionTest, ADeletedComandaLeavesTheTerminalsComandaListsAtOnce) {

@@ -73,7 +73,7 @@ TEST_F(TicketDeskTest, ANewTicketIsOneRowAndTwoLogLines) {
     EXPECT_EQ(row(key),
               QStringList({QString::number(key), "345", "AVULSO", "09/03/2024", "101.25", "2", "1", "JOAO",
                            "PARCIAL", "1", "2024-03-09", "0", "0", "12", "12.5", "0", "pago"}));
-    EXPECT_EQ(console().List1(),
+    EXPECT_EQ(console().dayLog(),
               QStringList({"14:05 Ab12 345 JOAO AVULSO-2-1-1-0  101.25  12.5", "14:05 cred12 0,00"}));
     // Idle again, the agent kept, the day list by comanda.
     EXPECT_FALSE(desk.calcular());
@@ -364,7 +364,7 @@ TEST_F(TicketDeskTest, AFailedSaveWritesNoLogLine) {
     dialogs.expect("Erro ao gravar o ticket; nada foi gravado.", MsgResult::OK);
     desk.fecha_Click();
     EXPECT_EQ(count("passagens"), 0);
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
     EXPECT_TRUE(desk.calcular());
 }
 
@@ -422,7 +422,7 @@ TEST_F(TicketDeskTest, TheSaveWritesItsOwnRowOrNothing) {
     desk.fecha_Click();
     dialogs.verifyDone();
     EXPECT_EQ(count("passagens"), 0);
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_TRUE(console().dayLog().isEmpty());
 
     desk.cancela_Click();
     desk.open("12");

@@ -10,17 +10,17 @@ senhasfechamento::senhasfechamento()
 }
 
 void senhasfechamento::showEvent(QShowEvent *event) {
-    console().setLabel13(QStringLiteral("nao"));
+    console().setClosingOperator(QStringLiteral("nao"));
     PasswordPrompt::showEvent(event);
 }
 
 void senhasfechamento::matched(const PasswordCheck &check) {
-    console().setLabel13(check.user);
+    console().setClosingOperator(check.user);
     accept();
 }
 
 QString senhasfechamento::ask() {
     showModal(&forms().form<senhasfechamento>());
     forms().unload<::senhasfechamento>();
-    return console().Label13();
+    return console().closingOperator();
 }

@@ -7,7 +7,7 @@ class senhasfechamento : public PasswordPrompt {
     Q_OBJECT
   public:
     senhasfechamento();
-    // Shows the prompt modally and returns console().Label13(): the user's name or "nao".
+    // Shows the prompt modally and returns console().closingOperator(): the user's name or "nao".
     static QString ask();
 
   protected:

@@ -444,7 +444,7 @@ void start::run(const ConsoleRoute &route) {
             return;
         case RouteAction::EndOfDay:
             showModal(consoleOpeners().value(route.window)());
-            console().setText16(QString());
+            console().setLoginOperator(QString());
             Command3->setFocus();
             return;
     }
@@ -496,7 +496,7 @@ bool start::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void start::Form_Activate() {
-    console().setOperatorPanel(console().Text16());
+    console().setOperatorPanel(console().loginOperator());
     setupGrid(Grid1, ReservationsBoard::grid1Widths());
     setupGrid(grid2, ReservationsBoard::grid2Widths());
     board_.consoleActivated();
@@ -578,8 +578,8 @@ void start::listacomanda_Click() {
         listapedido->setCurrentCell(row, 1);
     }
     const OrderPreview preview = previewOrder(PdvDb::live(), listapedido->text(row, 1));
-    console().setList2(preview.bar);
-    console().setList3(preview.kitchen);
+    console().setBarEcho(preview.bar);
+    console().setKitchenEcho(preview.kitchen);
 }
 
 void start::showTerminalStates() {
@@ -609,9 +609,9 @@ void start::showConsoleState() {
     panels_.at(7)->setText(s.localAddress());
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
-    List1->sync(s.List1(), s.listDropped(1), shownDropped_[0], replaced);
-    List2->sync(s.List2(), s.listDropped(2), shownDropped_[1], replaced);
-    List3->sync(s.List3(), s.listDropped(3), shownDropped_[2], replaced);
+    List1->sync(s.dayLog(), s.dayLogDropped(), shownDropped_[0], replaced);
+    List2->sync(s.barEcho(), s.barEchoDropped(), shownDropped_[1], replaced);
+    List3->sync(s.kitchenEcho(), s.kitchenEchoDropped(), shownDropped_[2], replaced);
 }
 
 void start::showBoard() {
@@ -624,20 +624,20 @@ void start::showBoard() {
         const QSignalBlocker block(Check2);
         Check2->setChecked(board_.internet());
     }
-    Label33->setText(board_.Label33);
-    Label41->setText(board_.Label41);
-    Label42->setText(board_.Label42);
-    Label43->setText(board_.Label43);
-    Label44->setText(board_.Label44);
-    Label50->setText(board_.Label50);
-    Label60->setText(board_.Label60);
-    if (board_.label33Green) setBackColor(Label33, kGreen);
-    if (board_.label34Black) setBackColor(Label34, Qt::black);
+    Label33->setText(board_.refreshCount);
+    Label41->setText(board_.reservationsFound);
+    Label42->setText(board_.spareCountA);
+    Label43->setText(board_.spareCountB);
+    Label44->setText(board_.spareCountC);
+    Label50->setText(board_.tickCount);
+    Label60->setText(board_.lastRefreshTime);
+    if (board_.refreshCountGreen) setBackColor(Label33, kGreen);
+    if (board_.ticketsLabelBlack) setBackColor(Label34, Qt::black);
 }
 
 void start::showValidator() {
-    Label55->setText(validator_.Label55);
-    if (validator_.Label55Color.isValid()) setTextColor(Label55, validator_.Label55Color);
+    Label55->setText(validator_.status);
+    if (validator_.statusColor.isValid()) setTextColor(Label55, validator_.statusColor);
     Label55->setToolTip(validator_.listenError);
 }
 

@@ -132,7 +132,8 @@ class start : public QMainWindow {
     bool consolePending_ = false;
     bool ordersPending_ = false;  // addStoredOrders() is queued
     int orderListReads_ = 0;
-    int shownListsEpoch_ = -1;               // console().listsEpoch() as List1 .. List3 show it
-    std::array<qint64, 3> shownDropped_{};   // console().listDropped() as they show it
+    int shownListsEpoch_ = -1;  // console().listsEpoch() as List1 .. List3 show it
+    std::array<qint64, 3>
+        shownDropped_{};  // console().dayLogDropped() .. kitchenEchoDropped() as they show them
     QVariant firstOrderKey_, lastOrderKey_;  // the keys of the first and last rows of listapedido
 };

@@ -81,42 +81,42 @@ void usuario::closeEvent(QCloseEvent *event) {
 }
 
 void usuario::Form_Activate() {
-    logic_.Form_Activate();
+    logic_.activate();
     refresh();
 }
 
 // What the operator typed goes back to the logic before a handler runs.
 void usuario::takeTyping() {
-    logic_.c.Text1 = Text1->text();
-    logic_.c.Text2 = Text2->text();
-    logic_.c.Text3 = Text3->text();
+    logic_.c.name = Text1->text();
+    logic_.c.salesPassword = Text2->text();
+    logic_.c.adminPassword = Text3->text();
 }
 
 void usuario::List1_DblClick() {
-    logic_.List1_DblClick(List1->currentRow());
+    logic_.loadUser(List1->currentRow());
     refresh();
 }
 
 void usuario::Combo1_Click(int index) {
     takeTyping();
-    logic_.Combo1_Click(index);
+    logic_.chooseLevel(index);
     refresh();
 }
 
 void usuario::Command1_Click() {
     takeTyping();
-    logic_.Command1_Click();
+    logic_.pressUserButton();
     refresh();
 }
 
 void usuario::Command2_Click() {
     takeTyping();
-    logic_.Command2_Click();
+    logic_.pressPasswordButton();
     refresh();
 }
 
 void usuario::Command3_Click() {
-    if (logic_.Command3_Click()) {
+    if (logic_.pressLeaveButton()) {
         forms().unload<::usuario>();
         return;
     }
@@ -125,54 +125,54 @@ void usuario::Command3_Click() {
 
 void usuario::refresh() {
     const UserMaintenance::Controls &c = logic_.c;
-    if (List1->count() != c.List1.size() || [&] {
-            for (int i = 0; i < c.List1.size(); ++i)
-                if (List1->item(i)->text() != c.List1.at(i)) return true;
+    if (List1->count() != c.userNames.size() || [&] {
+            for (int i = 0; i < c.userNames.size(); ++i)
+                if (List1->item(i)->text() != c.userNames.at(i)) return true;
             return false;
         }()) {
         List1->clear();
-        List1->addItems(c.List1);
+        List1->addItems(c.userNames);
     }
-    List1->setEnabled(c.List1Enabled);
-    Text1->setText(c.Text1);
-    Text1->setEnabled(c.Text1Enabled);
+    List1->setEnabled(c.userListEnabled);
+    Text1->setText(c.name);
+    Text1->setEnabled(c.nameEnabled);
     {
         const QSignalBlocker block(Combo1);
         QStringList items;
         for (int i = 0; i < Combo1->count(); ++i) items.append(Combo1->itemText(i));
-        if (items != c.Combo1Items) {
+        if (items != c.levelItems) {
             Combo1->clear();
-            Combo1->addItems(c.Combo1Items);
+            Combo1->addItems(c.levelItems);
         }
-        Combo1->setCurrentIndex(c.Combo1Index);
+        Combo1->setCurrentIndex(c.levelIndex);
     }
-    Combo1->setEnabled(c.Combo1Enabled);
-    Text2->setText(c.Text2);
-    Text2->setEnabled(c.Text2Enabled);
-    Text3->setText(c.Text3);
-    Text3->setEnabled(c.Text3Enabled);
-    Command1->setText(c.Command1Caption);
-    Command1->setEnabled(c.Command1Enabled);
-    Command2->setText(c.Command2Caption);
-    Command2->setEnabled(c.Command2Enabled);
-    Command3->setText(c.Command3Caption);
+    Combo1->setEnabled(c.levelEnabled);
+    Text2->setText(c.salesPassword);
+    Text2->setEnabled(c.salesPasswordEnabled);
+    Text3->setText(c.adminPassword);
+    Text3->setEnabled(c.adminPasswordEnabled);
+    Command1->setText(c.userButtonCaption);
+    Command1->setEnabled(c.userButtonEnabled);
+    Command2->setText(c.passwordButtonCaption);
+    Command2->setEnabled(c.passwordButtonEnabled);
+    Command3->setText(c.leaveButtonCaption);
 
     using F = UserMaintenance::Focus;
     QWidget *target = nullptr;
     switch (c.focus) {
-        case F::List1:
+        case F::UserList:
             target = List1;
             break;
-        case F::Text1:
+        case F::Name:
             target = Text1;
             break;
-        case F::Combo1:
+        case F::Level:
             target = Combo1;
             break;
-        case F::Text2:
+        case F::SalesPassword:
             target = Text2;
             break;
-        case F::Text3:
+        case F::AdminPassword:
             target = Text3;
             break;
         case F::None:

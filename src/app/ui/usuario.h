@@ -25,7 +25,7 @@ class usuario : public QWidget {
     QPushButton *Command3;
 
     // The prompt writes the accepted user here before showing the window.
-    void setText6(const QString &user) { logic_.c.Text6 = user; }
+    void setText6(const QString &user) { logic_.c.acceptedUser = user; }
     // What the user-maintenance prompt does after a match: a fresh window, shown modally.
     static void open(const QString &acceptedUser);
     const UserMaintenance &logic() const { return logic_; }

@@ -185,7 +185,8 @@ void finaliza::showEvent(QShowEvent *event) {
 
 void finaliza::Form_Activate() {
     computed_ = true;
-    model_.load(PdvDb::live(), EndOfDay::closingDay(PdvDb::live()), console().servico(), console().couver());
+    model_.load(PdvDb::live(), EndOfDay::closingDay(PdvDb::live()), console().serviceDiscount(),
+                console().coverDiscount());
     for (QCheckBox *box : {Check1, Check2, Check3}) {
         const QSignalBlocker block(box);
         box->setChecked(true);

@@ -230,10 +230,10 @@ void exporta2::showFiles(const QString &folder) {
 void exporta2::Form_Activate() {
     // By name, whatever order the settings line keeps them in.
     const ConnectionSettings &c = connectionSettings();
-    ip->setText(c.ip);
-    user->setText(c.us);
-    banco->setText(c.db);
-    senha->setText(c.pw);
+    ip->setText(c.server);
+    user->setText(c.user);
+    banco->setText(c.databaseName);
+    senha->setText(c.password);
     Label7->setText(ip->text());
     Label10->setText(banco->text());
     QCoreApplication::processEvents();

@@ -126,8 +126,8 @@ void relatorio::Form_Activate() {
 
 void relatorio::runButton(const QString &name) {
     ReportMenuInputs inputs;
-    inputs.combo = Combo1->currentText();
-    inputs.comboIndex = typed_ ? -1 : Combo1->currentIndex();
+    inputs.selectionText = Combo1->currentText();
+    inputs.selectionIndex = typed_ ? -1 : Combo1->currentIndex();
     const QDateEdit *pickers[] = {DTPicker1, DTPicker2, DTPicker3, DTPicker4};
     for (int i = 0; i < 4; ++i) inputs.pickers[i] = pickers[i]->date();
     bool noticed = false;

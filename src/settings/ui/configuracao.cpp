@@ -306,18 +306,18 @@ bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
 
 void Configuracao::showConnection() {
     const ConnectionSettings &c = connectionSettings();
-    ip->setText(c.ip);
-    us->setText(c.us);
-    pw->setText(c.pw);
-    db->setText(c.db);
+    ip->setText(c.server);
+    us->setText(c.user);
+    pw->setText(c.password);
+    db->setText(c.databaseName);
 }
 
 void Configuracao::takeConnection() {
     ConnectionSettings &c = connectionSettings();
-    c.ip = ip->text();
-    c.us = us->text();
-    c.pw = pw->text();
-    c.db = db->text();
+    c.server = ip->text();
+    c.user = us->text();
+    c.password = pw->text();
+    c.databaseName = db->text();
 }
 
 void Configuracao::Command1_Click() {

@@ -100,16 +100,16 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
 }
 
 QLineEdit *DayValuesWindow::boxOf(DayValuesForm::Box b) const {
-    return b == DayValuesForm::Mask1 ? Mask1 : b == DayValuesForm::Mask2 ? Mask2 : Mask3;
+    return b == DayValuesForm::TicketPrice ? Mask1 : b == DayValuesForm::CoverCharge ? Mask2 : Mask3;
 }
 
 void DayValuesWindow::toForm() {
-    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+    for (auto b : {DayValuesForm::TicketPrice, DayValuesForm::CoverCharge, DayValuesForm::OpeningCash})
         form_.box(b) = boxOf(b)->text();
 }
 
 void DayValuesWindow::fromForm() {
-    for (auto b : {DayValuesForm::Mask1, DayValuesForm::Mask2, DayValuesForm::Mask3})
+    for (auto b : {DayValuesForm::TicketPrice, DayValuesForm::CoverCharge, DayValuesForm::OpeningCash})
         boxOf(b)->setText(form_.box(b));
 }
 

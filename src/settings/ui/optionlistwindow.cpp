@@ -78,9 +78,9 @@ void OptionListWindow::Combo2_Click() {
 void OptionListWindow::incluir_Click() {
     const OptionListEditor::Focus focus = editor_->incluir(Combo2->currentText(), Text1->text());
     refresh();
-    if (focus == OptionListEditor::Focus::Combo2) {
+    if (focus == OptionListEditor::Focus::ListChooser) {
         Combo2->setFocus();
-    } else if (focus == OptionListEditor::Focus::Text1) {
+    } else if (focus == OptionListEditor::Focus::EntryText) {
         Text1->clear();
         Text1->setFocus();
     }

@@ -81,7 +81,7 @@ class ExitWindowsTest : public LiveDbTest {
 
 TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
-    console().setCheck1(1);  // set by an earlier F7; the end-of-day button writes it again
+    console().setDayUnfinished(1);  // set by an earlier F7; the end-of-day button writes it again
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
         .expect("Imprimir Relatório final ?", MsgResult::No)
@@ -93,9 +93,9 @@ TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
     EXPECT_EQ(ended, 1);
     dialogs.verifyDone();
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
-    EXPECT_EQ(console().Check1(), 0);
-    EXPECT_EQ(console().Label13(), "BIA");
-    EXPECT_EQ(console().List5(), QStringList({"ANA", "BIA"}));
+    EXPECT_EQ(console().dayUnfinished(), 0);
+    EXPECT_EQ(console().closingOperator(), "BIA");
+    EXPECT_EQ(console().crew(), QStringList({"ANA", "BIA"}));
     for (const char *folder : {"backup", "enviar"}) {
         EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.db"))) << folder;
         EXPECT_TRUE(QFile::exists(DataRoot::file(QString(folder) + "/09032024140507.txt"))) << folder;
@@ -137,7 +137,7 @@ TEST_F(ExitWindowsTest, ARefusedPasswordStillShowsTheCrewAndReturnsToTheConsole)
     EXPECT_EQ(sair(), ExitOutcome::Stay);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(op.seen, QStringList({"finaliza", "senhasfechamento", "autorizado"}));
-    EXPECT_EQ(console().Label13(), "nao");
+    EXPECT_EQ(console().closingOperator(), "nao");
 }
 
 TEST_F(ExitWindowsTest, TheFinalReportPrintsOnTheReportsPrinterAndAFailureAsksAgain) {

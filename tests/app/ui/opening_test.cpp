@@ -104,7 +104,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     const QString opening = "08:15 Sistema Aberto-09/03/2024-Caixa zerado";
     // The console's day log: the restarted file, then the opening line.
     const QString restart = "08:15 - Inicio do log  :09/03/2024 - ";
-    EXPECT_EQ(console().List1(), QStringList({restart, opening}));
+    EXPECT_EQ(console().dayLog(), QStringList({restart, opening}));
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines().first(), "08:15-Sistema Aberto-09/03/2024-Caixa zerado");
 
@@ -153,7 +153,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     dialogs.verifyDone();
 
     const QString line = "BIA-Caixa :150,50    Pas. :25,00    Cou. :12,50";
-    EXPECT_EQ(console().List1(), QStringList({restart, opening, line}));
+    EXPECT_EQ(console().dayLog(), QStringList({restart, opening, line}));
     EXPECT_EQ(printers->documents().last().lines(), QStringList({line, QString(48, '-')}));
     EXPECT_EQ(bytesOf(DataRoot::file("logdiario.txt")), "08:15 - Inicio do log  :09/03/2024 - \r\n" +
                                                             opening.toUtf8() + "\r\n" + QByteArray(48, '-') +
@@ -185,7 +185,7 @@ TEST_F(OpeningTest, OpenComandaLocksTheDateAndBlinks) {
     loginWhenAsked("chave");
     QTest::mouseClick(start.Command1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(console().List1().last(), "08:00 Sistema Aberto-09/03/2024-Caixa nao zerado");
+    EXPECT_EQ(console().dayLog().last(), "08:00 Sistema Aberto-09/03/2024-Caixa nao zerado");
     EXPECT_EQ(count("passagens"), 1);
 }
 

@@ -187,7 +187,7 @@ TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
     EXPECT_FALSE(session().loginmestre);
 
     // The exit prompt's result lives in the console's Label13; opening it writes "nao" first.
-    console().setLabel13("BIA");
+    console().setClosingOperator("BIA");
     QTimer::singleShot(0,
                        [] { QTest::mouseClick(forms().form<senhasfechamento>().Command2, Qt::LeftButton); });
     EXPECT_EQ(senhasfechamento::ask(), "nao");

@@ -274,7 +274,7 @@ TEST_F(StartTest, MasterLoginShowsTheThreeMaintenanceEntriesOthersDoNot) {
 TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     openAllWithProbe();
     win->applyRoutes();
-    console().setText16("MARIA");
+    console().setLoginOperator("MARIA");
     ASSERT_TRUE(activate(win));
     EXPECT_EQ(win->panelText(5), "MARIA");
 
@@ -284,7 +284,7 @@ TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     EXPECT_EQ(opened, QStringList{"finaliza"});
     EXPECT_TRUE(seen.modal);
     EXPECT_TRUE(seen.consoleEnabled);
-    EXPECT_EQ(console().Text16(), "");
+    EXPECT_EQ(console().loginOperator(), "");
     EXPECT_EQ(win->focusWidget(), win->Command3);
 
     win->Form_Activate();
@@ -298,12 +298,12 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
     win->Check2->click();
     ASSERT_TRUE(win->board().internet());
     ASSERT_TRUE(win->board().synchronising());
-    ASSERT_TRUE(win->board().reservas.isActive());
+    ASSERT_TRUE(win->board().boardTimer.isActive());
 
     win->menuEntry("est")->trigger();
     Probe &probe = forms().form<Probe>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&probe));
-    EXPECT_FALSE(win->board().reservas.isActive());  // deactivated: timers off, switch kept
+    EXPECT_FALSE(win->board().boardTimer.isActive());  // deactivated: timers off, switch kept
     EXPECT_TRUE(win->board().internet());
 
     probe.close();
@@ -315,12 +315,12 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
 
 TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 15, 0)));
-    console().setText16("JOAO");
+    console().setLoginOperator("JOAO");
     console().setPointOfSale("Escuna Azul");
     console().setVersionText("                         22.10");
     console().setLocalAddress("192.168.0.10");
     console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
-    console().addList3Lines({"1 x PEIXE"});
+    console().addKitchenEchoLines({"1 x PEIXE"});
     win->Form_Activate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->panelText(2) == "08:15:00"; }));  // the clock panels
     EXPECT_EQ(win->panelText(1), "09/03/2024");
@@ -333,7 +333,7 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->List3->count(), 1);
 
     ASSERT_TRUE(PdvDb::live().exec("INSERT INTO reservas (tic_cod, nome, adulto) VALUES (7, 'ANA', 2)"));
-    win->board().atualizagrid_Click();
+    win->board().refresh();
     ASSERT_EQ(win->Grid1->rowCount(), 1);
     EXPECT_EQ(win->Grid1->item(0, 1)->text(), "7");
     EXPECT_EQ(win->Grid1->item(0, 2)->text(), "ANA");
@@ -417,19 +417,19 @@ TEST_F(StartTest, StoredOrdersAreAddedOncePerPassWithoutReadingTheDayAgain) {
 
 TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     const auto shown = [](const LineList *l) { return l->lines().lines(); };
-    console().setList1({"08:00 a", "08:01 b"});
+    console().setDayLog({"08:00 a", "08:01 b"});
     console().addDayLogLine("08:02 c");
-    console().addList2Lines({"1 - SUCO", "   "});
+    console().addBarEchoLines({"1 - SUCO", "   "});
     settle();
     EXPECT_EQ(shown(win->List1), QStringList({"08:00 a", "08:01 b", "08:02 c"}));
     EXPECT_EQ(shown(win->List2), QStringList({"1 - SUCO", "   "}));
     // Replaced by as many lines or more: the new lines, not the old ones with some added.
-    console().setList1({"x", "y", "z", "w"});
-    console().setList2({"2 - COCA", "   "});
+    console().setDayLog({"x", "y", "z", "w"});
+    console().setBarEcho({"2 - COCA", "   "});
     settle();
     EXPECT_EQ(shown(win->List1), QStringList({"x", "y", "z", "w"}));
     EXPECT_EQ(shown(win->List2), QStringList({"2 - COCA", "   "}));
-    console().setList1({});
+    console().setDayLog({});
     console().addDayLogLine("09:00 d");
     settle();
     EXPECT_EQ(shown(win->List1), QStringList({"09:00 d"}));
@@ -437,7 +437,7 @@ TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     // A long day keeps its last lines on screen, the oldest going as new ones come.
     QStringList day;
     for (int i = 0; i < LineTail::kMaxLines + 3; ++i) day << QString::number(i);
-    console().setList1(day);
+    console().setDayLog(day);
     settle();
     EXPECT_EQ(win->List1->count(), LineTail::kMaxLines);
     EXPECT_EQ(win->List1->line(0), "3");
@@ -445,7 +445,7 @@ TEST_F(StartTest, TheLogListsAddNewLinesAndShowReplacedListsAfresh) {
     settle();
     ASSERT_EQ(win->List1->count(), LineTail::kMaxLines);
     EXPECT_EQ(win->List1->line(0), "4");
-    EXPECT_EQ(shown(win->List1), console().List1());
+    EXPECT_EQ(shown(win->List1), console().dayLog());
 }
 
 TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
@@ -453,7 +453,7 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     ASSERT_TRUE(
         PdvDb::live().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, pedido, bac3) VALUES "
                            "('12', 'SUCO', 1, 2, 'BAR')"));
-    console().addList3Lines({"an earlier copy"});
+    console().addKitchenEchoLines({"an earlier copy"});
     win->numpedido_Refresh();
     win->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
@@ -483,12 +483,12 @@ TEST_F(StartTest, DoubleClickOnATerminalStateAsksForItsReset) {
 }
 
 TEST_F(StartTest, UnloadingGivesTheDesignValuesBack) {
-    console().setText3("16");
+    console().setDayLogCursor("16");
     console().addDayLogLine("x");
     forms().unload<start>();
     flushDeletes();
-    EXPECT_EQ(console().Text3(), "Text3");
-    EXPECT_TRUE(console().List1().isEmpty());
+    EXPECT_EQ(console().dayLogCursor(), "Text3");
+    EXPECT_TRUE(console().dayLog().isEmpty());
 }
 
 TEST_F(StartTest, WindowsOfTheSystemOpenFromTheMenuAndGiveTheConsoleBack) {

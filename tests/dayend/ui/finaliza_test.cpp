@@ -27,7 +27,7 @@ class FinalizaTest : public DayEndTest {
         caixa({.taxaserv = 200, .dinheiro = 50});
         ticket({.comanda = 12, .inteira = 3, .criancas = 1, .meia = 2, .cortesia = 1});
         expense("LOJA", "GELO", 10, kDay);
-        console().setServico("10");
+        console().setServiceDiscount("10");
     }
     void TearDown() override {
         forms().unloadAll();
@@ -74,7 +74,7 @@ TEST_F(FinalizaTest, F7ShowsTheDayAndLeavingHandsItOver) {
     EXPECT_TRUE(console().handover().valid);
     EXPECT_EQ(console().handover().service, (PaidAmount{reais(180), false}));
     EXPECT_EQ(console().handover().netCash, reais(440));
-    EXPECT_EQ(console().Check1(), 0);
+    EXPECT_EQ(console().dayUnfinished(), 0);
 }
 
 TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
@@ -96,7 +96,7 @@ TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
             w.close();
         processPendingEvents();
         EXPECT_FALSE(forms().isLoaded<finaliza>());
-        EXPECT_EQ(console().Check1(), 1);
+        EXPECT_EQ(console().dayUnfinished(), 1);
         EXPECT_TRUE(console().handover().valid);
         EXPECT_EQ(console().handover().fullFare, 3);
     }

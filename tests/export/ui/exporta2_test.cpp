@@ -61,10 +61,10 @@ class Exporta2UploadTest : public RemoteDbTest {
 
 TEST_F(Exporta2Test, OpensOnTheSendFolderWithTheSettingsWindowsValues) {
     for (const char *n : {"02012025080000.db", "copia.db", "01022025080000.db"}) touch(n);
-    connectionSettings().ip = "10.0.0.5";
-    connectionSettings().us = "rudo";
-    connectionSettings().pw = "segredo";
-    connectionSettings().db = "kelda";
+    connectionSettings().server = "10.0.0.5";
+    connectionSettings().user = "rudo";
+    connectionSettings().password = "segredo";
+    connectionSettings().databaseName = "kelda";
     exporta2 &w = forms().form<exporta2>();
     auto *folders = qobject_cast<QFileSystemModel *>(w.Dir1->model());
     ASSERT_TRUE(folders);

@@ -86,7 +86,7 @@ TEST_F(RelatorioTest, APrintShowsTheNoticeWhichClosesItselfAndGeralComesBack) {
 }
 
 TEST_F(RelatorioTest, ABadReportsPrinterIndexShowsTheNoticeThenTheMessage) {
-    console().setLabel31("5");
+    console().setReportsPrinterIndex("5");
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
     QTest::mouseClick(win().button("Command6"), Qt::LeftButton);

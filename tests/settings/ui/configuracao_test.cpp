@@ -106,7 +106,7 @@ TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
     EXPECT_TRUE(child<QCheckBox>(w, "Check19")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "Check22")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "Check18")->isChecked());
-    EXPECT_TRUE(console().Check4());  // the exit-stub switch reaches the console on showing
+    EXPECT_TRUE(console().printExitStub());  // the exit-stub switch reaches the console on showing
     EXPECT_EQ(child<QLineEdit>(w, "pw")->echoMode(), QLineEdit::Password);
 }
 
@@ -140,8 +140,8 @@ TEST_F(ConfiguracaoTest, ChoosingAPrinterAndSavingReachesRowsConsoleAndFile) {
     EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Reports).index).toString(), "2");
     EXPECT_EQ(Barco::field(db(), Barco::serviceSwitch).toInt(), 1);
     EXPECT_EQ(Barco::field(db(), Barco::serviceSwitchCopy).toInt(), 1);
-    EXPECT_EQ(console().Label31(), "2");
-    EXPECT_EQ(console().couver(), "5");
+    EXPECT_EQ(console().reportsPrinterIndex(), "2");
+    EXPECT_EQ(console().coverDiscount(), "5");
     EXPECT_EQ(SettingsFile::read(), "10.0.0.9;;;;5;0;Text3;Text4;");
 }
 

@@ -76,14 +76,14 @@ TEST_F(ToolWindowsTest, CrewWindowHandsTheCrewToTheConsole) {
     QTest::mouseClick(w.Command2, Qt::LeftButton);  // Ana
     EXPECT_EQ(w.List2->item(0)->text(), "Ana");
     QTest::mouseClick(w.Command5, Qt::LeftButton);
-    EXPECT_EQ(console().List5(), QStringList({"Ana", "Zeca"}));
+    EXPECT_EQ(console().crew(), QStringList({"Ana", "Zeca"}));
     EXPECT_FALSE(forms().isLoaded<autorizado>());
 }
 
 TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
     for (const char *name : {"Ana", "Bruno"})
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES (?, 2)", {name}));
-    console().setList5({"Carla"});
+    console().setCrew({"Carla"});
     autorizado &w = forms().form<autorizado>();
     w.show();
     w.List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // current, not selected
@@ -96,7 +96,7 @@ TEST_F(ToolWindowsTest, CrewMovesOnlyASelectedEntryAndOnlyVoltarHandsItOver) {
     EXPECT_EQ(w.List2->count(), 1);
     w.close();
     EXPECT_FALSE(forms().isLoaded<autorizado>());
-    EXPECT_EQ(console().List5(), QStringList({"Carla"}));
+    EXPECT_EQ(console().crew(), QStringList({"Carla"}));
 }
 
 TEST_F(ToolWindowsTest, OptionListEditorFromTheConsoleAndFromTheProductWindow) {

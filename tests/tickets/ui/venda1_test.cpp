@@ -112,7 +112,7 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     ASSERT_EQ(w.DBGrid1->rowCount(), 1);
     EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), "12");
     EXPECT_EQ(w.DBGrid1->item(0, 9)->text(), "R$ 112,50");
-    EXPECT_EQ(console().List1().size(), 2);
+    EXPECT_EQ(console().dayLog().size(), 2);
 
     // "Sair" closes the desk and forgets the business date.
     w.Command4->click();
