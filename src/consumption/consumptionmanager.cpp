@@ -133,7 +133,7 @@ bool ConsumptionManager::openRow(const Database &db, int row) {
     comanda_ = ticket->comandaText();
     openedKey_ = ticket->key;
     lastOpened_ = comanda_;
-    apaga_ = true;
+    deleteEnabled_ = true;
     customerName_ = ticket->nome;
     showComanda(db);
     setView(View::Detalhado);
@@ -173,11 +173,11 @@ void ConsumptionManager::closeComanda(const Database &db) {
 }
 
 bool ConsumptionManager::apagar(const Database &db, const std::function<QString()> &password) {
-    if (!apaga_) return false;
+    if (!deleteEnabled_) return false;
     using O = TicketDeletion::Outcome;
     const O outcome = TicketDeletion::run(db, TicketDeletion::Station::Manager, lastOpened_, password);
     if (outcome == O::Refused || outcome == O::Failed) return false;
-    apaga_ = false;
+    deleteEnabled_ = false;
     if (outcome != O::Deleted) {
         readLines(db);
         return false;
@@ -250,8 +250,8 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
         msgBox(kLineNotSaved);
         return Focus::Price;
     }
-    List2_.append(product);
-    List4_.append(group_);
+    recordedProducts_.append(product);
+    recordedGroups_.append(group_);
     recordedComandas_.append(comanda_);
 
     setTotals(subtotalAmount_.rounded(2, Rounding::HalfAwayFromZero) + valor);
@@ -284,8 +284,9 @@ bool ConsumptionManager::reverseLine(const Database &db, int row, const Reversal
 
 QList<WholeOrderLine> ConsumptionManager::wholeOrder(const QString &comanda) const {
     QList<WholeOrderLine> lines;
-    for (qsizetype i = 0; i < List2_.size(); ++i)
-        if (recordedComandas_.value(i) == comanda) lines.append({List2_.at(i), List4_.value(i)});
+    for (qsizetype i = 0; i < recordedProducts_.size(); ++i)
+        if (recordedComandas_.value(i) == comanda)
+            lines.append({recordedProducts_.at(i), recordedGroups_.value(i)});
     return lines;
 }
 

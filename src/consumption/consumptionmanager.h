@@ -74,7 +74,7 @@ class ConsumptionManager {
     // "Fecha <F1>": back to list mode.
     void closeComanda(const Database &db);
     // "Apagar": enabled when a comanda is opened, disabled by its use.
-    bool apagaEnabled() const { return apaga_; }
+    bool deleteEnabled() const { return deleteEnabled_; }  // apaga
     // "Apagar": the ticket of the comanda opened last goes with its lines, behind the removal
     // password (`password` returns the authorising user's name, or "nao"). After a deletion the
     // window is back in list mode, since the comanda on display no longer exists. True when deleted.
@@ -108,8 +108,8 @@ class ConsumptionManager {
     Focus priceEnter(const Database &db, const QString &seller);
 
     // Product and group of every line recorded while the window is loaded (the whole-order lists).
-    const QStringList &recordedProducts() const { return List2_; }
-    const QStringList &recordedGroups() const { return List4_; }
+    const QStringList &recordedProducts() const { return recordedProducts_; }  // List2
+    const QStringList &recordedGroups() const { return recordedGroups_; }      // List4
     // The lines recorded for one comanda while the window is loaded, for its whole-order paper.
     QList<WholeOrderLine> wholeOrder(const QString &comanda) const;
     // The comanda the manager is positioned on (the open one, else the list's current row) and its
@@ -153,7 +153,7 @@ class ConsumptionManager {
     QString comanda_;
     qint64 openedKey_ = 0;  // the ticket row of comanda_
     QString lastOpened_;
-    bool apaga_ = false;
+    bool deleteEnabled_ = false;
     QString customerName_;
     QList<ComandaLine> lines_;
     Money subtotalAmount_;  // what Text9 shows, as an amount
@@ -163,7 +163,7 @@ class ConsumptionManager {
 
     QStringList products_;
     QString group_;
-    QStringList List2_;
-    QStringList List4_;
-    QStringList recordedComandas_;  // the comanda of each entry of List2_
+    QStringList recordedProducts_;
+    QStringList recordedGroups_;
+    QStringList recordedComandas_;  // the comanda of each entry of recordedProducts_
 };

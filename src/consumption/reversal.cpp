@@ -149,7 +149,7 @@ void ReasonDialog::activate(const Database &db, const QString &pedido) {
     targetEnabled_ = true;
     motivo_.clear();
     pedido_ = pedido;
-    almoco_ = Parse::leadingNumber(pedido) == 11;
+    lunch_ = Parse::leadingNumber(pedido) == 11;
 }
 
 void ReasonDialog::select(ReversalKind kind) {

@@ -65,7 +65,7 @@ class ReasonDialog {
     const QString &motivo() const { return motivo_; }
     void setMotivo(const QString &text) { motivo_ = text; }
     const QString &pedido() const { return pedido_; }  // Text1
-    bool almoco() const { return almoco_; }            // Check1
+    bool lunch() const { return lunch_; }              // Check1 " Almoço"
 
     enum class Focus { None, Target, Motivo };
     struct Confirmation {
@@ -83,5 +83,5 @@ class ReasonDialog {
     bool targetEnabled_ = true;
     QString motivo_;
     QString pedido_;
-    bool almoco_ = false;
+    bool lunch_ = false;
 };

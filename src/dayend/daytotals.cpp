@@ -31,10 +31,11 @@ Money DayTotals::coverNet() const {
     return afterDiscount(cover, coverDiscount);
 }
 
-DayTotals DayTotals::read(const Database &db, const QString &servico, const QString &couver) {
+DayTotals DayTotals::read(const Database &db, const QString &serviceDiscountText,
+                          const QString &coverDiscountText) {
     DayTotals t;
-    t.serviceDiscount = numberOrZero(servico);
-    t.coverDiscount = numberOrZero(couver);
+    t.serviceDiscount = numberOrZero(serviceDiscountText);
+    t.coverDiscount = numberOrZero(coverDiscountText);
 
     // Amounts are summed as Money, never as doubles.
     SqlQuery caixa(db, QStringLiteral("SELECT taxaserv, courver, dinheiro, cartao, bak1, cedito, pix, vale "

@@ -43,9 +43,10 @@ struct DayTotals {
     Money coverNet() const;
     Money cashInDrawer() const { return openingCash + cash; }
 
-    // Reads the day; empty or unreadable values count 0. servico and couver are the console's
-    // discount texts ("10", "12,5").
-    static DayTotals read(const Database &db, const QString &servico, const QString &couver);
+    // Reads the day; empty or unreadable values count 0. The discount texts are the console's
+    // service and cover discounts (servico, couver: "10", "12,5").
+    static DayTotals read(const Database &db, const QString &serviceDiscountText,
+                          const QString &coverDiscountText);
 };
 
 // A number as the windows read one from a text or a stored value: the regional reading, else 0.

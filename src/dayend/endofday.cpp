@@ -11,8 +11,9 @@ QDate EndOfDay::closingDay(const Database &db) {
     return BusinessDay::orElse(db, Clock::today(), QStringLiteral("data do sistema"));
 }
 
-void EndOfDay::load(const Database &db, const QDate &day, const QString &servico, const QString &couver) {
-    totals_ = DayTotals::read(db, servico, couver);
+void EndOfDay::load(const Database &db, const QDate &day, const QString &serviceDiscountText,
+                    const QString &coverDiscountText) {
+    totals_ = DayTotals::read(db, serviceDiscountText, coverDiscountText);
     rows_ = Payouts::read(db, day);
     ticks_ = QList<bool>(rows_.size(), true);
     for (bool &p : paid_) p = true;

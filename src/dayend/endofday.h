@@ -20,8 +20,9 @@ class EndOfDay {
     static QDate closingDay(const Database &db);
 
     // Computes everything afresh: figures, rows (all ticked) and boxes (all ticked); day is the day
-    // being closed, whose expenses are paid.
-    void load(const Database &db, const QDate &day, const QString &servico, const QString &couver);
+    // being closed, whose expenses are paid; the discount texts as DayTotals::read takes them.
+    void load(const Database &db, const QDate &day, const QString &serviceDiscountText,
+              const QString &coverDiscountText);
 
     const DayTotals &totals() const { return totals_; }
     const QList<PayoutRow> &rows() const { return rows_; }

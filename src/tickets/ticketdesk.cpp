@@ -51,17 +51,17 @@ QDate dateOf(const QString &shortDate) {
     return QDate::fromString(shortDate, QStringLiteral("dd/MM/yyyy"));
 }
 
-bool isCountBox(TicketDesk::Ctl c) {
-    using C = TicketDesk::Ctl;
-    return c == C::Text17 || c == C::Text10 || c == C::Text4 || c == C::Text7;
+bool isCountBox(TicketDesk::Control c) {
+    using C = TicketDesk::Control;
+    return c == C::FullFares || c == C::HalfFares || c == C::FreeFares || c == C::CourtesyFares;
 }
 }  // namespace
 
 TicketDesk::TicketDesk(const Database &db) : db_(db) {}
 
-TicketDesk::Ctl TicketDesk::takeFocus() {
-    const Ctl c = focus_;
-    focus_ = Ctl::None;
+TicketDesk::Control TicketDesk::takeFocus() {
+    const Control c = focus_;
+    focus_ = Control::None;
     return c;
 }
 
@@ -89,7 +89,7 @@ TicketDesk::Mode TicketDesk::modeOf(const QString &word) {
 
 // ---- Load, list, day ----
 
-void TicketDesk::Form_Load() {
+void TicketDesk::load() {
     face_ = Face{};
     face_.frameEnabled = true;
     refreshAgents();
@@ -97,10 +97,10 @@ void TicketDesk::Form_Load() {
     day_ = QDate();
     setDay(start);
     idleFields();
-    f_.Text5 = kZero;
-    f_.Text9 = kZero;
-    calcular_ = false;
-    Text16_.clear();
+    f_.totalToPay = kZero;
+    f_.credit = kZero;
+    ticketOpen_ = false;
+    storedComanda_.clear();
     loadedKey_.reset();
     lines_.clear();
     linesComanda_.clear();
@@ -114,17 +114,17 @@ void TicketDesk::setDay(const QDate &day) {
     refreshList();
 }
 
-void TicketDesk::Incompletos_Click(bool ticked) {
-    incompletos_ = ticked;
+void TicketDesk::showIncomplete(bool ticked) {
+    incompleteOnly_ = ticked;
     const auto total = DeskRows::personsTotal(db_);
-    Label15_ = total ? QString::number(*total) : QString();
+    personsTotal_ = total ? QString::number(*total) : QString();
     query_ = {ticked ? DeskListQuery::Kind::Incomplete : DeskListQuery::Kind::All, {}};
     refreshList();
 }
 
 void TicketDesk::ticketStoredElsewhere(const QString &personsTotal) {
     refreshList();
-    Label15_ = personsTotal;
+    personsTotal_ = personsTotal;
 }
 
 void TicketDesk::refreshList() {
@@ -133,7 +133,7 @@ void TicketDesk::refreshList() {
 
 void TicketDesk::refreshAgents() {
     agents_ = DeskRows::partnerNames(db_);
-    f_.Combo1 = agents_.isEmpty() ? QString() : agents_.first();
+    f_.agent = agents_.isEmpty() ? QString() : agents_.first();
 }
 
 void TicketDesk::loadLines(const QString &comanda) {
@@ -143,35 +143,35 @@ void TicketDesk::loadLines(const QString &comanda) {
 
 // The boxes of the idle desk: emptied, amounts at zero, nothing chosen, nothing enabled.
 void TicketDesk::idleFields() {
-    f_.Text1.clear();
-    f_.Text2.clear();
-    f_.Text3.clear();
-    f_.Text17.clear();
-    f_.Text4.clear();
-    f_.Text10.clear();
-    f_.coman.clear();
-    f_.Text7.clear();
-    f_.pou = kZero;
-    f_.bor = kZero;
+    f_.ticketNumber.clear();
+    f_.name.clear();
+    f_.persons.clear();
+    f_.fullFares.clear();
+    f_.freeFares.clear();
+    f_.halfFares.clear();
+    f_.comanda.clear();
+    f_.courtesyFares.clear();
+    f_.atInn = kZero;
+    f_.onBoard = kZero;
     f_.mode = Mode::None;
-    f_.entrada_paga = false;
+    f_.passagePaid = false;
     face_.fieldsEnabled = false;
     face_.frameOpen = false;
     face_.listEnabled = true;
-    face_.credi = face_.apaga = face_.Command1 = false;
-    face_.cancelaShown = false;
-    face_.inicia = true;
-    face_.fecha = false;
+    face_.creditEnabled = face_.deleteEnabled = face_.editEnabled = false;
+    face_.cancelShown = false;
+    face_.openEnabled = true;
+    face_.saveEnabled = false;
 }
 
 // ---- Open step ----
 
-void TicketDesk::inicia_Click() {
+void TicketDesk::openTicket() {
     open(inputBox(QStringLiteral("Comanda")));
 }
 
 void TicketDesk::open(const QString &answer) {
-    f_.entrada_paga = false;
+    f_.passagePaid = false;
     if (answer.isEmpty()) return;
     const double n = Parse::leadingNumber(answer);
     const qint64 c = n > 0 ? roundToInteger(n, Rounding::HalfEven) : 0;
@@ -191,92 +191,92 @@ void TicketDesk::open(const QString &answer) {
     if (found) {
         show(*found);
     } else {
-        Text16_.clear();
+        storedComanda_.clear();
         loadedKey_.reset();
         // No agent until one is chosen, and no commission left from the ticket before.
-        f_.Combo1.clear();
-        f_.Text14.clear();
+        f_.agent.clear();
+        f_.commission.clear();
     }
 
     face_.fieldsEnabled = true;
-    if (!found || found->agente == QLatin1String("0")) f_.Text9 = kZero;
-    f_.coman = QString::number(c);
-    face_.credi = true;
+    if (!found || found->agente == QLatin1String("0")) f_.credit = kZero;
+    f_.comanda = QString::number(c);
+    face_.creditEnabled = true;
     face_.frameEnabled = true;
     face_.frameOpen = true;
-    calcular_ = true;
-    focus(Ctl::Text2);
-    face_.cancelaShown = true;
-    face_.inicia = false;
-    face_.fecha = true;
+    ticketOpen_ = true;
+    focus(Control::Name);
+    face_.cancelShown = true;
+    face_.openEnabled = false;
+    face_.saveEnabled = true;
 }
 
 void TicketDesk::show(const DeskTicket &t) {
     setDay(dateOf(t.DataDoticket));
-    f_.Text5 = Format::fixed2(amountOf(t.preco) + amountOf(t.back1));
+    f_.totalToPay = Format::fixed2(amountOf(t.preco) + amountOf(t.back1));
     if (t.agente == QLatin1String("0")) {
-        f_.Text17 = numberText(t.passageiros);
-        f_.Text2 = t.nome;
-        f_.Text4.clear();
-        f_.Text10.clear();
-        f_.Text6.clear();
-        f_.Text1.clear();
-        f_.Combo1.clear();
+        f_.fullFares = numberText(t.passageiros);
+        f_.name = t.nome;
+        f_.freeFares.clear();
+        f_.halfFares.clear();
+        f_.loadedModeWord.clear();
+        f_.ticketNumber.clear();
+        f_.agent.clear();
     } else {
-        f_.Text1 = numberText(t.numerodoticket);
-        f_.Text17 = numberText(t.passageiros);
-        f_.Text4 = numberText(t.criancas);
-        f_.Text2 = t.nome;
-        f_.Text10 = numberText(t.meia);
-        f_.Text7 = numberText(t.cortesia);
-        f_.Text6 = t.pago;
-        f_.Text9 = numberText(t.back2);
-        f_.Combo1 = t.agente;
+        f_.ticketNumber = numberText(t.numerodoticket);
+        f_.fullFares = numberText(t.passageiros);
+        f_.freeFares = numberText(t.criancas);
+        f_.name = t.nome;
+        f_.halfFares = numberText(t.meia);
+        f_.courtesyFares = numberText(t.cortesia);
+        f_.loadedModeWord = t.pago;
+        f_.credit = numberText(t.back2);
+        f_.agent = t.agente;
     }
-    f_.coman = numberText(t.comanda);
-    f_.pou = t.back1.isNull() ? kZero : fixed2(t.back1);
-    f_.bor = fixed2(t.preco);
+    f_.comanda = numberText(t.comanda);
+    f_.atInn = t.back1.isNull() ? kZero : fixed2(t.back1);
+    f_.onBoard = fixed2(t.preco);
     // The stored amounts stay as stored: choosing the option here recomputes nothing.
-    f_.mode = modeOf(f_.Text6);
-    Text16_ = numberText(t.comanda);
+    f_.mode = modeOf(f_.loadedModeWord);
+    storedComanda_ = numberText(t.comanda);
     loadedKey_ = t.key;
-    f_.entrada_paga = t.passagens == QLatin1String("pago");
+    f_.passagePaid = t.passagens == QLatin1String("pago");
 }
 
 // ---- Save step ----
 
 QString TicketDesk::abLine(const QTime &time, const Fields &f) {
-    return Format::shortTime(time) + LogToken::ticketSaved + f.coman + QLatin1Char(' ') + f.Text1 +
-           QLatin1Char(' ') + f.Text2 + QLatin1Char(' ') + f.Combo1 + QLatin1Char('-') + f.Text17 +
-           QLatin1Char('-') + f.Text4 + QLatin1Char('-') + f.Text10 + QLatin1Char('-') + f.Text7 +
-           QLatin1Char(' ') + Format::signBlank(amountText(f.bor)) + QLatin1Char(' ') +
-           Format::signBlank(amountText(f.pou));
+    return Format::shortTime(time) + LogToken::ticketSaved + f.comanda + QLatin1Char(' ') + f.ticketNumber +
+           QLatin1Char(' ') + f.name + QLatin1Char(' ') + f.agent + QLatin1Char('-') + f.fullFares +
+           QLatin1Char('-') + f.freeFares + QLatin1Char('-') + f.halfFares + QLatin1Char('-') +
+           f.courtesyFares + QLatin1Char(' ') + Format::signBlank(amountText(f.onBoard)) + QLatin1Char(' ') +
+           Format::signBlank(amountText(f.atInn));
 }
 
 QString TicketDesk::credLine(const QTime &time, const Fields &f) {
-    return Format::shortTime(time) + LogToken::credit + f.coman + QLatin1Char(' ') + f.Text9;
+    return Format::shortTime(time) + LogToken::credit + f.comanda + QLatin1Char(' ') + f.credit;
 }
 
-void TicketDesk::fecha_Click() {
-    if (Parse::leadingNumber(f_.Text3) < 1) {
+void TicketDesk::save() {
+    if (Parse::leadingNumber(f_.persons) < 1) {
         msgBox(QStringLiteral("Total de passageiros esta menor que 1."), MsgButtons::OK, MsgIcon::None,
                QString());
-        focus(Ctl::Text17);
+        focus(Control::FullFares);
         return;
     }
-    if (f_.Text1.isEmpty()) {
+    if (f_.ticketNumber.isEmpty()) {
         msgBox(QStringLiteral("Numero deo ticket em branco."), MsgButtons::OK, MsgIcon::None, QString());
-        focus(Ctl::Text1);
+        focus(Control::TicketNumber);
         return;
     }
-    const qint64 comanda = f_.coman.toLongLong();
+    const qint64 comanda = f_.comanda.toLongLong();
     if (!loadedKey_) {
-        if (const auto dup = DeskRows::withTicketNumber(db_, Parse::leadingNumber(f_.Text1))) {
-            if (hooks_.aviso)
-                hooks_.aviso({numberText(dup->numerodoticket), dup->DataDoticket, dup->agente,
-                              numberText(dup->preco)});
-            f_.Text1.clear();
-            focus(Ctl::Text1);
+        if (const auto dup = DeskRows::withTicketNumber(db_, Parse::leadingNumber(f_.ticketNumber))) {
+            if (hooks_.duplicateNotice)
+                hooks_.duplicateNotice({numberText(dup->numerodoticket), dup->DataDoticket, dup->agente,
+                                        numberText(dup->preco)});
+            f_.ticketNumber.clear();
+            focus(Control::TicketNumber);
             return;
         }
         // A comanda carries one open ticket: one stored meanwhile (by a terminal) is not doubled.
@@ -287,20 +287,20 @@ void TicketDesk::fecha_Click() {
     }
 
     DeskTicketValues v;
-    v.numerodoticket = wholeNumber(f_.Text1);
-    v.agente = f_.Combo1;
+    v.numerodoticket = wholeNumber(f_.ticketNumber);
+    v.agente = f_.agent;
     v.day = day_;
-    v.preco = amountText(f_.bor);
-    v.passageiros = wholeNumber(f_.Text17);
-    v.criancas = wholeNumber(f_.Text4);
-    v.nome = f_.Text2;
+    v.preco = amountText(f_.onBoard);
+    v.passageiros = wholeNumber(f_.fullFares);
+    v.criancas = wholeNumber(f_.freeFares);
+    v.nome = f_.name;
     v.pago = modeWord(f_.mode);
-    v.meia = wholeNumber(f_.Text10);
-    v.cortesia = wholeNumber(f_.Text7);
+    v.meia = wholeNumber(f_.halfFares);
+    v.cortesia = wholeNumber(f_.courtesyFares);
     v.comanda = comanda;
-    v.back1 = amountText(f_.pou);
-    v.back2 = amountText(f_.Text9);
-    v.entradaPaga = f_.entrada_paga;
+    v.back1 = amountText(f_.atInn);
+    v.back2 = amountText(f_.credit);
+    v.entradaPaga = f_.passagePaid;
 
     DeskRows::SaveResult result = DeskRows::SaveResult::Failed;
     {
@@ -322,19 +322,19 @@ void TicketDesk::fecha_Click() {
     ServerState::rebuild(db_);  // the terminals' comanda lists
     const QTime now = Clock::time();
     OperatorLog::logimp(abLine(now, f_));
-    if (!f_.Text9.isEmpty()) OperatorLog::logimp(credLine(now, f_));
+    if (!f_.credit.isEmpty()) OperatorLog::logimp(credLine(now, f_));
 
     query_ = {DeskListQuery::Kind::DayByComanda, day_};
     refreshList();
     loadLines(linesComanda_);
 
-    f_.Text5 = kZero;
+    f_.totalToPay = kZero;
     idleFields();
     face_.frameEnabled = false;
-    Text16_.clear();
+    storedComanda_.clear();
     loadedKey_.reset();
-    calcular_ = false;
-    focus(Ctl::Command4);
+    ticketOpen_ = false;
+    focus(Control::ExitButton);
 }
 
 // ---- Selection, edit, cancel ----
@@ -346,173 +346,175 @@ void TicketDesk::select(int row) {
         msgBox(QStringLiteral("Esta comanda já esta fechada"));
         return;
     }
-    Text16_ = numberText(t.comanda);
-    face_.credi = true;
-    loadLines(Text16_);
+    storedComanda_ = numberText(t.comanda);
+    face_.creditEnabled = true;
+    loadLines(storedComanda_);
     loadedKey_ = t.key;
     if (t.comandaNumber() != 0) {
-        f_.Text1 = numberText(t.numerodoticket);
-        f_.Combo1 = t.agente;
-        Combo1_LostFocus();
+        f_.ticketNumber = numberText(t.numerodoticket);
+        f_.agent = t.agente;
+        agentLeft();
         setDay(dateOf(t.DataDoticket));
-        f_.Text5 = Format::fixed2(amountOf(t.preco) + amountOf(t.back1));
-        f_.Text17 = numberText(t.passageiros);
-        f_.Text3 = QString::number(t.persons());
-        f_.Text4 = numberText(t.criancas);
-        f_.Text2 = t.nome;
-        f_.Text10 = numberText(t.meia);
-        f_.Text7 = numberText(t.cortesia);
-        f_.Text6 = t.pago;
-        f_.Text9 = numberText(t.back2);
-        f_.coman = numberText(t.comanda);
-        f_.pou = t.back1.isNull() ? kZero : fixed2(t.back1);
-        f_.entrada_paga = t.passagens == QLatin1String("pago");
-        f_.bor = fixed2(t.preco);
-        f_.mode = modeOf(f_.Text6);  // the stored amounts stay as stored
+        f_.totalToPay = Format::fixed2(amountOf(t.preco) + amountOf(t.back1));
+        f_.fullFares = numberText(t.passageiros);
+        f_.persons = QString::number(t.persons());
+        f_.freeFares = numberText(t.criancas);
+        f_.name = t.nome;
+        f_.halfFares = numberText(t.meia);
+        f_.courtesyFares = numberText(t.cortesia);
+        f_.loadedModeWord = t.pago;
+        f_.credit = numberText(t.back2);
+        f_.comanda = numberText(t.comanda);
+        f_.atInn = t.back1.isNull() ? kZero : fixed2(t.back1);
+        f_.passagePaid = t.passagens == QLatin1String("pago");
+        f_.onBoard = fixed2(t.preco);
+        f_.mode = modeOf(f_.loadedModeWord);  // the stored amounts stay as stored
     } else {
-        f_.Text2 = t.nome;
+        f_.name = t.nome;
         setDay(dateOf(t.DataDoticket));
-        f_.coman = numberText(t.comanda);
-        f_.Text1.clear();
-        f_.Combo1.clear();
-        f_.Text5.clear();
-        f_.Text3.clear();
-        f_.Text17.clear();
-        f_.Text4.clear();
-        f_.Text10.clear();
-        f_.Text7.clear();
+        f_.comanda = numberText(t.comanda);
+        f_.ticketNumber.clear();
+        f_.agent.clear();
+        f_.totalToPay.clear();
+        f_.persons.clear();
+        f_.fullFares.clear();
+        f_.freeFares.clear();
+        f_.halfFares.clear();
+        f_.courtesyFares.clear();
     }
-    Command1_Click();
-    face_.Command1 = true;
-    face_.cancelaShown = true;
-    face_.fecha = false;
-    face_.inicia = false;
+    edit();
+    face_.editEnabled = true;
+    face_.cancelShown = true;
+    face_.saveEnabled = false;
+    face_.openEnabled = false;
 }
 
-void TicketDesk::Command1_Click() {
+void TicketDesk::edit() {
     face_.frameOpen = true;
     face_.frameEnabled = true;
     face_.fieldsEnabled = true;
-    if (f_.Text1.isEmpty() || Parse::leadingNumber(f_.Text1) == 0) {
-        f_.Text1.clear();
-        f_.Text4.clear();
-        f_.Text7.clear();
-        f_.Text10.clear();
-        f_.Combo1.clear();
+    if (f_.ticketNumber.isEmpty() || Parse::leadingNumber(f_.ticketNumber) == 0) {
+        f_.ticketNumber.clear();
+        f_.freeFares.clear();
+        f_.courtesyFares.clear();
+        f_.halfFares.clear();
+        f_.agent.clear();
     }
     face_.listEnabled = false;
-    calcular_ = true;
-    face_.fecha = true;
-    loadLines(f_.coman);
-    if (lines_.isEmpty()) face_.apaga = true;
-    focus(Ctl::Text1);
+    ticketOpen_ = true;
+    face_.saveEnabled = true;
+    loadLines(f_.comanda);
+    if (lines_.isEmpty()) face_.deleteEnabled = true;
+    focus(Control::TicketNumber);
 }
 
-void TicketDesk::cancela_Click() {
+void TicketDesk::cancel() {
     refreshAgents();
     idleFields();
-    f_.Text9 = kZero;
-    f_.Text5 = kZero;
-    calcular_ = false;
+    f_.credit = kZero;
+    f_.totalToPay = kZero;
+    ticketOpen_ = false;
     loadedKey_.reset();
 }
 
-void TicketDesk::apaga_Click() {
-    if (!face_.apaga) return;
+void TicketDesk::deleteTicket() {
+    if (!face_.deleteEnabled) return;
     using O = TicketDeletion::Outcome;
-    const O outcome = TicketDeletion::run(db_, TicketDeletion::Station::Desk, Text16_, hooks_.Senhaticket);
+    const O outcome =
+        TicketDeletion::run(db_, TicketDeletion::Station::Desk, storedComanda_, hooks_.deletionPassword);
     if (outcome != O::Deleted && outcome != O::Cancelled) return;
     if (outcome == O::Deleted) {
         // The day list keeps its rows, without the removed ones.
-        const qint64 comanda = Text16_.toLongLong();
+        const qint64 comanda = storedComanda_.toLongLong();
         list_.removeIf([&](const DeskTicket &t) { return t.comandaNumber() == comanda && !t.cartao; });
         lines_.clear();
     }
-    Text16_.clear();
-    f_.Text9 = QStringLiteral("0,00");
+    storedComanda_.clear();
+    f_.credit = QStringLiteral("0,00");
     face_.frameEnabled = false;
-    cancela_Click();
+    cancel();
 }
 
-void TicketDesk::cancelTo(Ctl focusAfter) {
-    cancela_Click();
+void TicketDesk::cancelTo(Control focusAfter) {
+    cancel();
     focus(focusAfter);
 }
 
 // ---- Fields ----
 
-QString *TicketDesk::textOf(Ctl box) {
+QString *TicketDesk::textOf(Control box) {
     switch (box) {
-        case Ctl::Text1:
-            return &f_.Text1;
-        case Ctl::Text2:
-            return &f_.Text2;
-        case Ctl::Combo1:
-            return &f_.Combo1;
-        case Ctl::Text17:
-            return &f_.Text17;
-        case Ctl::Text10:
-            return &f_.Text10;
-        case Ctl::Text4:
-            return &f_.Text4;
-        case Ctl::Text7:
-            return &f_.Text7;
-        case Ctl::Text5:
-            return &f_.Text5;
-        case Ctl::bor:
-            return &f_.bor;
-        case Ctl::pou:
-            return &f_.pou;
+        case Control::TicketNumber:
+            return &f_.ticketNumber;
+        case Control::Name:
+            return &f_.name;
+        case Control::Agent:
+            return &f_.agent;
+        case Control::FullFares:
+            return &f_.fullFares;
+        case Control::HalfFares:
+            return &f_.halfFares;
+        case Control::FreeFares:
+            return &f_.freeFares;
+        case Control::CourtesyFares:
+            return &f_.courtesyFares;
+        case Control::TotalToPay:
+            return &f_.totalToPay;
+        case Control::OnBoard:
+            return &f_.onBoard;
+        case Control::AtInn:
+            return &f_.atInn;
         default:
             return nullptr;
     }
 }
 
-void TicketDesk::type(Ctl box, const QString &text) {
+void TicketDesk::type(Control box, const QString &text) {
     if (QString *t = textOf(box)) *t = text;
 }
 
-void TicketDesk::leave(Ctl box) {
+void TicketDesk::leave(Control box) {
     if (!face_.fieldsEnabled) return;  // the desk emptied the box itself
-    if (box == Ctl::Text2 && f_.Text2.isEmpty()) f_.Text2 = QStringLiteral("Anônimo");
+    if (box == Control::Name && f_.name.isEmpty()) f_.name = QStringLiteral("Anônimo");
     if (isCountBox(box) && textOf(box)->isEmpty()) *textOf(box) = QStringLiteral("0");
 }
 
-bool TicketDesk::accepts(Ctl box, QChar c) {
+bool TicketDesk::accepts(Control box, QChar c) {
     switch (box) {
-        case Ctl::Text1:
-        case Ctl::Text17:
-        case Ctl::Text4:
-        case Ctl::Text7:
-        case Ctl::bor:
-        case Ctl::pou:
+        case Control::TicketNumber:
+        case Control::FullFares:
+        case Control::FreeFares:
+        case Control::CourtesyFares:
+        case Control::OnBoard:
+        case Control::AtInn:
             return c.isDigit() || c == QLatin1Char(',');
-        case Ctl::Text10:
+        case Control::HalfFares:
             return c.isDigit();
         default:
             return true;
     }
 }
 
-QChar TicketDesk::typed(Ctl box, QChar c) {
-    return box == Ctl::Text2 || box == Ctl::Combo1 ? c.toUpper() : c;
+QChar TicketDesk::typed(Control box, QChar c) {
+    return box == Control::Name || box == Control::Agent ? c.toUpper() : c;
 }
 
 QString TicketDesk::fare(const Fields &f, Money price, QString *total) {
-    const double full = Parse::leadingNumber(f.Text17);
-    const double half = Parse::leadingNumber(f.Text10);
+    const double full = Parse::leadingNumber(f.fullFares);
+    const double half = Parse::leadingNumber(f.halfFares);
     if (total)
-        *total =
-            Format::plainNumber(full + half + Parse::leadingNumber(f.Text7) + Parse::leadingNumber(f.Text4));
+        *total = Format::plainNumber(full + half + Parse::leadingNumber(f.courtesyFares) +
+                                     Parse::leadingNumber(f.freeFares));
     const Money amount = price.times(full, Rounding::HalfEven) +
                          price.times(0.5, Rounding::HalfEven).times(half, Rounding::HalfEven);
     return Format::hash00(amount);
 }
 
-void TicketDesk::Text5_GotFocus() {
-    if (!f_.Text17.isEmpty() && !f_.Text4.isEmpty() && !f_.Text10.isEmpty() && !f_.Text7.isEmpty())
-        f_.Text5 = fare(f_, DeskRows::ticketPrice(db_), &f_.Text3);
-    focus(Ctl::Option3);
+void TicketDesk::totalToPayFocused() {
+    if (!f_.fullFares.isEmpty() && !f_.freeFares.isEmpty() && !f_.halfFares.isEmpty() &&
+        !f_.courtesyFares.isEmpty())
+        f_.totalToPay = fare(f_, DeskRows::ticketPrice(db_), &f_.persons);
+    focus(Control::TotalOption);
 }
 
 void TicketDesk::selectMode(Mode mode) {
@@ -522,173 +524,173 @@ void TicketDesk::selectMode(Mode mode) {
 
 void TicketDesk::runModeRules(Mode mode) {
     // The whole fare, centavos included, and the agent's commission (empty counts 0).
-    const Money v = amountText(f_.Text5);
-    const double c = Parse::number(f_.Text14).value_or(0);
+    const Money v = amountText(f_.totalToPay);
+    const double c = Parse::number(f_.commission).value_or(0);
     const Money net = v - v.percent(c, Rounding::HalfEven);
     switch (mode) {
         case Mode::Total:
-            if (f_.Text5.isEmpty() || !calcular_) return;
-            f_.pou = kZero;
-            f_.bor = f_.Text5;
-            focus(Ctl::bor);
+            if (f_.totalToPay.isEmpty() || !ticketOpen_) return;
+            f_.atInn = kZero;
+            f_.onBoard = f_.totalToPay;
+            focus(Control::OnBoard);
             return;
         case Mode::Parcial:
-            if (!calcular_ && f_.pou == kZero) return;
-            f_.pou = kZero;
-            f_.bor = Format::hash00(net);
-            focus(Ctl::bor);
+            if (!ticketOpen_ && f_.atInn == kZero) return;
+            f_.atInn = kZero;
+            f_.onBoard = Format::hash00(net);
+            focus(Control::OnBoard);
             return;
         case Mode::Debitar:
-            if (f_.Text5.isEmpty() || !calcular_) return;
-            if (f_.Text14.isEmpty()) f_.Text14 = QStringLiteral("0");
-            f_.pou = Format::hash00(net);
-            f_.bor = kZero;
-            focus(Ctl::pou);
+            if (f_.totalToPay.isEmpty() || !ticketOpen_) return;
+            if (f_.commission.isEmpty()) f_.commission = QStringLiteral("0");
+            f_.atInn = Format::hash00(net);
+            f_.onBoard = kZero;
+            focus(Control::AtInn);
             return;
         case Mode::None:
             return;
     }
 }
 
-void TicketDesk::Combo1_LostFocus() {
-    const QString agent = f_.Combo1;
+void TicketDesk::agentLeft() {
+    const QString agent = f_.agent;
     if (agent.isEmpty() || agent == QLatin1String("0")) return;
     if (const auto commission = DeskRows::commissionOf(db_, agent)) {
-        f_.Text14 = *commission;
+        f_.commission = *commission;
         return;
     }
     msgBox(QStringLiteral("  Cliente nao encontrado. Cadastre primeiro o parceiro ! "), MsgButtons::OK,
            MsgIcon::None, QString());
-    const auto partner = hooks_.cliente2 ? hooks_.cliente2(agent) : std::nullopt;
+    const auto partner = hooks_.registerPartner ? hooks_.registerPartner(agent) : std::nullopt;
     if (partner && !partner->name.isEmpty()) {
         // The partner just registered is the ticket's agent.
         agents_ = DeskRows::partnerNames(db_);
         if (!agents_.contains(partner->name)) agents_.append(partner->name);
-        f_.Combo1 = partner->name;
-        f_.Text14 = partner->commission;
+        f_.agent = partner->name;
+        f_.commission = partner->commission;
     } else {
-        f_.Combo1.clear();
+        f_.agent.clear();
     }
-    focus(Ctl::Combo1);
+    focus(Control::Agent);
 }
 
 void TicketDesk::ticketNumberCheck() {
     if (!loadedKey_) {
-        if (const auto dup = DeskRows::withTicketNumber(db_, Parse::leadingNumber(f_.Text1))) {
-            if (hooks_.aviso)
-                hooks_.aviso({numberText(dup->numerodoticket), dup->DataDoticket, dup->agente,
-                              numberText(dup->preco)});
-            inicia_Click();
+        if (const auto dup = DeskRows::withTicketNumber(db_, Parse::leadingNumber(f_.ticketNumber))) {
+            if (hooks_.duplicateNotice)
+                hooks_.duplicateNotice({numberText(dup->numerodoticket), dup->DataDoticket, dup->agente,
+                                        numberText(dup->preco)});
+            openTicket();
             return;
         }
     }
-    if (f_.Text1.isEmpty()) {
+    if (f_.ticketNumber.isEmpty()) {
         msgBox(QStringLiteral(" Ticket não pode ser vazio ! "), MsgButtons::OK, MsgIcon::None, QString());
-        focus(Ctl::Text1);
+        focus(Control::TicketNumber);
         return;
     }
-    focus(Ctl::Combo1);
+    focus(Control::Agent);
 }
 
-void TicketDesk::credi_Click() {
-    const bool filled = f_.Text5 != QLatin1String(",00") && !f_.Text2.isEmpty() && !f_.Text7.isEmpty() &&
-                        !f_.Text10.isEmpty() && !f_.Text4.isEmpty() && !f_.Text3.isEmpty() &&
-                        !f_.Text1.isEmpty();
+void TicketDesk::addCredit() {
+    const bool filled = f_.totalToPay != QLatin1String(",00") && !f_.name.isEmpty() &&
+                        !f_.courtesyFares.isEmpty() && !f_.halfFares.isEmpty() && !f_.freeFares.isEmpty() &&
+                        !f_.persons.isEmpty() && !f_.ticketNumber.isEmpty();
     if (!filled) {
         msgBox(QStringLiteral("Para incluir crédito, todos os campos devem ser preenchidos"));
         return;
     }
-    if (const auto typed = hooks_.credit ? hooks_.credit(f_.Text9) : std::nullopt) {
+    if (const auto typed = hooks_.credit ? hooks_.credit(f_.credit) : std::nullopt) {
         const auto amount = Parse::amount(*typed);
-        f_.Text9 = amount ? Format::currency(*amount) : *typed;
-        focus(Ctl::bor);
+        f_.credit = amount ? Format::currency(*amount) : *typed;
+        focus(Control::OnBoard);
     }
     // A ticket with a credit is left by saving or cancelling it.
-    face_.cancelaShown = true;
+    face_.cancelShown = true;
 }
 
 // ---- Keys ----
 
-bool TicketDesk::key(Ctl control, Key k) {
-    auto save = [this] {
-        fecha_Click();
+bool TicketDesk::key(Control control, Key k) {
+    auto saved = [this] {
+        save();
         return true;
     };
-    auto cancel = [this](Ctl after) {
+    auto cancelled = [this](Control after) {
         cancelTo(after);
         return true;
     };
     switch (control) {
-        case Ctl::Text2:
-            if (k == Key::Enter) return focus(Ctl::Text1), true;
-            if (k == Key::F3) return cancel(Ctl::Command4);
+        case Control::Name:
+            if (k == Key::Enter) return focus(Control::TicketNumber), true;
+            if (k == Key::F3) return cancelled(Control::ExitButton);
             return false;
-        case Ctl::Text1:
+        case Control::TicketNumber:
             if (k == Key::Enter) return ticketNumberCheck(), true;
-            if (k == Key::F3) return cancel(Ctl::Command4);
+            if (k == Key::F3) return cancelled(Control::ExitButton);
             return false;
-        case Ctl::Combo1:
-            if (k == Key::Enter && !f_.Combo1.isEmpty()) focus(Ctl::Text17);
+        case Control::Agent:
+            if (k == Key::Enter && !f_.agent.isEmpty()) focus(Control::FullFares);
             return k == Key::Enter;
-        case Ctl::Text17:
-            if (k == Key::Enter) return focus(Ctl::Text10), true;
+        case Control::FullFares:
+            if (k == Key::Enter) return focus(Control::HalfFares), true;
             return k == Key::F5;  // bound to nothing that finishes; swallowed
-        case Ctl::Text10:
-            if (k == Key::Enter) return focus(Ctl::Text4), true;
+        case Control::HalfFares:
+            if (k == Key::Enter) return focus(Control::FreeFares), true;
             return false;
-        case Ctl::Text4:
-            if (k == Key::Enter) return focus(Ctl::Text7), true;
-            if (k == Key::F3) return cancel(Ctl::data);
+        case Control::FreeFares:
+            if (k == Key::Enter) return focus(Control::CourtesyFares), true;
+            if (k == Key::F3) return cancelled(Control::DayPicker);
             return false;
-        case Ctl::Text7:
-            if (k == Key::Enter) return Text5_GotFocus(), true;
+        case Control::CourtesyFares:
+            if (k == Key::Enter) return totalToPayFocused(), true;
             return false;
-        case Ctl::Option3:
+        case Control::TotalOption:
             if (k == Key::T) return selectMode(Mode::Total), true;
             if (k == Key::P) return selectMode(Mode::Parcial), true;
             if (k == Key::D) return selectMode(Mode::Debitar), true;
             [[fallthrough]];
-        case Ctl::Option5:
-        case Ctl::Text5:
-        case Ctl::entrada_paga:
-            if (k == Key::F2) return save();
-            if (k == Key::F3) return cancel(Ctl::Command4);
+        case Control::DebitarOption:
+        case Control::TotalToPay:
+        case Control::PassagePaid:
+            if (k == Key::F2) return saved();
+            if (k == Key::F3) return cancelled(Control::ExitButton);
             return false;
-        case Ctl::bor:
-        case Ctl::pou:
+        case Control::OnBoard:
+        case Control::AtInn:
             switch (k) {
                 case Key::F2:
-                    return save();
+                    return saved();
                 case Key::F3:
-                    cancela_Click();
-                    Text16_.clear();
-                    focus(Ctl::Command4);
+                    cancel();
+                    storedComanda_.clear();
+                    focus(Control::ExitButton);
                     return true;
                 case Key::F5:
                     selectMode(Mode::Total);
-                    f_.pou = kZero;
+                    f_.atInn = kZero;
                     return true;
                 case Key::F6:
                     selectMode(Mode::Parcial);
-                    f_.pou = kZero;
+                    f_.atInn = kZero;
                     return true;
                 case Key::F7:
                     selectMode(Mode::Debitar);
-                    f_.bor = kZero;
+                    f_.onBoard = kZero;
                     return true;
                 case Key::Enter:
                     return true;  // dropped
                 default:
                     return false;
             }
-        case Ctl::Command4:
-            if (k == Key::F1) return inicia_Click(), true;
+        case Control::ExitButton:
+            if (k == Key::F1) return openTicket(), true;
             return k == Key::F3;  // only shown while idle: nothing to cancel
-        case Ctl::data:
-        case Ctl::DBGrid1:
+        case Control::DayPicker:
+        case Control::DayList:
             if (k != Key::F1) return false;
-            inicia_Click();
-            focus(Ctl::Text1);
+            openTicket();
+            focus(Control::TicketNumber);
             return true;
         default:
             return false;

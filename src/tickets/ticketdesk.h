@@ -19,33 +19,34 @@ class Database;
 
 class TicketDesk {
   public:
-    // The controls that handlers move the focus to or that keys arrive in.
-    enum class Ctl {
+    // The places of the desk that handlers move the focus to or that keys arrive in: the ticket's
+    // boxes, the payment options, the buttons, the day picker and the day list.
+    enum class Control {
         None,
-        coman,
-        Text1,   // ticket number
-        Text2,   // name
-        Combo1,  // agent
-        Text17,  // full fare
-        Text10,  // half fare
-        Text4,   // free
-        Text7,   // courtesy
-        Text5,   // total to pay
-        bor,     // to collect on board
-        pou,     // paid at the inn
-        entrada_paga,
-        Option3,  // Total
-        option4,  // Parcial
-        Option5,  // Debitar
-        inicia,
-        fecha,
-        apaga,
-        Command1,  // edit
-        cancela,
-        Command4,  // "Sair"
-        credi,
-        data,     // the day picker
-        DBGrid1,  // the day list
+        Comanda,        // coman
+        TicketNumber,   // Text1
+        Name,           // Text2
+        Agent,          // Combo1
+        FullFares,      // Text17
+        HalfFares,      // Text10
+        FreeFares,      // Text4
+        CourtesyFares,  // Text7
+        TotalToPay,     // Text5
+        OnBoard,        // bor: to collect on board
+        AtInn,          // pou: paid at the inn
+        PassagePaid,    // entrada_paga
+        TotalOption,    // Option3
+        ParcialOption,  // option4
+        DebitarOption,  // Option5
+        OpenButton,     // inicia
+        SaveButton,     // fecha
+        DeleteButton,   // apaga
+        EditButton,     // Command1
+        CancelButton,   // cancela
+        ExitButton,     // Command4 "Sair"
+        CreditButton,   // credi
+        DayPicker,      // data
+        DayList,        // DBGrid1
     };
 
     enum class Mode { None, Total, Parcial, Debitar };  // COBRAR, PARCIAL, DEBITAR
@@ -53,13 +54,24 @@ class TicketDesk {
     // The keys the desk binds.
     enum class Key { Enter, F1, F2, F3, F5, F6, F7, T, P, D };
 
-    // The entry frame's boxes.
+    // The entry frame's boxes, as the texts they show.
     struct Fields {
-        QString coman, Text1, Text2, Combo1, Text17, Text10, Text4, Text7, Text3, Text5;
-        QString bor = QStringLiteral("0,00"), pou = QStringLiteral("0,00"), Text9 = QStringLiteral("0,00");
-        QString Text14;  // commission percent of the agent
-        QString Text6;   // payment mode word of a loaded ticket
-        bool entrada_paga = false;
+        QString comanda;                           // coman
+        QString ticketNumber;                      // Text1
+        QString name;                              // Text2
+        QString agent;                             // Combo1
+        QString fullFares;                         // Text17: full-fare passengers
+        QString halfFares;                         // Text10: half-fare passengers
+        QString freeFares;                         // Text4: passengers free of charge
+        QString courtesyFares;                     // Text7: courtesy passengers
+        QString persons;                           // Text3: the four counts added up
+        QString totalToPay;                        // Text5
+        QString onBoard = QStringLiteral("0,00");  // bor: to collect on board
+        QString atInn = QStringLiteral("0,00");    // pou: paid at the partner's inn
+        QString credit = QStringLiteral("0,00");   // Text9
+        QString commission;                        // Text14: commission percent of the agent
+        QString loadedModeWord;                    // Text6: payment mode word of a loaded ticket
+        bool passagePaid = false;                  // entrada_paga
         Mode mode = Mode::None;
     };
 
@@ -69,8 +81,12 @@ class TicketDesk {
         bool frameEnabled = true;    // Frame1
         bool frameOpen = false;      // Frame1 in the open colour
         bool listEnabled = true;     // DBGrid1
-        bool inicia = true, fecha = false, apaga = false, Command1 = false, credi = false;
-        bool cancelaShown = false;  // "Cancela <F10>" shown and "Sair" hidden
+        bool openEnabled = true;     // inicia
+        bool saveEnabled = false;    // fecha
+        bool deleteEnabled = false;  // apaga
+        bool editEnabled = false;    // Command1
+        bool creditEnabled = false;  // credi
+        bool cancelShown = false;    // "Cancela <F10>" shown and "Sair" hidden
     };
 
     // The duplicate-ticket notice: the stored ticket's number, date, agent and price.
@@ -83,13 +99,13 @@ class TicketDesk {
         QString commission;
     };
     struct Hooks {
-        std::function<void(const Notice &)> aviso;  // modal notice
+        std::function<void(const Notice &)> duplicateNotice;  // modal (aviso)
         // The credit dialog, modal: the text confirmed with "Ok", nothing when closed otherwise.
         std::function<std::optional<QString>(const QString &current)> credit;
         // The quick partner register for a name the desk does not know, modal.
-        std::function<std::optional<RegisteredPartner>(const QString &typed)> cliente2;
+        std::function<std::optional<RegisteredPartner>(const QString &typed)> registerPartner;
         // The ticket-deletion password prompt, modal: the authorising user's name, or "nao".
-        std::function<QString()> Senhaticket;
+        std::function<QString()> deletionPassword;
     };
 
     explicit TicketDesk(const Database &db);
@@ -97,53 +113,59 @@ class TicketDesk {
 
     const Fields &fields() const { return f_; }
     const Face &face() const { return face_; }
-    bool calcular() const { return calcular_; }
-    const QString &Text16() const { return Text16_; }  // comanda of the stored ticket on display
+    // A ticket is open in the frame (calcular): the payment options compute its amounts.
+    bool ticketOpen() const { return ticketOpen_; }
+    const QString &storedComanda() const {
+        return storedComanda_;
+    }  // comanda of the stored ticket on display
     std::optional<qint64> loadedKey() const { return loadedKey_; }
     const QStringList &agents() const { return agents_; }  // the agent box's list
     const QDate &day() const { return day_; }
     const QList<DeskTicket> &list() const { return list_; }
     const DeskListQuery &listQuery() const { return query_; }
     const QList<DeskLine> &lines() const { return lines_; }
-    const QString &Label15() const { return Label15_; }
-    bool incompletos() const { return incompletos_; }
+    const QString &personsTotal() const { return personsTotal_; }  // Label15
+    bool incompleteOnly() const { return incompleteOnly_; }        // "Incompletos" ticked
 
     // The control the last handler gave the focus to; None once taken.
-    Ctl takeFocus();
+    Control takeFocus();
 
     // Window events.
-    void Form_Load();
-    void Form_Activate() { Incompletos_Click(incompletos_); }
-    void setDay(const QDate &day);  // data_Change when the date differs
-    void Incompletos_Click(bool ticked);
-    void inicia_Click();  // asks for the comanda and opens it
+    void load();  // Form_Load
+    void activate() { showIncomplete(incompleteOnly_); }
+    void setDay(const QDate &day);     // data_Change when the date differs
+    void showIncomplete(bool ticked);  // "Incompletos" clicked
+    // "Abre Ticket <F1>": asks for the comanda and opens it.
+    void openTicket();
     void open(const QString &answer);
-    void fecha_Click();
+    void save();  // "Salva Ticket<F2>"
     void select(int row);
-    void Command1_Click();
-    void cancela_Click();
+    void edit();    // "Edita Ticket <F4>"
+    void cancel();  // "Cancela <F10>"
     // "Apaga Ticket <F3>": deletes the ticket on display with its comanda's rows.
-    void apaga_Click();
-    void credi_Click();
+    void deleteTicket();
+    void addCredit();  // "Credito"
     // Another window stored a ticket: the list's query again, and the persons total shown.
     void ticketStoredElsewhere(const QString &personsTotal);
     // Another window asked for the list's query again.
     void reloadList() { refreshList(); }
 
     // The operator's edits, as typed (the window filters the characters first).
-    void type(Ctl box, const QString &text);
-    void setEntradaPaga(bool ticked) { f_.entrada_paga = ticked; }
+    void type(Control box, const QString &text);
+    void setPassagePaid(bool ticked) { f_.passagePaid = ticked; }
     void selectMode(Mode mode);  // click or key on an option
-    void Text5_GotFocus();
-    void Combo1_LostFocus();
+    // The total box got the focus: the fare of the four counts once all are filled.
+    void totalToPayFocused();
+    // Leaving the agent box: the agent's commission, or the quick partner register.
+    void agentLeft();
     // Leaving a box: an empty name becomes "Anônimo", an empty count "0".
-    void leave(Ctl box);
+    void leave(Control box);
     // A key in a control; true when the desk handled it (the key goes no further).
-    bool key(Ctl control, Key key);
+    bool key(Control control, Key key);
     // The characters a box accepts (Backspace and line feed aside).
-    static bool accepts(Ctl box, QChar c);
+    static bool accepts(Control box, QChar c);
     // Upper case for the boxes that want it.
-    static QChar typed(Ctl box, QChar c);
+    static QChar typed(Control box, QChar c);
 
     // Fare rules, exposed for their own tests.
     static QString fare(const Fields &f, Money price, QString *total);
@@ -158,18 +180,18 @@ class TicketDesk {
     void loadLines(const QString &comanda);
     void show(const DeskTicket &t);  // the open step's load of a found ticket
     void idleFields();
-    void focus(Ctl c) { focus_ = c; }
+    void focus(Control c) { focus_ = c; }
     void runModeRules(Mode mode);
     void ticketNumberCheck();
-    void cancelTo(Ctl focusAfter);
-    QString *textOf(Ctl box);  // the text of a typed box; null for other controls
+    void cancelTo(Control focusAfter);
+    QString *textOf(Control box);  // the text of a typed box; null for other controls
 
     const Database &db_;
     Hooks hooks_;
     Fields f_;
     Face face_;
-    bool calcular_ = false;
-    QString Text16_;
+    bool ticketOpen_ = false;
+    QString storedComanda_;
     std::optional<qint64> loadedKey_;
     QStringList agents_;
     QDate day_;
@@ -177,7 +199,7 @@ class TicketDesk {
     QList<DeskTicket> list_;
     QList<DeskLine> lines_;
     QString linesComanda_;
-    QString Label15_;
-    bool incompletos_ = false;
-    Ctl focus_ = Ctl::None;
+    QString personsTotal_;
+    bool incompleteOnly_ = false;
+    Control focus_ = Control::None;
 };

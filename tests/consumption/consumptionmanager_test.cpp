@@ -315,21 +315,21 @@ TEST_F(ConsumptionTest, ApagarRemovesTheOpenComandaWithItsLinesBehindThePassword
     ConsumptionManager m;
     m.load(today());
     m.activate(db());
-    EXPECT_FALSE(m.apagaEnabled());
+    EXPECT_FALSE(m.deleteEnabled());
     openComanda(m, "12");
-    EXPECT_TRUE(m.apagaEnabled());
+    EXPECT_TRUE(m.deleteEnabled());
     QString password = "nao";
     const auto prompt = [&] { return password; };
 
     EXPECT_FALSE(m.apagar(db(), prompt));  // refused: nothing asked, nothing changes
-    EXPECT_TRUE(m.apagaEnabled());
+    EXPECT_TRUE(m.deleteEnabled());
     password = "GERENTE";
     {
         ScriptedDialogs dialogs;
         dialogs.expect(question, MsgResult::Cancel);
         EXPECT_FALSE(m.apagar(db(), prompt));
     }
-    EXPECT_FALSE(m.apagaEnabled());  // Cancel disables it, the comanda stays open
+    EXPECT_FALSE(m.deleteEnabled());  // Cancel disables it, the comanda stays open
     EXPECT_EQ(m.mode(), Mode::Comanda);
     EXPECT_EQ(m.lines().size(), 2);
 
@@ -359,7 +359,7 @@ TEST_F(ConsumptionTest, ApagarRefusesAComandaSettledSinceItWasOpened) {
     dialogs.expect("Comanda fechada. Impossível excluir o ticket.", MsgResult::OK);
     EXPECT_FALSE(m.apagar(db(), [] { return QString("GERENTE"); }));
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_FALSE(m.apagaEnabled());
+    EXPECT_FALSE(m.deleteEnabled());
 }
 
 // A number sold again: the manager and the order screen's summary show the open ticket's lines,

@@ -170,7 +170,7 @@ class ReasonDialogTest : public ConsumptionTest {
 
 TEST_F(ReasonDialogTest, EachShowingStartsAfresh) {
     EXPECT_EQ(d.comandas(), QStringList({"12", "15", "40"}));
-    EXPECT_TRUE(d.almoco());
+    EXPECT_TRUE(d.lunch());
     EXPECT_FALSE(d.option());
     d.select(Kind::Loss);
     d.setMotivo("x");
@@ -180,7 +180,7 @@ TEST_F(ReasonDialogTest, EachShowingStartsAfresh) {
     EXPECT_EQ(d.motivo(), "");
     EXPECT_EQ(d.target(), "");
     EXPECT_TRUE(d.targetEnabled());
-    EXPECT_FALSE(d.almoco());
+    EXPECT_FALSE(d.lunch());
 }
 
 TEST_F(ReasonDialogTest, ConfirmChecks) {

@@ -34,7 +34,7 @@ class DeskDbTest : public LiveDbTest {
         ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 45.0}}));
         addPartner("AVULSO", 10);
         addPartner("MARINA TUR", QVariant());
-        hooks.aviso = [this](const TicketDesk::Notice &n) { notices.append(n); };
+        hooks.duplicateNotice = [this](const TicketDesk::Notice &n) { notices.append(n); };
     }
     void TearDown() override {
         saleDates().venda1 = QDate();
@@ -70,24 +70,24 @@ class DeskDbTest : public LiveDbTest {
 
     // A desk loaded and activated, as the console opens it.
     TicketDesk &openDesk() {
-        desk.Form_Load();
-        desk.Form_Activate();
+        desk.load();
+        desk.activate();
         desk.setHooks(hooks);
         return desk;
     }
     // Types the boxes of a new ticket as the operator does, Enter after Enter.
     void typeTicket(const QString &nome, const QString &ticket, const QString &agent, const QString &full,
                     const QString &half, const QString &free, const QString &courtesy) {
-        using C = TicketDesk::Ctl;
-        desk.type(C::Text2, nome);
-        desk.type(C::Text1, ticket);
-        desk.type(C::Combo1, agent);
-        desk.Combo1_LostFocus();
-        desk.type(C::Text17, full);
-        desk.type(C::Text10, half);
-        desk.type(C::Text4, free);
-        desk.type(C::Text7, courtesy);
-        desk.key(C::Text7, TicketDesk::Key::Enter);  // the fare, then "Total"
+        using C = TicketDesk::Control;
+        desk.type(C::Name, nome);
+        desk.type(C::TicketNumber, ticket);
+        desk.type(C::Agent, agent);
+        desk.agentLeft();
+        desk.type(C::FullFares, full);
+        desk.type(C::HalfFares, half);
+        desk.type(C::FreeFares, free);
+        desk.type(C::CourtesyFares, courtesy);
+        desk.key(C::CourtesyFares, TicketDesk::Key::Enter);  // the fare, then "Total"
     }
 
     FixedClock clock{QDateTime(today(), QTime(14, 5, 30))};

@@ -13,13 +13,13 @@ class DeskDeletionTest : public DeskDbTest {
         addTicket({.comanda = 7, .ticket = 71});
         addTicket({.comanda = 8, .ticket = 81});
         ASSERT_TRUE(db().exec("INSERT INTO consumo (ticketconsumo, produto) VALUES ('8', 'SUCO')"));
-        hooks.Senhaticket = [this] { return password; };
+        hooks.deletionPassword = [this] { return password; };
         openDesk();
         ASSERT_EQ(desk.list().size(), 2);
         desk.select(0);
-        desk.Command1_Click();
-        ASSERT_EQ(desk.Text16(), "7");
-        ASSERT_TRUE(desk.face().apaga);
+        desk.edit();
+        ASSERT_EQ(desk.storedComanda(), "7");
+        ASSERT_TRUE(desk.face().deleteEnabled);
     }
     QString password = "GERENTE";
 };
@@ -29,35 +29,35 @@ TEST_F(DeskDeletionTest, AnAcceptedDeletionRemovesTheTicketAndLeavesTheDeskIdle)
     editingComanda7();
     ScriptedDialogs dialogs;
     dialogs.expect(kQuestion, MsgResult::OK);
-    desk.apaga_Click();
+    desk.deleteTicket();
     EXPECT_EQ(count("passagens"), 1);
     ASSERT_EQ(desk.list().size(), 1);  // the list keeps its other rows
     EXPECT_EQ(desk.list()[0].comandaNumber(), 8);
-    EXPECT_EQ(desk.Text16(), "");
-    EXPECT_FALSE(desk.face().apaga);
+    EXPECT_EQ(desk.storedComanda(), "");
+    EXPECT_FALSE(desk.face().deleteEnabled);
     EXPECT_FALSE(desk.face().fieldsEnabled);
     EXPECT_FALSE(desk.face().frameEnabled);
-    EXPECT_FALSE(desk.calcular());
-    EXPECT_EQ(desk.fields().Text1, "");
+    EXPECT_FALSE(desk.ticketOpen());
+    EXPECT_EQ(desk.fields().ticketNumber, "");
     EXPECT_EQ(console().dayLog(), QStringList("14:05 Apaga Ticket T-71 C-7 GERENTE"));
 }
 
 TEST_F(DeskDeletionTest, CancelResetsTheDeskARefusedPasswordChangesNothing) {
     editingComanda7();
     password = "nao";
-    desk.apaga_Click();  // no box at all
-    EXPECT_EQ(desk.Text16(), "7");
-    EXPECT_TRUE(desk.face().apaga);
+    desk.deleteTicket();  // no box at all
+    EXPECT_EQ(desk.storedComanda(), "7");
+    EXPECT_TRUE(desk.face().deleteEnabled);
 
     password = "GERENTE";
     {
         ScriptedDialogs dialogs;
         dialogs.expect(kQuestion, MsgResult::Cancel);
-        desk.apaga_Click();
+        desk.deleteTicket();
     }
     EXPECT_EQ(count("passagens"), 2);
-    EXPECT_EQ(desk.Text16(), "");
-    EXPECT_FALSE(desk.face().apaga);
+    EXPECT_EQ(desk.storedComanda(), "");
+    EXPECT_FALSE(desk.face().deleteEnabled);
     EXPECT_EQ(desk.list().size(), 2);
 }
 
@@ -67,8 +67,8 @@ TEST_F(DeskDeletionTest, ALineThatArrivedAfterTheEditStepRefusesTheDeletion) {
     ScriptedDialogs dialogs;
     dialogs.expect(kQuestion, MsgResult::OK);
     dialogs.expect("Existe consumo nesta comanda. Impossível excluir o ticket.", MsgResult::OK);
-    desk.apaga_Click();
+    desk.deleteTicket();
     EXPECT_EQ(count("passagens"), 2);
-    EXPECT_EQ(desk.Text16(), "7");  // the ticket stays on display
-    EXPECT_TRUE(desk.face().apaga);
+    EXPECT_EQ(desk.storedComanda(), "7");  // the ticket stays on display
+    EXPECT_TRUE(desk.face().deleteEnabled);
 }

@@ -5,7 +5,7 @@
 #include "state/serverstate.h"
 #include "tickets/desk_fixture.h"
 
-using C = TicketDesk::Ctl;
+using C = TicketDesk::Control;
 using K = TicketDesk::Key;
 using M = TicketDesk::Mode;
 
@@ -15,10 +15,10 @@ class TicketDeskTest : public DeskDbTest {};
 TicketDesk::Fields fields(const QString &full, const QString &half, const QString &free,
                           const QString &courtesy) {
     TicketDesk::Fields f;
-    f.Text17 = full;
-    f.Text10 = half;
-    f.Text4 = free;
-    f.Text7 = courtesy;
+    f.fullFares = full;
+    f.halfFares = half;
+    f.freeFares = free;
+    f.courtesyFares = courtesy;
     return f;
 }
 }  // namespace
@@ -40,14 +40,14 @@ TEST_F(TicketDeskTest, TheOpenStepReadsTheComandaAnswer) {
         desk.open(c.answer);
         dialogs.verifyDone();
         if (c.coman) {
-            EXPECT_EQ(desk.fields().coman, c.coman) << c.answer;
-            EXPECT_TRUE(desk.calcular()) << c.answer;
+            EXPECT_EQ(desk.fields().comanda, c.coman) << c.answer;
+            EXPECT_TRUE(desk.ticketOpen()) << c.answer;
             EXPECT_TRUE(desk.face().frameOpen) << c.answer;
-            EXPECT_EQ(desk.takeFocus(), C::Text2) << c.answer;
+            EXPECT_EQ(desk.takeFocus(), C::Name) << c.answer;
         } else {
-            EXPECT_EQ(desk.fields().coman, "") << c.answer;
-            EXPECT_FALSE(desk.calcular()) << c.answer;
-            EXPECT_TRUE(desk.face().inicia) << c.answer;
+            EXPECT_EQ(desk.fields().comanda, "") << c.answer;
+            EXPECT_FALSE(desk.ticketOpen()) << c.answer;
+            EXPECT_TRUE(desk.face().openEnabled) << c.answer;
         }
     }
 }
@@ -56,17 +56,17 @@ TEST_F(TicketDeskTest, ANewTicketIsOneRowAndTwoLogLines) {
     openDesk();
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "12");
-    desk.inicia_Click();
+    desk.openTicket();
     typeTicket("JOAO", "345", "AVULSO", "2", "1", "1", "0");
-    EXPECT_EQ(desk.fields().Text3, "4");
-    EXPECT_EQ(desk.fields().Text5, "112,50");
-    EXPECT_EQ(desk.takeFocus(), C::Option3);
-    EXPECT_EQ(desk.fields().Text14, "10");
-    desk.key(C::Option3, K::P);  // Parcial: the fare less 10 %
-    EXPECT_EQ(desk.fields().bor, "101,25");
-    desk.type(C::pou, "12,50");
-    desk.setEntradaPaga(true);
-    desk.key(C::pou, K::F2);
+    EXPECT_EQ(desk.fields().persons, "4");
+    EXPECT_EQ(desk.fields().totalToPay, "112,50");
+    EXPECT_EQ(desk.takeFocus(), C::TotalOption);
+    EXPECT_EQ(desk.fields().commission, "10");
+    desk.key(C::TotalOption, K::P);  // Parcial: the fare less 10 %
+    EXPECT_EQ(desk.fields().onBoard, "101,25");
+    desk.type(C::AtInn, "12,50");
+    desk.setPassagePaid(true);
+    desk.key(C::AtInn, K::F2);
 
     ASSERT_EQ(count("passagens"), 1);
     const qint64 key = lastKey();
@@ -76,26 +76,26 @@ TEST_F(TicketDeskTest, ANewTicketIsOneRowAndTwoLogLines) {
     EXPECT_EQ(console().dayLog(),
               QStringList({"14:05 Ab12 345 JOAO AVULSO-2-1-1-0  101.25  12.5", "14:05 cred12 0,00"}));
     // Idle again, the agent kept, the day list by comanda.
-    EXPECT_FALSE(desk.calcular());
+    EXPECT_FALSE(desk.ticketOpen());
     EXPECT_FALSE(desk.face().frameEnabled);
     EXPECT_FALSE(desk.face().fieldsEnabled);
-    EXPECT_EQ(desk.fields().Combo1, "AVULSO");
-    EXPECT_EQ(desk.fields().coman, "");
+    EXPECT_EQ(desk.fields().agent, "AVULSO");
+    EXPECT_EQ(desk.fields().comanda, "");
     EXPECT_EQ(desk.fields().mode, M::None);
-    EXPECT_EQ(desk.Text16(), "");
+    EXPECT_EQ(desk.storedComanda(), "");
     EXPECT_EQ(desk.listQuery().kind, DeskListQuery::Kind::DayByComanda);
     ASSERT_EQ(desk.list().size(), 1);
-    EXPECT_EQ(desk.takeFocus(), C::Command4);
+    EXPECT_EQ(desk.takeFocus(), C::ExitButton);
 }
 
 TEST_F(TicketDeskTest, TheLogLinesOfTheExample) {
     TicketDesk::Fields f = fields("2", "0", "1", "0");
-    f.coman = "12";
-    f.Text1 = "345";
-    f.Text2 = "JOAO";
-    f.Combo1 = "AVULSO";
-    f.bor = "50,00";
-    f.pou = "0,00";
+    f.comanda = "12";
+    f.ticketNumber = "345";
+    f.name = "JOAO";
+    f.agent = "AVULSO";
+    f.onBoard = "50,00";
+    f.atInn = "0,00";
     EXPECT_EQ(TicketDesk::abLine(QTime(14, 5, 59), f), "14:05 Ab12 345 JOAO AVULSO-2-1-0-0  50  0");
     EXPECT_EQ(TicketDesk::credLine(QTime(14, 5), f), "14:05 cred12 0,00");
 }
@@ -117,24 +117,24 @@ TEST_F(TicketDeskTest, AChangedTicketIsWrittenToTheRowItWasLoadedFrom) {
     ASSERT_EQ(desk.list().size(), 2);  // every ticket, by comanda
     desk.select(1);
     EXPECT_EQ(desk.loadedKey(), open);
-    EXPECT_EQ(desk.Text16(), "7");
-    EXPECT_EQ(desk.fields().Text5, "95,50");
-    EXPECT_EQ(desk.fields().bor, "80,00");
-    EXPECT_EQ(desk.fields().pou, "15,50");
-    EXPECT_EQ(desk.fields().Text9, "25");
-    EXPECT_EQ(desk.fields().Text3, "3");
+    EXPECT_EQ(desk.storedComanda(), "7");
+    EXPECT_EQ(desk.fields().totalToPay, "95,50");
+    EXPECT_EQ(desk.fields().onBoard, "80,00");
+    EXPECT_EQ(desk.fields().atInn, "15,50");
+    EXPECT_EQ(desk.fields().credit, "25");
+    EXPECT_EQ(desk.fields().persons, "3");
     EXPECT_EQ(desk.fields().mode, M::Debitar);
-    EXPECT_TRUE(desk.fields().entrada_paga);
+    EXPECT_TRUE(desk.fields().passagePaid);
     EXPECT_FALSE(desk.face().listEnabled);
-    EXPECT_FALSE(desk.face().fecha);
-    EXPECT_TRUE(desk.face().Command1);
-    EXPECT_TRUE(desk.face().apaga);  // no consumption yet
+    EXPECT_FALSE(desk.face().saveEnabled);
+    EXPECT_TRUE(desk.face().editEnabled);
+    EXPECT_TRUE(desk.face().deleteEnabled);  // no consumption yet
     EXPECT_EQ(desk.day(), today());
 
-    desk.Command1_Click();
-    EXPECT_TRUE(desk.face().fecha);
-    desk.type(C::Text2, "ANA MARIA");
-    desk.key(C::pou, K::F2);  // no notice: the ticket's own number is no duplicate
+    desk.edit();
+    EXPECT_TRUE(desk.face().saveEnabled);
+    desk.type(C::Name, "ANA MARIA");
+    desk.key(C::AtInn, K::F2);  // no notice: the ticket's own number is no duplicate
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(count("passagens"), 2);
     EXPECT_EQ(row(closed), closedBefore);
@@ -146,24 +146,24 @@ TEST_F(TicketDeskTest, AChangedTicketIsWrittenToTheRowItWasLoadedFrom) {
 TEST_F(TicketDeskTest, AnOpenComandaOfAnyDayIsLoadedNeverDoubled) {
     const qint64 key = addTicket({.comanda = 30, .ticket = 77, .date = "01/03/2024"});
     openDesk();
-    desk.Incompletos_Click(true);  // the list shows none of them
+    desk.showIncomplete(true);  // the list shows none of them
     ScriptedDialogs dialogs;
     desk.open("30");
     EXPECT_EQ(desk.loadedKey(), key);
     EXPECT_EQ(desk.day(), QDate(2024, 3, 1));
-    EXPECT_EQ(desk.fields().Text1, "77");
+    EXPECT_EQ(desk.fields().ticketNumber, "77");
     EXPECT_EQ(desk.fields().mode, M::Total);
 
     // A terminal opens comanda 31 while the desk sells it as new.
-    desk.cancela_Click();
+    desk.cancel();
     desk.open("31");
     EXPECT_FALSE(desk.loadedKey());
     typeTicket("BIA", "78", "0", "1", "0", "0", "0");
     addTicket({.comanda = 31, .ticket = 90});
     dialogs.expect("A comanda 31 já tem um ticket aberto.", MsgResult::OK);
-    desk.fecha_Click();
+    desk.save();
     EXPECT_EQ(db().scalar("SELECT count(*) FROM passagens WHERE comanda = 31").toInt(), 1);
-    EXPECT_TRUE(desk.calcular());  // still open, to be cancelled
+    EXPECT_TRUE(desk.ticketOpen());  // still open, to be cancelled
 }
 
 TEST_F(TicketDeskTest, ADuplicateTicketNumberOfAnotherDayShowsTheNotice) {
@@ -172,22 +172,22 @@ TEST_F(TicketDeskTest, ADuplicateTicketNumberOfAnotherDayShowsTheNotice) {
     desk.open("12");
     typeTicket("JOAO", "345", "AVULSO", "1", "0", "0", "0");
     desk.selectMode(M::Total);
-    desk.fecha_Click();
+    desk.save();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].ticket, "345");
     EXPECT_EQ(notices[0].date, "02/03/2024");
     EXPECT_EQ(notices[0].agent, "AVULSO");
     EXPECT_EQ(notices[0].value, "45");
     EXPECT_EQ(count("passagens"), 1);
-    EXPECT_EQ(desk.fields().Text1, "");
-    EXPECT_EQ(desk.takeFocus(), C::Text1);
-    EXPECT_TRUE(desk.calcular());
+    EXPECT_EQ(desk.fields().ticketNumber, "");
+    EXPECT_EQ(desk.takeFocus(), C::TicketNumber);
+    EXPECT_TRUE(desk.ticketOpen());
 
     // Enter in the ticket box: the notice, then a new comanda is asked for.
-    desk.type(C::Text1, "345");
+    desk.type(C::TicketNumber, "345");
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "");
-    desk.key(C::Text1, K::Enter);
+    desk.key(C::TicketNumber, K::Enter);
     EXPECT_EQ(notices.size(), 2);
 }
 
@@ -196,14 +196,14 @@ TEST_F(TicketDeskTest, TheSaveChecks) {
     desk.open("5");
     ScriptedDialogs dialogs;
     dialogs.expect("Total de passageiros esta menor que 1.", MsgResult::OK);
-    desk.fecha_Click();
-    EXPECT_EQ(desk.takeFocus(), C::Text17);
+    desk.save();
+    EXPECT_EQ(desk.takeFocus(), C::FullFares);
     typeTicket("A", "", "0", "1", "0", "0", "0");
     dialogs.expect("Numero deo ticket em branco.", MsgResult::OK);
-    desk.fecha_Click();
-    EXPECT_EQ(desk.takeFocus(), C::Text1);
+    desk.save();
+    EXPECT_EQ(desk.takeFocus(), C::TicketNumber);
     dialogs.expect(" Ticket não pode ser vazio ! ", MsgResult::OK);
-    desk.key(C::Text1, K::Enter);
+    desk.key(C::TicketNumber, K::Enter);
     dialogs.verifyDone();
     EXPECT_EQ(dialogs.messages()[0].title, "");
     EXPECT_EQ(count("passagens"), 0);
@@ -225,10 +225,10 @@ TEST_F(TicketDeskTest, FareAndPaymentModes) {
         const char *pou;
         C focus;
     } cases[] = {
-        {M::Total, "10", "112,50", "0,00", C::bor},    {M::Parcial, "10", "101,25", "0,00", C::bor},
-        {M::Debitar, "10", "0,00", "101,25", C::pou},  {M::Total, "", "112,50", "0,00", C::bor},
-        {M::Parcial, "", "112,50", "0,00", C::bor},    {M::Debitar, "", "0,00", "112,50", C::pou},
-        {M::Parcial, "12,5", "98,44", "0,00", C::bor},
+        {M::Total, "10", "112,50", "0,00", C::OnBoard},    {M::Parcial, "10", "101,25", "0,00", C::OnBoard},
+        {M::Debitar, "10", "0,00", "101,25", C::AtInn},    {M::Total, "", "112,50", "0,00", C::OnBoard},
+        {M::Parcial, "", "112,50", "0,00", C::OnBoard},    {M::Debitar, "", "0,00", "112,50", C::AtInn},
+        {M::Parcial, "12,5", "98,44", "0,00", C::OnBoard},
     };
     for (const auto &c : cases) {
         openDesk();
@@ -237,11 +237,11 @@ TEST_F(TicketDeskTest, FareAndPaymentModes) {
         if (QByteArray(c.commission) == "12,5") {
             ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = 12.5"));
         }
-        desk.Combo1_LostFocus();
+        desk.agentLeft();
         desk.takeFocus();
         desk.selectMode(c.mode);
-        EXPECT_EQ(desk.fields().bor, c.bor) << int(c.mode) << c.commission;
-        EXPECT_EQ(desk.fields().pou, c.pou) << int(c.mode) << c.commission;
+        EXPECT_EQ(desk.fields().onBoard, c.bor) << int(c.mode) << c.commission;
+        EXPECT_EQ(desk.fields().atInn, c.pou) << int(c.mode) << c.commission;
         EXPECT_EQ(desk.takeFocus(), c.focus);
         ASSERT_TRUE(db().exec("UPDATE clientes SET comissao = CASE Nome WHEN 'AVULSO' THEN 10 END"));
     }
@@ -249,35 +249,35 @@ TEST_F(TicketDeskTest, FareAndPaymentModes) {
     desk.open("8");
     typeTicket("A", "1", "MARINA TUR", "2", "1", "0", "0");
     desk.selectMode(M::Parcial);
-    EXPECT_EQ(desk.fields().Text14, "") << "an empty commission stays empty under Parcial";
+    EXPECT_EQ(desk.fields().commission, "") << "an empty commission stays empty under Parcial";
     desk.selectMode(M::Debitar);
-    EXPECT_EQ(desk.fields().Text14, "0");
+    EXPECT_EQ(desk.fields().commission, "0");
 
     // The option keys of the amount boxes.
-    desk.key(C::bor, K::F5);
+    desk.key(C::OnBoard, K::F5);
     EXPECT_EQ(desk.fields().mode, M::Total);
-    EXPECT_EQ(desk.fields().bor, "112,50");
-    desk.key(C::bor, K::F7);
-    EXPECT_EQ(desk.fields().bor, "0,00");
-    EXPECT_EQ(desk.fields().pou, "112,50");
+    EXPECT_EQ(desk.fields().onBoard, "112,50");
+    desk.key(C::OnBoard, K::F7);
+    EXPECT_EQ(desk.fields().onBoard, "0,00");
+    EXPECT_EQ(desk.fields().atInn, "112,50");
 }
 
 TEST_F(TicketDeskTest, ACountLeftOutComputesNoFare) {
     openDesk();
     desk.open("8");
-    desk.type(C::Text17, "2");
-    desk.Text5_GotFocus();
-    EXPECT_EQ(desk.fields().Text5, "0,00");
-    EXPECT_EQ(desk.takeFocus(), C::Option3);
-    desk.leave(C::Text10);
-    desk.leave(C::Text2);
-    EXPECT_EQ(desk.fields().Text10, "0");
-    EXPECT_EQ(desk.fields().Text2, "Anônimo");
+    desk.type(C::FullFares, "2");
+    desk.totalToPayFocused();
+    EXPECT_EQ(desk.fields().totalToPay, "0,00");
+    EXPECT_EQ(desk.takeFocus(), C::TotalOption);
+    desk.leave(C::HalfFares);
+    desk.leave(C::Name);
+    EXPECT_EQ(desk.fields().halfFares, "0");
+    EXPECT_EQ(desk.fields().name, "Anônimo");
 }
 
 TEST_F(TicketDeskTest, AnUnknownAgentGoesToTheQuickRegister) {
     QStringList asked;
-    hooks.cliente2 = [&](const QString &typed) -> std::optional<TicketDesk::RegisteredPartner> {
+    hooks.registerPartner = [&](const QString &typed) -> std::optional<TicketDesk::RegisteredPartner> {
         asked.append(typed);
         if (typed == "NOVA") return TicketDesk::RegisteredPartner{"NOVA", "15"};
         return std::nullopt;
@@ -287,18 +287,18 @@ TEST_F(TicketDeskTest, AnUnknownAgentGoesToTheQuickRegister) {
     ScriptedDialogs dialogs;
     const QString message = "  Cliente nao encontrado. Cadastre primeiro o parceiro ! ";
     dialogs.expect(message, MsgResult::OK).expect(message, MsgResult::OK);
-    desk.type(C::Combo1, "NOVA");
-    desk.Combo1_LostFocus();
-    EXPECT_EQ(desk.fields().Combo1, "NOVA");
-    EXPECT_EQ(desk.fields().Text14, "15");
+    desk.type(C::Agent, "NOVA");
+    desk.agentLeft();
+    EXPECT_EQ(desk.fields().agent, "NOVA");
+    EXPECT_EQ(desk.fields().commission, "15");
     EXPECT_TRUE(desk.agents().contains("NOVA"));
-    EXPECT_EQ(desk.takeFocus(), C::Combo1);
-    desk.type(C::Combo1, "avulso");  // names match exactly
-    desk.Combo1_LostFocus();
-    EXPECT_EQ(desk.fields().Combo1, "");
+    EXPECT_EQ(desk.takeFocus(), C::Agent);
+    desk.type(C::Agent, "avulso");  // names match exactly
+    desk.agentLeft();
+    EXPECT_EQ(desk.fields().agent, "");
     EXPECT_EQ(asked, QStringList({"NOVA", "avulso"}));
-    desk.type(C::Combo1, "0");
-    desk.Combo1_LostFocus();  // no lookup, no message
+    desk.type(C::Agent, "0");
+    desk.agentLeft();  // no lookup, no message
 }
 
 TEST_F(TicketDeskTest, LoadingNeverRecomputesAndPaidAtTheEntranceOnlyWhenStored) {
@@ -311,15 +311,15 @@ TEST_F(TicketDeskTest, LoadingNeverRecomputesAndPaidAtTheEntranceOnlyWhenStored)
                                   .passagens = ""});
     openDesk();
     desk.open("9");  // open, then cancel: the cancel ends the ticket-open flag
-    desk.cancela_Click();
-    EXPECT_FALSE(desk.calcular());
+    desk.cancel();
+    EXPECT_FALSE(desk.ticketOpen());
     desk.select(0);
-    EXPECT_EQ(desk.fields().bor, "100,00");
-    EXPECT_EQ(desk.fields().pou, "0,00");
+    EXPECT_EQ(desk.fields().onBoard, "100,00");
+    EXPECT_EQ(desk.fields().atInn, "0,00");
     EXPECT_EQ(desk.fields().mode, M::Parcial);
-    EXPECT_FALSE(desk.fields().entrada_paga);
-    desk.Command1_Click();
-    desk.key(C::entrada_paga, K::F2);
+    EXPECT_FALSE(desk.fields().passagePaid);
+    desk.edit();
+    desk.key(C::PassagePaid, K::F2);
     EXPECT_EQ(row(key)[4], "100");
     EXPECT_EQ(row(key)[16], "naopago");
 }
@@ -329,10 +329,10 @@ TEST_F(TicketDeskTest, DayListIncompleteAndClosedTickets) {
     addTicket({.comanda = 10, .ticket = 3, .adultos = 2, .criancas = 1, .cortesia = 1});
     addTicket({.comanda = 15, .ticket = 1, .closed = true});
     openDesk();
-    EXPECT_EQ(desk.Label15(), "7");
+    EXPECT_EQ(desk.personsTotal(), "7");
     ASSERT_EQ(desk.list().size(), 3);
     EXPECT_EQ(desk.list()[0].comandaNumber(), 10);
-    desk.Incompletos_Click(true);
+    desk.showIncomplete(true);
     ASSERT_EQ(desk.list().size(), 1);
     EXPECT_EQ(desk.list()[0].comandaNumber(), 20);
     desk.setDay(QDate(2024, 3, 1));
@@ -346,12 +346,12 @@ TEST_F(TicketDeskTest, DayListIncompleteAndClosedTickets) {
     EXPECT_FALSE(desk.loadedKey());
 
     // A ticket of another day moves the day; its values stay.
-    desk.Incompletos_Click(true);
+    desk.showIncomplete(true);
     desk.select(0);
     EXPECT_EQ(desk.day(), QDate(2024, 3, 8));
     EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 8));
-    EXPECT_EQ(desk.fields().coman, "20");
-    EXPECT_EQ(desk.fields().Text1, "2");
+    EXPECT_EQ(desk.fields().comanda, "20");
+    EXPECT_EQ(desk.fields().ticketNumber, "2");
 }
 
 TEST_F(TicketDeskTest, AFailedSaveWritesNoLogLine) {
@@ -362,10 +362,10 @@ TEST_F(TicketDeskTest, AFailedSaveWritesNoLogLine) {
     typeTicket("A", "61", "0", "1", "0", "0", "0");
     ScriptedDialogs dialogs;
     dialogs.expect("Erro ao gravar o ticket; nada foi gravado.", MsgResult::OK);
-    desk.fecha_Click();
+    desk.save();
     EXPECT_EQ(count("passagens"), 0);
     EXPECT_TRUE(console().dayLog().isEmpty());
-    EXPECT_TRUE(desk.calcular());
+    EXPECT_TRUE(desk.ticketOpen());
 }
 
 TEST_F(TicketDeskTest, CreditNeedsTheFieldsFilled) {
@@ -377,12 +377,12 @@ TEST_F(TicketDeskTest, CreditNeedsTheFieldsFilled) {
     desk.open("3");
     ScriptedDialogs dialogs;
     dialogs.expect("Para incluir crédito, todos os campos devem ser preenchidos", MsgResult::OK);
-    desk.credi_Click();
+    desk.addCredit();
     typeTicket("A", "31", "0", "1", "0", "0", "0");
-    desk.credi_Click();
-    EXPECT_EQ(desk.fields().Text9, "R$ 25,00");
-    EXPECT_EQ(desk.takeFocus(), C::bor);
-    EXPECT_TRUE(desk.face().cancelaShown);
+    desk.addCredit();
+    EXPECT_EQ(desk.fields().credit, "R$ 25,00");
+    EXPECT_EQ(desk.takeFocus(), C::OnBoard);
+    EXPECT_TRUE(desk.face().cancelShown);
 }
 
 // A settled comanda is reached only by its own row: its number never loads it for a new sale.
@@ -395,17 +395,17 @@ TEST_F(TicketDeskTest, ASettledComandaIsNeverOpenedAgain) {
     desk.open("40");
     dialogs.verifyDone();
     EXPECT_FALSE(desk.loadedKey());
-    EXPECT_FALSE(desk.calcular());
-    EXPECT_TRUE(desk.face().inicia);
+    EXPECT_FALSE(desk.ticketOpen());
+    EXPECT_TRUE(desk.face().openEnabled);
     EXPECT_EQ(row(settled), before);
 
     // Whatever the list shows: the incomplete tickets leave the settled one out.
-    desk.Incompletos_Click(true);
+    desk.showIncomplete(true);
     dialogs.expect("Esta comanda já esta fechada", MsgResult::OK);
     desk.open("40");
     dialogs.verifyDone();
-    EXPECT_FALSE(desk.calcular());
-    EXPECT_TRUE(desk.face().inicia);
+    EXPECT_FALSE(desk.ticketOpen());
+    EXPECT_TRUE(desk.face().openEnabled);
 }
 
 // The save writes the ticket it loaded, or says why it wrote nothing; a new ticket starts without an
@@ -414,23 +414,23 @@ TEST_F(TicketDeskTest, TheSaveWritesItsOwnRowOrNothing) {
     addTicket({.comanda = 9, .ticket = 900, .agente = "MARINA TUR"});
     openDesk();
     desk.select(0);
-    EXPECT_EQ(desk.fields().Combo1, "MARINA TUR");
-    desk.Command1_Click();
+    EXPECT_EQ(desk.fields().agent, "MARINA TUR");
+    desk.edit();
     ASSERT_TRUE(db().exec("DELETE FROM passagens"));
     ScriptedDialogs dialogs;
     dialogs.expect("Este ticket foi apagado; nada foi gravado.", MsgResult::OK);
-    desk.fecha_Click();
+    desk.save();
     dialogs.verifyDone();
     EXPECT_EQ(count("passagens"), 0);
     EXPECT_TRUE(console().dayLog().isEmpty());
 
-    desk.cancela_Click();
+    desk.cancel();
     desk.open("12");
-    EXPECT_EQ(desk.fields().Combo1, "");
-    EXPECT_EQ(desk.fields().Text14, "");
+    EXPECT_EQ(desk.fields().agent, "");
+    EXPECT_EQ(desk.fields().commission, "");
     typeTicket("JOAO", "345", "AVULSO", "1", "0", "0", "0");
     desk.selectMode(M::None);
-    desk.fecha_Click();
+    desk.save();
     ASSERT_EQ(count("passagens"), 1);
     EXPECT_EQ(row(lastKey())[8], "0");
 }
@@ -439,11 +439,11 @@ TEST_F(TicketDeskTest, ASavedTicketIsInTheTerminalsComandaListsAtOnce) {
     openDesk();
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "12");
-    desk.inicia_Click();
+    desk.openTicket();
     typeTicket("JOAO", "345", "AVULSO", "2", "0", "0", "0");
-    desk.key(C::Option3, K::P);
+    desk.key(C::TotalOption, K::P);
     serverLists().reset();
-    desk.key(C::pou, K::F2);
+    desk.key(C::AtInn, K::F2);
     ASSERT_EQ(count("passagens"), 1);
     const auto [text6, text27] = ServerState::comandaLists(db());
     EXPECT_TRUE(text27.contains("12 - JOAO")) << text27.toStdString();

@@ -130,7 +130,7 @@ void alteracao::Form_Activate(const QString &pedido) {
         motivo->clear();
     }
     Text1->setText(model_.pedido());
-    Check1->setChecked(model_.almoco());
+    Check1->setChecked(model_.lunch());
     showModel();
 }
 

@@ -352,7 +352,7 @@ void venda::showComanda() {
     for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, Text26, Option1, Option2})
         w->setEnabled(!open);
     cancela_edicao->setEnabled(open);
-    apaga->setEnabled(model_.apagaEnabled());
+    apaga->setEnabled(model_.deleteEnabled());
     Command4->setEnabled(!open);
     for (QWidget *w : std::initializer_list<QWidget *>{Text25, Combo2, Text7, Text8, Text6, Label1_4,
                                                        Label1_7, Label1_8, Label1_6})

@@ -31,7 +31,7 @@
 #include "tickets/ui/credit.h"
 
 namespace {
-using Ctl = TicketDesk::Ctl;
+using Control = TicketDesk::Control;
 using Mode = TicketDesk::Mode;
 
 const QColor kIdle(192, 192, 255);
@@ -112,21 +112,21 @@ venda1::venda1() : model_(PdvDb::live()) {
     setWindowTitle(QStringLiteral("Venda de Tickets"));
     buildFace();
     TicketDesk::Hooks hooks;
-    hooks.aviso = [this](const TicketDesk::Notice &n) {
+    hooks.duplicateNotice = [this](const TicketDesk::Notice &n) {
         aviso::show(n.ticket, n.date, n.agent, n.value, this);
     };
     hooks.credit = [this](const QString &current) { return credit::ask(current, this); };
-    hooks.cliente2 = [](const QString &typed) -> std::optional<TicketDesk::RegisteredPartner> {
+    hooks.registerPartner = [](const QString &typed) -> std::optional<TicketDesk::RegisteredPartner> {
         if (!openers().cliente2) return std::nullopt;
         const auto partner = openers().cliente2(typed);
         if (!partner) return std::nullopt;
         return TicketDesk::RegisteredPartner{partner->name, partner->commission};
     };
-    hooks.Senhaticket = [] {
+    hooks.deletionPassword = [] {
         return openers().Senhaticket ? openers().Senhaticket() : QStringLiteral("nao");
     };
     model_.setHooks(std::move(hooks));
-    model_.Form_Load();
+    model_.load();
     showModel();
     connectControls();
     // The desk opens on "Sair", where F1 opens a ticket.
@@ -261,15 +261,30 @@ void venda1::buildFace() {
     all->addLayout(upper);
     all->addWidget(DBGrid1, 1);
 
-    const QList<QPair<QWidget *, Ctl>> controls{
-        {coman, Ctl::coman},       {Text1, Ctl::Text1},     {Text2, Ctl::Text2},
-        {Combo1, Ctl::Combo1},     {Text17, Ctl::Text17},   {Text10, Ctl::Text10},
-        {Text4, Ctl::Text4},       {Text7, Ctl::Text7},     {Text5, Ctl::Text5},
-        {bor, Ctl::bor},           {pou, Ctl::pou},         {entrada_paga, Ctl::entrada_paga},
-        {Option3, Ctl::Option3},   {option4, Ctl::option4}, {Option5, Ctl::Option5},
-        {inicia, Ctl::inicia},     {fecha, Ctl::fecha},     {apaga, Ctl::apaga},
-        {Command1, Ctl::Command1}, {cancela, Ctl::cancela}, {Command4, Ctl::Command4},
-        {credi, Ctl::credi},       {data, Ctl::data},       {DBGrid1, Ctl::DBGrid1}};
+    const QList<QPair<QWidget *, Control>> controls{{coman, Control::Comanda},
+                                                    {Text1, Control::TicketNumber},
+                                                    {Text2, Control::Name},
+                                                    {Combo1, Control::Agent},
+                                                    {Text17, Control::FullFares},
+                                                    {Text10, Control::HalfFares},
+                                                    {Text4, Control::FreeFares},
+                                                    {Text7, Control::CourtesyFares},
+                                                    {Text5, Control::TotalToPay},
+                                                    {bor, Control::OnBoard},
+                                                    {pou, Control::AtInn},
+                                                    {entrada_paga, Control::PassagePaid},
+                                                    {Option3, Control::TotalOption},
+                                                    {option4, Control::ParcialOption},
+                                                    {Option5, Control::DebitarOption},
+                                                    {inicia, Control::OpenButton},
+                                                    {fecha, Control::SaveButton},
+                                                    {apaga, Control::DeleteButton},
+                                                    {Command1, Control::EditButton},
+                                                    {cancela, Control::CancelButton},
+                                                    {Command4, Control::ExitButton},
+                                                    {credi, Control::CreditButton},
+                                                    {data, Control::DayPicker},
+                                                    {DBGrid1, Control::DayList}};
     for (const auto &[w, c] : controls) {
         controls_.insert(w, c);
         widgets_.insert(c, w);
@@ -280,23 +295,23 @@ void venda1::buildFace() {
 }
 
 void venda1::connectControls() {
-    const QList<QPair<QLineEdit *, Ctl>> typed{
-        {Text1, Ctl::Text1},   {Text2, Ctl::Text2}, {Text17, Ctl::Text17},
-        {Text10, Ctl::Text10}, {Text4, Ctl::Text4}, {Text7, Ctl::Text7},
-        {Text5, Ctl::Text5},   {bor, Ctl::bor},     {pou, Ctl::pou}};
+    const QList<QPair<QLineEdit *, Control>> typed{
+        {Text1, Control::TicketNumber}, {Text2, Control::Name},      {Text17, Control::FullFares},
+        {Text10, Control::HalfFares},   {Text4, Control::FreeFares}, {Text7, Control::CourtesyFares},
+        {Text5, Control::TotalToPay},   {bor, Control::OnBoard},     {pou, Control::AtInn}};
     for (const auto &[box, ctl] : typed) {
         connect(box, &QLineEdit::textChanged, this, [this, c = ctl](const QString &text) {
             if (!showing_) model_.type(c, text);
         });
         // A paste or a drop keeps only what the box's keys could type.
-        if (ctl != Ctl::Text2 && ctl != Ctl::Text5)
+        if (ctl != Control::Name && ctl != Control::TotalToPay)
             acceptOnly(box, [c = ctl](QChar ch) { return TicketDesk::accepts(c, ch); });
     }
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        if (!showing_) model_.type(Ctl::Combo1, text);
+        if (!showing_) model_.type(Control::Agent, text);
     });
     connect(entrada_paga, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_) model_.setEntradaPaga(on);
+        if (!showing_) model_.setPassagePaid(on);
     });
     connect(Option3, &QRadioButton::clicked, this,
             [this] { act([this] { model_.selectMode(Mode::Total); }); });
@@ -304,15 +319,15 @@ void venda1::connectControls() {
             [this] { act([this] { model_.selectMode(Mode::Parcial); }); });
     connect(Option5, &QRadioButton::clicked, this,
             [this] { act([this] { model_.selectMode(Mode::Debitar); }); });
-    connect(inicia, &QPushButton::clicked, this, [this] { act([this] { model_.inicia_Click(); }); });
-    connect(fecha, &QPushButton::clicked, this, [this] { act([this] { model_.fecha_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this, [this] { act([this] { model_.Command1_Click(); }); });
-    connect(cancela, &QPushButton::clicked, this, [this] { act([this] { model_.cancela_Click(); }); });
-    connect(apaga, &QPushButton::clicked, this, [this] { act([this] { model_.apaga_Click(); }); });
-    connect(credi, &QPushButton::clicked, this, [this] { act([this] { model_.credi_Click(); }); });
+    connect(inicia, &QPushButton::clicked, this, [this] { act([this] { model_.openTicket(); }); });
+    connect(fecha, &QPushButton::clicked, this, [this] { act([this] { model_.save(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { act([this] { model_.edit(); }); });
+    connect(cancela, &QPushButton::clicked, this, [this] { act([this] { model_.cancel(); }); });
+    connect(apaga, &QPushButton::clicked, this, [this] { act([this] { model_.deleteTicket(); }); });
+    connect(credi, &QPushButton::clicked, this, [this] { act([this] { model_.addCredit(); }); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Incompletos, &QCheckBox::clicked, this,
-            [this](bool on) { act([this, on] { model_.Incompletos_Click(on); }); });
+            [this](bool on) { act([this, on] { model_.showIncomplete(on); }); });
     connect(data, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (!showing_) act([this, d] { model_.setDay(d); });
     });
@@ -321,7 +336,7 @@ void venda1::connectControls() {
         act([this, r] { model_.select(r); });
     });
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
-        if (w == this) act([this] { model_.Form_Activate(); });
+        if (w == this) act([this] { model_.activate(); });
     });
     connect(&deskEvents(), &DeskEvents::ticketStoredElsewhere, this,
             [this](const QString &total) { act([this, total] { model_.ticketStoredElsewhere(total); }); });
@@ -337,7 +352,7 @@ void venda1::act(F action) {
 }
 
 void venda1::applyFocus() {
-    const Ctl c = model_.takeFocus();
+    const Control c = model_.takeFocus();
     QWidget *w = widgets_.value(c);
     // A control that cannot take the focus now is skipped.
     if (w && w->isEnabled() && w->isVisibleTo(this)) w->setFocus(Qt::OtherFocusReason);
@@ -347,17 +362,17 @@ void venda1::showModel() {
     showing_ = true;
     const TicketDesk::Fields &f = model_.fields();
     const TicketDesk::Face &face = model_.face();
-    setBoxText(coman, f.coman);
-    setBoxText(Text1, f.Text1);
-    setBoxText(Text2, f.Text2);
-    setBoxText(Text17, f.Text17);
-    setBoxText(Text10, f.Text10);
-    setBoxText(Text4, f.Text4);
-    setBoxText(Text7, f.Text7);
-    setBoxText(Text5, f.Text5);
-    setBoxText(bor, f.bor);
-    setBoxText(pou, f.pou);
-    setBoxText(Text9, f.Text9);
+    setBoxText(coman, f.comanda);
+    setBoxText(Text1, f.ticketNumber);
+    setBoxText(Text2, f.name);
+    setBoxText(Text17, f.fullFares);
+    setBoxText(Text10, f.halfFares);
+    setBoxText(Text4, f.freeFares);
+    setBoxText(Text7, f.courtesyFares);
+    setBoxText(Text5, f.totalToPay);
+    setBoxText(bor, f.onBoard);
+    setBoxText(pou, f.atInn);
+    setBoxText(Text9, f.credit);
     {
         QStringList items;
         for (int i = 0; i < Combo1->count(); ++i) items.append(Combo1->itemText(i));
@@ -365,12 +380,12 @@ void venda1::showModel() {
             Combo1->clear();
             Combo1->addItems(model_.agents());
         }
-        if (Combo1->currentText() != f.Combo1) Combo1->setEditText(f.Combo1);
+        if (Combo1->currentText() != f.agent) Combo1->setEditText(f.agent);
     }
-    entrada_paga->setChecked(f.entrada_paga);
+    entrada_paga->setChecked(f.passagePaid);
     showMode(Option3, option4, Option5, f.mode);
-    Incompletos->setChecked(model_.incompletos());
-    Label15->setText(model_.Label15());
+    Incompletos->setChecked(model_.incompleteOnly());
+    Label15->setText(model_.personsTotal());
     if (data->date() != model_.day()) data->setDate(model_.day());
 
     for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Combo1, Text17, Text10, Text4, Text7,
@@ -379,13 +394,13 @@ void venda1::showModel() {
     Frame1->setEnabled(face.frameEnabled);
     setPanelColour(Frame1, face.frameOpen ? kOpen : kIdle);
     DBGrid1->setEnabled(face.listEnabled);
-    inicia->setEnabled(face.inicia);
-    fecha->setEnabled(face.fecha);
-    apaga->setEnabled(face.apaga);
-    Command1->setEnabled(face.Command1);
-    credi->setEnabled(face.credi);
-    cancela->setVisible(face.cancelaShown);
-    Command4->setVisible(!face.cancelaShown);
+    inicia->setEnabled(face.openEnabled);
+    fecha->setEnabled(face.saveEnabled);
+    apaga->setEnabled(face.deleteEnabled);
+    Command1->setEnabled(face.editEnabled);
+    credi->setEnabled(face.creditEnabled);
+    cancela->setVisible(face.cancelShown);
+    Command4->setVisible(!face.cancelShown);
     showLists();
     showing_ = false;
 }
@@ -421,7 +436,7 @@ void venda1::closeEvent(QCloseEvent *event) {
     Command4_Click();
 }
 
-bool venda1::keyPress(QWidget *w, Ctl ctl, QKeyEvent *event) {
+bool venda1::keyPress(QWidget *w, Control ctl, QKeyEvent *event) {
     using K = TicketDesk::Key;
     std::optional<K> key;
     switch (event->key()) {
@@ -448,13 +463,13 @@ bool venda1::keyPress(QWidget *w, Ctl ctl, QKeyEvent *event) {
             key = K::F7;
             break;
         case Qt::Key_T:
-            if (ctl == Ctl::Option3) key = K::T;
+            if (ctl == Control::TotalOption) key = K::T;
             break;
         case Qt::Key_P:
-            if (ctl == Ctl::Option3) key = K::P;
+            if (ctl == Control::TotalOption) key = K::P;
             break;
         case Qt::Key_D:
-            if (ctl == Ctl::Option3) key = K::D;
+            if (ctl == Control::TotalOption) key = K::D;
             break;
         default:
             break;
@@ -464,7 +479,7 @@ bool venda1::keyPress(QWidget *w, Ctl ctl, QKeyEvent *event) {
         act([&] { handled = model_.key(ctl, *key); });
         if (handled) return true;
     }
-    if (ctl == Ctl::Combo1) return typeAheadKeyPress(Combo1, event, true);
+    if (ctl == Control::Agent) return typeAheadKeyPress(Combo1, event, true);
     auto *box = qobject_cast<QLineEdit *>(w);
     if (!box || box->isReadOnly()) return false;
     const QString text = event->text();
@@ -481,23 +496,23 @@ bool venda1::eventFilter(QObject *watched, QEvent *event) {
     auto *w = qobject_cast<QWidget *>(watched);
     const auto it = controls_.constFind(w);
     if (it == controls_.constEnd()) return QWidget::eventFilter(watched, event);
-    const Ctl ctl = it.value();
+    const Control ctl = it.value();
     switch (event->type()) {
         case QEvent::KeyPress:
             return keyPress(w, ctl, static_cast<QKeyEvent *>(event));
         case QEvent::FocusIn:
-            if (ctl == Ctl::Text5) act([this] { model_.Text5_GotFocus(); });
+            if (ctl == Control::TotalToPay) act([this] { model_.totalToPayFocused(); });
             // A combo box selects its whole text when it gets the focus: typing replaces it.
-            if (ctl == Ctl::Combo1) Combo1->lineEdit()->selectAll();
+            if (ctl == Control::Agent) Combo1->lineEdit()->selectAll();
             break;
         case QEvent::FocusOut: {
             // Switching to another program or opening a popup is no leaving of the box.
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            if (ctl == Ctl::Combo1)
-                act([this] { model_.Combo1_LostFocus(); });
-            else if (ctl == Ctl::Text2 || ctl == Ctl::Text17 || ctl == Ctl::Text10 || ctl == Ctl::Text4 ||
-                     ctl == Ctl::Text7) {
+            if (ctl == Control::Agent)
+                act([this] { model_.agentLeft(); });
+            else if (ctl == Control::Name || ctl == Control::FullFares || ctl == Control::HalfFares ||
+                     ctl == Control::FreeFares || ctl == Control::CourtesyFares) {
                 model_.leave(ctl);
                 showModel();
             }

@@ -69,10 +69,10 @@ class venda1 : public QWidget {
     void showLists();
     void applyFocus();
     void Command4_Click();
-    bool keyPress(QWidget *w, TicketDesk::Ctl ctl, QKeyEvent *event);
+    bool keyPress(QWidget *w, TicketDesk::Control ctl, QKeyEvent *event);
 
     TicketDesk model_;
-    QHash<QWidget *, TicketDesk::Ctl> controls_;
-    QHash<TicketDesk::Ctl, QWidget *> widgets_;
+    QHash<QWidget *, TicketDesk::Control> controls_;
+    QHash<TicketDesk::Control, QWidget *> widgets_;
     bool showing_ = false;
 };

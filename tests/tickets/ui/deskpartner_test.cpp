@@ -57,7 +57,7 @@ TEST_F(DeskPartnerTest, AnUnknownAgentIsRegisteredInTheQuickRegisterAndHandedBac
     EXPECT_TRUE(shown);
     EXPECT_FALSE(forms().form<cliente2>().isVisible());
     EXPECT_EQ(w.Combo1->currentText(), "POUSADA NOVA");
-    EXPECT_EQ(w.model().fields().Text14, "15");
+    EXPECT_EQ(w.model().fields().commission, "15");
     EXPECT_NE(w.Combo1->findText("POUSADA NOVA"), -1);
     EXPECT_EQ(db().scalar("SELECT comissao FROM clientes WHERE Nome = 'POUSADA NOVA'").toInt(), 15);
 }

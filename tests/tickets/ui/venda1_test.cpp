@@ -81,7 +81,7 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     EXPECT_EQ(w.Combo1->currentText(), "AVULSO");
     key(w.Combo1, Qt::Key_Return);
     ASSERT_EQ(focused(), w.Text17);
-    EXPECT_EQ(w.model().fields().Text14, "10");
+    EXPECT_EQ(w.model().fields().commission, "10");
     for (const auto &[box, typed] : {std::pair{w.Text17, "2"}, std::pair{w.Text10, "1"},
                                      std::pair{w.Text4, ""}, std::pair{w.Text7, "0"}}) {
         ASSERT_EQ(focused(), box);
