@@ -20,7 +20,7 @@ class SuppliersTest : public LiveDbTest {
     }
     static SupplierRegister::Boxes named(const QString &name) {
         SupplierRegister::Boxes b;
-        b.cliente = name;
+        b.name = name;
         return b;
     }
     SupplierRegister opened() {
@@ -63,15 +63,15 @@ TEST_F(SuppliersTest, NewSupplierRegisteredTodayWithTheHomeAddressOnlyInEmptyBox
     r.cancel();
 
     ASSERT_TRUE(r.novo());
-    EXPECT_EQ(r.shownBoxes().nascimento, "09/03/2024");
+    EXPECT_EQ(r.shownBoxes().registrationDate, "09/03/2024");
     EXPECT_EQ(r.focusDefault(F::Cidade, ""), Partners::kHomeCity);
     EXPECT_EQ(r.focusDefault(F::Estado, ""), Partners::kHomeState);
     EXPECT_EQ(r.focusDefault(F::Cep, ""), Partners::kHomePostalCode);
     EXPECT_EQ(r.focusDefault(F::Cidade, "PENHA"), "PENHA");
     SupplierRegister::Boxes b = named("ACOUGUE");
     b.cidade = Partners::kHomeCity;
-    b.cpf = "123.456.789/0001-12";
-    b.nascimento = "01/01/1999";  // shown, not typed: the registration is today
+    b.cnpj = "123.456.789/0001-12";
+    b.registrationDate = "01/01/1999";  // shown, not typed: the registration is today
     ASSERT_TRUE(r.salvar(b));
     EXPECT_EQ(r.currentSupplier()->nome, "ACOUGUE");  // first by name
     const Supplier s = Suppliers::byKey(db(), 2).value();

@@ -145,7 +145,7 @@ StockItemRegister::Boxes artigo::boxes() const {
 
 void artigo::showBoxes() {
     const StockItemRegister::Boxes b = model_.shownBoxes();
-    cliente->setText(b.produto);
+    cliente->setText(b.name);
     setComboText(Combo1, b.unidade);
     setComboText(Combo2, b.setor);
     Text2->setText(model_.shownQuantity());

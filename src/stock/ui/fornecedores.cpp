@@ -178,19 +178,19 @@ SupplierRegister::Boxes fornecedores::boxes() const {
 }
 
 void fornecedores::showBoxes(const SupplierRegister::Boxes &b) {
-    cliente->setText(b.cliente);
+    cliente->setText(b.name);
     endereco->setText(b.endereco);
     bairro->setText(b.bairro);
     cidade->setText(b.cidade);
     estado->setText(b.estado);
     setMasked(cep, b.cep);
-    setMasked(cpf, b.cpf);
+    setMasked(cpf, b.cnpj);
     setMasked(telefone, b.telefone);
     setMasked(celular, b.celular);
     email->setText(b.email);
     obs->setPlainText(b.obs);
-    setMasked(nascimento, b.nascimento);
-    Label10->setText(b.nascimento.isEmpty() ? QStringLiteral("Data") : b.nascimento);
+    setMasked(nascimento, b.registrationDate);
+    Label10->setText(b.registrationDate.isEmpty() ? QStringLiteral("Data") : b.registrationDate);
 }
 
 void fornecedores::showList() {

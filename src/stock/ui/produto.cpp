@@ -176,32 +176,32 @@ produto::produto() : model_(PdvDb::live()) {
 
 ProductRegister::Boxes produto::boxes() const {
     ProductRegister::Boxes b;
-    b.cliente = cliente->text();
-    b.vlrvenda = vlrvenda->text();
-    b.Combo1 = Combo1->currentText();
+    b.name = cliente->text();
+    b.price = vlrvenda->text();
+    b.group = Combo1->currentText();
     b.obs = obs->toPlainText();
-    b.Check1 = Check1->isChecked();
-    b.Check2 = Check2->isChecked();
-    b.Check3 = Check3->isChecked();
-    b.Check4 = Check4->isChecked();
-    b.Text6 = Text6->text();
-    b.Combo2 = Combo2->currentText();
-    b.Text5 = imagem_;
+    b.available = Check1->isChecked();
+    b.noServiceCharge = Check2->isChecked();
+    b.noOrderSlip = Check3->isChecked();
+    b.printsReceipt = Check4->isChecked();
+    b.crewPercentage = Text6->text();
+    b.optionList = Combo2->currentText();
+    b.picture = imagem_;
     return b;
 }
 
 void produto::showBoxes(const ProductRegister::Boxes &b) {
-    cliente->setText(b.cliente);
-    vlrvenda->setText(b.vlrvenda);
-    Combo1->setEditText(b.Combo1);
+    cliente->setText(b.name);
+    vlrvenda->setText(b.price);
+    Combo1->setEditText(b.group);
     obs->setPlainText(b.obs);
-    Check1->setChecked(b.Check1);
-    Check2->setChecked(b.Check2);
-    Check3->setChecked(b.Check3);
-    Check4->setChecked(b.Check4);
-    Text6->setText(b.Text6);
-    Combo2->setEditText(b.Combo2);
-    imagem_ = b.Text5;
+    Check1->setChecked(b.available);
+    Check2->setChecked(b.noServiceCharge);
+    Check3->setChecked(b.noOrderSlip);
+    Check4->setChecked(b.printsReceipt);
+    Text6->setText(b.crewPercentage);
+    Combo2->setEditText(b.optionList);
+    imagem_ = b.picture;
     showPicture();
 }
 

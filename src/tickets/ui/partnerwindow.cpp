@@ -241,7 +241,7 @@ QList<QWidget *> PartnerWindow::fieldBoxes() const {
 
 PartnerRegister::Boxes PartnerWindow::boxes() const {
     PartnerRegister::Boxes b;
-    b.cliente = cliente->text();
+    b.name = cliente->text();
     b.endereco = endereco->text();
     b.cidade = cidade->text();
     b.bairro = bairro->text();
@@ -249,17 +249,17 @@ PartnerRegister::Boxes PartnerWindow::boxes() const {
     b.telefone = maskedText(telefone);
     b.celular = maskedText(celular);
     b.cep = maskedText(cep);
-    b.cpf = maskedText(cpf);
-    b.nascimento = maskedText(nascimento);
+    b.cnpj = maskedText(cpf);
+    b.registrationDate = maskedText(nascimento);
     b.email = email->text();
     b.obs = obs->toPlainText();
-    b.id = id->text();  // the two-digit mask's blanks are no part of the number
-    b.paga = paga->isChecked();
+    b.commission = id->text();  // the two-digit mask's blanks are no part of the number
+    b.paidOnBoard = paga->isChecked();
     return b;
 }
 
 void PartnerWindow::showBoxes(const PartnerRegister::Boxes &b) {
-    cliente->setText(b.cliente);
+    cliente->setText(b.name);
     endereco->setText(b.endereco);
     cidade->setText(b.cidade);
     bairro->setText(b.bairro);
@@ -267,15 +267,15 @@ void PartnerWindow::showBoxes(const PartnerRegister::Boxes &b) {
     setMasked(telefone, b.telefone);
     setMasked(celular, b.celular);
     setMasked(cep, b.cep);
-    setMasked(cpf, b.cpf);
-    setMasked(nascimento, b.nascimento);
+    setMasked(cpf, b.cnpj);
+    setMasked(nascimento, b.registrationDate);
     email->setText(b.email);
     {
         QSignalBlocker block(obs);
         obs->setPlainText(b.obs);
     }
-    setMasked(id, b.id);
-    paga->setChecked(b.paga);
+    setMasked(id, b.commission);
+    paga->setChecked(b.paidOnBoard);
 }
 
 void PartnerWindow::showList() {
