@@ -96,7 +96,7 @@ void RegisterWindow::showState() {
     DBGrid1->setEnabled(s.browsing());
     if (keys_.hideWithoutMatch) DBGrid1->setVisible(s.listVisible());
     novo->setEnabled(s.canNew());
-    modificar->setEnabled(s.canEdit());
+    modificar->setEnabled(editOffered(s));
     saveButton_->setEnabled(s.canSave());
     apagar->setEnabled(s.canDelete());
     sair->setText(registerModel().sairCaption());

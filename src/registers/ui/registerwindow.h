@@ -68,6 +68,8 @@ class RegisterWindow : public QWidget {
     virtual bool save() = 0;
     // Novo.
     virtual bool startNew() { return registerModel().novo(); }
+    // Whether Modificar is offered in this state.
+    virtual bool editOffered(const RegisterState &state) const { return state.canEdit(); }
     // The box that takes the focus after Novo or Modificar.
     virtual QWidget *firstBox(RegisterMode mode) const = 0;
     // After a save.
