@@ -136,3 +136,30 @@ TEST_F(SuppliersTest, SheetOfASupplierWhoseNameHoldsQuotes) {
     EXPECT_TRUE(viewer.shown[0].lines.join("\n").contains("D'ÁVILA \"PESCA\""));
     EXPECT_FALSE(viewer.shown[0].lines.join("\n").contains("OUTRO"));
 }
+
+TEST_F(SuppliersTest, ARefusedDeleteOrRenameKeepsEverythingAndStaysInEdit) {
+    addSupplier("MERCADO");
+    ASSERT_TRUE(db().exec("INSERT INTO despesas (fornecedor, QuantiaGasta) VALUES ('MERCADO', 20)"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER keep BEFORE DELETE ON fornecedores BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER fixed BEFORE UPDATE ON fornecedores BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    SupplierRegister r = opened();
+    ASSERT_TRUE(r.modificar());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao apagar o fornecedor no banco de dados !!", MsgResult::OK);
+        EXPECT_FALSE(r.apagar());
+    }
+    EXPECT_EQ(r.state(), State::Edit);
+    EXPECT_EQ(count("fornecedores"), 1);
+    {
+        // The expenses were renamed before the supplier row refused: the rename goes back with it.
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao gravar o fornecedor no banco de dados !!", MsgResult::OK);
+        EXPECT_FALSE(r.salvar(named("MERCADO NOVO")));
+    }
+    EXPECT_EQ(r.state(), State::Edit);
+    EXPECT_EQ(db().scalar("SELECT fornecedor FROM despesas").toString(), "MERCADO");
+    EXPECT_EQ(r.sairCaption(), "&Cancelar");
+}
