@@ -1,8 +1,8 @@
 #pragma once
 // The partner register (table clientes) without its widgets: the list in name order, the search,
 // and the three states of the register (browse, new, edit) with Novo, Modificar, Salvar, Apagar
-// and the cancel, over the register of records. The full register (cliente) and the quick register of the
-// ticket desk (cliente2) share it.
+// and the cancel, over the register of records. The full register (cliente) and the quick register
+// of the ticket desk (cliente2) share it.
 //
 // A partner's name is the key that tickets (passagens.agente) and the agent ledger (credito.agente,
 // debito.agente) hold, so a rename rewrites those rows in the same transaction as the partner row,
