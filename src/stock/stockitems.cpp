@@ -1,7 +1,6 @@
 #include "stock/stockitems.h"
 
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "state/serverlists.h"
@@ -38,10 +37,6 @@ QList<StockItem> stockQuery(const Database &db, const QString &tail, const QVari
         found.append(s);
     }
     return found;
-}
-
-void tellStockItem(const QString &message) {
-    msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
 // An empty box stores nothing (null); anything else must read as a number.
@@ -84,149 +79,87 @@ void StockItems::refreshTerminalLists(const Database &db) {
     s.setComandaLists(s.replies().comandaList + lunch, s.replies().comandaNameList);
 }
 
-StockItemRegister::StockItemRegister(const Database &db) : db_(db) {}
-
-void StockItemRegister::reload() {
-    items_ = StockItems::all(db_);
-    reg_.reload(int(items_.size()));
+namespace {
+RegisterModel::Setup stockItemSetup() {
+    RegisterModel::Setup setup;
+    setup.saveFailed = QStringLiteral("Erro ao gravar o produto no banco de dados !!");
+    setup.removeFailed = QStringLiteral("Erro ao apagar o produto no banco de dados !!");
+    setup.cancelCaption = QStringLiteral("Cancelar");
+    return setup;
 }
+}  // namespace
 
-void StockItemRegister::activate() {
-    items_ = StockItems::all(db_);
-    reg_.activate(int(items_.size()));
-    editing_ = -1;
-}
+StockItemRegister::StockItemRegister(const Database &db)
+    : RecordRegister(db, &StockItem::artigo, stockItemSetup()) {}
 
-const StockItem *StockItemRegister::currentItem() const {
-    const int at = reg_.current();
-    return at >= 0 && at < items_.size() ? &items_.at(at) : nullptr;
-}
-
-void StockItemRegister::select(int index) {
-    reg_.select(index, int(items_.size()));
-}
-
-bool StockItemRegister::search(const QString &text) {
-    return reg_.search(items_, text, [](const StockItem &s) { return s.artigo; });
+std::optional<QList<StockItem>> StockItemRegister::read() const {
+    return StockItems::all(db_);
 }
 
 StockItemRegister::Boxes StockItemRegister::boxesOf(const StockItem &item) {
     return {item.artigo, item.unidade, item.setor, StockItems::quantityText(item.minimo), item.obs};
 }
 
-StockItemRegister::Boxes StockItemRegister::shownBoxes() const {
-    if (reg_.mode() == State::New) return {};
-    if (reg_.mode() == State::Edit) {
-        for (const StockItem &s : items_)
-            if (s.codigo == editing_) return boxesOf(s);
-    }
-    const StockItem *s = currentItem();
-    return s ? boxesOf(*s) : Boxes{};
-}
-
 QString StockItemRegister::shownQuantity() const {
-    if (reg_.mode() == State::New) return QStringLiteral("0");
-    if (reg_.mode() == State::Edit) {
-        for (const StockItem &s : items_)
-            if (s.codigo == editing_) return StockItems::quantityText(s.quantidade);
-    }
-    const StockItem *s = currentItem();
+    if (state() == State::New) return QStringLiteral("0");
+    const StockItem *s = state() == State::Edit ? editedRow() : currentRow();
     return s ? StockItems::quantityText(s->quantidade) : QString();
 }
 
-bool StockItemRegister::novo() {
-    if (!reg_.canNew()) return false;
+void StockItemRegister::preparingNew() {
     reload();  // a new row starts on a fresh read
-    editing_ = -1;
-    return reg_.startNew();
 }
 
-bool StockItemRegister::modificar() {
-    const StockItem *s = currentItem();
-    if (!s) return false;
-    const qint64 key = s->codigo;
-    if (!reg_.startEdit()) return false;
-    editing_ = key;
-    return true;
-}
-
-bool StockItemRegister::salvar(const Boxes &b) {
-    if (!reg_.canSave()) return false;
-    if (b.produto.isEmpty()) {
-        tellStockItem(QStringLiteral("Campo NOME DO PRODUTO em branco"));
+bool StockItemRegister::validate(Boxes &b) {
+    if (b.name.isEmpty()) {
+        tell(QStringLiteral("Campo NOME DO PRODUTO em branco"));
         return false;
     }
     const std::optional<QVariant> minimo = optionalNumber(b.minimo);
     if (!minimo) {
-        tellStockItem(QStringLiteral("Estoque minimo inválido"));
+        tell(QStringLiteral("Estoque minimo inválido"));
         return false;
     }
-    const bool isNew = reg_.mode() == State::New;
-    std::optional<StockItem> stored;
-    if (!isNew) {
-        stored = StockItems::byKey(db_, editing_);
-        if (!stored) {  // removed meanwhile: nothing left to update
-            tellStockItem(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
+    minimo_ = *minimo;
+    stored_.reset();
+    if (state() == State::Edit) {
+        stored_ = StockItems::byKey(db_, editing_);
+        if (!stored_) {  // removed meanwhile: nothing left to update
+            tell(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
             return false;
         }
     }
-    const QVariantList values{b.produto, stockOrNull(b.unidade), stockOrNull(b.obs), *minimo,
-                              stockOrNull(b.setor)};
-    bool ok = false;
-    {
-        Transaction t(db_);
-        ok = t.isActive();
-        if (ok && isNew) {
-            QVariantList row = values;
-            row.append(0);
-            ok = db_.exec(
-                QStringLiteral("INSERT INTO estoque (artigo, UINIDADE, obs, minimo, SETOR, quantidade) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                row);
-        } else if (ok) {
-            // The close commit deducts a recipe's ingredient by the item's name (compared as the
-            // column compares): the recipes follow a rename unless another item keeps the old name.
-            if (stored->artigo != b.produto &&
-                db_.scalar(QStringLiteral(
-                               "SELECT count(*) FROM estoque WHERE artigo = ? AND codigodoproduto <> ?"),
-                           {stored->artigo, editing_})
-                        .toLongLong() == 0)
-                ok = db_.exec(QStringLiteral("UPDATE receita SET artigo = ? WHERE artigo = ?"),
-                              {b.produto, stored->artigo});
-            QVariantList row = values;
-            row.append(editing_);
-            ok = ok &&
-                 db_.exec(QStringLiteral("UPDATE estoque SET artigo = ?, UINIDADE = ?, obs = ?, minimo = ?, "
-                                         "SETOR = ? WHERE codigodoproduto = ?"),
-                          row);
-        }
-        ok = ok && t.commit();
-    }
-    if (!ok) {
-        tellStockItem(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
-        return false;
-    }
-    reload();
-    reg_.finish();
-    editing_ = -1;
-    StockItems::refreshTerminalLists(db_);
     return true;
 }
 
-bool StockItemRegister::apagar() {
-    if (!reg_.canDelete()) return false;
-    if (!db_.exec(QStringLiteral("DELETE FROM estoque WHERE codigodoproduto = ?"), {editing_})) {
-        tellStockItem(QStringLiteral("Erro ao apagar o produto no banco de dados !!"));
-        return false;
+bool StockItemRegister::write(const Boxes &b) {
+    QVariantList row{b.name, stockOrNull(b.unidade), stockOrNull(b.obs), minimo_, stockOrNull(b.setor)};
+    if (!stored_) {
+        row.append(0);
+        return db_.exec(
+            QStringLiteral("INSERT INTO estoque (artigo, UINIDADE, obs, minimo, SETOR, quantidade) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            row);
     }
-    reload();
-    reg_.finish();
-    editing_ = -1;
-    return true;
+    // The close commit deducts a recipe's ingredient by the item's name (compared as the column
+    // compares): the recipes follow a rename unless another item keeps the old name.
+    if (stored_->artigo != b.name &&
+        db_.scalar(QStringLiteral("SELECT count(*) FROM estoque WHERE artigo = ? AND codigodoproduto <> ?"),
+                   {stored_->artigo, editing_})
+                .toLongLong() == 0 &&
+        !db_.exec(QStringLiteral("UPDATE receita SET artigo = ? WHERE artigo = ?"),
+                  {b.name, stored_->artigo}))
+        return false;
+    row.append(editing_);
+    return db_.exec(QStringLiteral("UPDATE estoque SET artigo = ?, UINIDADE = ?, obs = ?, minimo = ?, "
+                                   "SETOR = ? WHERE codigodoproduto = ?"),
+                    row);
 }
 
-void StockItemRegister::cancel() {
-    if (reg_.browsing()) return;
-    reg_.finish();
-    editing_ = -1;
+bool StockItemRegister::remove(qint64 key) {
+    return db_.exec(QStringLiteral("DELETE FROM estoque WHERE codigodoproduto = ?"), {key});
+}
+
+void StockItemRegister::committed(Change change) {
+    if (change == Change::Saved) StockItems::refreshTerminalLists(db_);
 }

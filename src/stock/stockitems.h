@@ -12,7 +12,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "registers/registerstate.h"
+#include "registers/recordregister.h"
 
 class Database;
 
@@ -42,63 +42,49 @@ QString quantityText(const QVariant &v);
 void refreshTerminalLists(const Database &db);
 }  // namespace StockItems
 
-class StockItemRegister {
-  public:
-    using State = RegisterMode;
+// The entry boxes of the register as the window shows them, in their texts.
+struct StockItemBoxes {
+    QString name;     // cliente
+    QString unidade;  // Combo1
+    QString setor;    // Combo2
+    QString minimo;   // Text3
+    QString obs;
+    bool operator==(const StockItemBoxes &) const = default;
+};
 
-    // The entry boxes as the window shows them, in their texts.
-    struct Boxes {
-        QString produto;  // cliente
-        QString unidade;  // Combo1
-        QString setor;    // Combo2
-        QString minimo;   // Text3
-        QString obs;
-        bool operator==(const Boxes &) const = default;
-    };
+class StockItemRegister : public RecordRegister<StockItem, StockItemBoxes> {
+  public:
+    using Boxes = StockItemBoxes;
 
     explicit StockItemRegister(const Database &db);
 
-    State state() const { return reg_.mode(); }
-    const RegisterState &states() const { return reg_; }
-
     // The window becomes active: browse, the list read again, its first item current.
-    void activate();
+    using RegisterModel::activate;
 
-    const QList<StockItem> &items() const { return items_; }
-    int current() const { return reg_.current(); }
-    const StockItem *currentItem() const;
-    void select(int index);
-    // Each change of the search text; see RegisterState::search. While an item is pending the
-    // boxes keep showing it.
-    bool search(const QString &text);
+    const QList<StockItem> &items() const { return rows_; }
+    const StockItem *currentItem() const { return currentRow(); }
 
-    // What the boxes show: the current item in browse and edit; empty boxes for a new item.
-    Boxes shownBoxes() const;
-    // The quantity box: "0" for a new item, else the current item's quantity.
-    QString shownQuantity() const;
+    // What the boxes show: the current item in browse, the edited one in edit; empty boxes for a
+    // new item.
     static Boxes boxesOf(const StockItem &item);
+    // The quantity box: "0" for a new item, else the current (or edited) item's quantity.
+    QString shownQuantity() const;
 
-    // Novo: a new item with empty boxes and quantity 0. False outside browse.
-    bool novo();
-    // Modificar: edits the current item. False when none is current or outside browse.
-    bool modificar();
-    // Salvar: checks the boxes, says why a save is refused, stores the item (a rename carries the
-    // recipes) in one transaction, re-reads the list and refreshes the terminals' lists.
-    bool salvar(const Boxes &boxes);
-    // Apagar (edit only): deletes at once, without a question. The terminals' lists stay.
-    bool apagar();
-    // The cancel of new or edit: nothing stored, back to browse.
-    void cancel();
-
-    // "Cancelar" while an item is pending; in browse "&Sair", then "Sair" once a save, cancel or
-    // delete has happened.
-    QString sairCaption() const { return reg_.exitCaption(QStringLiteral("Cancelar")); }
+    // Novo starts on a fresh read of the list. Salvar checks the boxes, says why a save is refused,
+    // stores the item (a rename carries the recipes) in one transaction, re-reads the list and
+    // refreshes the terminals' lists. Apagar deletes at once, without a question; the terminals'
+    // lists stay. The exit caption is "Cancelar" while an item is pending.
 
   private:
-    void reload();
+    std::optional<QList<StockItem>> read() const override;
+    Boxes shown(const StockItem &item) const override { return boxesOf(item); }
+    void preparingNew() override;
+    bool validate(Boxes &boxes) override;
+    bool write(const Boxes &boxes) override;
+    bool remove(qint64 key) override;
+    void committed(Change change) override;
 
-    const Database &db_;
-    RegisterState reg_;
-    QList<StockItem> items_;
-    qint64 editing_ = -1;
+    // What the save's check found, for its write: the edited item as stored, the minimum.
+    std::optional<StockItem> stored_;
+    QVariant minimo_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "reportengine/reports.h"
 
@@ -45,10 +44,6 @@ QList<Supplier> supplierQuery(const Database &db, const QString &tail, const QVa
         found.append(s);
     }
     return found;
-}
-
-void tellSupplier(const QString &message) {
-    msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
 QVariant supplierOrNull(const QString &s) {
@@ -112,36 +107,20 @@ const ReportDefinition &Suppliers::sheet() {
     return report;
 }
 
-SupplierRegister::SupplierRegister(const Database &db) : db_(db) {}
-
-void SupplierRegister::reload() {
-    suppliers_ = Suppliers::all(db_);
-    reg_.reload(int(suppliers_.size()));
+namespace {
+RegisterModel::Setup supplierSetup() {
+    RegisterModel::Setup setup;
+    setup.saveFailed = QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!");
+    setup.removeFailed = QStringLiteral("Erro ao apagar o fornecedor no banco de dados !!");
+    return setup;
 }
+}  // namespace
 
-void SupplierRegister::activate() {
-    suppliers_ = Suppliers::all(db_);
-    reg_.activate(int(suppliers_.size()));
-    editing_ = -1;
-}
+SupplierRegister::SupplierRegister(const Database &db)
+    : RecordRegister(db, &Supplier::nome, supplierSetup()) {}
 
-const Supplier *SupplierRegister::currentSupplier() const {
-    const int at = reg_.current();
-    return at >= 0 && at < suppliers_.size() ? &suppliers_.at(at) : nullptr;
-}
-
-const Supplier *SupplierRegister::edited() const {
-    for (const Supplier &s : suppliers_)
-        if (s.codigo == editing_) return &s;
-    return nullptr;
-}
-
-void SupplierRegister::select(int index) {
-    reg_.select(index, int(suppliers_.size()));
-}
-
-bool SupplierRegister::search(const QString &text) {
-    return reg_.search(suppliers_, text, [](const Supplier &s) { return s.nome; });
+std::optional<QList<Supplier>> SupplierRegister::read() const {
+    return Suppliers::all(db_);
 }
 
 SupplierRegister::Boxes SupplierRegister::boxesOf(const Supplier &s) {
@@ -153,137 +132,87 @@ SupplierRegister::Boxes SupplierRegister::boxesOf(const Supplier &s) {
             s.email,   s.observacoes};
 }
 
-SupplierRegister::Boxes SupplierRegister::shownBoxes() const {
-    if (reg_.mode() == State::New) {
-        Boxes blank;
-        blank.nascimento = Format::shortDate(stamped_);
-        return blank;
-    }
-    const Supplier *s = reg_.mode() == State::Edit ? edited() : currentSupplier();
-    return s ? boxesOf(*s) : Boxes{};
+SupplierRegister::Boxes SupplierRegister::newBoxes() const {
+    Boxes blank;
+    blank.registrationDate = Format::shortDate(stamped_);
+    return blank;
 }
 
-bool SupplierRegister::novo() {
-    if (!reg_.startNew()) return false;
-    editing_ = -1;
+void SupplierRegister::preparingNew() {
     stamped_ = Clock::today();
-    return true;
 }
 
-bool SupplierRegister::modificar() {
-    const Supplier *s = currentSupplier();
-    if (!s) return false;
-    const qint64 key = s->codigo;
-    if (!reg_.startEdit()) return false;
-    editing_ = key;
-    return true;
-}
-
-bool SupplierRegister::salvar(const Boxes &b) {
-    if (!reg_.canSave()) return false;
-    if (b.cliente.isEmpty()) {
-        tellSupplier(QStringLiteral("Campo NOME DO CLIENTE em branco"));
+bool SupplierRegister::validate(Boxes &b) {
+    if (b.name.isEmpty()) {
+        tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
         return false;
     }
     const bool isNew = reg_.mode() == State::New;
-    std::optional<Supplier> stored;
+    stored_.reset();
     if (!isNew) {
-        stored = Suppliers::byKey(db_, editing_);
-        if (!stored) {  // removed meanwhile: nothing left to update
-            tellSupplier(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
+        stored_ = Suppliers::byKey(db_, editing_);
+        if (!stored_) {  // removed meanwhile: nothing left to update
+            tell(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
             return false;
         }
     }
     // A new supplier is registered today; a stored one keeps its date unless another is typed.
-    QDate date = isNew ? stamped_ : stored->datacadastro;
-    if (!isNew && !b.nascimento.isEmpty()) {
-        date = QDate::fromString(b.nascimento, QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid()) {
-            tellSupplier(QStringLiteral("Data inválida"));
+    date_ = isNew ? stamped_ : stored_->datacadastro;
+    if (!isNew && !b.registrationDate.isEmpty()) {
+        date_ = QDate::fromString(b.registrationDate, QStringLiteral("dd/MM/yyyy"));
+        if (!date_.isValid()) {
+            tell(QStringLiteral("Data inválida"));
             return false;
         }
     }
-    QVariantList row{b.cliente,
+    return true;
+}
+
+bool SupplierRegister::write(const Boxes &b) {
+    QVariantList row{b.name,
                      supplierOrNull(b.endereco),
                      supplierOrNull(b.cidade),
                      supplierOrNull(b.estado),
                      supplierOrNull(b.cep),
-                     supplierOrNull(b.cpf),
+                     supplierOrNull(b.cnpj),
                      supplierOrNull(b.telefone),
                      supplierOrNull(b.celular),
                      supplierOrNull(b.email),
                      supplierOrNull(b.obs),
-                     date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(),
+                     date_.isValid() ? QVariant(date_.toString(Qt::ISODate)) : QVariant(),
                      supplierOrNull(b.bairro)};
-    bool ok = false;
-    {
-        Transaction t(db_);
-        ok = t.isActive();
-        if (ok && isNew) {
-            ok = db_.exec(
-                QStringLiteral("INSERT INTO fornecedores (Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, "
-                               "Telefone, celular, Email, \"Observações\", datacadastro, bairro) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                row);
-        } else if (ok) {
-            // Expenses keep naming the old name while another supplier still carries it.
-            if (stored->nome != b.cliente &&
-                db_.scalar(
-                       QStringLiteral("SELECT count(*) FROM fornecedores WHERE Nome = ? COLLATE BINARY AND "
-                                      "\"CódigoCliente\" <> ?"),
-                       {stored->nome, editing_})
-                        .toLongLong() == 0)
-                ok = db_.exec(
-                    QStringLiteral("UPDATE despesas SET fornecedor = ? WHERE fornecedor = ? COLLATE BINARY"),
-                    {b.cliente, stored->nome});
-            row.append(editing_);
-            ok = ok && db_.exec(QStringLiteral(
-                                    "UPDATE fornecedores SET Nome = ?, \"Endereço\" = ?, Cidade = ?, "
-                                    "Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, celular = ?, Email = ?, "
-                                    "\"Observações\" = ?, datacadastro = ?, bairro = ? "
-                                    "WHERE \"CódigoCliente\" = ?"),
-                                row);
-        }
-        ok = ok && t.commit();
-    }
-    if (!ok) {
-        tellSupplier(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
+    if (!stored_)
+        return db_.exec(
+            QStringLiteral("INSERT INTO fornecedores (Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, "
+                           "Telefone, celular, Email, \"Observações\", datacadastro, bairro) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            row);
+    // Expenses keep naming the old name while another supplier still carries it.
+    if (stored_->nome != b.name &&
+        db_.scalar(QStringLiteral("SELECT count(*) FROM fornecedores WHERE Nome = ? COLLATE BINARY AND "
+                                  "\"CódigoCliente\" <> ?"),
+                   {stored_->nome, editing_})
+                .toLongLong() == 0 &&
+        !db_.exec(QStringLiteral("UPDATE despesas SET fornecedor = ? WHERE fornecedor = ? COLLATE BINARY"),
+                  {b.name, stored_->nome}))
         return false;
-    }
-    reload();
-    reg_.finish();
-    editing_ = -1;
-    return true;
+    row.append(editing_);
+    return db_.exec(QStringLiteral("UPDATE fornecedores SET Nome = ?, \"Endereço\" = ?, Cidade = ?, "
+                                   "Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, celular = ?, Email = ?, "
+                                   "\"Observações\" = ?, datacadastro = ?, bairro = ? "
+                                   "WHERE \"CódigoCliente\" = ?"),
+                    row);
 }
 
-bool SupplierRegister::apagar() {
-    if (!reg_.canDelete()) return false;
-    if (!db_.exec(QStringLiteral("DELETE FROM fornecedores WHERE \"CódigoCliente\" = ?"), {editing_})) {
-        tellSupplier(QStringLiteral("Erro ao apagar o fornecedor no banco de dados !!"));
-        return false;
-    }
-    reload();
-    reg_.finish();
-    editing_ = -1;
-    return true;
-}
-
-void SupplierRegister::cancel() {
-    if (reg_.browsing()) return;
-    reg_.finish();
-    editing_ = -1;
+bool SupplierRegister::remove(qint64 key) {
+    return db_.exec(QStringLiteral("DELETE FROM fornecedores WHERE \"CódigoCliente\" = ?"), {key});
 }
 
 void SupplierRegister::imprimir() const {
-    qint64 key = -1;
-    if (reg_.mode() == State::Edit)
-        key = editing_;
-    else if (reg_.browsing() && currentSupplier())
-        key = currentSupplier()->codigo;
     QString error;
-    if (!runReport(db_, Suppliers::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
-                   &error))
-        tellSupplier(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
+    if (!runReport(db_, Suppliers::sheet(), {{QStringLiteral("codigo"), shownKey()}},
+                   ReportDestination::Window, &error))
+        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString SupplierRegister::focusDefault(Field field, const QString &text) const {

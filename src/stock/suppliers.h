@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "registers/registerstate.h"
+#include "registers/recordregister.h"
 #include "tickets/partners.h"
 
 class Database;
@@ -34,6 +34,23 @@ struct Supplier {
     QVariant comissao;
 };
 
+// The entry boxes of the register as the window shows them, in their texts.
+struct SupplierBoxes {
+    QString name;  // cliente
+    QString endereco;
+    QString cidade;
+    QString bairro;
+    QString estado;
+    QString telefone;  // masked texts are empty when nothing was typed
+    QString celular;
+    QString cep;
+    QString cnpj;              // cpf, the "CNPJ :" box
+    QString registrationDate;  // nascimento: "dd/MM/yyyy" or empty
+    QString email;
+    QString obs;
+    bool operator==(const SupplierBoxes &) const = default;
+};
+
 namespace Suppliers {
 // The column names in table order, as the lists head them.
 extern const QStringList kColumns;
@@ -48,74 +65,43 @@ QStringList rowTexts(const Supplier &s);
 const ReportDefinition &sheet();
 }  // namespace Suppliers
 
-class SupplierRegister {
+class SupplierRegister : public RecordRegister<Supplier, SupplierBoxes> {
   public:
-    using State = RegisterMode;
+    using Boxes = SupplierBoxes;
     using Field = PartnerRegister::Field;
-
-    // The entry boxes as the window shows them, in their texts.
-    struct Boxes {
-        QString cliente;
-        QString endereco;
-        QString cidade;
-        QString bairro;
-        QString estado;
-        QString telefone;  // masked texts are empty when nothing was typed
-        QString celular;
-        QString cep;
-        QString cpf;         // the "CNPJ :" box (column cnpj)
-        QString nascimento;  // registration date "dd/MM/yyyy" or empty
-        QString email;
-        QString obs;
-        bool operator==(const Boxes &) const = default;
-    };
 
     explicit SupplierRegister(const Database &db);
 
-    State state() const { return reg_.mode(); }
-    const RegisterState &states() const { return reg_; }
-
     // The window becomes active: browse, the list read again, its first supplier current.
-    void activate();
+    using RegisterModel::activate;
 
-    const QList<Supplier> &suppliers() const { return suppliers_; }
-    int current() const { return reg_.current(); }
-    const Supplier *currentSupplier() const;
-    bool listVisible() const { return reg_.listVisible(); }
-    void select(int index);
-    // Each change of the search text; see RegisterState::search. While a supplier is pending the
-    // boxes keep showing it.
-    bool search(const QString &text);
+    const QList<Supplier> &suppliers() const { return rows_; }
+    const Supplier *currentSupplier() const { return currentRow(); }
 
     // What the boxes show: the current (or edited) supplier; for a new one empty boxes with
     // today's date as its registration date.
-    Boxes shownBoxes() const;
     static Boxes boxesOf(const Supplier &s);
 
-    // Novo: a blank supplier registered today. False outside browse.
-    bool novo();
-    // Modificar: edits the current supplier. False when none is current or outside browse.
-    bool modificar();
-    // Salvar: shows why a save is refused, stores the supplier (a rename with its expenses) in
-    // one transaction, and goes back to browse at the first supplier by name.
-    bool salvar(const Boxes &boxes);
-    // Apagar (edit only): deletes at once, without a question.
-    bool apagar();
-    void cancel();
+    // Salvar shows why a save is refused, stores the supplier (a rename with its expenses) in one
+    // transaction, and goes back to browse at the first supplier by name. Apagar deletes at once,
+    // without a question.
+
     // Imprimir: the sheet of the supplier on display as stored, in the preview window.
     void imprimir() const;
 
-    QString sairCaption() const { return reg_.exitCaption(); }
     // The text a box takes when it gets the focus (the home address of a new supplier).
     QString focusDefault(Field field, const QString &text) const;
 
   private:
-    void reload();
-    const Supplier *edited() const;
+    std::optional<QList<Supplier>> read() const override;
+    Boxes shown(const Supplier &s) const override { return boxesOf(s); }
+    Boxes newBoxes() const override;
+    void preparingNew() override;
+    bool validate(Boxes &boxes) override;
+    bool write(const Boxes &boxes) override;
+    bool remove(qint64 key) override;
 
-    const Database &db_;
-    RegisterState reg_;
-    QList<Supplier> suppliers_;
-    qint64 editing_ = -1;
-    QDate stamped_;
+    QDate stamped_;                   // the registration date Novo put on the new supplier
+    std::optional<Supplier> stored_;  // the edited supplier as stored, read by the save
+    QDate date_;                      // the registration date the save stores
 };

@@ -3,7 +3,6 @@
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
 #include "reportengine/reports.h"
@@ -51,10 +50,6 @@ QList<Partner> partnerQuery(const Database &db, const QString &tail, const QVari
     if (!q.exec()) return found;
     while (q.next()) found.append(partnerOf(q));
     return found;
-}
-
-void tellPartner(const QString &message) {
-    msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
 }
 
 // The commission box read as a number: empty (or the empty two-digit mask) is 0.
@@ -126,42 +121,33 @@ const ReportDefinition &Partners::sheet() {
     return report;
 }
 
-PartnerRegister::PartnerRegister(const Database &db, Kind kind) : db_(db), kind_(kind) {}
-
-void PartnerRegister::reload() {
-    partners_ = Partners::all(db_);
-    reg_.reload(int(partners_.size()));
+namespace {
+RegisterModel::Setup partnerSetup(PartnerRegister::Kind kind) {
+    RegisterModel::Setup setup;
+    setup.saveFailed = QStringLiteral("Erro ao gravar o cliente no banco de dados !!");
+    setup.removeFailed = QStringLiteral("Erro ao apagar o cliente no banco de dados !!");
+    if (kind == PartnerRegister::Kind::Full)
+        setup.removeQuestion = QStringLiteral("Quer realmente apagar este cliente?");
+    return setup;
 }
+}  // namespace
 
-void PartnerRegister::toBrowse() {
-    reg_.finish();
-    editing_ = -1;
+PartnerRegister::PartnerRegister(const Database &db, Kind kind)
+    : RecordRegister(db, &Partner::nome, partnerSetup(kind)), kind_(kind) {}
+
+std::optional<QList<Partner>> PartnerRegister::read() const {
+    return Partners::all(db_);
 }
 
 void PartnerRegister::activate(const QString &quickName) {
-    partners_ = Partners::all(db_);
-    reg_.activate(int(partners_.size()));
+    RegisterModel::activate();
     search(QString());  // the search box is emptied
-    editing_ = -1;
     if (kind_ == Kind::Quick) novo(quickName);
-}
-
-const Partner *PartnerRegister::currentPartner() const {
-    const int at = reg_.current();
-    return at >= 0 && at < partners_.size() ? &partners_.at(at) : nullptr;
-}
-
-void PartnerRegister::select(int index) {
-    reg_.select(index, int(partners_.size()));
-}
-
-bool PartnerRegister::search(const QString &text) {
-    return reg_.search(partners_, text, [](const Partner &p) { return p.nome; });
 }
 
 PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
     Boxes b;
-    b.cliente = p.nome;
+    b.name = p.nome;
     b.endereco = p.endereco;
     b.cidade = p.cidade;
     b.bairro = p.bairro;
@@ -169,169 +155,130 @@ PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
     b.telefone = p.telefone;
     b.celular = p.celular;
     b.cep = p.cep;
-    b.cpf = p.cnpj;
-    b.nascimento = p.datacadastro.isValid() ? Format::shortDate(p.datacadastro) : QString();
+    b.cnpj = p.cnpj;
+    b.registrationDate = p.datacadastro.isValid() ? Format::shortDate(p.datacadastro) : QString();
     b.email = p.email;
     b.obs = p.observacoes;
-    b.id = p.comissao.isNull() ? QString() : Format::plainNumber(p.comissao.toDouble());
-    b.paga = p.paga;
+    b.commission = p.comissao.isNull() ? QString() : Format::plainNumber(p.comissao.toDouble());
+    b.paidOnBoard = p.paga;
     return b;
 }
 
-PartnerRegister::Boxes PartnerRegister::shownBoxes() const {
-    if (reg_.mode() == State::New) {
-        Boxes blank;
-        blank.cliente = newName_;
-        return blank;
-    }
-    const Partner *p = currentPartner();
-    return p ? boxesOf(*p) : Boxes{};
+PartnerRegister::Boxes PartnerRegister::newBoxes() const {
+    Boxes blank;
+    blank.name = newName_;
+    return blank;
 }
 
-void PartnerRegister::novo(const QString &quickName) {
-    if (!reg_.startNew()) return;
+bool PartnerRegister::novo(const QString &quickName) {
+    if (!reg_.canNew()) return false;
     newName_ = kind_ == Kind::Quick ? quickName : QString();
-    editing_ = -1;
+    return RegisterModel::novo();
+}
+
+void PartnerRegister::preparingNew() {
     stamped_ = Clock::today();
 }
 
-bool PartnerRegister::modificar() {
-    const Partner *p = currentPartner();
-    if (!p || !reg_.startEdit()) return false;
-    atual_ = p->nome;
-    editing_ = p->codigo;
-    return true;
+void PartnerRegister::startingEdit(int index) {
+    nameBeforeEdit_ = rows_.at(index).nome;
 }
 
-bool PartnerRegister::salvar(Boxes b) {
-    if (!reg_.canSave()) return false;
-    modificado_ = b.cliente;
-    if (b.cliente.trimmed().isEmpty()) {
-        tellPartner(QStringLiteral("Campo NOME DO CLIENTE em branco"));
+bool PartnerRegister::validate(Boxes &b) {
+    savedName_ = b.name;
+    if (b.name.trimmed().isEmpty()) {
+        tell(QStringLiteral("Campo NOME DO CLIENTE em branco"));
         return false;
     }
     if (b.cidade.isEmpty()) b.cidade = Partners::kHomeCity;
     if (b.estado.isEmpty()) b.estado = Partners::kHomeState;
-    const std::optional<double> commission = commissionOf(b.id);
+    const std::optional<double> commission = commissionOf(b.commission);
     if (!commission) {
-        tellPartner(QStringLiteral("Comissão inválida"));
+        tell(QStringLiteral("Comissão inválida"));
         return false;
     }
     const bool isNew = reg_.mode() == State::New;
-    std::optional<Partner> stored;
+    stored_.reset();
     if (!isNew) {
-        stored = Partners::byKey(db_, editing_);
-        if (!stored) {  // removed meanwhile: nothing left to update
-            tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+        stored_ = Partners::byKey(db_, editing_);
+        if (!stored_) {  // removed meanwhile: nothing left to update
+            tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
             return false;
         }
     }
-    QDate date = isNew ? stamped_ : stored->datacadastro;
-    if (!b.nascimento.isEmpty()) {
-        date = QDate::fromString(b.nascimento, QStringLiteral("dd/MM/yyyy"));
-        if (!date.isValid()) {
-            tellPartner(QStringLiteral("Data inválida"));
+    date_ = isNew ? stamped_ : stored_->datacadastro;
+    if (!b.registrationDate.isEmpty()) {
+        date_ = QDate::fromString(b.registrationDate, QStringLiteral("dd/MM/yyyy"));
+        if (!date_.isValid()) {
+            tell(QStringLiteral("Data inválida"));
             return false;
         }
     }
-    if (Partners::nameTaken(db_, b.cliente, isNew ? -1 : editing_)) {
-        tellPartner(QStringLiteral("Já existe um parceiro com este nome"));
+    if (Partners::nameTaken(db_, b.name, isNew ? -1 : editing_)) {
+        tell(QStringLiteral("Já existe um parceiro com este nome"));
         return false;
     }
+    commission_ = *commission;
+    const QString box = b.commission.trimmed();
+    commissionBox_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
+    return true;
+}
 
-    const QVariantList values{b.cliente,
-                              b.endereco,
-                              b.cidade,
-                              b.estado,
-                              b.cep,
-                              b.cpf,
-                              b.telefone,
-                              b.celular,
-                              b.email,
-                              b.obs,
-                              date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(),
-                              b.bairro,
-                              *commission};
-    bool ok = false;
-    {
-        Transaction t(db_);
-        ok = t.isActive();
-        // Tickets keep naming the old name while another partner still carries it.
-        if (ok && !isNew && stored->nome != b.cliente && !Partners::nameTaken(db_, stored->nome, editing_))
-            ok = renameAgent(db_, stored->nome, b.cliente);
-        const QString columns = QStringLiteral(
-            "Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, Telefone, celular, Email, \"Observações\", "
-            "datacadastro, bairro, comissao");
-        if (ok && isNew) {
-            QVariantList row = values;
-            QString sql = QStringLiteral(
-                              "INSERT INTO clientes (%1, paga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                              "?, ?, ?, ?)")
-                              .arg(columns);
-            row.append(kind_ == Kind::Full && b.paga ? 1 : 0);
-            ok = db_.exec(sql, row);
-        } else if (ok) {
-            QVariantList row = values;
-            QString sets = QStringLiteral(
-                "Nome = ?, \"Endereço\" = ?, Cidade = ?, Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, "
-                "celular = ?, Email = ?, \"Observações\" = ?, datacadastro = ?, bairro = ?, comissao = ?");
-            // The quick register has no "Pagamento a bordo": the stored value stays.
-            if (kind_ == Kind::Full) {
-                sets += QStringLiteral(", paga = ?");
-                row.append(b.paga ? 1 : 0);
-            }
-            row.append(editing_);
-            ok =
-                db_.exec(QStringLiteral("UPDATE clientes SET %1 WHERE \"CódigoCliente\" = ?").arg(sets), row);
-        }
-        ok = ok && t.commit();
+bool PartnerRegister::write(const Boxes &b) {
+    QVariantList row{b.name,
+                     b.endereco,
+                     b.cidade,
+                     b.estado,
+                     b.cep,
+                     b.cnpj,
+                     b.telefone,
+                     b.celular,
+                     b.email,
+                     b.obs,
+                     date_.isValid() ? QVariant(date_.toString(Qt::ISODate)) : QVariant(),
+                     b.bairro,
+                     commission_};
+    const QString columns = QStringLiteral(
+        "Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, Telefone, celular, Email, \"Observações\", "
+        "datacadastro, bairro, comissao");
+    if (!stored_) {
+        row.append(kind_ == Kind::Full && b.paidOnBoard ? 1 : 0);
+        return db_.exec(
+            QStringLiteral("INSERT INTO clientes (%1, paga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?)")
+                .arg(columns),
+            row);
     }
-    if (!ok) {
-        tellPartner(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+    // Tickets keep naming the old name while another partner still carries it.
+    if (stored_->nome != b.name && !Partners::nameTaken(db_, stored_->nome, editing_) &&
+        !renameAgent(db_, stored_->nome, b.name))
         return false;
+    QString sets = QStringLiteral(
+        "Nome = ?, \"Endereço\" = ?, Cidade = ?, Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, "
+        "celular = ?, Email = ?, \"Observações\" = ?, datacadastro = ?, bairro = ?, comissao = ?");
+    // The quick register has no "Pagamento a bordo": the stored value stays.
+    if (kind_ == Kind::Full) {
+        sets += QStringLiteral(", paga = ?");
+        row.append(b.paidOnBoard ? 1 : 0);
     }
+    row.append(editing_);
+    return db_.exec(QStringLiteral("UPDATE clientes SET %1 WHERE \"CódigoCliente\" = ?").arg(sets), row);
+}
+
+bool PartnerRegister::remove(qint64 key) {
+    return db_.exec(QStringLiteral("DELETE FROM clientes WHERE \"CódigoCliente\" = ?"), {key});
+}
+
+void PartnerRegister::committed(Change change) {
     ServerState::rebuild(db_);  // the terminals' partner list
-    const QString box = b.id.trimmed();
-    savedCommission_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
-    reload();
-    toBrowse();
-    return true;
-}
-
-bool PartnerRegister::apagar() {
-    if (!reg_.canDelete()) return false;
-    if (kind_ == Kind::Full &&
-        msgBox(QStringLiteral("Quer realmente apagar este cliente?"), MsgButtons::OKCancel) != MsgResult::OK)
-        return false;
-    if (!db_.exec(QStringLiteral("DELETE FROM clientes WHERE \"CódigoCliente\" = ?"), {editing_})) {
-        tellPartner(QStringLiteral("Erro ao apagar o cliente no banco de dados !!"));
-        return false;
-    }
-    ServerState::rebuild(db_);
-    reload();
-    toBrowse();
-    return true;
-}
-
-void PartnerRegister::cancel() {
-    if (reg_.browsing()) return;
-    toBrowse();
+    if (change == Change::Saved) savedCommission_ = commissionBox_;
 }
 
 void PartnerRegister::imprimir() const {
-    qint64 key = -1;
-    if (reg_.mode() == State::Edit)
-        key = editing_;
-    else if (reg_.browsing() && currentPartner())
-        key = currentPartner()->codigo;
     QString error;
-    if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), key}}, ReportDestination::Window,
-                   &error))
-        tellPartner(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
-}
-
-QString PartnerRegister::sairCaption() const {
-    return reg_.exitCaption();
+    if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), shownKey()}},
+                   ReportDestination::Window, &error))
+        tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 
 QString PartnerRegister::focusDefault(Field field, const QString &text) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The partner register (table clientes) without its widgets: the list in name order, the search,
 // and the three states of the register (browse, new, edit) with Novo, Modificar, Salvar, Apagar
-// and the cancel. The full register (cliente) and the quick register of the ticket desk (cliente2)
-// share it.
+// and the cancel, over the register of records. The full register (cliente) and the quick register
+// of the ticket desk (cliente2) share it.
 //
 // A partner's name is the key that tickets (passagens.agente) and the agent ledger (credito.agente,
 // debito.agente) hold, so a rename rewrites those rows in the same transaction as the partner row,
@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "registers/registerstate.h"
+#include "registers/recordregister.h"
 
 class Database;
 struct ReportDefinition;
@@ -60,82 +60,64 @@ const ReportDefinition &sheet();
 QString phoneText(const QString &typed);
 }  // namespace Partners
 
-class PartnerRegister {
+// The field boxes of the register as the window shows them, in their texts.
+struct PartnerBoxes {
+    QString name;  // cliente
+    QString endereco;
+    QString cidade;
+    QString bairro;
+    QString estado;
+    QString telefone;  // masked texts are empty when nothing was typed
+    QString celular;
+    QString cep;
+    QString cnpj;              // cpf, the "CNPJ :" box
+    QString registrationDate;  // nascimento, the "Data Nasc.:" box: "dd/MM/yyyy" or empty
+    QString email;
+    QString obs;
+    QString commission;        // id
+    bool paidOnBoard = false;  // paga
+
+    bool operator==(const PartnerBoxes &) const = default;
+};
+
+class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
   public:
     enum class Kind { Full, Quick };
-    using State = RegisterMode;
+    using Boxes = PartnerBoxes;
     // The boxes whose text a focus can default.
     enum class Field { Cidade, Estado, Cep };
-
-    // The field boxes as the window shows them, in their texts.
-    struct Boxes {
-        QString cliente;
-        QString endereco;
-        QString cidade;
-        QString bairro;
-        QString estado;
-        QString telefone;  // masked texts are empty when nothing was typed
-        QString celular;
-        QString cep;
-        QString cpf;         // the "CNPJ :" box (column cnpj)
-        QString nascimento;  // "dd/MM/yyyy" or empty
-        QString email;
-        QString obs;
-        QString id;  // commission
-        bool paga = false;
-
-        bool operator==(const Boxes &) const = default;
-    };
 
     PartnerRegister(const Database &db, Kind kind);
 
     Kind kind() const { return kind_; }
-    State state() const { return reg_.mode(); }
 
     // The window becomes active: back to browse with the list read again and its first partner
     // current; the quick register goes on into Novo with the name typed at the desk.
     void activate(const QString &quickName = {});
 
-    const QList<Partner> &partners() const { return partners_; }
-    // Index of the current partner in partners(); -1 when none.
-    int current() const { return reg_.current(); }
-    const Partner *currentPartner() const;
-    // The list is hidden after a search that matched nothing.
-    bool listVisible() const { return reg_.listVisible(); }
-    // A line of the list chosen.
-    void select(int index);
+    const QList<Partner> &partners() const { return rows_; }
+    const Partner *currentPartner() const { return currentRow(); }
 
-    // Each change of the search text: the first partner in name order whose name begins with the
-    // text (case and blanks count) becomes current. Without a match the list hides and no partner
-    // is current. True on a match.
-    bool search(const QString &text);
-
-    // What the boxes show now: the current partner in browse; in new, empty boxes.
-    Boxes shownBoxes() const;
+    // What the boxes show: the current partner in browse; in new, empty boxes (the quick register's
+    // with the desk's name).
     static Boxes boxesOf(const Partner &p);
 
     // Novo: a blank partner stamped with today's date. The quick register puts quickName in its name.
-    void novo(const QString &quickName = {});
-    // Modificar: edits the current partner. False (nothing changes) when none is current.
-    bool modificar();
-    // Salvar: checks the boxes, shows why a save is refused, and stores the partner (with the
-    // rename of its tickets and ledger rows) in one transaction. True when saved: the register is
-    // back in browse at the first partner in name order.
-    bool salvar(Boxes boxes);
+    bool novo(const QString &quickName = {});
+    // Salvar checks the boxes, shows why a save is refused, and stores the partner (with the rename
+    // of its tickets and ledger rows) in one transaction; then the terminals' partner list is
+    // rebuilt. Apagar: the full register asks first.
+
     // The commission the last save stored, as the quick register hands it to the desk ("0" for none).
     QString savedCommission() const { return savedCommission_; }
-    QString savedName() const { return modificado_; }
-    // Apagar (edit only): the full register asks first. True when the partner was deleted.
-    bool apagar();
-    // The cancel of new or edit: back to browse, nothing stored.
-    void cancel();
+    // The name the last save was asked to store.
+    QString savedName() const { return savedName_; }
     // Imprimir: the sheet of the partner on display as stored (a new partner is not stored yet, so
     // its sheet is empty), in the preview window. Shows why when the report cannot run.
     void imprimir() const;
 
-    // "&Cancelar" in new and edit; in browse "&Sair" until the first save, cancel or delete.
-    QString sairCaption() const;
-    QString atual() const { return atual_; }
+    // The partner's name when Modificar began.
+    QString nameBeforeEdit() const { return nameBeforeEdit_; }
 
     // The text a box takes when it gets the focus: the home city, state or postal code, but only
     // for an empty box of a new partner. Any other box keeps its text.
@@ -144,17 +126,26 @@ class PartnerRegister {
     static QString homeDefault(Field field, bool newRow, const QString &text);
 
   private:
-    void reload();
-    void toBrowse();
+    std::optional<QList<Partner>> read() const override;
+    Boxes shown(const Partner &p) const override { return boxesOf(p); }
+    Boxes newBoxes() const override;
+    void preparingNew() override;
+    void startingEdit(int index) override;
+    bool validate(Boxes &boxes) override;
+    bool write(const Boxes &boxes) override;
+    bool remove(qint64 key) override;
+    void committed(Change change) override;
 
-    const Database &db_;
     Kind kind_;
-    RegisterState reg_;
-    QList<Partner> partners_;
-    qint64 editing_ = -1;  // key of the partner being edited
-    QDate stamped_;        // the registration date Novo put on the new partner
-    QString newName_;      // the quick register's new partner starts with the desk's text
-    QString atual_;
-    QString modificado_;
+    QDate stamped_;    // the registration date Novo put on the new partner
+    QString newName_;  // the quick register's new partner starts with the desk's text
+    QString nameBeforeEdit_;
+    QString savedName_;
     QString savedCommission_;
+    // What the save's check found, for its write: the edited partner as stored, the registration
+    // date, the commission, and the commission box as the desk gets it.
+    std::optional<Partner> stored_;
+    QDate date_;
+    double commission_ = 0;
+    QString commissionBox_;
 };

@@ -242,7 +242,7 @@ TEST_F(ExpensesTest, TheChosenSupplierIsFoundAgainByKeyAfterTheRegister) {
     ASSERT_EQ(reg.currentSupplier()->nome, "FORN B");
     ASSERT_TRUE(reg.modificar());
     SupplierRegister::Boxes renamed = reg.shownBoxes();
-    renamed.cliente = "FORN BETA";
+    renamed.name = "FORN BETA";
     ASSERT_TRUE(reg.salvar(renamed));
 
     e.reloadSuppliers();

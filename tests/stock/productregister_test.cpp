@@ -35,9 +35,9 @@ class ProductRegisterTest : public OrdersTest {
     static ProductRegister::Boxes typed(const QString &name, const QString &price = QStringLiteral("6,00"),
                                         const QString &group = QStringLiteral("BEBIDA")) {
         ProductRegister::Boxes b;
-        b.cliente = name;
-        b.vlrvenda = price;
-        b.Combo1 = group;
+        b.name = name;
+        b.price = price;
+        b.group = group;
         return b;
     }
     static QString currentName(const ProductRegister &r) {
@@ -86,13 +86,13 @@ TEST_F(ProductRegisterTest, RefusedSavesSayWhyAndStoreNothing) {
         {typed("SUCO", "6,0,0"), "Preço inválido"},
         {[] {
              auto b = typed("SUCO");
-             b.Text6 = "dez";
+             b.crewPercentage = "dez";
              return b;
          }(),
          "Porcentagem inválida"},
         {[] {
              auto b = typed("SUCO");
-             b.Combo2 = "11";
+             b.optionList = "11";
              return b;
          }(),
          "Lista de opções inválida"},
@@ -117,9 +117,9 @@ TEST_F(ProductRegisterTest, ASaveStoresTheBoxesAndAnEmptyOptionListAsZero) {
     r.load();
     r.novo();
     ProductRegister::Boxes b = typed("SUCO", "R$1.234,50");
-    b.Check1 = true;
-    b.Check2 = true;
-    b.Text6 = "2,5";
+    b.available = true;
+    b.noServiceCharge = true;
+    b.crewPercentage = "2,5";
     b.obs = "gelado";
     ASSERT_TRUE(r.salvar(b));
     EXPECT_EQ(r.state(), State::Browse);
@@ -132,7 +132,7 @@ TEST_F(ProductRegisterTest, ASaveStoresTheBoxesAndAnEmptyOptionListAsZero) {
     EXPECT_EQ(saved.opcao, "0");
     EXPECT_EQ(saved.crewPercent, "2,5");
     EXPECT_TRUE(saved.disponivel && saved.restbar && !saved.imprimi && !saved.recibo);
-    EXPECT_EQ(ProductRegister::boxesOf(saved).vlrvenda, "R$1.234,50");
+    EXPECT_EQ(ProductRegister::boxesOf(saved).price, "R$1.234,50");
 }
 
 TEST_F(ProductRegisterTest, ASaveRepricesOnlyTheLinesOfOpenComandasThatNoCourtesyZeroed) {
@@ -173,7 +173,7 @@ TEST_F(ProductRegisterTest, ASaveRepricesOnlyTheLinesOfOpenComandasThatNoCourtes
     ASSERT_TRUE(r.search("COCA"));
     ASSERT_TRUE(r.modificar());
     ProductRegister::Boxes b = r.shownBoxes();
-    b.vlrvenda = "6,00";
+    b.price = "6,00";
     ASSERT_TRUE(r.salvar(b));
     SqlQuery q(db(), "SELECT valor FROM consumo ORDER BY codigo");
     ASSERT_TRUE(q.exec());
@@ -223,9 +223,9 @@ TEST_F(ProductRegisterTest, ASearchWhileEditingMovesTheListOnlyAndCancelKeepsThe
     ASSERT_TRUE(r.modificar());
     EXPECT_EQ(r.sairCaption(), "Cancelar");
     r.search("ACAI");
-    EXPECT_EQ(r.shownBoxes().cliente, "COCA");
+    EXPECT_EQ(r.shownBoxes().name, "COCA");
     ProductRegister::Boxes b = r.shownBoxes();
-    b.vlrvenda = "7";
+    b.price = "7";
     ASSERT_TRUE(r.salvar(b));
     EXPECT_EQ(db().scalar("SELECT \"valor venda\" FROM produtos WHERE produto = 'COCA'").toDouble(), 7);
     EXPECT_EQ(db().scalar("SELECT \"valor venda\" FROM produtos WHERE produto = 'ACAI'").toDouble(), 5);

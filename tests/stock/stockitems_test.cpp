@@ -19,7 +19,7 @@ class StockItemsTest : public LiveDbTest {
     }
     static StockItemRegister::Boxes named(const QString &name) {
         StockItemRegister::Boxes b;
-        b.produto = name;
+        b.name = name;
         return b;
     }
     StockItemRegister opened() {
@@ -118,7 +118,7 @@ TEST_F(StockItemsTest, SearchByTheStartOfTheNameAndTheButtonsThatNeedACurrentIte
     r.select(2);
     ASSERT_TRUE(r.modificar());
     r.search("AA");
-    EXPECT_EQ(r.shownBoxes().produto, "ABD");
+    EXPECT_EQ(r.shownBoxes().name, "ABD");
 }
 
 TEST_F(StockItemsTest, SaveRebuildsTheTerminalProductListAndMarksTheComandaList) {

@@ -20,7 +20,7 @@ class SuppliersTest : public LiveDbTest {
     }
     static SupplierRegister::Boxes named(const QString &name) {
         SupplierRegister::Boxes b;
-        b.cliente = name;
+        b.name = name;
         return b;
     }
     SupplierRegister opened() {
@@ -63,15 +63,15 @@ TEST_F(SuppliersTest, NewSupplierRegisteredTodayWithTheHomeAddressOnlyInEmptyBox
     r.cancel();
 
     ASSERT_TRUE(r.novo());
-    EXPECT_EQ(r.shownBoxes().nascimento, "09/03/2024");
+    EXPECT_EQ(r.shownBoxes().registrationDate, "09/03/2024");
     EXPECT_EQ(r.focusDefault(F::Cidade, ""), Partners::kHomeCity);
     EXPECT_EQ(r.focusDefault(F::Estado, ""), Partners::kHomeState);
     EXPECT_EQ(r.focusDefault(F::Cep, ""), Partners::kHomePostalCode);
     EXPECT_EQ(r.focusDefault(F::Cidade, "PENHA"), "PENHA");
     SupplierRegister::Boxes b = named("ACOUGUE");
     b.cidade = Partners::kHomeCity;
-    b.cpf = "123.456.789/0001-12";
-    b.nascimento = "01/01/1999";  // shown, not typed: the registration is today
+    b.cnpj = "123.456.789/0001-12";
+    b.registrationDate = "01/01/1999";  // shown, not typed: the registration is today
     ASSERT_TRUE(r.salvar(b));
     EXPECT_EQ(r.currentSupplier()->nome, "ACOUGUE");  // first by name
     const Supplier s = Suppliers::byKey(db(), 2).value();
@@ -135,4 +135,31 @@ TEST_F(SuppliersTest, SheetOfASupplierWhoseNameHoldsQuotes) {
     EXPECT_EQ(viewer.shown[0].file, "fornecedores.rpt");
     EXPECT_TRUE(viewer.shown[0].lines.join("\n").contains("D'ÁVILA \"PESCA\""));
     EXPECT_FALSE(viewer.shown[0].lines.join("\n").contains("OUTRO"));
+}
+
+TEST_F(SuppliersTest, ARefusedDeleteOrRenameKeepsEverythingAndStaysInEdit) {
+    addSupplier("MERCADO");
+    ASSERT_TRUE(db().exec("INSERT INTO despesas (fornecedor, QuantiaGasta) VALUES ('MERCADO', 20)"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER keep BEFORE DELETE ON fornecedores BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db().exec("CREATE TRIGGER fixed BEFORE UPDATE ON fornecedores BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    SupplierRegister r = opened();
+    ASSERT_TRUE(r.modificar());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao apagar o fornecedor no banco de dados !!", MsgResult::OK);
+        EXPECT_FALSE(r.apagar());
+    }
+    EXPECT_EQ(r.state(), State::Edit);
+    EXPECT_EQ(count("fornecedores"), 1);
+    {
+        // The expenses were renamed before the supplier row refused: the rename goes back with it.
+        ScriptedDialogs dialogs;
+        dialogs.expect("Erro ao gravar o fornecedor no banco de dados !!", MsgResult::OK);
+        EXPECT_FALSE(r.salvar(named("MERCADO NOVO")));
+    }
+    EXPECT_EQ(r.state(), State::Edit);
+    EXPECT_EQ(db().scalar("SELECT fornecedor FROM despesas").toString(), "MERCADO");
+    EXPECT_EQ(r.sairCaption(), "&Cancelar");
 }

@@ -39,7 +39,7 @@ class PartnersTest : public LiveDbTest {
     }
     static PartnerRegister::Boxes named(const QString &nome) {
         PartnerRegister::Boxes b;
-        b.cliente = nome;
+        b.name = nome;
         return b;
     }
     // Opens the register at the partner of that name, in edit.
@@ -61,9 +61,9 @@ TEST_F(PartnersTest, RenameRewritesExactlyTheOldNameInTicketsAndLedger) {
     PartnerRegister r(db(), PartnerRegister::Kind::Full);
     r.activate();
     editAt(r, "POUSADA SOL");
-    EXPECT_EQ(r.atual(), "POUSADA SOL");
+    EXPECT_EQ(r.nameBeforeEdit(), "POUSADA SOL");
     PartnerRegister::Boxes b = r.shownBoxes();
-    b.cliente = "POUSADA SOL NASCENTE";
+    b.name = "POUSADA SOL NASCENTE";
     ASSERT_TRUE(r.salvar(b));
 
     EXPECT_EQ(agentRows("POUSADA SOL"), 0);
@@ -101,9 +101,9 @@ TEST_F(PartnersTest, SaveRefusesAnEmptyNameATakenNameABadCommissionAndABadDate) 
         const char *message;
     };
     PartnerRegister::Boxes badCommission = named("CAIO");
-    badCommission.id = "dez";
+    badCommission.commission = "dez";
     PartnerRegister::Boxes badDate = named("CAIO");
-    badDate.nascimento = "31/02/2020";
+    badDate.registrationDate = "31/02/2020";
     const QList<Case> cases{{named(""), "Campo NOME DO CLIENTE em branco"},
                             {named("   "), "Campo NOME DO CLIENTE em branco"},
                             {named("BIA"), "Já existe um parceiro com este nome"},
@@ -137,8 +137,8 @@ TEST_F(PartnersTest, ANewPartnerGetsTheHomeAddressTodayAndZeroCommissionWhereEmp
     EXPECT_EQ(r.sairCaption(), "&Cancelar");
     EXPECT_EQ(r.shownBoxes(), PartnerRegister::Boxes{});
     PartnerRegister::Boxes b = named("AGÊNCIA AZUL");
-    b.id = "__";
-    b.paga = true;
+    b.commission = "__";
+    b.paidOnBoard = true;
     ASSERT_TRUE(r.salvar(b));
     EXPECT_EQ(r.sairCaption(), "Sair");
     const Partner p = Partners::all(db()).value(0);
@@ -154,16 +154,16 @@ TEST_F(PartnersTest, ANewPartnerGetsTheHomeAddressTodayAndZeroCommissionWhereEmp
     r.search("AGÊNCIA");
     ASSERT_TRUE(r.modificar());
     b = r.shownBoxes();
-    EXPECT_EQ(b.nascimento, "09/03/2024");
+    EXPECT_EQ(b.registrationDate, "09/03/2024");
     b.cidade = "ITAJAI";
-    b.nascimento = "05/11/1980";
-    b.id = "12,5";
+    b.registrationDate = "05/11/1980";
+    b.commission = "12,5";
     ASSERT_TRUE(r.salvar(b));
     const Partner q = Partners::all(db()).value(0);
     EXPECT_EQ(q.cidade, "ITAJAI");
     EXPECT_EQ(q.datacadastro, QDate(1980, 11, 5));
     EXPECT_DOUBLE_EQ(q.comissao.toDouble(), 12.5);
-    EXPECT_EQ(PartnerRegister::boxesOf(q).id, "12,5");
+    EXPECT_EQ(PartnerRegister::boxesOf(q).commission, "12,5");
 }
 
 TEST_F(PartnersTest, FocusDefaultsFillOnlyEmptyBoxesOfANewPartner) {
@@ -215,7 +215,7 @@ TEST_F(PartnersTest, TheSaveActsOnThePartnerModificarTookNotOneASearchMovedTo) {
     r.activate();
     editAt(r, "ANA");
     PartnerRegister::Boxes b = r.shownBoxes();
-    b.cliente = "ANA MARIA";
+    b.name = "ANA MARIA";
     ASSERT_TRUE(r.search("BRU"));
     EXPECT_EQ(r.currentPartner()->nome, "BRUNO");
     ASSERT_TRUE(r.salvar(b));
@@ -251,7 +251,7 @@ TEST_F(PartnersTest, ApagarAsksInTheFullRegisterOnlyAndLeavesTicketsAlone) {
     PartnerRegister quick(db(), PartnerRegister::Kind::Quick);
     quick.activate("NOVA");
     EXPECT_EQ(quick.state(), State::New);
-    EXPECT_EQ(quick.shownBoxes().cliente, "NOVA");
+    EXPECT_EQ(quick.shownBoxes().name, "NOVA");
     quick.cancel();
     editAt(quick, "ANA");
     EXPECT_TRUE(quick.apagar());  // no question
@@ -263,7 +263,7 @@ TEST_F(PartnersTest, TheQuickRegisterKeepsTheStoredOnBoardPaymentAndHandsBackThe
     PartnerRegister quick(db(), PartnerRegister::Kind::Quick);
     quick.activate("ZÉ");
     PartnerRegister::Boxes b = quick.shownBoxes();
-    b.id = "7";
+    b.commission = "7";
     ASSERT_TRUE(quick.salvar(b));
     EXPECT_EQ(quick.savedName(), "ZÉ");
     EXPECT_EQ(quick.savedCommission(), "7");
@@ -294,7 +294,7 @@ TEST_F(PartnersTest, CancelDropsTheEditAndANewPartner) {
     r.novo();
     r.cancel();
     EXPECT_EQ(r.state(), State::Browse);
-    EXPECT_EQ(r.shownBoxes().cliente, "ANA");
+    EXPECT_EQ(r.shownBoxes().name, "ANA");
     ASSERT_TRUE(r.modificar());
     r.cancel();
     EXPECT_EQ(count("clientes"), 1);
@@ -350,7 +350,7 @@ TEST_F(PartnersTest, ASavedPartnerIsInTheTerminalsListAtOnce) {
     serverLists().reset();
     editAt(r, "AGÊNCIA AZUL");
     PartnerRegister::Boxes b = r.shownBoxes();
-    b.cliente = "AGÊNCIA VERDE";
+    b.name = "AGÊNCIA VERDE";
     ASSERT_TRUE(r.salvar(b));
     EXPECT_TRUE(serverLists().replies().partnerList.contains(";AGÊNCIA VERDE;"));
     EXPECT_FALSE(serverLists().replies().partnerList.contains("AZUL"));

@@ -1,6 +1,5 @@
 #include "stock/ui/artigo.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,8 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,7 +30,12 @@ void setComboText(QComboBox *c, const QString &text) {
 }
 }  // namespace
 
-artigo::artigo() : model_(PdvDb::live()) {
+artigo::artigo()
+    : RegisterWindow(
+          "salvar",
+          {QStringLiteral("Produto"), QStringLiteral("Qt."), QStringLiteral("Un."), QStringLiteral("Min")},
+          {}),
+      model_(PdvDb::live()) {
     setObjectName(QStringLiteral("artigo"));
     setWindowTitle(QString(61, QLatin1Char(' ')) + QStringLiteral("ESTOQUE"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -59,13 +61,6 @@ artigo::artigo() : model_(PdvDb::live()) {
     RegisterFields::prepare(Combo1);
     RegisterFields::prepare(obs, RegisterFields::Typing::AsTyped);
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    RegisterFields::upperCaseTyping(Text1);
-    DBGrid1 = readOnlyGrid(
-        "DBGrid1",
-        {QStringLiteral("Produto"), QStringLiteral("Qt."), QStringLiteral("Un."), QStringLiteral("Min")},
-        this);
     DBGrid1->setMinimumSize(twipsToPixels(5000), twipsToPixels(4000));
 
     auto *form = new QGridLayout;
@@ -83,22 +78,7 @@ artigo::artigo() : model_(PdvDb::live()) {
     add(QStringLiteral("Estoque minimo :"), Text3);
     add(QStringLiteral("Observações"), obs);
 
-    novo = new QPushButton(QStringLiteral("&Novo"), this);
-    modificar = new QPushButton(QStringLiteral("&Modificar"), this);
-    salvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    apagar = new QPushButton(QStringLiteral("&Apagar"), this);
-    sair = new QPushButton(QStringLiteral("&Sair"), this);
-    auto *buttons = new QHBoxLayout;
-    for (auto [b, name] : {std::pair{novo, "novo"},
-                           {modificar, "modificar"},
-                           {salvar, "salvar"},
-                           {apagar, "apagar"},
-                           {sair, "sair"}}) {
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-
+    salvar = saveButton_;
     auto *list = new QVBoxLayout;
     list->addWidget(new QLabel(QStringLiteral("Busca de produtos"), this));
     list->addWidget(Text1);
@@ -109,21 +89,10 @@ artigo::artigo() : model_(PdvDb::live()) {
     top->addLayout(list, 1);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow({novo, modificar, salvar, apagar, sair}));
+    setTabChain(
+        {cliente, Combo1, Combo2, Text2, Text3, obs, Text1, DBGrid1, novo, modificar, salvar, apagar, sair});
 
-    connect(novo, &QPushButton::clicked, this, &artigo::novo_Click);
-    connect(modificar, &QPushButton::clicked, this, &artigo::modificar_Click);
-    connect(salvar, &QPushButton::clicked, this, &artigo::salvar_Click);
-    connect(apagar, &QPushButton::clicked, this, &artigo::apagar_Click);
-    connect(sair, &QPushButton::clicked, this, &artigo::sair_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &artigo::Text1_Change);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
-        if (loading_ || r < 0) return;
-        model_.select(r);
-        if (model_.state() == StockItemRegister::State::Browse) showBoxes();
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &artigo::sair_Click);
     connect(&forms(), &Forms::activated, this, [this](QWidget *w) {
         if (w == this) Form_Activate();
     });
@@ -141,7 +110,7 @@ StockItemRegister::Boxes artigo::boxes() const {
 
 void artigo::showBoxes() {
     const StockItemRegister::Boxes b = model_.shownBoxes();
-    cliente->setText(b.produto);
+    cliente->setText(b.name);
     setComboText(Combo1, b.unidade);
     setComboText(Combo2, b.setor);
     Text2->setText(model_.shownQuantity());
@@ -149,96 +118,23 @@ void artigo::showBoxes() {
     obs->setPlainText(b.obs);
 }
 
-void artigo::showList() {
-    loading_ = true;
-    const QList<StockItem> &all = model_.items();
-    DBGrid1->setRowCount(int(all.size()));
-    for (int r = 0; r < all.size(); ++r) {
-        const StockItem &s = all.at(r);
-        const QStringList texts{s.artigo, StockItems::quantityText(s.quantidade), s.unidade,
-                                StockItems::quantityText(s.minimo)};
-        for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
-    }
-    DBGrid1->resizeColumnsToContents();
-    loading_ = false;
+QList<QStringList> artigo::listTexts() const {
+    QList<QStringList> rows;
+    for (const StockItem &s : model_.items())
+        rows.append({s.artigo, StockItems::quantityText(s.quantidade), s.unidade,
+                     StockItems::quantityText(s.minimo)});
+    return rows;
 }
 
-void artigo::showState() {
-    const RegisterState &s = model_.states();
+void artigo::showFields(const RegisterState &s) {
     for (QWidget *w : entryBoxes()) w->setEnabled(s.pending());
-    DBGrid1->setEnabled(s.browsing());
-    novo->setEnabled(s.canNew());
-    modificar->setEnabled(s.canEdit());
-    salvar->setEnabled(s.canSave());
-    apagar->setEnabled(s.canDelete());
-    sair->setText(model_.sairCaption());
-    loading_ = true;
-    if (model_.current() >= 0)
-        DBGrid1->setCurrentCell(model_.current(),
-                                DBGrid1->currentColumn() < 0 ? 0 : DBGrid1->currentColumn());
-    else
-        DBGrid1->clearSelection();
-    loading_ = false;
+}
+
+QWidget *artigo::firstBox(RegisterMode) const {
+    return cliente;
 }
 
 void artigo::Form_Activate() {
     model_.activate();
-    showList();
-    showBoxes();
-    showState();
-}
-
-void artigo::Text1_Change() {
-    model_.search(Text1->text());
-    if (model_.state() == StockItemRegister::State::Browse) showBoxes();
-    showState();
-}
-
-void artigo::novo_Click() {
-    if (!model_.novo()) return;
-    showList();
-    showBoxes();
-    showState();
-    cliente->setFocus();
-}
-
-void artigo::modificar_Click() {
-    if (!model_.modificar()) return;
-    showBoxes();
-    showState();
-    cliente->setFocus();
-}
-
-void artigo::salvar_Click() {
-    if (!model_.salvar(boxes())) return;
-    showList();
-    showBoxes();
-    showState();
-}
-
-void artigo::apagar_Click() {
-    if (!model_.apagar()) return;
-    showList();
-    showBoxes();
-    showState();
-}
-
-void artigo::sair_Click() {
-    if (model_.state() == StockItemRegister::State::Browse) {
-        hide();
-        return;
-    }
-    model_.cancel();
-    showBoxes();
-    showState();
-}
-
-void artigo::closeEvent(QCloseEvent *event) {
-    // The close box acts as the exit button: a pending item is cancelled and the window stays.
-    if (model_.state() != StockItemRegister::State::Browse) {
-        event->ignore();
-        sair_Click();
-        return;
-    }
-    event->accept();
+    showRegister();
 }

@@ -1,55 +1,43 @@
 #pragma once
 // The stock item register `artigo` ("ESTOQUE"), opened from the console's menu. Thin over
 // StockItemRegister; it only hides when left, so its values last from one showing to the next.
-#include <QWidget>
-
+#include "registers/ui/registerwindow.h"
 #include "stock/stockitems.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
-class artigo : public QWidget {
+class artigo : public RegisterWindow {
     Q_OBJECT
   public:
     artigo();
 
-    QLineEdit *cliente;      // "Produto"
-    QComboBox *Combo1;       // "Unidade"
-    QComboBox *Combo2;       // "Grupo" (the sector)
-    QLineEdit *Text2;        // "Estoque atual    :", never editable
-    QLineEdit *Text3;        // "Estoque minimo :"
-    QPlainTextEdit *obs;     // "Observações"
-    QLineEdit *Text1;        // "Busca de produtos"
-    QTableWidget *DBGrid1;   // "Produtos Cadastrados"
-    QPushButton *novo;       // "&Novo"
-    QPushButton *modificar;  // "&Modificar"
-    QPushButton *salvar;     // "&Salvar"
-    QPushButton *apagar;     // "&Apagar"
-    QPushButton *sair;       // "&Sair" / "Cancelar"
+    QLineEdit *cliente;   // "Produto"
+    QComboBox *Combo1;    // "Unidade"
+    QComboBox *Combo2;    // "Grupo" (the sector)
+    QLineEdit *Text2;     // "Estoque atual    :", never editable
+    QLineEdit *Text3;     // "Estoque minimo :"
+    QPlainTextEdit *obs;  // "Observações"
+    // Text1 "Busca de produtos", DBGrid1 "Produtos Cadastrados"
+    QPushButton *salvar;  // "&Salvar"
 
     const StockItemRegister &model() const { return model_; }
     StockItemRegister::Boxes boxes() const;
 
     void Form_Activate();
-    void novo_Click();
-    void modificar_Click();
-    void salvar_Click();
-    void apagar_Click();
-    void sair_Click();
 
   protected:
-    void closeEvent(QCloseEvent *event) override;
+    RegisterModel &registerModel() override { return model_; }
+    QList<QStringList> listTexts() const override;
+    void showBoxes() override;
+    void showFields(const RegisterState &state) override;
+    bool save() override { return model_.salvar(boxes()); }
+    QWidget *firstBox(RegisterMode mode) const override;
 
   private:
-    void Text1_Change();
-    void showList();
-    void showBoxes();
-    void showState();
     QList<QWidget *> entryBoxes() const;
 
     StockItemRegister model_;
-    bool loading_ = false;
 };

@@ -1,15 +1,11 @@
 #include "stock/ui/fornecedores.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,7 +38,9 @@ void setMasked(QLineEdit *e, const QString &text) {
 }
 }  // namespace
 
-fornecedores::fornecedores() : model_(PdvDb::live()) {
+fornecedores::fornecedores()
+    : RegisterWindow("Salvar", Suppliers::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
+      model_(PdvDb::live()) {
     setObjectName(QStringLiteral("fornecedores"));
     setWindowTitle(QString(123, QLatin1Char(' ')) + QStringLiteral("FORNECEDORES"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -76,14 +74,8 @@ fornecedores::fornecedores() : model_(PdvDb::live()) {
         RegisterFields::prepare(w, Typing::UpperCase);
     for (QWidget *w : {cep, cpf, telefone, celular, nascimento}) RegisterFields::prepare(w, Typing::AsTyped);
 
-    Text1 = box("Text1", this, 50);
-    RegisterFields::upperCaseTyping(Text1);
-    Text1->installEventFilter(this);
-    DBGrid1 = readOnlyGrid("DBGrid1", Suppliers::kColumns, this);
+    Text1->setMaxLength(50);
     DBGrid1->setMinimumSize(twipsToPixels(6000), twipsToPixels(4500));
-    QSizePolicy keep = DBGrid1->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    DBGrid1->setSizePolicy(keep);
 
     auto *form = new QGridLayout;
     int row = 0;
@@ -107,23 +99,10 @@ fornecedores::fornecedores() : model_(PdvDb::live()) {
     form->addWidget(Label10, row, 0);
     form->addWidget(nascimento, row++, 1);
 
-    novo = new QPushButton(QStringLiteral("&Novo"), this);
-    modificar = new QPushButton(QStringLiteral("&Modificar"), this);
-    Salvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    apagar = new QPushButton(QStringLiteral("&Apagar"), this);
-    sair = new QPushButton(QStringLiteral("&Sair"), this);
+    Salvar = saveButton_;
     Command1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    auto *buttons = new QHBoxLayout;
-    for (auto [b, name] : {std::pair{novo, "novo"},
-                           {Salvar, "Salvar"},
-                           {modificar, "modificar"},
-                           {apagar, "apagar"},
-                           {sair, "sair"},
-                           {Command1, "Command1"}}) {
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
 
     auto *list = new QVBoxLayout;
     list->addWidget(new QLabel(QStringLiteral("Busca por Nome"), this));
@@ -135,24 +114,13 @@ fornecedores::fornecedores() : model_(PdvDb::live()) {
     top->addLayout(list, 1);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow({novo, Salvar, modificar, apagar, sair, Command1}));
+    setTabChain({cliente,  endereco,  bairro, cidade, estado,     cep,     cpf,
+                 telefone, celular,   email,  obs,    nascimento, Text1,   DBGrid1,
+                 novo,     modificar, Salvar, apagar, sair,       Command1});
 
     for (QWidget *w : {cidade, estado, cep}) w->installEventFilter(this);
-
-    connect(novo, &QPushButton::clicked, this, &fornecedores::novo_Click);
-    connect(modificar, &QPushButton::clicked, this, &fornecedores::modificar_Click);
-    connect(Salvar, &QPushButton::clicked, this, &fornecedores::Salvar_Click);
-    connect(apagar, &QPushButton::clicked, this, &fornecedores::apagar_Click);
-    connect(sair, &QPushButton::clicked, this, &fornecedores::sair_Click);
     connect(Command1, &QPushButton::clicked, this, &fornecedores::Command1_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &fornecedores::Text1_Change);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
-        if (loading_ || r < 0) return;
-        model_.select(r);
-        if (model_.state() == SupplierRegister::State::Browse) showBoxes(model_.shownBoxes());
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &fornecedores::sair_Click);
 
     showState();
 }
@@ -173,107 +141,39 @@ SupplierRegister::Boxes fornecedores::boxes() const {
             maskedText(cpf), maskedText(nascimento), email->text(),       obs->toPlainText()};
 }
 
-void fornecedores::showBoxes(const SupplierRegister::Boxes &b) {
-    cliente->setText(b.cliente);
+void fornecedores::showBoxes() {
+    const SupplierRegister::Boxes b = model_.shownBoxes();
+    cliente->setText(b.name);
     endereco->setText(b.endereco);
     bairro->setText(b.bairro);
     cidade->setText(b.cidade);
     estado->setText(b.estado);
     setMasked(cep, b.cep);
-    setMasked(cpf, b.cpf);
+    setMasked(cpf, b.cnpj);
     setMasked(telefone, b.telefone);
     setMasked(celular, b.celular);
     email->setText(b.email);
     obs->setPlainText(b.obs);
-    setMasked(nascimento, b.nascimento);
-    Label10->setText(b.nascimento.isEmpty() ? QStringLiteral("Data") : b.nascimento);
+    setMasked(nascimento, b.registrationDate);
+    Label10->setText(b.registrationDate.isEmpty() ? QStringLiteral("Data") : b.registrationDate);
 }
 
-void fornecedores::showList() {
-    loading_ = true;
-    const QList<Supplier> &all = model_.suppliers();
-    DBGrid1->setRowCount(int(all.size()));
-    for (int r = 0; r < all.size(); ++r) {
-        const QStringList texts = Suppliers::rowTexts(all.at(r));
-        for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
-    }
-    DBGrid1->resizeColumnsToContents();
-    loading_ = false;
+QList<QStringList> fornecedores::listTexts() const {
+    QList<QStringList> rows;
+    for (const Supplier &s : model_.suppliers()) rows.append(Suppliers::rowTexts(s));
+    return rows;
 }
 
-void fornecedores::showState() {
-    const RegisterState &s = model_.states();
+void fornecedores::showFields(const RegisterState &s) {
     for (QWidget *w : entryBoxes()) w->setEnabled(s.pending());
     // A new supplier is registered today: its date is shown, not typed.
     nascimento->setReadOnly(s.mode() == RegisterMode::New);
-    DBGrid1->setEnabled(s.browsing());
-    DBGrid1->setVisible(s.listVisible());
-    novo->setEnabled(s.canNew());
-    modificar->setEnabled(s.canEdit());
-    Salvar->setEnabled(s.canSave());
-    apagar->setEnabled(s.canDelete());
-    sair->setText(model_.sairCaption());
-    loading_ = true;
-    if (s.current() >= 0)
-        DBGrid1->setCurrentCell(s.current(), DBGrid1->currentColumn() < 0 ? 0 : DBGrid1->currentColumn());
-    else
-        DBGrid1->clearSelection();
-    loading_ = false;
 }
 
 void fornecedores::Form_Activate() {
-    {
-        QSignalBlocker block(Text1);
-        Text1->clear();
-    }
+    clearSearch();
     model_.activate();
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void fornecedores::Text1_Change() {
-    model_.search(Text1->text());
-    if (model_.state() == SupplierRegister::State::Browse) showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void fornecedores::novo_Click() {
-    if (!model_.novo()) return;
-    showBoxes(model_.shownBoxes());
-    showState();
-    cliente->setFocus();
-}
-
-void fornecedores::modificar_Click() {
-    if (!model_.modificar()) return;
-    showBoxes(model_.shownBoxes());
-    showState();
-    cliente->setFocus();
-}
-
-void fornecedores::Salvar_Click() {
-    if (!model_.salvar(boxes())) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void fornecedores::apagar_Click() {
-    if (!model_.apagar()) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void fornecedores::sair_Click() {
-    if (model_.state() == SupplierRegister::State::Browse) {
-        hide();
-        return;
-    }
-    model_.cancel();
-    showBoxes(model_.shownBoxes());
-    showState();
+    showRegister();
 }
 
 void fornecedores::Command1_Click() {
@@ -281,13 +181,6 @@ void fornecedores::Command1_Click() {
 }
 
 bool fornecedores::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && DBGrid1->isVisible() && DBGrid1->isEnabled()) {
-            DBGrid1->setFocus();
-            return true;
-        }
-    }
     if (event->type() == QEvent::FocusIn) {
         using F = SupplierRegister::Field;
         const auto defaultInto = [&](QLineEdit *e, F field) {
@@ -298,15 +191,9 @@ bool fornecedores::eventFilter(QObject *watched, QEvent *event) {
         if (watched == estado) defaultInto(estado, F::Estado);
         if (watched == cep) defaultInto(cep, F::Cep);
     }
-    return QWidget::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
-void fornecedores::closeEvent(QCloseEvent *event) {
-    // The close box acts as "Sair": a pending supplier is cancelled and the window stays.
-    if (model_.state() != SupplierRegister::State::Browse) {
-        event->ignore();
-        sair_Click();
-        return;
-    }
-    event->accept();
+QWidget *fornecedores::firstBox(RegisterMode) const {
+    return cliente;
 }

@@ -10,8 +10,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -35,27 +33,19 @@ QCheckBox *check(const char *name, const QString &caption, QWidget *parent) {
 }
 }  // namespace
 
-produto::produto() : model_(PdvDb::live()) {
+produto::produto()
+    : RegisterWindow("salvar",
+                     {QStringLiteral("codigo"), QStringLiteral("produto"), QStringLiteral("valor venda"),
+                      QStringLiteral("observ")},
+                     {.noCurrentWithoutMatch = true}),
+      model_(PdvDb::live()) {
     setObjectName(QStringLiteral("produto"));
     setWindowTitle(QStringLiteral("Produto"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    novo = new QPushButton(QStringLiteral("&Novo"), this);
-    modificar = new QPushButton(QStringLiteral("&Modificar"), this);
-    apagar = new QPushButton(QStringLiteral("&Apagar"), this);
-    salvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    sair = new QPushButton(QStringLiteral("&Sair"), this);
-    auto *buttons = new QHBoxLayout;
-    for (auto [b, name] : {std::pair{novo, "novo"},
-                           {modificar, "modificar"},
-                           {apagar, "apagar"},
-                           {salvar, "salvar"},
-                           {sair, "sair"}}) {
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    salvar = saveButton_;
+    QHBoxLayout *buttons = buttonRow({novo, modificar, apagar, salvar, sair});
     buttons->addStretch(1);
 
     cliente = new QLineEdit(this);
@@ -110,13 +100,6 @@ produto::produto() : model_(PdvDb::live()) {
     add(QStringLiteral("Porcentagem paga à tripulação"), Text6);
     add(QStringLiteral("Relação de opções disponiveis"), Combo2, Command4);
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    RegisterFields::upperCaseTyping(Text1);
-    DBGrid1 = readOnlyGrid("DBGrid1",
-                           {QStringLiteral("codigo"), QStringLiteral("produto"),
-                            QStringLiteral("valor venda"), QStringLiteral("observ")},
-                           this);
     DBGrid1->setMinimumSize(twipsToPixels(6500), twipsToPixels(4500));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -143,61 +126,47 @@ produto::produto() : model_(PdvDb::live()) {
     // A fixed border: the window keeps the size its contents need, and cannot be resized or
     // maximised.
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    setTabChain({novo, modificar, apagar, salvar, sair, cliente, vlrvenda, Combo1, obs, Check2, Check3,
+                 Check4, Check1, Text6, Combo2, Command4, Text1, DBGrid1});
 
     vlrvenda->installEventFilter(this);
-
-    connect(novo, &QPushButton::clicked, this, &produto::novo_Click);
-    connect(modificar, &QPushButton::clicked, this, &produto::modificar_Click);
-    connect(apagar, &QPushButton::clicked, this, &produto::apagar_Click);
-    connect(salvar, &QPushButton::clicked, this, &produto::Salvar_Click);
-    connect(sair, &QPushButton::clicked, this, &produto::sair_Click);
     connect(Command4, &QPushButton::clicked, this, &produto::Command4_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &produto::Text1_Change);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
-        if (loading_ || r < 0 || !model_.states().browsing()) return;
-        model_.select(r);
-        showBoxes(model_.shownBoxes());
-        showState();
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &produto::sair_Click);
 
     // Form_Load.
     model_.load();
     Combo1->addItems(model_.groups());
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
+    showRegister();
 }
 
 ProductRegister::Boxes produto::boxes() const {
     ProductRegister::Boxes b;
-    b.cliente = cliente->text();
-    b.vlrvenda = vlrvenda->text();
-    b.Combo1 = Combo1->currentText();
+    b.name = cliente->text();
+    b.price = vlrvenda->text();
+    b.group = Combo1->currentText();
     b.obs = obs->toPlainText();
-    b.Check1 = Check1->isChecked();
-    b.Check2 = Check2->isChecked();
-    b.Check3 = Check3->isChecked();
-    b.Check4 = Check4->isChecked();
-    b.Text6 = Text6->text();
-    b.Combo2 = Combo2->currentText();
-    b.Text5 = imagem_;
+    b.available = Check1->isChecked();
+    b.noServiceCharge = Check2->isChecked();
+    b.noOrderSlip = Check3->isChecked();
+    b.printsReceipt = Check4->isChecked();
+    b.crewPercentage = Text6->text();
+    b.optionList = Combo2->currentText();
+    b.picture = imagem_;
     return b;
 }
 
-void produto::showBoxes(const ProductRegister::Boxes &b) {
-    cliente->setText(b.cliente);
-    vlrvenda->setText(b.vlrvenda);
-    Combo1->setEditText(b.Combo1);
+void produto::showBoxes() {
+    const ProductRegister::Boxes b = model_.shownBoxes();
+    cliente->setText(b.name);
+    vlrvenda->setText(b.price);
+    Combo1->setEditText(b.group);
     obs->setPlainText(b.obs);
-    Check1->setChecked(b.Check1);
-    Check2->setChecked(b.Check2);
-    Check3->setChecked(b.Check3);
-    Check4->setChecked(b.Check4);
-    Text6->setText(b.Text6);
-    Combo2->setEditText(b.Combo2);
-    imagem_ = b.Text5;
+    Check1->setChecked(b.available);
+    Check2->setChecked(b.noServiceCharge);
+    Check3->setChecked(b.noOrderSlip);
+    Check4->setChecked(b.printsReceipt);
+    Text6->setText(b.crewPercentage);
+    Combo2->setEditText(b.optionList);
+    imagem_ = b.picture;
     showPicture();
 }
 
@@ -208,84 +177,23 @@ void produto::showPicture() {
     Image1->setPixmap(picture);
 }
 
-void produto::showList() {
-    loading_ = true;
-    const QList<ProductRow> &all = model_.products();
-    DBGrid1->setRowCount(int(all.size()));
-    for (int r = 0; r < all.size(); ++r) {
-        const QStringList texts = rowTexts(all.at(r));
-        for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
-    }
-    DBGrid1->resizeColumnsToContents();
-    loading_ = false;
+QList<QStringList> produto::listTexts() const {
+    QList<QStringList> rows;
+    for (const ProductRow &p : model_.products()) rows.append(rowTexts(p));
+    return rows;
 }
 
-void produto::showState() {
-    const RegisterState &s = model_.states();
+void produto::showFields(const RegisterState &s) {
     const bool pending = s.pending();
-    novo->setEnabled(s.canNew());
-    modificar->setEnabled(s.canEdit());
-    salvar->setEnabled(s.canSave());
-    apagar->setEnabled(s.canDelete());
-    sair->setText(model_.sairCaption());
-    DBGrid1->setEnabled(!pending);
     cliente->setEnabled(s.mode() == RegisterMode::New);
     for (QWidget *w : std::initializer_list<QWidget *>{vlrvenda, Combo1, obs, Text6, Combo2, Command4, Check1,
                                                        Check2, Check3, Check4})
         w->setEnabled(pending);
-    loading_ = true;
-    if (model_.current() >= 0)
-        DBGrid1->setCurrentCell(model_.current(),
-                                DBGrid1->currentColumn() < 0 ? 0 : DBGrid1->currentColumn());
-    else
-        DBGrid1->setCurrentCell(-1, -1);
-    loading_ = false;
 }
 
-void produto::Text1_Change() {
-    model_.search(Text1->text());
-    if (model_.states().browsing()) showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void produto::novo_Click() {
-    if (!model_.states().canNew()) return;
-    model_.novo();
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-    cliente->setFocus();
-}
-
-void produto::modificar_Click() {
-    if (!model_.modificar()) return;
-    showBoxes(model_.shownBoxes());
-    showState();
-    vlrvenda->setFocus();
-}
-
-void produto::Salvar_Click() {
-    if (!model_.salvar(boxes())) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void produto::apagar_Click() {
-    if (!model_.apagar()) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void produto::sair_Click() {
-    if (model_.states().browsing()) {
-        hide();
-        return;
-    }
-    model_.cancel();
-    showBoxes(model_.shownBoxes());
-    showState();
+QWidget *produto::firstBox(RegisterMode mode) const {
+    if (mode == RegisterMode::New) return cliente;
+    return vlrvenda;
 }
 
 void produto::Command4_Click() {
@@ -301,11 +209,10 @@ bool produto::eventFilter(QObject *watched, QEvent *event) {
             vlrvenda->setText(event->type() == QEvent::FocusIn ? Format::plainNumber(*price)
                                                                : Format::priceBox(*price));
     }
-    return QWidget::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
 void produto::closeEvent(QCloseEvent *event) {
-    // The close box acts as "Sair" in browse and does nothing while a product is pending.
     event->ignore();
     if (model_.states().browsing()) hide();
 }

@@ -5,15 +5,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -81,7 +78,8 @@ QFrame *band(QWidget *parent, const QColor &color) {
 }  // namespace
 
 PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectName)
-    : model_(PdvDb::live(), kind) {
+    : RegisterWindow("Salvar", kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
+      model_(PdvDb::live(), kind) {
     const bool quick = kind == PartnerRegister::Kind::Quick;
     setObjectName(objectName);
     setWindowTitle(QString(64, QLatin1Char(' ')) + QStringLiteral("CLIENTES"));
@@ -150,38 +148,12 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     add("Comissão:", id);
     form->addWidget(paga, row++, 1);
 
-    novo = new QPushButton(QStringLiteral("&Novo"), this);
-    Salvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    modificar = new QPushButton(QStringLiteral("&Modificar"), this);
-    apagar = new QPushButton(QStringLiteral("&Apagar"), this);
-    sair = new QPushButton(QStringLiteral("&Sair"), this);
+    Salvar = saveButton_;
     Command1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    auto *buttons = new QHBoxLayout;
-    for (auto [b, name] : {std::pair{novo, "novo"},
-                           {Salvar, "Salvar"},
-                           {modificar, "modificar"},
-                           {apagar, "apagar"},
-                           {sair, "sair"},
-                           {Command1, "Command1"}}) {
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
 
-    DBGrid1 = new QTableWidget(0, int(kColumns.size()), listBand);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(kColumns);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->setMinimumSize(twipsToPixels(6000), twipsToPixels(4500));
-    // A search without a match hides the list; the band keeps its place.
-    QSizePolicy keep = DBGrid1->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    DBGrid1->setSizePolicy(keep);
-    Text1 = box("Text1", listBand);
-    RegisterFields::upperCaseTyping(Text1);
     auto *listLayout = new QVBoxLayout(listBand);
     listLayout->addWidget(new QLabel(QStringLiteral("Busca por Nome"), listBand));
     listLayout->addWidget(Text1);
@@ -193,7 +165,7 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     top->addWidget(listBand, 1);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow({novo, Salvar, modificar, apagar, sair, Command1}));
 
     // Tab order: the fields, the buttons, the list, the search box; the full register ends with
     // "Pagamento a bordo" and the commission, the quick one has its commission after the postal code.
@@ -202,26 +174,11 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     order << cpf << nascimento << email << obs << novo << Salvar << modificar << apagar << sair << Command1
           << DBGrid1 << Text1;
     if (!quick) order << paga << id;
-    for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+    setTabChain(order);
     obs->setTabChangesFocus(true);
 
     for (QWidget *w : fieldBoxes()) w->installEventFilter(this);
-    Text1->installEventFilter(this);
-
-    connect(novo, &QPushButton::clicked, this, &PartnerWindow::novo_Click);
-    connect(Salvar, &QPushButton::clicked, this, &PartnerWindow::Salvar_Click);
-    connect(modificar, &QPushButton::clicked, this, &PartnerWindow::modificar_Click);
-    connect(apagar, &QPushButton::clicked, this, &PartnerWindow::apagar_Click);
-    connect(sair, &QPushButton::clicked, this, &PartnerWindow::sair_Click);
     connect(Command1, &QPushButton::clicked, this, &PartnerWindow::Command1_Click);
-    connect(Text1, &QLineEdit::textChanged, this, &PartnerWindow::Text1_Change);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
-        if (loading_ || r < 0) return;
-        model_.select(r);
-        if (model_.state() == PartnerRegister::State::Browse) showBoxes(model_.shownBoxes());
-    });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &PartnerWindow::sair_Click);
 
     showState();
 }
@@ -233,7 +190,7 @@ QList<QWidget *> PartnerWindow::fieldBoxes() const {
 
 PartnerRegister::Boxes PartnerWindow::boxes() const {
     PartnerRegister::Boxes b;
-    b.cliente = cliente->text();
+    b.name = cliente->text();
     b.endereco = endereco->text();
     b.cidade = cidade->text();
     b.bairro = bairro->text();
@@ -241,17 +198,18 @@ PartnerRegister::Boxes PartnerWindow::boxes() const {
     b.telefone = maskedText(telefone);
     b.celular = maskedText(celular);
     b.cep = maskedText(cep);
-    b.cpf = maskedText(cpf);
-    b.nascimento = maskedText(nascimento);
+    b.cnpj = maskedText(cpf);
+    b.registrationDate = maskedText(nascimento);
     b.email = email->text();
     b.obs = obs->toPlainText();
-    b.id = id->text();  // the two-digit mask's blanks are no part of the number
-    b.paga = paga->isChecked();
+    b.commission = id->text();  // the two-digit mask's blanks are no part of the number
+    b.paidOnBoard = paga->isChecked();
     return b;
 }
 
-void PartnerWindow::showBoxes(const PartnerRegister::Boxes &b) {
-    cliente->setText(b.cliente);
+void PartnerWindow::showBoxes() {
+    const PartnerRegister::Boxes b = model_.shownBoxes();
+    cliente->setText(b.name);
     endereco->setText(b.endereco);
     cidade->setText(b.cidade);
     bairro->setText(b.bairro);
@@ -259,107 +217,37 @@ void PartnerWindow::showBoxes(const PartnerRegister::Boxes &b) {
     setMasked(telefone, b.telefone);
     setMasked(celular, b.celular);
     setMasked(cep, b.cep);
-    setMasked(cpf, b.cpf);
-    setMasked(nascimento, b.nascimento);
+    setMasked(cpf, b.cnpj);
+    setMasked(nascimento, b.registrationDate);
     email->setText(b.email);
     {
         QSignalBlocker block(obs);
         obs->setPlainText(b.obs);
     }
-    setMasked(id, b.id);
-    paga->setChecked(b.paga);
+    setMasked(id, b.commission);
+    paga->setChecked(b.paidOnBoard);
 }
 
-void PartnerWindow::showList() {
-    loading_ = true;
-    const QList<Partner> &all = model_.partners();
-    DBGrid1->setRowCount(int(all.size()));
-    for (int r = 0; r < all.size(); ++r) {
-        const QStringList texts = rowTexts(all.at(r));
-        for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
-    }
-    DBGrid1->resizeColumnsToContents();
-    loading_ = false;
+QList<QStringList> PartnerWindow::listTexts() const {
+    QList<QStringList> rows;
+    for (const Partner &p : model_.partners()) rows.append(rowTexts(p));
+    return rows;
 }
 
-void PartnerWindow::showState() {
-    using S = PartnerRegister::State;
-    const S s = model_.state();
-    const bool editing = s != S::Browse;
-    for (QWidget *w : fieldBoxes()) w->setEnabled(editing);
-    paga->setEnabled(editing);
-    DBGrid1->setEnabled(!editing);
-    DBGrid1->setVisible(model_.listVisible());
-    novo->setEnabled(s == S::Browse);
-    modificar->setEnabled(s == S::Browse);
-    Salvar->setEnabled(editing);
-    apagar->setEnabled(s == S::Edit);
-    sair->setText(model_.sairCaption());
-    loading_ = true;
-    if (model_.current() >= 0)
-        DBGrid1->setCurrentCell(model_.current(),
-                                DBGrid1->currentColumn() < 0 ? 0 : DBGrid1->currentColumn());
-    else
-        DBGrid1->clearSelection();
-    loading_ = false;
+void PartnerWindow::showFields(const RegisterState &s) {
+    for (QWidget *w : fieldBoxes()) w->setEnabled(s.pending());
+    paga->setEnabled(s.pending());
+}
+
+QWidget *PartnerWindow::firstBox(RegisterMode) const {
+    return cliente;
 }
 
 void PartnerWindow::Form_Activate() {
     model_.activate(quickName());
-    showList();
-    {
-        QSignalBlocker block(Text1);
-        Text1->clear();
-    }
-    showBoxes(model_.shownBoxes());
-    showState();
+    clearSearch();
+    showRegister();
     if (model_.state() == PartnerRegister::State::New) cliente->setFocus();
-}
-
-void PartnerWindow::Text1_Change() {
-    model_.search(Text1->text());
-    if (model_.state() == PartnerRegister::State::Browse) showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void PartnerWindow::novo_Click() {
-    if (model_.state() != PartnerRegister::State::Browse) return;
-    model_.novo(quickName());
-    showBoxes(model_.shownBoxes());
-    showState();
-    cliente->setFocus();
-}
-
-void PartnerWindow::modificar_Click() {
-    if (model_.state() != PartnerRegister::State::Browse || !model_.modificar()) return;
-    showBoxes(model_.shownBoxes());
-    showState();
-    cliente->setFocus();
-}
-
-void PartnerWindow::Salvar_Click() {
-    if (!model_.salvar(boxes())) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-    saved();
-}
-
-void PartnerWindow::apagar_Click() {
-    if (!model_.apagar()) return;
-    showList();
-    showBoxes(model_.shownBoxes());
-    showState();
-}
-
-void PartnerWindow::sair_Click() {
-    if (model_.state() == PartnerRegister::State::Browse) {
-        leave();
-        return;
-    }
-    model_.cancel();
-    showBoxes(model_.shownBoxes());
-    showState();
 }
 
 void PartnerWindow::Command1_Click() {
@@ -368,13 +256,6 @@ void PartnerWindow::Command1_Click() {
 
 bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *w = qobject_cast<QWidget *>(watched);
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && DBGrid1->isVisible() && DBGrid1->isEnabled()) {
-            DBGrid1->setFocus();
-            return true;
-        }
-    }
     if (w && w != Text1 && event->type() == QEvent::FocusIn) {
         using F = PartnerRegister::Field;
         const auto defaultInto = [&](QLineEdit *e, F field) {
@@ -385,18 +266,12 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         if (w == estado) defaultInto(estado, F::Estado);
         if (w == cep) defaultInto(cep, F::Cep);
     }
-    return QWidget::eventFilter(watched, event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
 void PartnerWindow::closeEvent(QCloseEvent *event) {
-    // The close box acts as "Sair": in new or edit it cancels and the window stays.
-    if (model_.state() != PartnerRegister::State::Browse) {
-        event->ignore();
-        sair_Click();
-        return;
-    }
-    event->accept();
-    leave();
+    RegisterWindow::closeEvent(event);
+    if (event->isAccepted()) leave();
 }
 
 cliente::cliente() : PartnerWindow(PartnerRegister::Kind::Full, QStringLiteral("cliente")) {

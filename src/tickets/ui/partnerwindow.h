@@ -3,8 +3,7 @@
 // menu, not modal) and the quick register `cliente2` (from the ticket desk, modal, straight into a
 // new partner that it hands back). Both are thin over PartnerRegister; they only hide when left, so
 // their values last from one showing to the next.
-#include <QWidget>
-
+#include "registers/ui/registerwindow.h"
 #include "state/ui/openers.h"
 #include "tickets/partners.h"
 
@@ -14,67 +13,57 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
-class PartnerWindow : public QWidget {
+class PartnerWindow : public RegisterWindow {
     Q_OBJECT
   public:
     // Field boxes, as named in the register.
-    QLineEdit *cliente;      // "Cliente :"
-    QLineEdit *endereco;     // "Endereço :"
-    QLineEdit *cidade;       // "Cidade :"
-    QLineEdit *bairro;       // "Bairro :"
-    QLineEdit *estado;       // "Estado :"
-    QLineEdit *telefone;     // "(##) ####-####"
-    QLineEdit *celular;      // "(##) ####-####"
-    QLineEdit *cep;          // "#####-###"
-    QLineEdit *cpf;          // "CNPJ :"
-    QLineEdit *nascimento;   // "Data Nasc.:"
-    QLineEdit *email;        // "Email :"
-    QPlainTextEdit *obs;     // "Observações"
-    QLineEdit *id;           // "Comissão:"
-    QCheckBox *paga;         // "Pagamento a bordo" (full register only)
-    QPushButton *novo;       // "&Novo"
-    QPushButton *Salvar;     // "&Salvar"
-    QPushButton *modificar;  // "&Modificar"
-    QPushButton *apagar;     // "&Apagar"
-    QPushButton *sair;       // "&Sair" / "&Cancelar"
-    QPushButton *Command1;   // "Imprimir"
-    QTableWidget *DBGrid1;   // every partner in name order
-    QLineEdit *Text1;        // "Busca por Nome"
+    QLineEdit *cliente;     // "Cliente :"
+    QLineEdit *endereco;    // "Endereço :"
+    QLineEdit *cidade;      // "Cidade :"
+    QLineEdit *bairro;      // "Bairro :"
+    QLineEdit *estado;      // "Estado :"
+    QLineEdit *telefone;    // "(##) ####-####"
+    QLineEdit *celular;     // "(##) ####-####"
+    QLineEdit *cep;         // "#####-###"
+    QLineEdit *cpf;         // "CNPJ :"
+    QLineEdit *nascimento;  // "Data Nasc.:"
+    QLineEdit *email;       // "Email :"
+    QPlainTextEdit *obs;    // "Observações"
+    QLineEdit *id;          // "Comissão:"
+    QCheckBox *paga;        // "Pagamento a bordo" (full register only)
+    QPushButton *Salvar;    // "&Salvar"
+    QPushButton *Command1;  // "Imprimir"
+    // DBGrid1: every partner in name order; Text1 "Busca por Nome"
 
     const PartnerRegister &model() const { return model_; }
     // The field boxes as the model reads them (masked boxes with nothing typed read empty).
     PartnerRegister::Boxes boxes() const;
 
     void Form_Activate();
-    void novo_Click();
-    void modificar_Click();
-    void Salvar_Click();
-    void apagar_Click();
-    void sair_Click();
     void Command1_Click();
 
   protected:
     PartnerWindow(PartnerRegister::Kind kind, const QString &objectName);
+    RegisterModel &registerModel() override { return model_; }
+    QList<QStringList> listTexts() const override;
+    void showBoxes() override;
+    void showFields(const RegisterState &state) override;
+    bool save() override { return model_.salvar(boxes()); }
+    bool startNew() override { return model_.novo(quickName()); }
+    // Modificar is offered throughout browse.
+    bool editOffered(const RegisterState &state) const override { return state.browsing(); }
+    QWidget *firstBox(RegisterMode mode) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close box acts as "Sair": in new or edit it cancels and the window stays.
     void closeEvent(QCloseEvent *event) override;
-    // After a save: the quick register hands the partner back and hides.
-    virtual void saved() {}
-    // Sair in browse.
-    virtual void leave() { hide(); }
     // The name the quick register's Novo starts from.
     virtual QString quickName() const { return {}; }
 
     PartnerRegister model_;
 
   private:
-    void Text1_Change();
-    void showList();
-    void showBoxes(const PartnerRegister::Boxes &b);
-    void showState();
     QList<QWidget *> fieldBoxes() const;
-    bool loading_ = false;
 };
 
 class cliente : public PartnerWindow {
@@ -92,6 +81,7 @@ class cliente2 : public PartnerWindow {
     static std::optional<QuickPartner> open(const QString &typed);
 
   protected:
+    // After a save: the quick register hands the partner back and hides.
     void saved() override;
     QString quickName() const override { return typed_; }
 
