@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "platform/ui/boxes.h"
 #include "registers/ui/registerfields.h"
@@ -62,6 +64,25 @@ QHBoxLayout *RegisterWindow::buttonRow(const QList<QPushButton *> &order) {
     auto *row = new QHBoxLayout;
     for (QPushButton *b : order) row->addWidget(b);
     return row;
+}
+
+QVBoxLayout *RegisterWindow::searchAndList(const QString &searchCaption, const QString &listCaption) {
+    auto *list = new QVBoxLayout;
+    list->addWidget(new QLabel(searchCaption, this));
+    list->addWidget(Text1);
+    list->addWidget(new QLabel(listCaption, this));
+    list->addWidget(DBGrid1, 1);
+    return list;
+}
+
+void RegisterWindow::layOutBesideList(QLayout *boxes, QVBoxLayout *list,
+                                      const QList<QPushButton *> &buttons) {
+    auto *top = new QHBoxLayout;
+    top->addLayout(boxes);
+    top->addLayout(list, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(buttonRow(buttons));
 }
 
 void RegisterWindow::setTabChain(const QList<QWidget *> &order) {

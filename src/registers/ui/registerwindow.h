@@ -11,9 +11,11 @@
 #include "registers/recordregister.h"
 
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 class RegisterWindow : public QWidget {
     Q_OBJECT
@@ -45,6 +47,10 @@ class RegisterWindow : public QWidget {
 
     // The buttons in this order, in one row.
     QHBoxLayout *buttonRow(const QList<QPushButton *> &order);
+    // The search box and the list under their captions, the list taking the height left.
+    QVBoxLayout *searchAndList(const QString &searchCaption, const QString &listCaption);
+    // The window's layout: the boxes beside the search and the list, the buttons under both.
+    void layOutBesideList(QLayout *boxes, QVBoxLayout *list, const QList<QPushButton *> &buttons);
     // The Tab key visits the controls in this order.
     void setTabChain(const QList<QWidget *> &order);
 

@@ -79,17 +79,9 @@ artigo::artigo()
     add(QStringLiteral("Observações"), obs);
 
     salvar = saveButton_;
-    auto *list = new QVBoxLayout;
-    list->addWidget(new QLabel(QStringLiteral("Busca de produtos"), this));
-    list->addWidget(Text1);
-    list->addWidget(new QLabel(QStringLiteral("Produtos Cadastrados"), this));
-    list->addWidget(DBGrid1, 1);
-    auto *top = new QHBoxLayout;
-    top->addLayout(form);
-    top->addLayout(list, 1);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addLayout(buttonRow({novo, modificar, salvar, apagar, sair}));
+    layOutBesideList(
+        form, searchAndList(QStringLiteral("Busca de produtos"), QStringLiteral("Produtos Cadastrados")),
+        {novo, modificar, salvar, apagar, sair});
     setTabChain(
         {cliente, Combo1, Combo2, Text2, Text3, obs, Text1, DBGrid1, novo, modificar, salvar, apagar, sair});
 

@@ -104,17 +104,9 @@ fornecedores::fornecedores()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
 
-    auto *list = new QVBoxLayout;
-    list->addWidget(new QLabel(QStringLiteral("Busca por Nome"), this));
-    list->addWidget(Text1);
-    list->addWidget(new QLabel(QStringLiteral("Clientes Cadastrados"), this));
-    list->addWidget(DBGrid1, 1);
-    auto *top = new QHBoxLayout;
-    top->addLayout(form);
-    top->addLayout(list, 1);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addLayout(buttonRow({novo, Salvar, modificar, apagar, sair, Command1}));
+    layOutBesideList(form,
+                     searchAndList(QStringLiteral("Busca por Nome"), QStringLiteral("Clientes Cadastrados")),
+                     {novo, Salvar, modificar, apagar, sair, Command1});
     setTabChain({cliente,  endereco,  bairro, cidade, estado,     cep,     cpf,
                  telefone, celular,   email,  obs,    nascimento, Text1,   DBGrid1,
                  novo,     modificar, Salvar, apagar, sair,       Command1});

@@ -112,14 +112,10 @@ produto::produto()
     left->addWidget(new QLabel(QStringLiteral("Imagem"), this));
     left->addWidget(Image1);
     left->addStretch(1);
-    auto *right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("Busca de produtos"), this));
-    right->addWidget(Text1);
-    right->addWidget(new QLabel(QStringLiteral("Produtos Cadastrados"), this));
-    right->addWidget(DBGrid1, 1);
     auto *body = new QHBoxLayout;
     body->addLayout(left);
-    body->addLayout(right, 1);
+    body->addLayout(
+        searchAndList(QStringLiteral("Busca de produtos"), QStringLiteral("Produtos Cadastrados")), 1);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(buttons);
     outer->addLayout(body);
