@@ -1,6 +1,7 @@
 #include "platform/ui/boxes.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
@@ -26,4 +27,13 @@ QTableWidget *readOnlyGrid(const char *name, const QStringList &captions, QWidge
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setDefaultSectionSize(20);
     return g;
+}
+
+QComboBox *editableCombo(const char *name, const QStringList &entries, QWidget *parent) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(entries);
+    return c;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QColor;
+class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -16,3 +17,6 @@ void setPanelColour(QWidget *panel, const QColor &colour);
 
 // A grid that only shows rows: no editing, whole rows selected one at a time, rows 20 pixels high.
 QTableWidget *readOnlyGrid(const char *name, const QStringList &captions, QWidget *parent);
+
+// An editable combo box holding the entries, whose typed text is never added as an entry.
+QComboBox *editableCombo(const char *name, const QStringList &entries, QWidget *parent);

@@ -16,15 +16,6 @@
 #include "registers/ui/registerfields.h"
 
 namespace {
-QComboBox *combo(const char *name, const QStringList &entries, QWidget *parent) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(entries);
-    return c;
-}
-
 void setComboText(QComboBox *c, const QString &text) {
     c->setEditText(text);
 }
@@ -43,8 +34,8 @@ artigo::artigo()
 
     cliente = new QLineEdit(this);
     cliente->setObjectName(QStringLiteral("cliente"));
-    Combo1 = combo("Combo1", StockItems::kUnits, this);
-    Combo2 = combo("Combo2", StockItems::kSectors, this);
+    Combo1 = editableCombo("Combo1", StockItems::kUnits, this);
+    Combo2 = editableCombo("Combo2", StockItems::kSectors, this);
     Combo1->setCurrentIndex(1);  // "LITRO" until a row shows its own
     Combo2->setCurrentIndex(1);  // "COZINHA"
     Text2 = new QLineEdit(this);

@@ -24,17 +24,6 @@
 #include "stock/authorisation.h"
 #include "stock/ui/fornecedores.h"
 
-namespace {
-QComboBox *expenseCombo(const char *name, const QStringList &entries, QWidget *parent) {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(entries);
-    return c;
-}
-}  // namespace
-
 despesas::despesas() : model_(PdvDb::live()) {
     setObjectName(QStringLiteral("despesas"));
     setWindowTitle(QString(113, QLatin1Char(' ')) + QStringLiteral("LANÇAMENTOS"));
@@ -46,8 +35,8 @@ despesas::despesas() : model_(PdvDb::live()) {
     for (QTableWidget *g : {DBGrid1, DBGrid2}) g->setMinimumSize(twipsToPixels(7000), twipsToPixels(2500));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Combo1 = expenseCombo("Combo1", Expenses::kTypes, this);
-    Combo2 = expenseCombo("Combo2", Expenses::kStatuses, this);
+    Combo1 = editableCombo("Combo1", Expenses::kTypes, this);
+    Combo2 = editableCombo("Combo2", Expenses::kStatuses, this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     data = new QDateEdit(this);
