@@ -77,7 +77,7 @@ void BM_ProductSave(benchmark::State &state) {
         ++f.run;
         if (!r.search(name) || !r.modificar()) state.SkipWithError("no product to edit");
         ProductRegister::Boxes b = r.shownBoxes();
-        b.vlrvenda = QStringLiteral("%1,50").arg(f.run % 20 + 1);
+        b.price = QStringLiteral("%1,50").arg(f.run % 20 + 1);
         state.ResumeTiming();
         if (!r.salvar(b)) state.SkipWithError("save failed");
     }
