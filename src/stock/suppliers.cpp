@@ -5,49 +5,18 @@
 #include "platform/formats.h"
 #include "reportengine/reports.h"
 
-const QStringList Suppliers::kColumns{
-    "CódigoCliente", "Nome",  "Endereço", "Cidade", "Estado",      "CEP",          "cpf",    "cnpj",
-    "Telefone",      "Ramal", "celular",  "Email",  "Observações", "datacadastro", "bairro", "comissao"};
-
 namespace {
-const QString kSelectSuppliers = QStringLiteral(
-    "SELECT \"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, "
-    "celular, Email, \"Observações\", datacadastro, bairro, comissao FROM fornecedores");
-
-QString supplierText(const QVariant &v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 QList<Supplier> supplierQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<Supplier> found;
-    SqlQuery q(db, kSelectSuppliers + tail);
+    SqlQuery q(db, Contacts::select(QStringLiteral("fornecedores")) + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) {
         Supplier s;
-        s.codigo = q.value(0).toLongLong();
-        s.nome = supplierText(q.value(1));
-        s.endereco = supplierText(q.value(2));
-        s.cidade = supplierText(q.value(3));
-        s.estado = supplierText(q.value(4));
-        s.cep = supplierText(q.value(5));
-        s.cpf = supplierText(q.value(6));
-        s.cnpj = supplierText(q.value(7));
-        s.telefone = supplierText(q.value(8));
-        s.ramal = supplierText(q.value(9));
-        s.celular = supplierText(q.value(10));
-        s.email = supplierText(q.value(11));
-        s.observacoes = supplierText(q.value(12));
-        s.datacadastro = QDate::fromString(supplierText(q.value(13)), Qt::ISODate);
-        s.bairro = supplierText(q.value(14));
-        s.comissao = q.value(15);
+        Contacts::read(q, s);
         found.append(s);
     }
     return found;
-}
-
-QVariant supplierOrNull(const QString &s) {
-    return s.isEmpty() ? QVariant() : QVariant(s);
 }
 }  // namespace
 
@@ -63,25 +32,6 @@ std::optional<Supplier> Suppliers::byKey(const Database &db, qint64 codigo) {
     const QList<Supplier> found = supplierQuery(db, QStringLiteral(" WHERE \"CódigoCliente\" = ?"), {codigo});
     if (found.isEmpty()) return std::nullopt;
     return found.first();
-}
-
-QStringList Suppliers::rowTexts(const Supplier &s) {
-    return {QString::number(s.codigo),
-            s.nome,
-            s.endereco,
-            s.cidade,
-            s.estado,
-            s.cep,
-            s.cpf,
-            s.cnpj,
-            s.telefone,
-            s.ramal,
-            s.celular,
-            s.email,
-            s.observacoes,
-            s.datacadastro.isValid() ? Format::shortDate(s.datacadastro) : QString(),
-            s.bairro,
-            s.comissao.isNull() ? QString() : Format::plainNumber(s.comissao.toDouble())};
 }
 
 const ReportDefinition &Suppliers::sheet() {
@@ -123,15 +73,6 @@ std::optional<QList<Supplier>> SupplierRegister::read() const {
     return Suppliers::all(db_);
 }
 
-SupplierRegister::Boxes SupplierRegister::boxesOf(const Supplier &s) {
-    return {s.nome,    s.endereco,
-            s.cidade,  s.bairro,
-            s.estado,  s.telefone,
-            s.celular, s.cep,
-            s.cnpj,    s.datacadastro.isValid() ? Format::shortDate(s.datacadastro) : QString(),
-            s.email,   s.observacoes};
-}
-
 SupplierRegister::Boxes SupplierRegister::newBoxes() const {
     Boxes blank;
     blank.registrationDate = Format::shortDate(stamped_);
@@ -169,24 +110,9 @@ bool SupplierRegister::validate(Boxes &b) {
 }
 
 bool SupplierRegister::write(const Boxes &b) {
-    QVariantList row{b.name,
-                     supplierOrNull(b.endereco),
-                     supplierOrNull(b.cidade),
-                     supplierOrNull(b.estado),
-                     supplierOrNull(b.cep),
-                     supplierOrNull(b.cnpj),
-                     supplierOrNull(b.telefone),
-                     supplierOrNull(b.celular),
-                     supplierOrNull(b.email),
-                     supplierOrNull(b.obs),
-                     date_.isValid() ? QVariant(date_.toString(Qt::ISODate)) : QVariant(),
-                     supplierOrNull(b.bairro)};
-    if (!stored_)
-        return db_.exec(
-            QStringLiteral("INSERT INTO fornecedores (Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, "
-                           "Telefone, celular, Email, \"Observações\", datacadastro, bairro) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            row);
+    const QString table = QStringLiteral("fornecedores");
+    QVariantList row = Contacts::written(b, date_, Contacts::Blank::Null);
+    if (!stored_) return db_.exec(Contacts::insert(table), row);
     // Expenses keep naming the old name while another supplier still carries it.
     if (stored_->nome != b.name &&
         db_.scalar(QStringLiteral("SELECT count(*) FROM fornecedores WHERE Nome = ? COLLATE BINARY AND "
@@ -197,11 +123,7 @@ bool SupplierRegister::write(const Boxes &b) {
                   {b.name, stored_->nome}))
         return false;
     row.append(editing_);
-    return db_.exec(QStringLiteral("UPDATE fornecedores SET Nome = ?, \"Endereço\" = ?, Cidade = ?, "
-                                   "Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, celular = ?, Email = ?, "
-                                   "\"Observações\" = ?, datacadastro = ?, bairro = ? "
-                                   "WHERE \"CódigoCliente\" = ?"),
-                    row);
+    return db_.exec(Contacts::update(table), row);
 }
 
 bool SupplierRegister::remove(qint64 key) {

@@ -15,59 +15,22 @@
 class Database;
 struct ReportDefinition;
 
-struct Supplier {
-    qint64 codigo = -1;  // CódigoCliente; -1 for a supplier not stored yet
-    QString nome;
-    QString endereco;
-    QString cidade;
-    QString estado;
-    QString cep;
-    QString cpf;
-    QString cnpj;
-    QString telefone;
-    QString ramal;
-    QString celular;
-    QString email;
-    QString observacoes;
-    QDate datacadastro;
-    QString bairro;
-    QVariant comissao;
-};
-
-// The entry boxes of the register as the window shows them, in their texts.
-struct SupplierBoxes {
-    QString name;  // cliente
-    QString endereco;
-    QString cidade;
-    QString bairro;
-    QString estado;
-    QString telefone;  // masked texts are empty when nothing was typed
-    QString celular;
-    QString cep;
-    QString cnpj;              // cpf, the "CNPJ :" box
-    QString registrationDate;  // nascimento: "dd/MM/yyyy" or empty
-    QString email;
-    QString obs;
-    bool operator==(const SupplierBoxes &) const = default;
-};
+// A supplier is a contact row: the partner's columns but paga.
+using Supplier = ContactRow;
 
 namespace Suppliers {
-// The column names in table order, as the lists head them.
-extern const QStringList kColumns;
 // Every supplier in name order (as the database orders names), then by key.
 QList<Supplier> all(const Database &db);
 // Every supplier in the table's stored order (the expenses window's list).
 QList<Supplier> inStoredOrder(const Database &db);
 std::optional<Supplier> byKey(const Database &db, qint64 codigo);
-// The texts of one supplier's list row, column by column.
-QStringList rowTexts(const Supplier &s);
 // The supplier sheet, report file "fornecedores.rpt": one supplier chosen by its key ("codigo").
 const ReportDefinition &sheet();
 }  // namespace Suppliers
 
-class SupplierRegister : public RecordRegister<Supplier, SupplierBoxes> {
+class SupplierRegister : public RecordRegister<Supplier, ContactBoxes> {
   public:
-    using Boxes = SupplierBoxes;
+    using Boxes = ContactBoxes;
     using Field = PartnerRegister::Field;
 
     explicit SupplierRegister(const Database &db);
@@ -80,7 +43,7 @@ class SupplierRegister : public RecordRegister<Supplier, SupplierBoxes> {
 
     // What the boxes show: the current (or edited) supplier; for a new one empty boxes with
     // today's date as its registration date.
-    static Boxes boxesOf(const Supplier &s);
+    static Boxes boxesOf(const Supplier &s) { return Contacts::boxesOf(s); }
 
     // Salvar shows why a save is refused, stores the supplier (a rename with its expenses) in one
     // transaction, and goes back to browse at the first supplier by name. Apagar deletes at once,

@@ -8,44 +8,130 @@
 #include "reportengine/reports.h"
 #include "state/serverstate.h"
 
+const QStringList Contacts::kColumns{
+    "CódigoCliente", "Nome",  "Endereço", "Cidade", "Estado",      "CEP",          "cpf",    "cnpj",
+    "Telefone",      "Ramal", "celular",  "Email",  "Observações", "datacadastro", "bairro", "comissao"};
+
+namespace {
+// The shared columns as a statement names them, in table order.
+const QString kSelectedColumns = QStringLiteral(
+    "\"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, celular, "
+    "Email, \"Observações\", datacadastro, bairro, comissao");
+// The shared columns a save writes, in the order of Contacts::written.
+const QStringList kWrittenColumns{"Nome",         "\"Endereço\"", "Cidade",  "Estado", "CEP",
+                                  "cnpj",         "Telefone",     "celular", "Email",  "\"Observações\"",
+                                  "datacadastro", "bairro"};
+
+QString textOf(const QVariant &v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString commissionText(const QVariant &comissao) {
+    return comissao.isNull() ? QString() : Format::plainNumber(comissao.toDouble());
+}
+
+QString dateText(const QDate &date) {
+    return date.isValid() ? Format::shortDate(date) : QString();
+}
+}  // namespace
+
+QString Contacts::select(const QString &table, const QStringList &more) {
+    QString columns = kSelectedColumns;
+    for (const QString &column : more) columns += QStringLiteral(", ") + column;
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns, table);
+}
+
+void Contacts::read(const SqlQuery &q, ContactRow &row) {
+    row.codigo = q.value(0).toLongLong();
+    row.nome = textOf(q.value(1));
+    row.endereco = textOf(q.value(2));
+    row.cidade = textOf(q.value(3));
+    row.estado = textOf(q.value(4));
+    row.cep = textOf(q.value(5));
+    row.cpf = textOf(q.value(6));
+    row.cnpj = textOf(q.value(7));
+    row.telefone = textOf(q.value(8));
+    row.ramal = textOf(q.value(9));
+    row.celular = textOf(q.value(10));
+    row.email = textOf(q.value(11));
+    row.observacoes = textOf(q.value(12));
+    row.datacadastro = QDate::fromString(textOf(q.value(13)), Qt::ISODate);
+    row.bairro = textOf(q.value(14));
+    row.comissao = q.value(15);
+}
+
+QStringList Contacts::rowTexts(const ContactRow &row) {
+    return {QString::number(row.codigo),
+            row.nome,
+            row.endereco,
+            row.cidade,
+            row.estado,
+            row.cep,
+            row.cpf,
+            row.cnpj,
+            row.telefone,
+            row.ramal,
+            row.celular,
+            row.email,
+            row.observacoes,
+            dateText(row.datacadastro),
+            row.bairro,
+            commissionText(row.comissao)};
+}
+
+ContactBoxes Contacts::boxesOf(const ContactRow &row) {
+    return {row.nome,     row.endereco,   row.cidade, row.bairro, row.estado,
+            row.telefone, row.celular,    row.cep,    row.cnpj,   dateText(row.datacadastro),
+            row.email,    row.observacoes};
+}
+
+QString Contacts::insert(const QString &table, const QStringList &more) {
+    const QStringList columns = kWrittenColumns + more;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+QString Contacts::update(const QString &table, const QStringList &more) {
+    QStringList sets;
+    for (const QString &column : kWrittenColumns + more) sets.append(column + QStringLiteral(" = ?"));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE \"CódigoCliente\" = ?")
+        .arg(table, sets.join(QStringLiteral(", ")));
+}
+
+QVariantList Contacts::written(const ContactBoxes &b, const QDate &registered, Blank blank) {
+    const auto stored = [blank](const QString &text) {
+        return blank == Blank::Null && text.isEmpty() ? QVariant() : QVariant(text);
+    };
+    return {b.name,  // never blank: a save refuses an empty name
+            stored(b.endereco),
+            stored(b.cidade),
+            stored(b.estado),
+            stored(b.cep),
+            stored(b.cnpj),
+            stored(b.telefone),
+            stored(b.celular),
+            stored(b.email),
+            stored(b.obs),
+            registered.isValid() ? QVariant(registered.toString(Qt::ISODate)) : QVariant(),
+            stored(b.bairro)};
+}
+
 const QString Partners::kHomeCity = QStringLiteral("BRUMEL");
 const QString Partners::kHomeState = QStringLiteral("SC");
 const QString Partners::kHomePostalCode = QStringLiteral("88000-000");
 
 namespace {
-const QString kSelectPartners = QStringLiteral(
-    "SELECT \"CódigoCliente\", Nome, \"Endereço\", Cidade, Estado, CEP, cpf, cnpj, Telefone, Ramal, "
-    "celular, Email, \"Observações\", datacadastro, bairro, comissao, paga FROM clientes");
-
-QString partnerText(const QVariant &v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 Partner partnerOf(const SqlQuery &q) {
     Partner p;
-    p.codigo = q.value(0).toLongLong();
-    p.nome = partnerText(q.value(1));
-    p.endereco = partnerText(q.value(2));
-    p.cidade = partnerText(q.value(3));
-    p.estado = partnerText(q.value(4));
-    p.cep = partnerText(q.value(5));
-    p.cpf = partnerText(q.value(6));
-    p.cnpj = partnerText(q.value(7));
-    p.telefone = partnerText(q.value(8));
-    p.ramal = partnerText(q.value(9));
-    p.celular = partnerText(q.value(10));
-    p.email = partnerText(q.value(11));
-    p.observacoes = partnerText(q.value(12));
-    p.datacadastro = QDate::fromString(partnerText(q.value(13)), Qt::ISODate);
-    p.bairro = partnerText(q.value(14));
-    p.comissao = q.value(15);
+    Contacts::read(q, p);
     p.paga = q.value(16).toLongLong() != 0;
     return p;
 }
 
 QList<Partner> partnerQuery(const Database &db, const QString &tail, const QVariantList &values = {}) {
     QList<Partner> found;
-    SqlQuery q(db, kSelectPartners + tail);
+    SqlQuery q(db, Contacts::select(QStringLiteral("clientes"), {QStringLiteral("paga")}) + tail);
     for (const QVariant &v : values) q.bind(v);
     if (!q.exec()) return found;
     while (q.next()) found.append(partnerOf(q));
@@ -146,22 +232,7 @@ void PartnerRegister::activate(const QString &quickName) {
 }
 
 PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
-    Boxes b;
-    b.name = p.nome;
-    b.endereco = p.endereco;
-    b.cidade = p.cidade;
-    b.bairro = p.bairro;
-    b.estado = p.estado;
-    b.telefone = p.telefone;
-    b.celular = p.celular;
-    b.cep = p.cep;
-    b.cnpj = p.cnpj;
-    b.registrationDate = p.datacadastro.isValid() ? Format::shortDate(p.datacadastro) : QString();
-    b.email = p.email;
-    b.obs = p.observacoes;
-    b.commission = p.comissao.isNull() ? QString() : Format::plainNumber(p.comissao.toDouble());
-    b.paidOnBoard = p.paga;
-    return b;
+    return {Contacts::boxesOf(p), commissionText(p.comissao), p.paga};
 }
 
 PartnerRegister::Boxes PartnerRegister::newBoxes() const {
@@ -225,44 +296,25 @@ bool PartnerRegister::validate(Boxes &b) {
 }
 
 bool PartnerRegister::write(const Boxes &b) {
-    QVariantList row{b.name,
-                     b.endereco,
-                     b.cidade,
-                     b.estado,
-                     b.cep,
-                     b.cnpj,
-                     b.telefone,
-                     b.celular,
-                     b.email,
-                     b.obs,
-                     date_.isValid() ? QVariant(date_.toString(Qt::ISODate)) : QVariant(),
-                     b.bairro,
-                     commission_};
-    const QString columns = QStringLiteral(
-        "Nome, \"Endereço\", Cidade, Estado, CEP, cnpj, Telefone, celular, Email, \"Observações\", "
-        "datacadastro, bairro, comissao");
+    const QString table = QStringLiteral("clientes");
+    QVariantList row = Contacts::written(b, date_, Contacts::Blank::Text);
+    row.append(commission_);
     if (!stored_) {
         row.append(kind_ == Kind::Full && b.paidOnBoard ? 1 : 0);
-        return db_.exec(
-            QStringLiteral("INSERT INTO clientes (%1, paga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?)")
-                .arg(columns),
-            row);
+        return db_.exec(Contacts::insert(table, {QStringLiteral("comissao"), QStringLiteral("paga")}), row);
     }
     // Tickets keep naming the old name while another partner still carries it.
     if (stored_->nome != b.name && !Partners::nameTaken(db_, stored_->nome, editing_) &&
         !renameAgent(db_, stored_->nome, b.name))
         return false;
-    QString sets = QStringLiteral(
-        "Nome = ?, \"Endereço\" = ?, Cidade = ?, Estado = ?, CEP = ?, cnpj = ?, Telefone = ?, "
-        "celular = ?, Email = ?, \"Observações\" = ?, datacadastro = ?, bairro = ?, comissao = ?");
+    QStringList more{QStringLiteral("comissao")};
     // The quick register has no "Pagamento a bordo": the stored value stays.
     if (kind_ == Kind::Full) {
-        sets += QStringLiteral(", paga = ?");
+        more.append(QStringLiteral("paga"));
         row.append(b.paidOnBoard ? 1 : 0);
     }
     row.append(editing_);
-    return db_.exec(QStringLiteral("UPDATE clientes SET %1 WHERE \"CódigoCliente\" = ?").arg(sets), row);
+    return db_.exec(Contacts::update(table, more), row);
 }
 
 bool PartnerRegister::remove(qint64 key) {

@@ -7,6 +7,9 @@
 // A partner's name is the key that tickets (passagens.agente) and the agent ledger (credito.agente,
 // debito.agente) hold, so a rename rewrites those rows in the same transaction as the partner row,
 // and no two partners may carry the same name.
+//
+// A partner is a contact row, the row the supplier register keeps too (table fornecedores, the same
+// columns but paga): the shared columns are read, listed, shown and written here, once.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -17,10 +20,13 @@
 #include "registers/recordregister.h"
 
 class Database;
+class SqlQuery;
 struct ReportDefinition;
 
-struct Partner {
-    qint64 codigo = -1;  // CódigoCliente; -1 for a partner not stored yet
+// A contact row: the columns the partner table (clientes) and the supplier table (fornecedores)
+// share, CódigoCliente to comissao, in table order.
+struct ContactRow {
+    qint64 codigo = -1;  // CódigoCliente; -1 for a row not stored yet
     QString nome;
     QString endereco;
     QString cidade;
@@ -33,11 +39,63 @@ struct Partner {
     QString celular;
     QString email;
     QString observacoes;
-    QDate datacadastro;  // registration date; the "Data Nasc.:" box edits it too
+    QDate datacadastro;  // registration date; the partner's "Data Nasc.:" box edits it too
     QString bairro;
     QVariant comissao;  // commission percent; null when never set
+};
+
+struct Partner : ContactRow {
     bool paga = false;  // the commission is paid on board
 };
+
+// The entry boxes both registers show for a contact row, in their texts.
+struct ContactBoxes {
+    QString name;  // cliente
+    QString endereco;
+    QString cidade;
+    QString bairro;
+    QString estado;
+    QString telefone;  // masked texts are empty when nothing was typed
+    QString celular;
+    QString cep;
+    QString cnpj;              // cpf, the "CNPJ :" box
+    QString registrationDate;  // nascimento: "dd/MM/yyyy" or empty
+    QString email;
+    QString obs;
+
+    bool operator==(const ContactBoxes &) const = default;
+};
+
+// The partner register's boxes: the contact's, its commission and where it is paid.
+struct PartnerBoxes : ContactBoxes {
+    QString commission;        // id
+    bool paidOnBoard = false;  // paga
+
+    bool operator==(const PartnerBoxes &) const = default;
+};
+
+namespace Contacts {
+// The shared column names in table order, as the lists head them.
+extern const QStringList kColumns;
+// The SELECT of the shared columns in table order, then `more`, from `table`.
+QString select(const QString &table, const QStringList &more = {});
+// The shared columns of the query's current row, from its first value on.
+void read(const SqlQuery &q, ContactRow &row);
+// The texts of one list row, column by column.
+QStringList rowTexts(const ContactRow &row);
+// What the boxes show for a stored row.
+ContactBoxes boxesOf(const ContactRow &row);
+
+// What a register stores for a box left empty: the empty text, or NULL.
+enum class Blank { Text, Null };
+// The INSERT of the shared columns a save writes, then `more`, into `table`; its values are
+// written(), then those of `more`.
+QString insert(const QString &table, const QStringList &more = {});
+// The UPDATE of those columns, then `more`, of the row whose key is bound last.
+QString update(const QString &table, const QStringList &more = {});
+// The values of the written columns from the boxes, with the registration date to store.
+QVariantList written(const ContactBoxes &boxes, const QDate &registered, Blank blank);
+}  // namespace Contacts
 
 namespace Partners {
 // The operating firm's own address: what an empty city, state or postal code of a new partner
@@ -59,26 +117,6 @@ const ReportDefinition &sheet();
 // any other text stays as typed.
 QString phoneText(const QString &typed);
 }  // namespace Partners
-
-// The field boxes of the register as the window shows them, in their texts.
-struct PartnerBoxes {
-    QString name;  // cliente
-    QString endereco;
-    QString cidade;
-    QString bairro;
-    QString estado;
-    QString telefone;  // masked texts are empty when nothing was typed
-    QString celular;
-    QString cep;
-    QString cnpj;              // cpf, the "CNPJ :" box
-    QString registrationDate;  // nascimento, the "Data Nasc.:" box: "dd/MM/yyyy" or empty
-    QString email;
-    QString obs;
-    QString commission;        // id
-    bool paidOnBoard = false;  // paga
-
-    bool operator==(const PartnerBoxes &) const = default;
-};
 
 class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
   public:

@@ -163,3 +163,14 @@ TEST_F(SuppliersTest, ARefusedDeleteOrRenameKeepsEverythingAndStaysInEdit) {
     EXPECT_EQ(db().scalar("SELECT fornecedor FROM despesas").toString(), "MERCADO");
     EXPECT_EQ(r.sairCaption(), "&Cancelar");
 }
+
+TEST_F(SuppliersTest, AnEmptyBoxIsStoredAsNull) {
+    SupplierRegister r = opened();
+    ASSERT_TRUE(r.novo());
+    SupplierRegister::Boxes b = named("ACOUGUE");
+    b.endereco = QStringLiteral("");  // typed and cleared: an empty text, not a null one
+    b.bairro = "CENTRO";
+    ASSERT_TRUE(r.salvar(b));
+    EXPECT_EQ(db().scalar("SELECT typeof(\"Endereço\") || ' ' || bairro FROM fornecedores").toString(),
+              "null CENTRO");
+}

@@ -355,3 +355,13 @@ TEST_F(PartnersTest, ASavedPartnerIsInTheTerminalsListAtOnce) {
     EXPECT_TRUE(serverLists().replies().partnerList.contains(";AGÊNCIA VERDE;"));
     EXPECT_FALSE(serverLists().replies().partnerList.contains("AZUL"));
 }
+
+TEST_F(PartnersTest, AnEmptyBoxIsStoredAsTheEmptyText) {
+    PartnerRegister r(db(), PartnerRegister::Kind::Full);
+    r.activate();
+    ASSERT_TRUE(r.novo());
+    PartnerRegister::Boxes b = named("ANA");
+    b.endereco = QStringLiteral("");  // typed and cleared
+    ASSERT_TRUE(r.salvar(b));
+    EXPECT_EQ(db().scalar("SELECT typeof(\"Endereço\") FROM clientes").toString(), "text");
+}

@@ -30,7 +30,7 @@ despesas::despesas() : model_(PdvDb::live()) {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    DBGrid1 = readOnlyGrid("DBGrid1", Suppliers::kColumns, this);
+    DBGrid1 = readOnlyGrid("DBGrid1", Contacts::kColumns, this);
     DBGrid2 = readOnlyGrid("DBGrid2", Expenses::kColumns, this);
     for (QTableWidget *g : {DBGrid1, DBGrid2}) g->setMinimumSize(twipsToPixels(7000), twipsToPixels(2500));
     Label1 = new QLabel(this);
@@ -126,7 +126,7 @@ void despesas::showSuppliers() {
     const QList<Supplier> &all = model_.suppliers();
     DBGrid1->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
-        const QStringList texts = Suppliers::rowTexts(all.at(r));
+        const QStringList texts = Contacts::rowTexts(all.at(r));
         for (int c = 0; c < texts.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(texts.at(c)));
     }
     // The first row stands current without being chosen: a supplier is chosen by moving to it.

@@ -39,7 +39,7 @@ void setMasked(QLineEdit *e, const QString &text) {
 }  // namespace
 
 fornecedores::fornecedores()
-    : RegisterWindow("Salvar", Suppliers::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
+    : RegisterWindow("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
       model_(PdvDb::live()) {
     setObjectName(QStringLiteral("fornecedores"));
     setWindowTitle(QString(123, QLatin1Char(' ')) + QStringLiteral("FORNECEDORES"));
@@ -152,7 +152,7 @@ void fornecedores::showBoxes() {
 
 QList<QStringList> fornecedores::listTexts() const {
     QList<QStringList> rows;
-    for (const Supplier &s : model_.suppliers()) rows.append(Suppliers::rowTexts(s));
+    for (const Supplier &s : model_.suppliers()) rows.append(Contacts::rowTexts(s));
     return rows;
 }
 

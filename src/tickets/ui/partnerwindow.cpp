@@ -16,35 +16,10 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
-#include "platform/formats.h"
 #include "platform/ui/forms.h"
 #include "registers/ui/registerfields.h"
 
 namespace {
-// The register's grid columns: the table's columns from CódigoCliente to comissao.
-const QStringList kColumns{"CódigoCliente", "Nome",         "Endereço", "Cidade",  "Estado",  "CEP",
-                           "cpf",           "cnpj",         "Telefone", "Ramal",   "celular", "Email",
-                           "Observações",   "datacadastro", "bairro",   "comissao"};
-
-QStringList rowTexts(const Partner &p) {
-    return {QString::number(p.codigo),
-            p.nome,
-            p.endereco,
-            p.cidade,
-            p.estado,
-            p.cep,
-            p.cpf,
-            p.cnpj,
-            p.telefone,
-            p.ramal,
-            p.celular,
-            p.email,
-            p.observacoes,
-            p.datacadastro.isValid() ? Format::shortDate(p.datacadastro) : QString(),
-            p.bairro,
-            p.comissao.isNull() ? QString() : Format::plainNumber(p.comissao.toDouble())};
-}
-
 QLineEdit *box(const char *name, QWidget *parent, const QString &mask = {}) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -78,7 +53,7 @@ QFrame *band(QWidget *parent, const QColor &color) {
 }  // namespace
 
 PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectName)
-    : RegisterWindow("Salvar", kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
+    : RegisterWindow("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
       model_(PdvDb::live(), kind) {
     const bool quick = kind == PartnerRegister::Kind::Quick;
     setObjectName(objectName);
@@ -230,7 +205,7 @@ void PartnerWindow::showBoxes() {
 
 QList<QStringList> PartnerWindow::listTexts() const {
     QList<QStringList> rows;
-    for (const Partner &p : model_.partners()) rows.append(rowTexts(p));
+    for (const Partner &p : model_.partners()) rows.append(Contacts::rowTexts(p));
     return rows;
 }
 
