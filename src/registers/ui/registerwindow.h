@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <utility>
 
 #include "registers/recordregister.h"
 
@@ -94,4 +95,25 @@ class RegisterWindow : public QWidget {
     void Text1_Change();
 
     ListKeys keys_;
+};
+
+// A register window over its register model: the model it drives, and Salvar with the typed boxes.
+template <class Model>
+class RegisterWindowOver : public RegisterWindow {
+  public:
+    const Model &model() const { return model_; }
+    // The entry boxes as the model reads them.
+    virtual typename Model::Boxes boxes() const = 0;
+
+  protected:
+    // The model is made from `modelArgs`.
+    template <class... ModelArgs>
+    RegisterWindowOver(const char *saveName, const QStringList &columns, ListKeys keys,
+                       ModelArgs &&...modelArgs)
+        : RegisterWindow(saveName, columns, keys), model_(std::forward<ModelArgs>(modelArgs)...) {}
+
+    RegisterModel &registerModel() override { return model_; }
+    bool save() override { return model_.salvar(boxes()); }
+
+    Model model_;
 };

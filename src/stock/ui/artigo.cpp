@@ -22,11 +22,10 @@ void setComboText(QComboBox *c, const QString &text) {
 }  // namespace
 
 artigo::artigo()
-    : RegisterWindow(
+    : RegisterWindowOver(
           "salvar",
           {QStringLiteral("Produto"), QStringLiteral("Qt."), QStringLiteral("Un."), QStringLiteral("Min")},
-          {}),
-      model_(PdvDb::live()) {
+          {}, PdvDb::live()) {
     setObjectName(QStringLiteral("artigo"));
     setWindowTitle(QString(61, QLatin1Char(' ')) + QStringLiteral("ESTOQUE"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

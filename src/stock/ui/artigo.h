@@ -9,7 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class artigo : public RegisterWindow {
+class artigo : public RegisterWindowOver<StockItemRegister> {
     Q_OBJECT
   public:
     artigo();
@@ -23,21 +23,16 @@ class artigo : public RegisterWindow {
     // Text1 "Busca de produtos", DBGrid1 "Produtos Cadastrados"
     QPushButton *salvar;  // "&Salvar"
 
-    const StockItemRegister &model() const { return model_; }
-    StockItemRegister::Boxes boxes() const;
+    StockItemRegister::Boxes boxes() const override;
 
     void Form_Activate();
 
   protected:
-    RegisterModel &registerModel() override { return model_; }
     QList<QStringList> listTexts() const override;
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
-    bool save() override { return model_.salvar(boxes()); }
     QWidget *firstBox(RegisterMode mode) const override;
 
   private:
     QList<QWidget *> entryBoxes() const;
-
-    StockItemRegister model_;
 };

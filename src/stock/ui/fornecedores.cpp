@@ -39,8 +39,8 @@ void setMasked(QLineEdit *e, const QString &text) {
 }  // namespace
 
 fornecedores::fornecedores()
-    : RegisterWindow("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
-      model_(PdvDb::live()) {
+    : RegisterWindowOver("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true},
+                         PdvDb::live()) {
     setObjectName(QStringLiteral("fornecedores"));
     setWindowTitle(QString(123, QLatin1Char(' ')) + QStringLiteral("FORNECEDORES"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class fornecedores : public RegisterWindow {
+class fornecedores : public RegisterWindowOver<SupplierRegister> {
     Q_OBJECT
   public:
     fornecedores();
@@ -32,8 +32,7 @@ class fornecedores : public RegisterWindow {
     QPushButton *Salvar;    // "&Salvar"
     QPushButton *Command1;  // "Imprimir"
 
-    const SupplierRegister &model() const { return model_; }
-    SupplierRegister::Boxes boxes() const;
+    SupplierRegister::Boxes boxes() const override;
 
     // Shows the register modally; returns when it is hidden again.
     static void open();
@@ -42,16 +41,12 @@ class fornecedores : public RegisterWindow {
     void Command1_Click();
 
   protected:
-    RegisterModel &registerModel() override { return model_; }
     QList<QStringList> listTexts() const override;
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
-    bool save() override { return model_.salvar(boxes()); }
     QWidget *firstBox(RegisterMode mode) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QList<QWidget *> entryBoxes() const;
-
-    SupplierRegister model_;
 };

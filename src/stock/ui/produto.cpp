@@ -34,11 +34,10 @@ QCheckBox *check(const char *name, const QString &caption, QWidget *parent) {
 }  // namespace
 
 produto::produto()
-    : RegisterWindow("salvar",
-                     {QStringLiteral("codigo"), QStringLiteral("produto"), QStringLiteral("valor venda"),
-                      QStringLiteral("observ")},
-                     {.noCurrentWithoutMatch = true}),
-      model_(PdvDb::live()) {
+    : RegisterWindowOver("salvar",
+                         {QStringLiteral("codigo"), QStringLiteral("produto"), QStringLiteral("valor venda"),
+                          QStringLiteral("observ")},
+                         {.noCurrentWithoutMatch = true}, PdvDb::live()) {
     setObjectName(QStringLiteral("produto"));
     setWindowTitle(QStringLiteral("Produto"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

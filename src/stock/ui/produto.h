@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class produto : public RegisterWindow {
+class produto : public RegisterWindowOver<ProductRegister> {
     Q_OBJECT
   public:
     produto();
@@ -32,17 +32,14 @@ class produto : public RegisterWindow {
     // DBGrid1 "Produtos Cadastrados", Text1 "Busca de produtos"
     QLabel *Image1;  // the picture
 
-    const ProductRegister &model() const { return model_; }
-    ProductRegister::Boxes boxes() const;
+    ProductRegister::Boxes boxes() const override;
 
     void Command4_Click();
 
   protected:
-    RegisterModel &registerModel() override { return model_; }
     QList<QStringList> listTexts() const override;
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
-    bool save() override { return model_.salvar(boxes()); }
     QWidget *firstBox(RegisterMode mode) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close box acts as "Sair" in browse and does nothing while a product is pending.
@@ -51,6 +48,5 @@ class produto : public RegisterWindow {
   private:
     void showPicture();
 
-    ProductRegister model_;
     QString imagem_;  // the picture name (the hidden Text5)
 };

@@ -53,8 +53,8 @@ QFrame *band(QWidget *parent, const QColor &color) {
 }  // namespace
 
 PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectName)
-    : RegisterWindow("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true}),
-      model_(PdvDb::live(), kind) {
+    : RegisterWindowOver("Salvar", Contacts::kColumns, {.arrowsLeaveSearch = true, .hideWithoutMatch = true},
+                         PdvDb::live(), kind) {
     const bool quick = kind == PartnerRegister::Kind::Quick;
     setObjectName(objectName);
     setWindowTitle(QString(64, QLatin1Char(' ')) + QStringLiteral("CLIENTES"));

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class PartnerWindow : public RegisterWindow {
+class PartnerWindow : public RegisterWindowOver<PartnerRegister> {
     Q_OBJECT
   public:
     // Field boxes, as named in the register.
@@ -36,20 +36,17 @@ class PartnerWindow : public RegisterWindow {
     QPushButton *Command1;  // "Imprimir"
     // DBGrid1: every partner in name order; Text1 "Busca por Nome"
 
-    const PartnerRegister &model() const { return model_; }
     // The field boxes as the model reads them (masked boxes with nothing typed read empty).
-    PartnerRegister::Boxes boxes() const;
+    PartnerRegister::Boxes boxes() const override;
 
     void Form_Activate();
     void Command1_Click();
 
   protected:
     PartnerWindow(PartnerRegister::Kind kind, const QString &objectName);
-    RegisterModel &registerModel() override { return model_; }
     QList<QStringList> listTexts() const override;
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
-    bool save() override { return model_.salvar(boxes()); }
     bool startNew() override { return model_.novo(quickName()); }
     // Modificar is offered throughout browse.
     bool editOffered(const RegisterState &state) const override { return state.browsing(); }
@@ -59,8 +56,6 @@ class PartnerWindow : public RegisterWindow {
     void closeEvent(QCloseEvent *event) override;
     // The name the quick register's Novo starts from.
     virtual QString quickName() const { return {}; }
-
-    PartnerRegister model_;
 
   private:
     QList<QWidget *> fieldBoxes() const;
