@@ -483,9 +483,6 @@ void BM_FourTerminalsWithWindows(benchmark::State &state) {
         state.SkipWithError("the printer roles could not be stored");
         return;
     }
-    const QByteArray order =
-        "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
-        "12;1;BATATA;Sem;sem;bor;JOAO;0x";
     for (auto _ : state) {
         const std::vector<double> bareServer = bareServerInLine(orders);
         std::vector<double> all;

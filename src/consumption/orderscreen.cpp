@@ -49,7 +49,6 @@ bool barGroup(const QString &g) {
 
 bool storeLine(const Database &db, const OrderLine &line, const QString &comanda, const QVariant &ticket,
                const QString &seller, int number, bool lunch) {
-    const QDateTime now = Clock::now();
     SqlQuery q(db,
                QStringLiteral("INSERT INTO consumo (ticketconsumo, ticketpas, produto, quantidade, valor, "
                               "data, vendedor, bac4, local, bac3, alm, pedido, temp) "
@@ -60,7 +59,7 @@ bool storeLine(const Database &db, const OrderLine &line, const QString &comanda
         .bind(line.quantityValue())
         .bind(line.total.toVariant())
         .bind(BusinessDay::forStamps(db).toString(Qt::ISODate))
-        .bind(now.time().toString(QStringLiteral("HH:mm:ss")))
+        .bind(Format::longTime(Clock::time()))
         .bind(seller)
         .bind(kPlace)
         .bind(line.group)

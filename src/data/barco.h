@@ -42,7 +42,7 @@ class Barco {
 
     // Row 1: the day.
     static constexpr BarcoField lastLoginUser{1, 1};  // name of the user of the last login
-    static constexpr BarcoField row1Ativo{1, 2};      // written by nobody; copied into start.Label12
+    static constexpr BarcoField row1Ativo{1, 2};      // written by nobody; copied to the console's boatActive
     static constexpr BarcoField ticketPrice{1, 3};    // full passage price (number)
     static constexpr BarcoField coverCharge{1, 4};    // cover charge per person (number)
     static constexpr BarcoField lastLoginTime{1, 5};  // date and time of the last login, as text

@@ -47,9 +47,9 @@ RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer 
                       MissingPrinter missing = MissingPrinter::UseCurrent);
 
 // What the operator asks to print at the day's end and in the back office (the closing report and its
-// reprint, an archived day's log, an expense authorisation): the reports printer, whatever its switch,
-// and nothing at all when no reports printer is set (NoPrinter); the caller then says "Voce deve
-// verificar sua impressora".
+// reprint, an archived day's log, an expense authorisation, a comanda's receipt): the reports
+// printer, whatever its switch, and nothing at all when no reports printer is set (NoPrinter); the
+// caller then says "Voce deve verificar sua impressora".
 RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Printer &)> &draw);
 
 // "bar", "kitchen", ... for log lines.

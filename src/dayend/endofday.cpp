@@ -1,14 +1,13 @@
 #include "dayend/endofday.h"
 
 #include "data/businessday.h"
-#include "platform/clock.h"
 #include "state/saledates.h"
 
 QDate EndOfDay::closingDay(const Database &db) {
     // A database from before the business day was kept: the day the program was opened with, as then.
     if (saleDates().opened.isValid())
         return BusinessDay::orElse(db, saleDates().opened, QStringLiteral("data de abertura"));
-    return BusinessDay::orElse(db, Clock::today(), QStringLiteral("data do sistema"));
+    return BusinessDay::forStamps(db);
 }
 
 void EndOfDay::load(const Database &db, const QDate &day, const QString &serviceDiscountText,

@@ -26,11 +26,10 @@ RolePrinter logPrinter() {
 // printer when the index names none (printOnRole prints there then).
 bool onPdfPrinter(const RolePrinter &role) {
     const Printer &p = printer();
-    const QStringList names = p.printerNames();
     bool ok = false;
     const int index = role.index.trimmed().toInt(&ok);
-    if (ok && index >= 0 && index < names.size()) return names.at(index) == Printer::pdfPrinterName;
-    return p.deviceName() == Printer::pdfPrinterName;
+    const QString device = ok ? p.printerNames().value(index, p.deviceName()) : p.deviceName();
+    return device == Printer::pdfPrinterName;
 }
 
 void printLogLine(const QString &line) {

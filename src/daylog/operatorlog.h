@@ -1,8 +1,8 @@
 #pragma once
 // The operator log channel (the server window's logimp): every operation worth recording is filed
 // as one line, which is printed on the general printer when the settings mirror switches the log
-// printout on (Text16 exactly 1), appended to the day log logdiario.txt and added to the console's
-// day log. Most lines are the time HH:MM directly followed by a token and the event's details:
+// printout on (its generalPrinting exactly 1), appended to the day log logdiario.txt and added to
+// the console's day log. Most lines are the time HH:MM directly followed by a token and the event's details:
 //     OperatorLog::logimp(OperatorLog::stamped(LogToken::ticketSaved + details));
 #include <QString>
 #include <QStringList>

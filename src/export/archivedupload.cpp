@@ -27,11 +27,8 @@ QStringList messages(const QString &dayFilePath, const RemoteSettings &settings)
 
     // Connected before the copy is read: without a server nothing is touched.
     RemoteConnection remote;
-    if (!remote.open(settings))
-        return {
-            QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
-                .arg(remote.reason())};
-    if (!RemoteSchema::prepare(remote)) return {RemoteSchema::notPreparedMessage(remote.reason())};
+    if (const QString refused = RemoteSchema::openForUpload(remote, settings); !refused.isEmpty())
+        return {refused};
     const QString notSent =
         QStringLiteral("Arquivo %1 não enviado: %2").arg(QFileInfo(dayFilePath).fileName());
     Database local;

@@ -325,16 +325,9 @@ UploadResult DayUpload::run(const QList<DayFile> &files, int first) {
     if (first < 0 || first >= files.size()) first = 0;
 
     RemoteConnection remote;
-    if (!remote.open(settings_)) {
+    result.message = RemoteSchema::openForUpload(remote, settings_);
+    if (!result.message.isEmpty()) {
         result.kind = UploadResult::Kind::NoConnection;
-        result.message =
-            QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
-                .arg(remote.reason());
-        return result;
-    }
-    if (!RemoteSchema::prepare(remote)) {
-        result.kind = UploadResult::Kind::NoConnection;
-        result.message = RemoteSchema::notPreparedMessage(remote.reason());
         return result;
     }
     bool complete = true;

@@ -100,8 +100,13 @@ bool prepare(RemoteConnection &remote) {
     return true;
 }
 
-QString notPreparedMessage(const QString &reason) {
-    return QStringLiteral("Não foi possível preparar o servidor remoto: %1. Nenhum arquivo foi enviado.")
-        .arg(reason);
+QString openForUpload(RemoteConnection &remote, const RemoteSettings &settings) {
+    if (!remote.open(settings))
+        return QStringLiteral("Não foi possível conectar ao servidor remoto: %1. Nenhum arquivo foi enviado.")
+            .arg(remote.reason());
+    if (!prepare(remote))
+        return QStringLiteral("Não foi possível preparar o servidor remoto: %1. Nenhum arquivo foi enviado.")
+            .arg(remote.reason());
+    return {};
 }
 }  // namespace RemoteSchema

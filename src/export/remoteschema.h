@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class RemoteConnection;
+struct RemoteSettings;
 
 namespace RemoteSchema {
 // The remote definition a local column's values need ("LONGTEXT", "BIGINT", "DECIMAL(19,4)" ...).
@@ -22,6 +23,7 @@ bool changesNeeded(RemoteConnection &remote, QStringList *statements);
 // (for example an account without the ALTER right): nothing should be sent then.
 bool prepare(RemoteConnection &remote);
 
-// What the operator is told when prepare() failed.
-QString notPreparedMessage(const QString &reason);
+// Opens the connection and prepares the remote tables before an upload sends anything. Empty when
+// the upload may send; else what the operator is told (nothing has been sent).
+QString openForUpload(RemoteConnection &remote, const RemoteSettings &settings);
 }  // namespace RemoteSchema

@@ -3,6 +3,7 @@
 #include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/formats.h"
 #include "platform/parse.h"
 
 int OrderNumbering::next(const Database &db) {
@@ -12,7 +13,6 @@ int OrderNumbering::next(const Database &db) {
 }
 
 bool OrderNumbering::store(const Database &db, const PedidoRow &row) {
-    const QDateTime now = Clock::now();
     const QString comanda = row.comanda.trimmed();
     SqlQuery q(db, QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"));
@@ -20,7 +20,7 @@ bool OrderNumbering::store(const Database &db, const PedidoRow &row) {
         .bind(comanda.isEmpty() ? QVariant() : QVariant(qint64(Parse::leadingNumber(comanda))))
         .bind(row.seller)
         .bind(BusinessDay::forStamps(db).toString(Qt::ISODate))
-        .bind(now.time().toString(QStringLiteral("HH:mm:ss")))
+        .bind(Format::longTime(Clock::time()))
         .bind(row.lunch);
     return q.exec();
 }

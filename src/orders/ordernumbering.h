@@ -28,7 +28,7 @@ namespace OrderNumbering {
 // The next number: highest pedido_numero + 1; 1 on an empty table. 0 when the table cannot be read.
 int next(const Database &db);
 
-// Stores one pedidos row with the current date and time.
+// Stores one pedidos row dated with the business day and the current time.
 [[nodiscard]] bool store(const Database &db, const PedidoRow &row);
 
 // Takes the next number, runs storeRows(number) and stores the pedidos row (row.number is set

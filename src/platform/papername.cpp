@@ -23,10 +23,6 @@ bool Paper::isRoll(PaperRole role) {
            role == PaperRole::Log;
 }
 
-double Paper::pageWidthMm(PaperRole role) {
-    return isRoll(role) ? rollWidthMm : sheetWidthMm;
-}
-
 QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {
     QString document;
     for (const QChar c : paper.document) {

@@ -20,13 +20,10 @@ struct PaperName {
 namespace Paper {
 constexpr double rollWidthMm = 80;
 constexpr double rollMarginMm = 4;  // each side: an 80 mm roll prints 72 mm wide
-constexpr double sheetWidthMm = 210;
 
 // "cozinha", "bar", "recibo", "log", "relatorio", "cartao".
 QString roleWord(PaperRole role);
 bool isRoll(PaperRole role);
-// The page's width: the roll's, or an A4 sheet's.
-double pageWidthMm(PaperRole role);
 // "20261213-143015-cozinha-pedido-118.pdf": the time, the role and the document, which keeps
 // letters, digits, "-" and "_" only (anything else becomes "-"), so that it names no other folder.
 QString pdfFileName(const QDateTime &at, const PaperName &paper);

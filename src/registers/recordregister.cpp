@@ -51,7 +51,7 @@ bool RegisterModel::commitSave(const std::function<bool()> &write) {
         ok = t.isActive() && write() && t.commit();
     }
     if (!ok) {
-        tell(setup_.saveFailed);
+        tellSaveFailed();
         return false;
     }
     finishCommit(Change::Saved);

@@ -78,6 +78,8 @@ class RegisterModel {
     bool commitSave(const std::function<bool()> &write);
     // A message box with OK and no icon.
     static void tell(const QString &message);
+    // The register's save-failure message (also for a row removed while it was being edited).
+    void tellSaveFailed() const { tell(setup_.saveFailed); }
 
     // Hooks. The list read into the register; false keeps the list as it was.
     virtual bool readRows() = 0;

@@ -3,7 +3,6 @@
 // browse, new and edit with the buttons they allow and the exit button's caption, the current row
 // of the name-ordered list, and the search that makes current the first row whose name begins
 // with the typed text.
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,13 +49,6 @@ class RegisterState {
     // becomes current; case and blanks count, an empty text matches the first row. Without a match
     // no row is current and the list hides. True on a match.
     bool search(const QStringList &names, const QString &text);
-    template <class Row, class NameOf>
-    bool search(const QList<Row> &rows, const QString &text, NameOf nameOf) {
-        QStringList names;
-        names.reserve(rows.size());
-        for (const Row &r : rows) names.append(nameOf(r));
-        return search(names, text);
-    }
 
     // The first name in `names` that begins with `text`; -1 when none.
     static int firstWithPrefix(const QStringList &names, const QString &text);

@@ -185,15 +185,7 @@ bool ReportMenu::run(const QString &buttonName, const ReportMenuInputs &inputs, 
 bool ReportMenu::printClosingSummary(const Notice &notice) const {
     Printer &p = printer();
     // The kitchen printer by the device name its role stores; none of that name keeps the current one.
-    const QString kitchen =
-        Barco::field(db_, Barco::role(PrinterRole::Kitchen).deviceName).toString().trimmed();
-    const QStringList names = p.printerNames();
-    for (int i = 0; i < names.size(); ++i) {
-        if (names.at(i) == kitchen) {
-            p.select(i);
-            break;
-        }
-    }
+    p.selectByName(Barco::field(db_, Barco::role(PrinterRole::Kitchen).deviceName).toString().trimmed());
     const QString rule = QString(44, QLatin1Char('=')) + QLatin1Char(' ');
     p.setPaper({PaperRole::Kitchen, QStringLiteral("resumo-fechamento")});
     p.setFontBold(true);

@@ -390,12 +390,9 @@ void Receipt::draw(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
 
 RolePrint Receipt::print(const Database &db, const ReceiptData &data) {
     const ReceiptSettings settings = ReceiptSettings::read(db);
-    // The operator asked for this receipt: the role's switch does not hold it back. Receipts print on
-    // the reports printer; the comandas role is not read here.
-    RolePrinter role = RolePrinter::stored(db, PrinterRole::Reports);
-    role.enabled = true;
-    return printOnRole(
-        role, [&](Printer &p) { draw(p, data, settings); }, MissingPrinter::Refuse);
+    // Receipts print on the reports printer, as the operator asks for them; the comandas role is not
+    // read here.
+    return printOnReportsPrinter(db, [&](Printer &p) { draw(p, data, settings); });
 }
 
 int Receipt::progressSteps(const ReceiptData &d) {

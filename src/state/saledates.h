@@ -1,9 +1,10 @@
 #pragma once
 // The business dates of the two sale screens: the consumption manager (venda.data) and the ticket
 // desk (venda1.data). The start-up writes the date chosen in its window; each screen reads its date
-// when it loads. An invalid date means the screen starts from the system date. `opened` is the date
-// this start of the program was opened with; the day's close reads the database's business day
-// (data/businessday.h) and takes it only for a database from before the business day was kept.
+// when it loads. An invalid date means the screen starts from the business day (the stored day,
+// else the system date). `opened` is the date this start of the program was opened with; the day's
+// close reads the database's business day (data/businessday.h) and takes it only for a database
+// from before the business day was kept.
 #include <QDate>
 
 struct SaleDates {

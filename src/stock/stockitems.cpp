@@ -125,7 +125,7 @@ bool StockItemRegister::validate(Boxes &b) {
     if (state() == State::Edit) {
         stored_ = StockItems::byKey(db_, editing_);
         if (!stored_) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o produto no banco de dados !!"));
+            tellSaveFailed();
             return false;
         }
     }

@@ -93,7 +93,7 @@ bool SupplierRegister::validate(Boxes &b) {
     if (!isNew) {
         stored_ = Suppliers::byKey(db_, editing_);
         if (!stored_) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o fornecedor no banco de dados !!"));
+            tellSaveFailed();
             return false;
         }
     }
@@ -114,11 +114,7 @@ bool SupplierRegister::write(const Boxes &b) {
     QVariantList row = Contacts::written(b, date_, Contacts::Blank::Null);
     if (!stored_) return db_.exec(Contacts::insert(table), row);
     // Expenses keep naming the old name while another supplier still carries it.
-    if (stored_->nome != b.name &&
-        db_.scalar(QStringLiteral("SELECT count(*) FROM fornecedores WHERE Nome = ? COLLATE BINARY AND "
-                                  "\"CódigoCliente\" <> ?"),
-                   {stored_->nome, editing_})
-                .toLongLong() == 0 &&
+    if (stored_->nome != b.name && !Contacts::nameTaken(db_, table, stored_->nome, editing_) &&
         !db_.exec(QStringLiteral("UPDATE despesas SET fornecedor = ? WHERE fornecedor = ? COLLATE BINARY"),
                   {b.name, stored_->nome}))
         return false;

@@ -99,6 +99,14 @@ QString Contacts::update(const QString &table, const QStringList &more) {
         .arg(table, sets.join(QStringLiteral(", ")));
 }
 
+bool Contacts::nameTaken(const Database &db, const QString &table, const QString &nome, qint64 except) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Nome = ? COLLATE BINARY AND "
+                                    "\"CódigoCliente\" <> ?")
+                         .arg(table),
+                     {nome, except})
+               .toLongLong() > 0;
+}
+
 QVariantList Contacts::written(const ContactBoxes &b, const QDate &registered, Blank blank) {
     const auto stored = [blank](const QString &text) {
         return blank == Blank::Null && text.isEmpty() ? QVariant() : QVariant(text);
@@ -174,10 +182,7 @@ QStringList Partners::namesInStoredOrder(const Database &db) {
 }
 
 bool Partners::nameTaken(const Database &db, const QString &nome, qint64 except) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM clientes WHERE Nome = ? COLLATE BINARY AND "
-                                    "\"CódigoCliente\" <> ?"),
-                     {nome, except})
-               .toLongLong() > 0;
+    return Contacts::nameTaken(db, QStringLiteral("clientes"), nome, except);
 }
 
 const ReportDefinition &Partners::sheet() {
@@ -273,7 +278,7 @@ bool PartnerRegister::validate(Boxes &b) {
     if (!isNew) {
         stored_ = Partners::byKey(db_, editing_);
         if (!stored_) {  // removed meanwhile: nothing left to update
-            tell(QStringLiteral("Erro ao gravar o cliente no banco de dados !!"));
+            tellSaveFailed();
             return false;
         }
     }

@@ -95,6 +95,8 @@ QString insert(const QString &table, const QStringList &more = {});
 QString update(const QString &table, const QStringList &more = {});
 // The values of the written columns from the boxes, with the registration date to store.
 QVariantList written(const ContactBoxes &boxes, const QDate &registered, Blank blank);
+// Whether a row of `table` other than `except` carries exactly this name (case and blanks count).
+bool nameTaken(const Database &db, const QString &table, const QString &nome, qint64 except = -1);
 }  // namespace Contacts
 
 namespace Partners {

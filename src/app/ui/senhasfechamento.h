@@ -1,6 +1,6 @@
 #pragma once
-// The program-exit prompt: the authorising user's name goes to the console's Label13; the prompt
-// puts "nao" there when it opens, so leaving it refuses.
+// The program-exit prompt: the authorising user's name goes to the console's closing operator
+// (console().closingOperator()); the prompt puts "nao" there when it opens, so leaving it refuses.
 #include "app/ui/passwordprompt.h"
 
 class senhasfechamento : public PasswordPrompt {

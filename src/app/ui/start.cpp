@@ -551,7 +551,7 @@ void start::addStoredOrders() {
     appendOrderRows(q);
 }
 
-int start::appendOrderRows(SqlQuery &q) {
+void start::appendOrderRows(SqlQuery &q) {
     const Table &pedidos = Schema::table(TableId::pedidos);
     const int columns = int(pedidos.columns.size());
     const int key = pedidos.indexOf(pedidos.keyColumn());
@@ -567,7 +567,6 @@ int start::appendOrderRows(SqlQuery &q) {
         rows.append(row);
     }
     listapedido->rows().appendRows(rows);
-    return int(rows.size());
 }
 
 void start::listacomanda_Click() {

@@ -74,7 +74,8 @@ class start : public QMainWindow {
     void addStoredOrders();
     // How many times the whole order list was read (start-up, an emptied day).
     int orderListReads() const { return orderListReads_; }
-    int appendOrderRows(SqlQuery &q);
+    // Appends the query's pedidos rows to the order list, keeping the first and last keys seen.
+    void appendOrderRows(SqlQuery &q);
     // A row chosen in the order list: the kitchen and bar lists show that order's preview.
     void listacomanda_Click();
     // The terminals' state labels (1..4, 5 = Label52) as the server's supervision left them.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 
 alteracao::alteracao() {
@@ -30,10 +31,7 @@ alteracao::alteracao() {
     radio(Option1, QStringLiteral("Cortesia do Produto"), "Option1");
     radio(Option3, QStringLiteral("Perda do produto"), "Option3");
     radio(option4, QStringLiteral("Devolução ao estoque"), "option4");
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = editableCombo("Combo1", {}, this);
     Combo1->lineEdit()->setMaxLength(12);
     Combo1->setMinimumWidth(90);
     Check1 = new QCheckBox(QStringLiteral(" Almoço"), this);

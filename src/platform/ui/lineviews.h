@@ -9,7 +9,7 @@
 //     LineList *log = new LineList(parent);                  // a list box of lines
 //     log->sync(lines, dropped, shownDropped, replaced);     // the tail of a growing list
 //     RowsTable *orders = new RowsTable(captions, parent);   // a grid of text rows
-//     orders->appendRows(rows);
+//     orders->rows().appendRows(rows);
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QElapsedTimer>

@@ -15,6 +15,8 @@
 
 namespace {
 constexpr double kTwipsPerMm = 1440 / 25.4;
+// The width a roll prints, inside its margins.
+constexpr double kRollPrintableTwips = (Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm;
 
 // Draws one of the model's items; coordinates arrive in twips and become device pixels by scale.
 void paint(QPainter &painter, const PrintItem &item, double scale) {
@@ -77,7 +79,7 @@ class PainterBackend : public PrintBackend {
 
     QSizeF pageSize() const override {
         // A roll has no page to break: its page ends where its paper does.
-        if (roll_) return {(Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm, 1e9};
+        if (roll_) return {kRollPrintableTwips, 1e9};
         return printer_.pageLayout().paintRect(QPageLayout::Inch).size() * 1440;
     }
 
@@ -137,8 +139,7 @@ class PainterBackend : public PrintBackend {
                 width = std::max({width, i.at.x(), i.to.x()});
                 height = std::max({height, i.at.y(), i.to.y()});
             }
-        const double printable = (Paper::rollWidthMm - 2 * Paper::rollMarginMm) * kTwipsPerMm;
-        const double fit = width > printable ? printable / width : 1;
+        const double fit = width > kRollPrintableTwips ? kRollPrintableTwips / width : 1;
         const double margin = Paper::rollMarginMm * kTwipsPerMm;
         const QSizeF page(Paper::rollWidthMm, (height * fit + 2 * margin) / kTwipsPerMm);
         printer_.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Millimeter), QPageLayout::Portrait,

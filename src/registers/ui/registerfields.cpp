@@ -78,3 +78,21 @@ void RegisterFields::upperCaseTyping(QWidget *box) {
     else if (auto *c = qobject_cast<QComboBox *>(box); c && c->lineEdit())
         upperCaseLine(c->lineEdit());
 }
+
+void RegisterFields::markBlank(QLineEdit *box) {
+    box->clear();
+    box->setProperty("blankText", box->displayText());
+}
+
+QString RegisterFields::maskedText(const QLineEdit *box) {
+    if (box->inputMask().isEmpty()) return box->text();
+    const QString typed = box->displayText();
+    return typed == box->property("blankText").toString() ? QString() : typed;
+}
+
+void RegisterFields::setMasked(QLineEdit *box, const QString &text) {
+    if (text.isEmpty())
+        box->clear();
+    else
+        box->setText(text);
+}

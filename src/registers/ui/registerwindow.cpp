@@ -163,7 +163,7 @@ void RegisterWindow::apagar_Click() {
 
 void RegisterWindow::sair_Click() {
     if (registerModel().states().browsing()) {
-        leave();
+        hide();
         return;
     }
     registerModel().cancel();

@@ -64,7 +64,6 @@ class RegisterWindow : public QWidget {
 
     // Hooks.
     virtual RegisterModel &registerModel() = 0;
-    const RegisterModel &registerModel() const { return const_cast<RegisterWindow *>(this)->registerModel(); }
     // The texts of the list's rows, row by row.
     virtual QList<QStringList> listTexts() const = 0;
     // The boxes show the model's shown row.
@@ -81,8 +80,6 @@ class RegisterWindow : public QWidget {
     virtual QWidget *firstBox(RegisterMode mode) const = 0;
     // After a save.
     virtual void saved() {}
-    // The exit button in browse.
-    virtual void leave() { hide(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close box acts as the exit button: a pending row is cancelled and the window stays.

@@ -10,6 +10,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "reports/reportmenu.h"
 #include "reports/ui/aguarde.h"
@@ -35,10 +36,7 @@ relatorio::relatorio() {
     QFont bold = font();
     bold.setBold(true);
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = editableCombo("Combo1", {}, this);
     Combo1->setMinimumWidth(twipsToPixels(3500));
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
     connect(Combo1, &QComboBox::activated, this, [this] { typed_ = false; });

@@ -233,10 +233,7 @@ void fechamentonovo::buildFace() {
     Check2 = new QCheckBox(QStringLiteral("Couvert"), Frame1);
     Check2->setObjectName(QStringLiteral("Check2"));
     panel->addWidget(Check2, row, 0);
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = editableCombo("Combo1", {}, Frame1);
     Combo1->lineEdit()->setMaxLength(6);
     panel->addWidget(Combo1, row, 1);
     panel->addWidget(amountBox(Text8, "Text8"), row++, 2);

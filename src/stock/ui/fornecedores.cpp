@@ -23,19 +23,8 @@ QLineEdit *box(const char *name, QWidget *parent, int maxLength, const QString &
     return e;
 }
 
-// A masked box reads empty while nothing has been typed into it.
-QString maskedText(const QLineEdit *e) {
-    if (e->inputMask().isEmpty()) return e->text();
-    const QString typed = e->displayText();
-    return typed == e->property("blankText").toString() ? QString() : typed;
-}
-
-void setMasked(QLineEdit *e, const QString &text) {
-    if (text.isEmpty())
-        e->clear();
-    else
-        e->setText(text);
-}
+using RegisterFields::maskedText;
+using RegisterFields::setMasked;
 }  // namespace
 
 fornecedores::fornecedores()
@@ -65,10 +54,7 @@ fornecedores::fornecedores()
     nascimento = box("nascimento", this, 0, QStringLiteral("99/99/9999;_"));
     Label10 = new QLabel(QStringLiteral("Data"), this);
     Label10->setObjectName(QStringLiteral("Label10"));
-    for (QLineEdit *e : {cep, cpf, telefone, celular, nascimento}) {
-        e->clear();
-        e->setProperty("blankText", e->displayText());
-    }
+    for (QLineEdit *e : {cep, cpf, telefone, celular, nascimento}) RegisterFields::markBlank(e);
     using RegisterFields::Typing;
     for (QWidget *w : QList<QWidget *>{cliente, endereco, bairro, cidade, estado, email, obs})
         RegisterFields::prepare(w, Typing::UpperCase);

@@ -22,6 +22,7 @@
 
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
+#include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "stock/imagebrowser.h"
 
@@ -112,10 +113,7 @@ frmMain::frmMain() {
 
     auto *filter = new QGroupBox(QStringLiteral("Filter Extension"), this);
     auto *filterLayout = new QVBoxLayout(filter);
-    cboFiltro = new QComboBox(filter);
-    cboFiltro->setObjectName(QStringLiteral("cboFiltro"));
-    cboFiltro->setEditable(true);
-    cboFiltro->setInsertPolicy(QComboBox::NoInsert);
+    cboFiltro = editableCombo("cboFiltro", {}, filter);
     File1 = new QListWidget(filter);
     File1->setObjectName(QStringLiteral("File1"));
     filterLayout->addWidget(cboFiltro);

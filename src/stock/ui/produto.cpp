@@ -52,10 +52,7 @@ produto::produto()
     cliente->setMaxLength(75);
     vlrvenda = new QLineEdit(this);
     vlrvenda->setObjectName(QStringLiteral("vlrvenda"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = editableCombo("Combo1", {}, this);
     obs = new QPlainTextEdit(this);
     obs->setObjectName(QStringLiteral("obs"));
     obs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -68,10 +65,7 @@ produto::produto()
     Text6 = new QLineEdit(this);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setMaxLength(75);
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Combo2 = editableCombo("Combo2", {}, this);
     Command4 = new QPushButton(QStringLiteral("Editar"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setAutoDefault(false);

@@ -27,21 +27,6 @@ QLineEdit *box(const char *name, QWidget *parent, const QString &mask = {}) {
     return e;
 }
 
-// A masked box reads empty while nothing has been typed into it.
-QString maskedText(const QLineEdit *e) {
-    if (e->inputMask().isEmpty()) return e->text();
-    QString typed = e->displayText();
-    const QString blank = e->property("blankText").toString();
-    return typed == blank ? QString() : typed;
-}
-
-void setMasked(QLineEdit *e, const QString &text) {
-    if (text.isEmpty())
-        e->clear();
-    else
-        e->setText(text);
-}
-
 QFrame *band(QWidget *parent, const QColor &color) {
     auto *f = new QFrame(parent);
     f->setAutoFillBackground(true);
@@ -50,6 +35,9 @@ QFrame *band(QWidget *parent, const QColor &color) {
     f->setPalette(p);
     return f;
 }
+
+using RegisterFields::maskedText;
+using RegisterFields::setMasked;
 }  // namespace
 
 PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectName)
@@ -90,10 +78,7 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     paga->setObjectName(QStringLiteral("paga"));
     paga->setVisible(!quick);
 
-    for (QLineEdit *e : {cep, cpf, nascimento, id}) {
-        e->clear();
-        e->setProperty("blankText", e->displayText());
-    }
+    for (QLineEdit *e : {cep, cpf, nascimento, id}) RegisterFields::markBlank(e);
     using RegisterFields::Typing;
     for (QWidget *w : QList<QWidget *>{cliente, endereco, cidade, bairro, estado, email, obs})
         RegisterFields::prepare(w, Typing::UpperCase);
@@ -242,11 +227,6 @@ bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {
         if (w == cep) defaultInto(cep, F::Cep);
     }
     return RegisterWindow::eventFilter(watched, event);
-}
-
-void PartnerWindow::closeEvent(QCloseEvent *event) {
-    RegisterWindow::closeEvent(event);
-    if (event->isAccepted()) leave();
 }
 
 cliente::cliente() : PartnerWindow(PartnerRegister::Kind::Full, QStringLiteral("cliente")) {

@@ -52,8 +52,6 @@ class PartnerWindow : public RegisterWindowOver<PartnerRegister> {
     bool editOffered(const RegisterState &state) const override { return state.browsing(); }
     QWidget *firstBox(RegisterMode mode) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The close box acts as "Sair": in new or edit it cancels and the window stays.
-    void closeEvent(QCloseEvent *event) override;
     // The name the quick register's Novo starts from.
     virtual QString quickName() const { return {}; }
 

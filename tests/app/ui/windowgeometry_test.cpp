@@ -10,7 +10,6 @@
 #include "app/ui/start.h"
 #include "app/ui/usuario.h"
 #include "consumption/ui/alteracao.h"
-#include "data/pdvdb.h"
 #include "platform/ui/forms.h"
 #include "reports/ui/gera_comandas.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -20,8 +19,8 @@
 #include "settlement/ui/PDVnovo.h"
 #include "stock/ui/fornecedores.h"
 #include "stock/ui/frmMain.h"
+#include "support/live_db.h"
 #include "support/scripted_dialogs.h"
-#include "support/temp_root.h"
 #include "support/ui/windows.h"
 #include "tickets/ui/partnerwindow.h"
 
@@ -41,16 +40,12 @@ Opened opener(const char *name) {
     return {QLatin1String(name), [] { return static_cast<QWidget *>(&forms().form<W>()); }};
 }
 
-class WindowGeometryTest : public TempRootTest {
+class WindowGeometryTest : public LiveDbTest {
   protected:
-    void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(PdvDb::openLive().ok());
-    }
     void TearDown() override {
         forms().unloadAll();
         flushDeletes();
-        PdvDb::closeLive();
+        LiveDbTest::TearDown();
     }
 };
 }  // namespace

@@ -17,7 +17,6 @@
 #include "export/ui/exporta2.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
-#include "platform/tcpports.h"
 #include "platform/ui/forms.h"
 #include "server/terminalserver.h"
 #include "state/connectionsettings.h"
@@ -211,10 +210,7 @@ struct Terminal {
     QTcpSocket socket;
     QByteArray received;
     Terminal() {
-        for (TcpService s :
-             {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
-              TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
-            IniSettings::setValue(servicePortKey(s), 0);
+        anyFreeTcpPorts();
         EXPECT_TRUE(PdvDb::live().exec(
             "INSERT INTO passagens (numerodoticket, nome, comanda, passageiros) VALUES (500, 'ANA', 12, 2)"));
         ServerState::rebuild(PdvDb::live());
