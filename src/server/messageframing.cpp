@@ -218,7 +218,10 @@ MessageFramer::Taken MessageFramer::add(const QString &chunk) {
     }
     if (pending_.isEmpty()) {
         pending_ = chunk;
-    } else if (!beginsWholeOrder(chunk, peer_) && soundWhenJoined(pending_ + chunk)) {
+    } else if (!beginsWholeOrder(chunk, peer_) && !words(peer_).contains(chunk) &&
+               soundWhenJoined(pending_ + chunk)) {
+        // The rest, or more of it. A read that is a word alone (the terminal's "oi" above all) is
+        // none: else a keep-alive behind a cut order would wait in one of its fields, unanswered.
         pending_ += chunk;
     } else {
         // The read is no rest of what waited: a form that may stand as it is stands, as after its

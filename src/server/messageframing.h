@@ -20,13 +20,12 @@
 //    whole request by its form ("m;14;..."), so nothing more is read from that connection.
 // A waiting message and the next read are joined first. When the joined text cannot be a sound
 // message (an order's quantity that is no whole number, an empty product, a word misspelt) or the
-// read is a whole order of its own, the waiting one is given up: what stands as it is stands, the
-// rest is dropped, and the read is taken by itself when it holds a whole message; when it does not,
-// the connection must be closed.
-// After a whole message the rest of the read is a message of its own only when it begins like
-// one; otherwise it belongs to the message (a word followed by a blank stays unrecognised).
-// Nothing longer than kMaxMessage is kept: the message is refused, what follows is counted until
-// the line is quiet and the connection must then be closed.
+// read is a whole order of its own or a word alone ("oi"), the waiting one is given up: what stands as it is
+// stands, the rest is dropped, and the read is taken by itself when it holds a whole message; when it does
+// not, the connection must be closed. After a whole message the rest of the read is a message of its own only
+// when it begins like one; otherwise it belongs to the message (a word followed by a blank stays
+// unrecognised). Nothing longer than kMaxMessage is kept: the message is refused, what follows is counted
+// until the line is quiet and the connection must then be closed.
 //
 //     MessageFramer f(MessageFramer::Peer::Terminal);
 //     f.add("oiP;a;b;12;1;CO");     // {"oi"}, "P;a;b;12;1;CO" waits f.waitMs()

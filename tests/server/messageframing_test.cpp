@@ -136,6 +136,7 @@ TEST(MessageFraming, AWaitingMessageAndTheNextRead) {
         {"P;x;y;5;2;", b, "P;x;y;5;2;", {b}},
         {a.left(a.indexOf("7;1;A") + 5), b, a.left(a.indexOf("7;1;A") + 5), {b}},
         {"P;x;y;5;", "oi", "P;x;y;5;", {"oi"}},
+        {"P;x;y;5;1;Coca;Sem;", "oi", "P;x;y;5;1;Coca;Sem;", {"oi"}},  // no observation "oi"
         {"coman", "oi", "coman", {"oi"}},
         {"coman", "das", {}, {"comandas"}},
         // no whole message in the read either: nothing tells where the next one begins
