@@ -143,6 +143,7 @@ Cut letterCut(const QString &text, Peer peer) {
         if (starts.contains(text.at(i)) && wholeMessageBegins(text.mid(i), peer)) return {Kind::Whole, i};
     return {Kind::Whole, text.size()};
 }
+
 // Whether the items of an order cut short can still be sound: every quantity read a whole number
 // (the one under way digits so far), every product read not empty. What follows the deck code is
 // the seller's.
