@@ -130,6 +130,14 @@ void PortSocket::close() {
     state_ = Closed;
 }
 
+void PortSocket::closeConnection() {
+    if (state_ != Connected || !peer_) return;
+    qCDebug(lcTcp).noquote() << "closing the connection of" << plainAddress(peer_->peerAddress());
+    dropPeer();
+    state_ = server_ ? Listening : Closing;
+    emit peerClosed();
+}
+
 void PortSocket::setIdleLimit(int ms) {
     idleMs_ = qMax(0, ms);
     if (state_ == Connected && idleMs_ > 0)
@@ -167,13 +175,20 @@ void PortSocket::takePendingConnections() {
             continue;
         }
         if (state_ == Connected && peer_) {
-            // One peer at a time; the same address coming again has lost its old connection.
-            if (plainAddress(peer_->peerAddress()) != address) {
+            // One peer at a time; the same address coming again has lost its old connection, and a
+            // silent one gives way, so that no device holds a port by saying nothing.
+            const QString served = plainAddress(peer_->peerAddress());
+            if (served == address) {
+                qCWarning(lcTcp).noquote() << "port" << port << "-" << address
+                                           << "connected again; its earlier connection is closed";
+            } else if (giveWayMs_ > 0 && silent_.hasExpired(giveWayMs_)) {
+                qCWarning(lcTcp).noquote()
+                    << "port" << port << "closed the connection of" << served << "- nothing received for"
+                    << silent_.elapsed() / 1000.0 << "s; it gives way to" << address;
+            } else {
                 refuse(s, port, QStringLiteral("a peer is already connected"));
                 continue;
             }
-            qCWarning(lcTcp).noquote()
-                << "port" << port << "-" << address << "connected again; its earlier connection is closed";
             abortPeer();
             state_ = Listening;
             emit peerClosed();
@@ -207,6 +222,7 @@ void PortSocket::serve(QTcpSocket *s) {
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
     }
     state_ = Connected;
+    silent_.start();
     if (idleMs_ > 0) idle_->start(idleMs_);
 }
 
@@ -221,6 +237,7 @@ void PortSocket::readPeer() {
     if (!peer_ || state_ != Connected) return;
     const QByteArray bytes = peer_->readAll();
     if (bytes.isEmpty()) return;
+    silent_.start();
     if (idleMs_ > 0) idle_->start(idleMs_);
     emit dataArrival(Cp1252::decode(bytes));
 }

@@ -1,12 +1,14 @@
 #pragma once
 // One TCP port serving one peer at a time, the way the terminal and validator links expect: it
 // listens, and the first allowed peer is served. While it is served, peers from other addresses
-// are refused; a new connection from the served address replaces the old one (a terminal that lost
+// are refused, unless the served one has sent nothing for a while and the owner lets such a peer
+// give way; a new connection from the served address replaces the old one (a terminal that lost
 // its link and came back); when the peer hangs up the port serves the next one at once. Served
 // connections use TCP keepalive, so a peer that vanished without a word is noticed, and may have an
 // idle limit. Every read hands over all bytes available at that moment as one message; text travels
 // as Windows-1252.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QObject>
@@ -65,9 +67,15 @@ class PortSocket : public QObject {
     bool listenAgain(int port);
     // Drops the connection (queued replies are still written) and stops listening.
     void close();
+    // Ends the served connection (queued replies are still written) and reads nothing more from
+    // it; the port serves the next peer. peerClosed() follows.
+    void closeConnection();
     // A served connection from which nothing arrives for this long is closed and logged, as if the
     // peer had hung up (0: never). Applies to the connection being served too.
     void setIdleLimit(int ms);
+    // A served connection that has sent nothing for this long gives way to a connection from
+    // another allowed address: it is closed and logged, and the new one served (0: never).
+    void setGiveWayAfter(int ms) { giveWayMs_ = qMax(0, ms); }
     // Sends text as Windows-1252 bytes; false when no peer is connected. A peer that does not read
     // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
@@ -104,6 +112,8 @@ class PortSocket : public QObject {
     QString loggedFailure_;
     int boundPort_ = 0;
     int idleMs_ = 0;
+    int giveWayMs_ = 0;
+    QElapsedTimer silent_;     // since the served peer's last read
     QTimer *idle_ = nullptr;   // restarted at every read of the served peer
     QTimer *retry_ = nullptr;  // binds again while the port's address is still in use
     int retryPort_ = 0;

@@ -154,6 +154,22 @@ QString OrderRequest::overlongField(const ParsedOrder &parsed) {
     return found;
 }
 
+bool OrderRequest::isWholeQuantity(const QString &field) {
+    if (field.isEmpty()) return false;
+    for (QChar c : field)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+QString OrderRequest::unsoundItem(const ParsedOrder &parsed) {
+    for (const ParsedOrderItem &item : parsed.items) {
+        if (item.quantity.isEmpty()) return QStringLiteral("quantidade vazia");
+        if (!isWholeQuantity(item.quantity)) return QStringLiteral("quantidade ") + item.quantity;
+        if (item.product.isEmpty()) return QStringLiteral("produto vazio");
+    }
+    return QString();
+}
+
 ParsedOrder OrderRequest::parseShortItems(const QString &orderText) {
     return readOrderText(orderText, false);
 }

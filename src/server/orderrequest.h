@@ -52,6 +52,13 @@ ParsedOrder parse(const QString &message);
 // empty when every field fits.
 QString overlongField(const ParsedOrder &parsed);
 
+// Whether a quantity field is a whole number as terminals write it: decimal digits only.
+bool isWholeQuantity(const QString &field);
+// The first item that no terminal's order holds (a text glued to the rest of another order makes
+// them): a quantity that is not a whole number ("quantidade dois") or an empty product ("produto
+// vazio"); empty when every item is sound.
+QString unsoundItem(const ParsedOrder &parsed);
+
 // The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
 // three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store
 // no option or observation.

@@ -63,8 +63,15 @@ TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const 
 
 void TerminalDispatcher::logMessage(const QString &message) {
     const int t = profile_.terminal;
-    if (!serverLists().logLine(
-            t, Format::longTime(Clock::time()) + QLatin1Char(';') + TerminalText::shown(message)))
+    // An order refused for its size is told by its start and size: thousands of them would fill
+    // the file to its cap, and the day's real messages would go unlogged.
+    const bool refused = is(message, QLatin1Char('P')) && message.size() > OrderRequest::kFieldMax &&
+                         !OrderRequest::overlongField(OrderRequest::parse(message)).isEmpty();
+    const QString shown = refused
+                              ? TerminalText::shown(message.left(OrderRequest::kFieldMax)) +
+                                    QStringLiteral("... (mensagem recusada, %1 bytes)").arg(message.size())
+                              : TerminalText::shown(message);
+    if (!serverLists().logLine(t, Format::longTime(Clock::time()) + QLatin1Char(';') + shown))
         qCWarning(lcTcp) << "terminal" << t << "message log not written:" << ServerLists::fileName(t);
 }
 
@@ -308,16 +315,21 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     const int t = profile_.terminal;
     terminalEchoes().setWork(t, message);
     const ParsedOrder parsed = OrderRequest::parse(message);
-    // A field far beyond its natural size is no order a terminal makes: nothing of it is kept.
-    if (const QString overlong = OrderRequest::overlongField(parsed); !overlong.isEmpty()) {
-        const QString comanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.first();
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) +
-                                                 comanda.left(OrderRequest::kFieldMax) +
-                                                 QStringLiteral(";pedido recusado, ") + overlong));
+    const auto refuse = [&](const QString &comanda, const QString &why) {
+        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + comanda +
+                                                 QStringLiteral(";pedido recusado, ") + why));
         terminalEchoes().setSent(t, QStringLiteral("na"));
         r.replies.append(QStringLiteral("na"));
         return Flow::Next;
-    }
+    };
+    const QString firstComanda = parsed.comandas.isEmpty() ? QString() : parsed.comandas.first();
+    // A field far beyond its natural size is no order a terminal makes: nothing of it is kept.
+    if (const QString overlong = OrderRequest::overlongField(parsed); !overlong.isEmpty())
+        return refuse(firstComanda.left(OrderRequest::kFieldMax), overlong);
+    // Nor is a quantity that is no whole number or an empty product, which a cut order glued to the
+    // next one gives.
+    if (const QString unsound = OrderRequest::unsoundItem(parsed); !unsound.isEmpty())
+        return refuse(firstComanda, unsound);
     terminalEchoes().setWork(t, parsed.orderText);
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
@@ -328,12 +340,8 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
         const double comanda = Parse::leadingNumber(item.comanda);
         if (checked.contains(comanda)) continue;
         checked.append(comanda);
-        if (!ComandaQueries::isSettled(db, comanda)) continue;
-        OperatorLog::logimp(OperatorLog::stamped(LogToken::terminalOrder(t) + item.comanda +
-                                                 QStringLiteral(";pedido recusado, comanda fechada")));
-        terminalEchoes().setSent(t, QStringLiteral("na"));
-        r.replies.append(QStringLiteral("na"));
-        return Flow::Next;
+        if (ComandaQueries::isSettled(db, comanda))
+            return refuse(item.comanda, QStringLiteral("comanda fechada"));
     }
     OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
     bool answered = false;

@@ -75,9 +75,15 @@ void TerminalServer::setFramingWaits(const MessageFramer::Waits &waits) {
     for (const auto &f : framers_) f->setWaits(waits);
 }
 
+void TerminalServer::setGiveWayMs(int ms) {
+    giveWayMs_ = ms;
+    for (int t = 1; t <= int(dispatchers_.size()); ++t) socket(t).setGiveWayAfter(giveWayMs_);
+}
+
 void TerminalServer::listen(int terminal) {
     PortSocket &s = socket(terminal);
     s.setIdleLimit(dispatcher(terminal) ? terminalIdleLimitMs() : 0);
+    s.setGiveWayAfter(dispatcher(terminal) ? giveWayMs_ : 0);
     if (!s.listenAgain(terminalPort(terminal))) terminalStates().show(terminal, false, s.errorString());
 }
 
@@ -129,7 +135,18 @@ bool TerminalServer::sendKitchenTest() {
 
 void TerminalServer::dataArrived(int terminal, const QString &chunk) {
     MessageFramer &f = *framers_[terminal - 1];
-    for (const QString &message : f.add(chunk)) handleMessage(terminal, message);
+    const MessageFramer::Taken taken = f.add(chunk);
+    if (taken.close) {
+        report(terminal, QStringLiteral("mensagem incompleta descartada, o que veio depois não a completa; "
+                                        "conexão encerrada: ") +
+                             TerminalText::forLog(taken.dropped));
+        closeConnection(terminal);
+        return;
+    }
+    if (!taken.dropped.isEmpty())
+        report(terminal, QStringLiteral("mensagem incompleta descartada, seguida de outra mensagem: ") +
+                             TerminalText::forLog(taken.dropped));
+    for (const QString &message : taken.messages) handleMessage(terminal, message);
     restartWait(terminal);
 }
 
@@ -144,9 +161,22 @@ void TerminalServer::waitEnded(int terminal) {
     MessageFramer &f = *framers_[terminal - 1];
     const MessageFramer::Expired e = f.expire();
     reportDropped(terminal, e,
-                  QStringLiteral("mensagem incompleta descartada após %1 ms: ").arg(f.waits().cutMs));
+                  QStringLiteral("mensagem incompleta descartada após %1 ms, conexão encerrada: ")
+                      .arg(f.waits().cutMs));
     if (e.message) handleMessage(terminal, *e.message);
-    restartWait(terminal);
+    if (e.close)
+        closeConnection(terminal);
+    else
+        restartWait(terminal);
+}
+
+void TerminalServer::closeConnection(int terminal) {
+    // What follows on this connection may be the rest of what was dropped, and a rest can read as
+    // a request of its own: nothing more is read from it. The terminal sees the close and sends
+    // again on a new connection.
+    waits_[terminal - 1]->stop();
+    socket(terminal).closeConnection();
+    framers_[terminal - 1]->clear();
 }
 
 void TerminalServer::dropPending(int terminal) {
@@ -157,13 +187,11 @@ void TerminalServer::dropPending(int terminal) {
 
 void TerminalServer::reportDropped(int terminal, const MessageFramer::Expired &e, const QString &why) const {
     if (e.refusedBytes > 0)
-        report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)")
+        report(terminal, QStringLiteral("mensagem de %1 bytes recusada (limite %2)%3")
                              .arg(e.refusedBytes)
-                             .arg(MessageFramer::kMaxMessage));
+                             .arg(MessageFramer::kMaxMessage)
+                             .arg(e.close ? QStringLiteral(", conexão encerrada") : QString()));
     if (!e.dropped.isEmpty()) report(terminal, why + TerminalText::forLog(e.dropped));
-    if (e.discardedBytes > 0)
-        report(terminal, QStringLiteral("%1 bytes recebidos logo após a mensagem incompleta descartados")
-                             .arg(e.discardedBytes));
 }
 
 void TerminalServer::report(int terminal, const QString &what) const {

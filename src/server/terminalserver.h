@@ -5,12 +5,13 @@
 // connection. Every 5 seconds tick() shows each connection on the server window and the console
 // (state/terminalstates.h) and opens again a socket that neither listens nor serves (a failed bind,
 // a console drop); a listener is left open. Each port serves one peer at a time. A terminal's
-// connection from which nothing comes for tcp/idle_limit (pdv.ini) is closed; the kitchen display,
-// which waits for the orders pushed to it, has none. Reads are joined and cut into whole messages
-// (server/messageframing.h); what terminals 1 to 4 send is handled by their TerminalDispatcher and
-// the replies go back on the same socket. The kitchen display asks "pedidos" for the kitchen order
-// list. The socket-reset and passenger-count services (server/portservices.h) open with the
-// terminals.
+// connection from which nothing comes for tcp/idle_limit (pdv.ini) is closed, and one silent for
+// kGiveWayMs gives way to a terminal from another allowed address; the kitchen display, which
+// waits for the orders pushed to it, has neither. Reads are joined and cut into whole messages
+// (server/messageframing.h); a connection on which a message was dropped is closed; what terminals 1 to 4
+// send is handled by their TerminalDispatcher and the replies go back on the same socket. The kitchen display
+// asks "pedidos" for the kitchen order list. The socket-reset and passenger-count services
+// (server/portservices.h) open with the terminals.
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -47,6 +48,10 @@ class TerminalServer : public QObject {
     bool sendKitchenTest();
     // How long cut messages wait for their rest (tests use short waits).
     void setFramingWaits(const MessageFramer::Waits &waits);
+    // A terminal's connection that has sent nothing for this long gives way to a connection from
+    // another allowed address (tests use a short one).
+    static constexpr int kGiveWayMs = 10000;
+    void setGiveWayMs(int ms);
 
     PortSocket &socket(int terminal);
     // Terminals 1 to 4; nullptr for the kitchen display.
@@ -62,6 +67,8 @@ class TerminalServer : public QObject {
     void restartWait(int terminal);
     // The connection ended or was dropped: what waited for its rest goes.
     void dropPending(int terminal);
+    // The framing dropped a message: the connection it came on ends.
+    void closeConnection(int terminal);
     // Logs what the framing dropped; `why` words a dropped message.
     void reportDropped(int terminal, const MessageFramer::Expired &e, const QString &why) const;
     void report(int terminal, const QString &what) const;
@@ -71,6 +78,7 @@ class TerminalServer : public QObject {
     std::array<QTimer *, kTerminals> waits_{};
     std::array<QString, kTerminals> peers_;  // the address of the peer last accepted
     std::array<std::unique_ptr<TerminalDispatcher>, 4> dispatchers_;
+    int giveWayMs_ = kGiveWayMs;
     QTimer timer_;
     PortServices services_;
 };

@@ -215,6 +215,11 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         {"P;a;b;12;1;COCA;Sem;sem;bor;" + longer + ";0x", "vendedor com 101 caracteres"},
         {"P;a;b;14;1;COCA;Sem;sem;" + longer + ";2;COCA;Sem;sem;bor;JOAO;0x", "comanda com 101 caracteres"},
         {"P;a;b;12;" + longer + ";COCA;Sem;sem;bor;JOAO;0x", "quantidade com 101 caracteres"},
+        // what a cut order glued to the next one gives
+        {"P;a;b;12;dois;COCA;Sem;sem;bor;JOAO;0x", "quantidade dois"},
+        {"P;a;b;12;1.5;COCA;Sem;sem;bor;JOAO;0x", "quantidade 1.5"},
+        {"P;a;b;12;;COCA;Sem;sem;bor;JOAO;0x", "quantidade vazia"},
+        {"P;a;b;12;1;COCA;Sem;sem;14;2; ;Sem;sem;bor;JOAO;0x", "produto vazio"},
     };
     for (const auto &c : cases) {
         console().setDayLog({});
@@ -231,6 +236,13 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         ASSERT_EQ(console().dayLog().size(), 1) << c.why.toStdString();
         EXPECT_TRUE(console().dayLog().first().endsWith(";pedido recusado, " + c.why))
             << console().dayLog().first().toStdString();
+        // One refused for its size is in the message log by its start and size, not whole.
+        const QString logged = serverLists().list(1).last();
+        if (c.why.contains("caracteres"))
+            EXPECT_EQ(logged, "14:05:09;" + c.message.left(100) +
+                                  QString("... (mensagem recusada, %1 bytes)").arg(c.message.size()));
+        else
+            EXPECT_EQ(logged, "14:05:09;" + c.message);
     }
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }

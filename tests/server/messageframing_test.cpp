@@ -21,8 +21,10 @@ TEST(MessageFraming, WhereTheFirstMessageEnds) {
         {"P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0", Kind::Partial, 0},
         {"P;a;b;12;1;COCA;Sem;sem;bor;JOAO;", Kind::Partial, 0},
         {"P;a;b;12;1;COCA;Sem;sem;bor;JO", Kind::Partial, 0},
-        {"P;a;b;12;1;COCA;Sem;sem;bor;JO", Kind::Tentative, 0, Peer::TerminalDeckOnly},
+        {"P;a;b;12;1;COCA;Sem;sem;bor;1x", Kind::Tentative, 0, Peer::TerminalDeckOnly},
+        {"P;a;b;12;1;COCA;Sem;sem;bor;JO", Kind::Partial, 0, Peer::TerminalDeckOnly},  // a seller cut
         {"P;a;b;12;1;COCA;Sem;sem;pop;0xcomandas", Kind::Whole, 30, Peer::TerminalDeckOnly},
+        {"P;a;b;12;1;COCA;Sem;sem;pop;0x" + kOrder, Kind::Whole, 30, Peer::TerminalDeckOnly},
         {"P;a;b;12;1;COCA;Sem;sem;pop;JOA", Kind::Partial, 0, Peer::TerminalDeckOnly},  // a seller cut
         {"P;a;b;12;1;COCA;Sem;sem;13;2;PF", Kind::Partial, 0},  // would read as seller "13"
         {"P;a;b;12;1;CO", Kind::Partial, 0},
@@ -77,51 +79,95 @@ TEST(MessageFraming, WhereTheFirstMessageEnds) {
 TEST(MessageFraming, PiecesJoinAndTheWaitDecides) {
     const MessageFramer::Waits waits{50, 1000, 200};
     MessageFramer f(Peer::Terminal, waits);
-    EXPECT_EQ(f.add("oiP;a;b;12;1;CO"), QStringList("oi"));
+    EXPECT_EQ(f.add("oiP;a;b;12;1;CO").messages, QStringList("oi"));
     EXPECT_EQ(f.waitMs(), waits.cutMs);
-    EXPECT_EQ(f.add("CA;Sem;sem;bor;JOAO;0xS;123"), QStringList({kOrder, "S;123"}));
+    EXPECT_EQ(f.add("CA;Sem;sem;bor;JOAO;0xS;123").messages, QStringList({kOrder, "S;123"}));
     EXPECT_EQ(f.waitMs(), 0);
 
     // A form that may be whole stands when nothing more comes within the short wait.
-    EXPECT_EQ(f.add("P;a;b;12;1;COCA;Sem;sem;JOAO;0x"), QStringList());
+    EXPECT_EQ(f.add("P;a;b;12;1;COCA;Sem;sem;JOAO;0x").messages, QStringList());
     EXPECT_EQ(f.waitMs(), waits.ambiguousMs);
     EXPECT_EQ(f.expire().message, "P;a;b;12;1;COCA;Sem;sem;JOAO;0x");
     EXPECT_EQ(f.waitMs(), 0);
     // A letter without its value, within the long one.
-    EXPECT_EQ(f.add("S"), QStringList());
+    EXPECT_EQ(f.add("S").messages, QStringList());
     EXPECT_EQ(f.waitMs(), waits.cutMs);
     EXPECT_EQ(f.expire().message, "S");
 
-    // A cut one is dropped, and what follows until the line is quiet is not read.
-    EXPECT_EQ(f.add("P;a;b;12;1;COCA;Sem;sem;13;2;PF"), QStringList());
+    // A cut one is dropped and the connection must close: nothing after it is taken, however long
+    // the line stays quiet.
+    EXPECT_EQ(f.add("P;a;b;12;1;COCA;Sem;sem;13;2;PF").messages, QStringList());
     EXPECT_EQ(f.waitMs(), waits.cutMs);
-    MessageFramer::Expired e = f.expire();
+    const MessageFramer::Expired e = f.expire();
     EXPECT_FALSE(e.message);
     EXPECT_EQ(e.dropped, "P;a;b;12;1;COCA;Sem;sem;13;2;PF");
-    EXPECT_EQ(f.waitMs(), waits.quietMs);
-    EXPECT_EQ(f.add(";Sem;sem;bor;JOAO;0x"), QStringList());
-    EXPECT_EQ(f.add("m;14;"), QStringList());
-    e = f.expire();
-    EXPECT_EQ(e.discardedBytes, 25);
-    EXPECT_TRUE(e.dropped.isEmpty());
+    EXPECT_TRUE(e.close);
     EXPECT_EQ(f.waitMs(), 0);
-    EXPECT_EQ(f.add("oi"), QStringList("oi"));
+    EXPECT_EQ(f.add("m;14;").messages, QStringList());
+    EXPECT_FALSE(f.expire().close);  // told once
+    EXPECT_EQ(f.add("oi").messages, QStringList());
+    // The next connection is read again.
+    EXPECT_TRUE(f.clear().dropped.isEmpty());
+    EXPECT_EQ(f.add("oi").messages, QStringList("oi"));
+}
 
-    // A drop with nothing after it: read again once quiet.
-    f.add("P;a");
-    EXPECT_EQ(f.expire().dropped, "P;a");
-    EXPECT_EQ(f.expire().discardedBytes, 0);
-    EXPECT_EQ(f.add("oi"), QStringList("oi"));
+TEST(MessageFraming, AWaitingMessageAndTheNextRead) {
+    const QString a = "P;x;y;5;2;Coca;Sem;Ai0;14;1;Porcao;Sem;Ai1;7;1;Agua;Sem;Ai2;bom;A;0x";
+    const QString b = "P;x;y;21;1;Agua;Sem;Bi0;22;1;Bone;Sem;Bi1;bom;B;0x";
+    const QString tentative = "P;a;b;12;1;COCA;Sem;sem;JOAO;0x";
+    const struct {
+        QString head, read;
+        QString dropped;
+        QStringList messages;
+        bool close = false;
+        Peer peer = Peer::Terminal;
+    } cases[] = {
+        // the rest, also where it looks like a request of its own
+        {a.left(20), a.mid(20), {}, {a}},
+        {"P;x;y;5;1;Coca;Sem;se",
+         "m;14;1;Agua;Sem;sem;bom;V;0x",
+         {},
+         {"P;x;y;5;1;Coca;Sem;sem;14;1;Agua;Sem;sem;bom;V;0x"},
+         false,
+         Peer::TerminalDeckOnly},
+        {"P;x;y;5;", "1", {}, {}},
+        // no rest: a quantity that is no whole number, a product glued to the next order's "P"
+        {"P;x;y;5;", b, "P;x;y;5;", {b}},
+        {"P;x;y;5;2;", b, "P;x;y;5;2;", {b}},
+        {a.left(a.indexOf("7;1;A") + 5), b, a.left(a.indexOf("7;1;A") + 5), {b}},
+        {"P;x;y;5;", "oi", "P;x;y;5;", {"oi"}},
+        {"P;x;y;5;1;Coca;Sem;", "oi", "P;x;y;5;1;Coca;Sem;", {"oi"}},  // no observation "oi"
+        {"coman", "oi", "coman", {"oi"}},
+        {"coman", "das", {}, {"comandas"}},
+        // no whole message in the read either: nothing tells where the next one begins
+        {"P;x;y;5;", "P;x;y;21;1;Ag", "P;x;y;5;", {}, true},
+        // a form that may be whole stands, as after its wait
+        {tentative, "oi", {}, {tentative, "oi"}},
+        {tentative, b, {}, {tentative, b}},
+    };
+    for (const auto &c : cases) {
+        MessageFramer f(c.peer);
+        ASSERT_EQ(f.add(c.head).messages, QStringList()) << c.head.toStdString();
+        const MessageFramer::Taken t = f.add(c.read);
+        const std::string what = c.head.toStdString() + " | " + c.read.toStdString();
+        EXPECT_EQ(t.dropped, c.dropped) << what;
+        EXPECT_EQ(t.messages, c.messages) << what;
+        EXPECT_EQ(t.close, c.close) << what;
+    }
 }
 
 TEST(MessageFraming, ATooLongMessageIsNotKept) {
     MessageFramer f(Peer::Terminal);
-    const QString piece(4096, 'x');
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.add("P;" + piece), QStringList());
+    const QString head = "P;a;b;12;1;COCA;Sem;", piece(4096, 'x');  // an observation without end
+    EXPECT_EQ(f.add(head).messages, QStringList());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.add(piece).messages, QStringList());
     EXPECT_EQ(f.waitMs(), f.waits().quietMs);
     const MessageFramer::Expired e = f.expire();
-    EXPECT_EQ(e.refusedBytes, 5 * (piece.size() + 2));
+    EXPECT_EQ(e.refusedBytes, head.size() + 5 * piece.size());
     EXPECT_TRUE(e.dropped.isEmpty());
+    EXPECT_TRUE(e.close);
     EXPECT_EQ(f.waitMs(), 0);
-    EXPECT_EQ(f.add("oi"), QStringList("oi"));  // the next message is read again
+    EXPECT_EQ(f.add("oi").messages, QStringList());  // nothing more from that connection
+    f.clear();
+    EXPECT_EQ(f.add("oi").messages, QStringList("oi"));
 }

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <list>
 
 #include "platform/cp1252.h"
 #include "platform/inisettings.h"
@@ -175,6 +176,36 @@ TEST_F(TerminalServerTest, ASilentPeerLosesThePortAndAReturningAddressReplacesIt
         << warnings.lines[1].toStdString();
 }
 
+TEST_F(TerminalServerTest, ASilentPeerGivesWayToAnotherAddressAndATalkingOneKeepsThePort) {
+    server.setGiveWayMs(300);  // 10 s on deck
+    CaptureWarnings warnings;
+    Peer other;
+    ASSERT_TRUE(other.connectTo(port(1), QHostAddress("127.0.0.5")));
+    ASSERT_TRUE(waitUntil([&] { return server.socket(1).state() == PortSocket::Connected; }));
+    // While it talks, the terminal is refused as before.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(other.ask("oi", 10), "estou aqui");
+        pause(100);
+    }
+    {
+        Peer refused;
+        refused.connectTo(port(1));
+        EXPECT_TRUE(waitUntil([&] { return refused.socket.state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(other.ask("oi", 10), "estou aqui");
+    // Silent past its time, it gives way.
+    pause(400);
+    Peer terminal;
+    ASSERT_TRUE(terminal.connectTo(port(1)));
+    EXPECT_EQ(terminal.ask("oi", 10), "estou aqui");
+    EXPECT_TRUE(waitUntil([&] { return other.socket.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_FALSE(warnings.lines.isEmpty());
+    EXPECT_TRUE(warnings.lines.last().contains("closed the connection of 127.0.0.5"))
+        << warnings.lines.last().toStdString();
+    EXPECT_TRUE(warnings.lines.last().contains("gives way to 127.0.0.1"))
+        << warnings.lines.last().toStdString();
+}
+
 TEST_F(TerminalServerTest, ResetAndDropCloseTheConnection) {
     Peer peer;
     ASSERT_TRUE(peer.connectTo(port(1)));
@@ -328,7 +359,8 @@ TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
 }
 
 namespace {
-// Reads as a terminal sends them, with a pause between them, and what they must give.
+// Reads as a terminal sends them, with a pause between them, and what they must give. An empty
+// read stands for the terminal connecting again; the replies are those of all its connections.
 struct FramingCase {
     const char *what;
     int terminal;
@@ -379,13 +411,23 @@ class FramingTest : public TerminalServerTest {
         const qsizetype logged = serverLists().list(c.terminal).size();
         ASSERT_TRUE(waitUntil([&] { return server.socket(c.terminal).state() == PortSocket::Listening; }))
             << c.what;
-        Peer peer;
-        ASSERT_TRUE(peer.connectTo(port(c.terminal))) << c.what;
+        std::list<Peer> peers(1);
+        ASSERT_TRUE(peers.back().connectTo(port(c.terminal))) << c.what;
         for (const QByteArray &read : c.reads) {
             if (&read != &c.reads.first()) pause(c.pauseMs);
-            peer.socket.write(read);
-            peer.socket.flush();
+            if (read.isEmpty()) {
+                ASSERT_TRUE(peers.emplace_back().connectTo(port(c.terminal))) << c.what;
+                continue;
+            }
+            peers.back().socket.write(read);
+            peers.back().socket.flush();
         }
+        Peer &peer = peers.back();
+        const auto received = [&] {
+            QByteArray all;
+            for (const Peer &p : peers) all += p.received;
+            return all;
+        };
         if (c.resetAfter) {
             // Only once the server has the piece.
             waitUntil([&] { return peer.socket.bytesToWrite() == 0; });
@@ -394,13 +436,13 @@ class FramingTest : public TerminalServerTest {
         } else {
             waitUntil(
                 [&] {
-                    return peer.received.size() >= c.replies.size() &&
+                    return received().size() >= c.replies.size() &&
                            warnings.lines.size() >= c.warnings.size();
                 },
                 kWaits.cutMs + kWaits.quietMs + 1500);
             pause(20);
-            EXPECT_EQ(peer.received, c.replies) << c.what;
-            peer.socket.disconnectFromHost();
+            EXPECT_EQ(received(), c.replies) << c.what;
+            for (Peer &p : peers) p.socket.disconnectFromHost();
         }
         ASSERT_TRUE(waitUntil([&] { return server.socket(c.terminal).state() == PortSocket::Listening; }))
             << c.what;
@@ -420,6 +462,13 @@ class FramingTest : public TerminalServerTest {
 // order, whose tail after "Sem;se" reads as the deletion of line 14.
 const QByteArray kOrder1 = "P;x;y;12;2;COCA;Sem;T i0;14;12;BATATA;Sem;T i1;12;1;SUCO;Sem;T i2;bom;T;0x";
 const QByteArray kOrder4 = "P;x;y;12;1;COCA;Sem;sem;14;1;SUCO;Sem;sem;bom;V;0x";
+// A cut order and the whole order sent after it; terminal 4's order whose seller is cut after two
+// characters.
+const QByteArray kOrderA = "P;x;y;5;2;Coca;Sem;Ai0;14;1;Porcao;Sem;Ai1;7;1;Agua;Sem;Ai2;bom;A;0x";
+const QByteArray kOrderB = "P;x;y;21;1;Agua;Sem;Bi0;22;1;Bone;Sem;Bi1;bom;B;0x";
+const QByteArray kLunch4 = "P;x;y;5;1;PF;Sem;sem;bom;ANA;1x";
+// Stands for 25 s on deck, past the wait for a cut message and the quiet after it.
+constexpr int kStall = 2500;
 }  // namespace
 
 TEST_F(FramingTest, AnOrderCutAnywhereIsStoredWholeOrNotAtAll) {
@@ -497,7 +546,69 @@ TEST_F(FramingTest, WholeMessagesWhateverTheReads) {
          0,
          0,
          0,
-         {"mensagem incompleta descartada", "bytes recebidos logo após"}},
+         {"mensagem incompleta descartada"}},
+        // After a long stall the rest is not read (the terminal sees the close) and a resend on a
+        // new connection is stored once; a tail that reads as a deletion deletes nothing.
+        {"the tail after the drop, then the resend",
+         1,
+         {kOrderA.left(27), kOrderA.mid(27), "", kOrderA},
+         kStall,
+         "ok",
+         1,
+         3,
+         0,
+         {"mensagem incompleta descartada após 1000 ms, conexão encerrada"}},
+        {"terminal 4's tail after the drop",
+         4,
+         {"P;x;y;5;1;Coca;Sem;se", "m;14;1;Agua;Sem;sem;bom;V;0x"},
+         kStall,
+         "",
+         0,
+         0,
+         0,
+         {"mensagem incompleta descartada após"}},
+        // Terminal 4's seller cut after two characters waits the long wait for its rest.
+        {"terminal 4's seller cut at 0.6 s", 4, cut(kLunch4, {"A;1x"}), 60, "ok", 1, 1, 0, {}},
+        {"terminal 4's seller cut at 2 s", 4, cut(kLunch4, {"A;1x"}), 200, "ok", 1, 1, 0, {}},
+        {"a seller that begins with S", 4, {"P;x;y;5;1;PF;Sem;sem;bom;JO", "SE;0x"}, 60, "ok", 1, 1, 0, {}},
+        // A cut order followed by a whole one: the cut one is dropped, the whole one answered.
+        {"P;x;y;5; then a whole order",
+         1,
+         {kOrderA.left(8), kOrderB},
+         100,
+         "ok",
+         1,
+         2,
+         0,
+         {"descartada, seguida de outra mensagem: P;x;y;5;"}},
+        {"P;x;y;5;2; then a whole order",
+         1,
+         {kOrderA.left(10), kOrderB},
+         100,
+         "ok",
+         1,
+         2,
+         0,
+         {"seguida de outra"}},
+        {"...;7;1;A then a whole order",
+         1,
+         {kOrderA.left(kOrderA.indexOf("7;1;A") + 5), kOrderB},
+         100,
+         "ok",
+         1,
+         2,
+         0,
+         {"seguida de outra"}},
+        {"a cut order, then oi every 3 s",
+         1,
+         {kOrderA.left(8), "oi", "oi", "oi", "oi", "oi"},
+         300,
+         "estou aquiestou aquiestou aquiestou aquiestou aqui",
+         5,
+         0,
+         0,
+         {"seguida de outra"}},
+        {"a quantity that is no number", 1, {"P;x;y;5;dois;COCA;Sem;sem;bom;ANA;0x"}, 0, "na", 1, 0, 0, {}},
         {"NUL and CR LF in fields",
          1,
          {QByteArray("P;a;b;12;1;CO\0CA;Sem;gelo\r\nX;bor;JOAO;0x", 40)},
