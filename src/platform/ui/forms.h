@@ -44,7 +44,8 @@ class Forms : public QObject {
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
-    // to the same window, or from a box or window outside the registry, is not an activation.
+    // to the same window, or from a box or window outside the registry, is not an activation, and
+    // a disabled window never becomes the active one.
     void activated(QWidget *window);
 
   protected:
@@ -74,8 +75,8 @@ void keepAbove(QWidget *window, QWidget *owner);
 enum class Modality { Modeless, Modal };
 
 // The console's menu route: disables the console, then shows the window (a top-level window with no
-// parent, so that it stays enabled). However the window goes away (closed, hidden or destroyed),
-// the console is enabled again and activated, which gives its focus back.
+// parent, so that it stays enabled), kept above the console. However the window goes away (closed, hidden or
+// destroyed), the console is enabled again and activated, which gives its focus back.
 void showFromMenu(QWidget *console, QWidget *window, Modality modality = Modality::Modeless);
 
 // Window geometry comes in twips: 15 twips to a pixel.
