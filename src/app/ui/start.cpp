@@ -420,7 +420,7 @@ void start::applyRoutes() {
 
 void start::showModalAbove(QWidget *window) {
     // A click on the console does not bury the window it waits for.
-    keepAbove(window, this);
+    keepAboveProgram(window);
     showModal(window);
 }
 

@@ -152,10 +152,20 @@ void keepAbove(QWidget *window, QWidget *owner) {
     window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+void keepAboveProgram(QWidget *window) {
+    if (window->windowType() != Qt::Dialog)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window->winId();
+    window->windowHandle()->setTransientParent(nullptr);  // held above the whole group
+}
+
 void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
     Q_ASSERT_X(!window->parentWidget(), "showFromMenu", "a window opened from the menu must have no parent");
     // Above the console while it is disabled: a click on the console does not bury the window.
-    keepAbove(window, console);
+    if (modality == Modality::Modal)
+        keepAboveProgram(window);
+    else
+        keepAbove(window, console);
     console->setEnabled(false);
     QPointer<QWidget> target(console);
     // Owned by the console until it fires, then it goes.

@@ -71,6 +71,10 @@ int showModal(QWidget *window);
 // owner does not bury it. Call it before showing the window. Both stay independent windows of the
 // registry.
 void keepAbove(QWidget *window, QWidget *owner);
+// Keeps a modal `window` above every window of the program that is not itself kept above another
+// (a dialog of the program's window group). A modal window held above one owner would go under it
+// while a modal box of its own is up, with some window managers.
+void keepAboveProgram(QWidget *window);
 
 enum class Modality { Modeless, Modal };
 

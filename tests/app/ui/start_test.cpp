@@ -48,7 +48,10 @@ struct Seen {
     bool shown = false;
     bool modal = false;
     bool consoleEnabled = false;
-    bool aboveConsole = false;  // kept above the console by the window manager
+    // Kept above the console by the window manager: a dialog, of the console when modeless, of the
+    // program's window group when modal.
+    bool dialog = false;
+    bool ofConsole = false;
 };
 
 class StartTest : public TempRootTest {
@@ -91,6 +94,7 @@ class StartTest : public TempRootTest {
             if (!forms().isLoaded<Probe>()) return;
             Probe &p = forms().form<Probe>();
             seen = {p.isVisible(), p.windowModality() == Qt::ApplicationModal, win->isEnabled(),
+                    p.windowType() == Qt::Dialog,
                     p.windowHandle() && p.windowHandle()->transientParent() == win->windowHandle()};
             switch (how) {
                 case Close::Button:
@@ -200,7 +204,8 @@ TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBa
             EXPECT_TRUE(seen.shown);
             EXPECT_EQ(seen.modal, c.how == How::Modal || c.how == How::DisablingModal);
             EXPECT_EQ(seen.consoleEnabled, c.how == How::Modal);
-            EXPECT_TRUE(seen.aboveConsole);
+            EXPECT_TRUE(seen.dialog);
+            EXPECT_EQ(seen.ofConsole, c.how == How::Disabling);
         }
         EXPECT_TRUE(win->isEnabled());
         if (forms().isLoaded<Probe>()) forms().unload<Probe>();
@@ -287,7 +292,7 @@ TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     settle();
     EXPECT_EQ(opened, QStringList{"finaliza"});
     EXPECT_TRUE(seen.modal);
-    EXPECT_TRUE(seen.aboveConsole);
+    EXPECT_TRUE(seen.dialog);
     EXPECT_TRUE(seen.consoleEnabled);
     EXPECT_EQ(console().loginOperator(), "");
     EXPECT_EQ(win->focusWidget(), win->Command3);

@@ -235,7 +235,7 @@ TEST_F(FormsTest, ADisabledWindowNeverBecomesTheActiveOne) {
 }
 
 // Every window the console opens stays above it: the window manager keeps a dialog above the window
-// it is transient for.
+// it is transient for, and a dialog of no window in particular above the program's other windows.
 TEST_F(FormsTest, AMenuWindowIsKeptAboveTheConsole) {
     for (Modality modality : {Modality::Modeless, Modality::Modal}) {
         Console console;
@@ -250,7 +250,7 @@ TEST_F(FormsTest, AMenuWindowIsKeptAboveTheConsole) {
         });
         showFromMenu(&console, &window, modality);
         if (modality == Modality::Modeless) QTest::qWait(20);
-        EXPECT_EQ(above, console.windowHandle());
+        EXPECT_EQ(above, modality == Modality::Modeless ? console.windowHandle() : nullptr);
         EXPECT_EQ(type, Qt::Dialog);
         EXPECT_TRUE(console.isEnabled());
         forms().unloadAll();
