@@ -12,10 +12,12 @@ bool RegisterModel::search(const QString &text) {
     return reg_.search(names(), text);
 }
 
-void RegisterModel::activate() {
+bool RegisterModel::activate() {
+    if (reg_.pending()) return false;
     readRows();
     reg_.activate(rowCount());
     editing_ = -1;
+    return true;
 }
 
 void RegisterModel::reload() {

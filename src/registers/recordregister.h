@@ -66,8 +66,9 @@ class RegisterModel {
   protected:
     RegisterModel(const Database &db, Setup setup) : db_(db), setup_(std::move(setup)) {}
 
-    // The window becomes active: browse, the list read again, its first row current.
-    void activate();
+    // The window becomes active: browse, the list read again, its first row current. A new or edited
+    // row being typed is kept as it is (false): activation refreshes only in browse.
+    bool activate();
     // The list read again after a commit, its first row current and shown.
     void reload();
     // Key of the row a sheet prints: the edited row in edit, the current row in browse; -1 in new or

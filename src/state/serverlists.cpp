@@ -107,6 +107,11 @@ void ServerLists::setProductList(const QString &productList) {
     Q_EMIT changed();
 }
 
+void ServerLists::setPartnerList(const QString &partnerList) {
+    replies_.partnerList = partnerList;
+    Q_EMIT changed();
+}
+
 void ServerLists::setComandaLists(const QString &comandaList, const QString &comandaNameList) {
     replies_.comandaList = comandaList;
     replies_.comandaNameList = comandaNameList;

@@ -112,8 +112,9 @@ class ServerLists : public QObject {
 
     const ReplyLists &replies() const { return replies_; }
     void setReplies(const ReplyLists &r);
-    // Single lists rewritten between activations (ticket from a terminal, product save).
+    // Single lists rewritten between activations (ticket from a terminal, product or partner save).
     void setProductList(const QString &productList);
+    void setPartnerList(const QString &partnerList);
     void setComandaLists(const QString &comandaList, const QString &comandaNameList);
 
     const OrderHandOver &handOver() const { return handOver_; }

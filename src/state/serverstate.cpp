@@ -93,6 +93,10 @@ QString ServerState::partnerList(const Database &db, const QString &fare) {
     return out + QStringLiteral("passagem;") + fare + QStringLiteral(";*");
 }
 
+void ServerState::partnerListChanged(const Database &db) {
+    serverLists().setPartnerList(partnerList(db, readMirror(db).fare));
+}
+
 std::pair<QString, QString> ServerState::comandaLists(const Database &db) {
     QString plain = QStringLiteral("co;");
     QString named = QStringLiteral("co;");

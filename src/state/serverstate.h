@@ -2,10 +2,10 @@
 // Rebuilding the server window's shared state (state/serverlists.h) from the database: the
 // settings mirror of barco and the reply lists of the terminals and the kitchen display. The
 // start-up builds it before the first port listens; every save of what it mirrors (settings, day
-// values, partners, tickets) calls ServerState::rebuild(db), so nothing waits for the server window
-// to be opened; the window rebuilds it whenever it becomes the active window.
+// values, tickets) calls ServerState::rebuild(db), so nothing waits for the server window to be
+// opened; the window rebuilds it whenever it becomes the active window.
 // A product save rebuilds the product list with productList(db), a terminal ticket the comanda
-// lists with comandaLists(db).
+// lists with comandaLists(db), a partner save or delete the partner list alone.
 #include <QString>
 #include <utility>
 
@@ -26,6 +26,9 @@ QString productList(const Database &db);
 void productListChanged(const Database &db);
 // "*Em branco;0;ANA; 10;...;passagem;60;*": partners in name order, then the fare.
 QString partnerList(const Database &db, const QString &fare);
+// A partner was stored or deleted: the terminals' partner list is built again, and nothing else
+// (the comanda list keeps the marks the product saves put on it).
+void partnerListChanged(const Database &db);
 // The comanda list "(co;; 101; 102;* 5)" and the list with names "(co; 101 - MARIA -  3;...;* 5)".
 std::pair<QString, QString> comandaLists(const Database &db);
 // "%,PROA,POPA%", or empty without a service place.

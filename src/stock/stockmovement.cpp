@@ -6,6 +6,8 @@
 #include "platform/formats.h"
 #include "platform/parse.h"
 
+#include <QHash>
+
 namespace {
 void tellStockMovement(const QString &message) {
     msgBox(message, MsgButtons::OK, MsgIcon::None, QString());
@@ -13,6 +15,11 @@ void tellStockMovement(const QString &message) {
 
 QString stockMovementText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
+}
+
+// A text as typed: empty is the empty text, never NULL.
+QVariant typedText(const QString &text) {
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
 // " Entrada LEITE - 0,5 - 12,5": the stored values in the regional number form.
@@ -72,8 +79,8 @@ QString StockMovement::quantityIn(const QString &typed, const QString &unitWord)
 QList<StockMovementRow> StockMovement::booked() const {
     QList<StockMovementRow> found;
     if (chosenKey_ < 0) return found;
-    SqlQuery q(db_, QStringLiteral("SELECT codigo, artigo, quantidade, data, valor, admin, bak FROM %1 "
-                                   "WHERE artigo = ? ORDER BY codigo")
+    SqlQuery q(db_, QStringLiteral("SELECT codigo, artigo, quantidade, data, valor, admin, bak, bak2, bak3 "
+                                   "FROM %1 WHERE artigo = ? ORDER BY codigo")
                         .arg(direction_.table));
     q.bind(chosenName_);
     if (!q.exec()) return found;
@@ -86,9 +93,72 @@ QList<StockMovementRow> StockMovement::booked() const {
         r.valor = q.value(4);
         r.admin = stockMovementText(q.value(5));
         r.bak = stockMovementText(q.value(6));
+        r.bak2 = stockMovementText(q.value(7));
+        r.bak3 = stockMovementText(q.value(8));
         found.append(r);
     }
     return found;
+}
+
+bool StockMovement::correct(qint64 codigo, BookedField field, const QString &typed) {
+    using F = BookedField;
+    static const QHash<F, QString> columns{
+        {F::Artigo, QStringLiteral("artigo")}, {F::Quantidade, QStringLiteral("quantidade")},
+        {F::Data, QStringLiteral("data")},     {F::Valor, QStringLiteral("valor")},
+        {F::Admin, QStringLiteral("admin")},   {F::Bak, QStringLiteral("bak")},
+        {F::Bak2, QStringLiteral("bak2")},     {F::Bak3, QStringLiteral("bak3")}};
+    if (!columns.contains(field)) return false;
+    const QString text = typed.trimmed();
+    QVariant value;
+    switch (field) {
+        case F::Quantidade: {
+            if (text.isEmpty()) {
+                tellStockMovement(QStringLiteral("Quantidade não pode ser vazio"));
+                return false;
+            }
+            // The quantity box takes digits only: never below zero.
+            const std::optional<double> q = Parse::number(text);
+            if (!q || *q < 0) {
+                tellStockMovement(QStringLiteral("Quantidade inválida"));
+                return false;
+            }
+            value = *q;
+            break;
+        }
+        case F::Data: {
+            const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid()) {
+                tellStockMovement(QStringLiteral("Data inválida"));
+                return false;
+            }
+            value = d.toString(Qt::ISODate);
+            break;
+        }
+        case F::Valor: {
+            // Goods in: an empty price is "0", as the price box makes it. Goods out records none.
+            if (text.isEmpty() && !direction_.priced) break;
+            const std::optional<Money> m = Parse::amount(text.isEmpty() ? QStringLiteral("0") : text);
+            if (!m) {
+                tellStockMovement(QStringLiteral("Valor inválido"));
+                return false;
+            }
+            value = m->toVariant();
+            break;
+        }
+        case F::Bak:
+            value = direction_.emptyPlaceIsNull && typed.isEmpty() ? QVariant() : typedText(typed);
+            break;
+        default:
+            value = typedText(typed);
+            break;
+    }
+    if (!db_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE codigo = ?")
+                      .arg(direction_.table, columns.value(field)),
+                  {value, codigo})) {
+        tellStockMovement(QStringLiteral("Erro ao gravar a correção; nada foi alterado."));
+        return false;
+    }
+    return true;
 }
 
 bool StockMovement::incluir(const QString &quantity, const QDate &date, const QString &place,
@@ -99,11 +169,13 @@ bool StockMovement::incluir(const QString &quantity, const QDate &date, const QS
     }
     QString valor;
     if (direction_.priced) {
-        valor = price.isEmpty() ? QStringLiteral("0") : price;
-        if (!Parse::amount(valor)) {
+        // In the currency form the price box shows once left, also for a box never touched.
+        const std::optional<Money> amount = Parse::amount(price.isEmpty() ? QStringLiteral("0") : price);
+        if (!amount) {
             tellStockMovement(QStringLiteral("Valor inválido"));
             return false;
         }
+        valor = Format::currency(*amount);
     }
     pending_.append({chosenKey_, chosenName_, quantityIn(quantity, unitWord_), Format::shortDate(date), valor,
                      place, emptyRowRed_});
@@ -143,7 +215,7 @@ bool StockMovement::finaliza(const QString &admin) {
                                 date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant()};
             if (priced) values.append(valor.toVariant());
             values.append(admin);
-            values.append(direction_.emptyPlaceIsNull && l.place.isEmpty() ? QVariant() : QVariant(l.place));
+            values.append(direction_.emptyPlaceIsNull && l.place.isEmpty() ? QVariant() : typedText(l.place));
             ok = db_.exec(insert, values);
             // The item chosen, by its key; an item without a quantity counts from 0, as the close
             // commit counts it.

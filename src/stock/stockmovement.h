@@ -24,7 +24,8 @@ struct StockDirection {
     // Goods in carries the line's price (entradas.valor, the pending column "Preço (R$)"); goods
     // out records none.
     bool priced = false;
-    // Goods in leaves bak empty for an empty origin; goods out stores the destination as typed.
+    // Goods in leaves bak empty (NULL) for an empty origin; goods out stores the destination as
+    // typed, '' when empty.
     bool emptyPlaceIsNull = false;
     QString failure;  // the message of a failed booking
     // The operator log line of one booked line, without its time.
@@ -39,7 +40,7 @@ struct StockMovementLine {
     QString artigo;      // "Artigo"
     QString quantidade;  // "Quant.": litres, kilos or units with the decimal comma ("0,5")
     QString data;        // "Data": short date
-    QString valor;       // "Preço (R$)": the price text as the value box showed it; goods in only
+    QString valor;       // "Preço (R$)": the price in the currency form ("R$ 12,50"); goods in only
     QString place;       // "Origem" (goods in) or "Destino" (goods out), as typed
     bool red = false;    // the row's colour on screen: the rows alternate red and white
     bool operator==(const StockMovementLine &) const = default;
@@ -54,7 +55,11 @@ struct StockMovementRow {
     QVariant valor;
     QString admin;
     QString bak;  // the origin or the destination
+    QString bak2, bak3;
 };
+
+// A column of a booked row, as the booked lists show and correct it.
+enum class BookedField { Codigo, Artigo, Quantidade, Data, Valor, Admin, Bak, Bak2, Bak3 };
 
 class StockMovement {
   public:
@@ -80,6 +85,11 @@ class StockMovement {
 
     // The booked rows of the chosen item's name, oldest key first; none before an item is chosen.
     QList<StockMovementRow> booked() const;
+    // A booked row corrected in place: only that row's field changes, never the stock. The typed
+    // text is checked as the boxes check it (a quantity, a date, an amount; an empty price counts
+    // "0"); a refused text says why and changes nothing. The key is never corrected. True when
+    // stored.
+    bool correct(qint64 codigo, BookedField field, const QString &typed);
 
     // "&Incluir": refuses an empty quantity ("Quantidade não pode ser vazio"); goods in also a price
     // that is no amount ("Valor inválido"), an empty price counting "0"; goods out takes no price.

@@ -190,8 +190,8 @@ const ReportDefinition &Partners::sheet() {
     static const ReportDefinition report{
         QStringLiteral("cliente.rpt"),
         QStringLiteral("CLIENTE"),
-        QStringLiteral("SELECT * FROM clientes WHERE \"CódigoCliente\" = :codigo"),
-        {{QStringLiteral("codigo"), QMetaType::LongLong}},
+        QStringLiteral("SELECT * FROM clientes WHERE Nome = :nome"),
+        {{QStringLiteral("nome"), QMetaType::QString}},
         {{QStringLiteral("Cliente"), QStringLiteral("Nome")},
          {QStringLiteral("Endereço"), QStringLiteral("Endereço")},
          {QStringLiteral("Bairro"), QStringLiteral("bairro")},
@@ -230,10 +230,11 @@ std::optional<QList<Partner>> PartnerRegister::read() const {
     return Partners::all(db_);
 }
 
-void PartnerRegister::activate(const QString &quickName) {
-    RegisterModel::activate();
+bool PartnerRegister::activate(const QString &quickName) {
+    if (!RegisterModel::activate()) return false;
     search(QString());  // the search box is emptied
     if (kind_ == Kind::Quick) novo(quickName);
+    return true;
 }
 
 PartnerRegister::Boxes PartnerRegister::boxesOf(const Partner &p) {
@@ -327,14 +328,14 @@ bool PartnerRegister::remove(qint64 key) {
 }
 
 void PartnerRegister::committed(Change change) {
-    ServerState::rebuild(db_);  // the terminals' partner list
+    ServerState::partnerListChanged(db_);
     if (change == Change::Saved) savedCommission_ = commissionBox_;
 }
 
-void PartnerRegister::imprimir() const {
+void PartnerRegister::imprimir(const QString &name) const {
     QString error;
-    if (!runReport(db_, Partners::sheet(), {{QStringLiteral("codigo"), shownKey()}},
-                   ReportDestination::Window, &error))
+    if (!runReport(db_, Partners::sheet(), {{QStringLiteral("nome"), name}}, ReportDestination::Window,
+                   &error))
         tell(QStringLiteral("Erro ao gerar o relatório: %1").arg(error));
 }
 

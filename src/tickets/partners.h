@@ -113,7 +113,8 @@ std::optional<Partner> byKey(const Database &db, qint64 codigo);
 QStringList namesInStoredOrder(const Database &db);
 // Whether a partner other than `except` carries exactly this name (case and blanks count).
 bool nameTaken(const Database &db, const QString &nome, qint64 except = -1);
-// The partner sheet, report file "cliente.rpt": one partner chosen by its key (parameter "codigo").
+// The partner sheet, report file "cliente.rpt": the partner of that name (parameter "nome"; no two
+// partners carry one name).
 const ReportDefinition &sheet();
 // A phone box as it is left: 10 digits read "(24) 3333-4444", 11 (a mobile) "(24) 99988-7766";
 // any other text stays as typed.
@@ -132,8 +133,9 @@ class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
     Kind kind() const { return kind_; }
 
     // The window becomes active: back to browse with the list read again and its first partner
-    // current; the quick register goes on into Novo with the name typed at the desk.
-    void activate(const QString &quickName = {});
+    // current; the quick register goes on into Novo with the name typed at the desk. A partner being
+    // typed is kept (false).
+    bool activate(const QString &quickName = {});
 
     const QList<Partner> &partners() const { return rows_; }
     const Partner *currentPartner() const { return currentRow(); }
@@ -152,9 +154,9 @@ class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
     QString savedCommission() const { return savedCommission_; }
     // The name the last save was asked to store.
     QString savedName() const { return savedName_; }
-    // Imprimir: the sheet of the partner on display as stored (a new partner is not stored yet, so
-    // its sheet is empty), in the preview window. Shows why when the report cannot run.
-    void imprimir() const;
+    // Imprimir: the sheet of the partner whose name is in the name box (typed, saved or not), as
+    // stored, in the preview window. Shows why when the report cannot run.
+    void imprimir(const QString &name) const;
 
     // The partner's name when Modificar began.
     QString nameBeforeEdit() const { return nameBeforeEdit_; }

@@ -55,7 +55,7 @@ TEST_F(GoodsInTest, QuantitiesInMillilitresAndGramsBecomeLitresAndKilos) {
         EXPECT_EQ(g.unitWord(), c.word) << c.unit;
         ASSERT_TRUE(g.incluir(c.typed, today, "", ""));
         EXPECT_EQ(g.pending().at(0).quantidade, c.quantity) << c.unit;
-        EXPECT_EQ(g.pending().at(0).valor, "0");  // an empty price counts 0
+        EXPECT_EQ(g.pending().at(0).valor, "R$ 0,00");  // an empty price counts 0
         ASSERT_TRUE(g.finaliza("ANA"));
         EXPECT_DOUBLE_EQ(stock(1), c.stock) << c.unit;
     }
@@ -173,4 +173,88 @@ TEST_F(GoodsInTest, NothingIsListedBeforeAnItemIsChosen) {
         ASSERT_TRUE(g.choose(0));
         EXPECT_EQ(g.booked().size(), 1) << direction->table.toStdString();
     }
+}
+
+// A booked row corrected in place: that row's field alone, never the stock; a text the boxes would
+// refuse is refused with the reason and the row stays as stored.
+TEST_F(GoodsInTest, ABookedRowIsCorrectedAloneAndTheStockStays) {
+    using F = BookedField;
+    const struct {
+        F field;
+        const char *typed;
+        const char *column;
+        QVariant stored;  // null: refused, the row keeps its value
+        const char *refusal;
+    } cases[] = {
+        {F::Valor, "R$ 12,50", "valor", 12.5, nullptr},
+        {F::Valor, "", "valor", 0.0, nullptr},  // an empty price is 0, as the price box makes it
+        {F::Valor, "doze", "valor", QVariant(), "Valor inválido"},
+        {F::Quantidade, "1,5", "quantidade", 1.5, nullptr},
+        {F::Quantidade, "-1", "quantidade", QVariant(), "Quantidade inválida"},
+        {F::Quantidade, "", "quantidade", QVariant(), "Quantidade não pode ser vazio"},
+        {F::Data, "08/03/2024", "data", "2024-03-08", nullptr},
+        {F::Data, "31/02/2024", "data", QVariant(), "Data inválida"},
+        {F::Artigo, "LEITE INTEGRAL", "artigo", "LEITE INTEGRAL", nullptr},
+        {F::Admin, "", "admin", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        freshRoot();
+        addItem("LEITE", "LITRO", 1);
+        addItem("LEITE", "LITRO", 4);  // its twin and the other booked row stay as they are
+        StockMovement g(db(), StockDirection::goodsIn);
+        ASSERT_TRUE(g.choose(0));
+        ASSERT_TRUE(g.incluir("500", today, "MERCADO", "3"));
+        ASSERT_TRUE(g.incluir("250", today, "MERCADO", "3"));
+        ASSERT_TRUE(g.finaliza("ANA"));
+        const QList<StockMovementRow> booked = g.booked();
+        ASSERT_EQ(booked.size(), 2);
+        const auto stored = [&](qint64 codigo) {
+            return db().scalar(QString("SELECT %1 FROM entradas WHERE codigo = ?").arg(c.column), {codigo});
+        };
+        const QVariant before = stored(booked[0].codigo);
+        const QVariant twin = stored(booked[1].codigo);
+        ScriptedDialogs dialogs;
+        if (c.refusal) dialogs.expect(c.refusal, MsgResult::OK);
+        EXPECT_EQ(g.correct(booked[0].codigo, c.field, c.typed), c.refusal == nullptr);
+        EXPECT_EQ(stored(booked[0].codigo), c.refusal ? before : c.stored);
+        EXPECT_EQ(stored(booked[1].codigo), twin);
+        EXPECT_DOUBLE_EQ(stock(1), 1.75);
+        EXPECT_DOUBLE_EQ(stock(2), 4);
+    }
+}
+
+// Goods out: the destination and the spare columns as typed, an empty one the empty text; the key
+// is not corrected.
+TEST_F(GoodsInTest, AGoodsOutRowKeepsTypedTextsAndItsKey) {
+    addItem("LEITE", "LITRO", 1);
+    StockMovement g(db(), StockDirection::goodsOut);
+    ASSERT_TRUE(g.choose(0));
+    ASSERT_TRUE(g.incluir("500", today, "BAR"));
+    ASSERT_TRUE(g.finaliza("ANA"));
+    const qint64 codigo = g.booked().at(0).codigo;
+    EXPECT_TRUE(g.correct(codigo, BookedField::Bak, ""));
+    EXPECT_TRUE(g.correct(codigo, BookedField::Bak3, "conferido"));
+    EXPECT_FALSE(g.correct(codigo, BookedField::Codigo, "99"));
+    EXPECT_TRUE(g.correct(codigo, BookedField::Valor, ""));  // an exit records no value
+    EXPECT_EQ(db().scalar("SELECT typeof(bak) || typeof(valor) || bak3 FROM saida WHERE codigo = ?", {codigo})
+                  .toString(),
+              "textnullconferido");
+    EXPECT_EQ(count("saida"), 1);
+    EXPECT_DOUBLE_EQ(stock(1), 0.5);
+}
+
+// Booked with an empty destination, a goods-out row stores the empty text, as it always did; goods
+// in leaves an empty origin NULL.
+TEST_F(GoodsInTest, AnEmptyDestinationIsStoredAsTheEmptyText) {
+    addItem("LEITE", "UNIDADE", 1);
+    for (const StockDirection *direction : {&StockDirection::goodsOut, &StockDirection::goodsIn}) {
+        StockMovement g(db(), *direction);
+        ASSERT_TRUE(g.choose(0));
+        ASSERT_TRUE(g.incluir("1", today, QString(), "1"));
+        ASSERT_TRUE(g.incluir("1", today, QStringLiteral(""), "1"));
+        ASSERT_TRUE(g.finaliza("ANA"));
+    }
+    EXPECT_EQ(db().scalar("SELECT group_concat(typeof(bak)) FROM saida").toString(), "text,text");
+    EXPECT_EQ(db().scalar("SELECT group_concat(typeof(bak)) FROM entradas").toString(), "null,null");
 }

@@ -305,24 +305,26 @@ TEST_F(PartnersTest, CancelDropsTheEditAndANewPartner) {
     EXPECT_EQ(agentRows("ANNA"), 4);
 }
 
-TEST_F(PartnersTest, TheSheetIsThatOfThePartnerOnDisplayByItsKey) {
+// The sheet is chosen by the name in the name box, in every state: during Novo by the typed name.
+TEST_F(PartnersTest, TheSheetIsThatOfTheNameInTheNameBox) {
     addPartner("D'ÁVILA TUR", 15);
     addPartner("D'ÁVILA");
     RecordingViewer viewer;
     PartnerRegister r(db(), PartnerRegister::Kind::Full);
     r.activate();
-    ASSERT_TRUE(r.search("D'ÁVILA T"));
-    r.imprimir();
+    r.imprimir("D'ÁVILA TUR");
     ASSERT_EQ(viewer.shown.size(), 1);
     EXPECT_EQ(viewer.shown[0].file, "cliente.rpt");
     EXPECT_TRUE(viewer.shown[0].lines.contains("Cliente           : D'ÁVILA TUR"));
     EXPECT_TRUE(viewer.shown[0].lines.contains("Comissão          : 15"));
     EXPECT_FALSE(viewer.shown[0].lines.contains("Cliente           : D'ÁVILA"));
-    // A new partner is not stored yet: its sheet holds no partner.
     r.novo();
-    r.imprimir();
+    r.imprimir("D'ÁVILA");
     ASSERT_EQ(viewer.shown.size(), 2);
-    EXPECT_EQ(viewer.shown[1].lines, QStringList({"CLIENTE", ""}));
+    EXPECT_TRUE(viewer.shown[1].lines.contains("Cliente           : D'ÁVILA"));
+    r.imprimir("NINGUEM");  // no partner of that name: the sheet holds none
+    ASSERT_EQ(viewer.shown.size(), 3);
+    EXPECT_EQ(viewer.shown[2].lines, QStringList({"CLIENTE", ""}));
 }
 
 TEST(PartnerPhones, TenOrElevenDigitsTakeTheirForm) {
@@ -354,6 +356,29 @@ TEST_F(PartnersTest, ASavedPartnerIsInTheTerminalsListAtOnce) {
     ASSERT_TRUE(r.salvar(b));
     EXPECT_TRUE(serverLists().replies().partnerList.contains(";AGÊNCIA VERDE;"));
     EXPECT_FALSE(serverLists().replies().partnerList.contains("AZUL"));
+}
+
+// A partner save or delete rebuilds the partner list alone: the "C" marks that product saves put on
+// the cached comanda list and the product list stay as they were.
+TEST_F(PartnersTest, APartnerChangeLeavesTheOtherTerminalListsAlone) {
+    addPartner("ANA");
+    PartnerRegister r(db(), PartnerRegister::Kind::Full);
+    r.activate();
+    serverLists().setComandaLists("CC(co;; 101;* 2)", "(co; 101 - MARIA -  2;* 2)");
+    serverLists().setProductList("(;COCA;5,00;BEBIDA;)");
+    r.novo();
+    ASSERT_TRUE(r.salvar(named("BETO")));
+    editAt(r, "ANA");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Quer realmente apagar este cliente?", MsgResult::OK);
+        ASSERT_TRUE(r.apagar());
+    }
+    EXPECT_TRUE(serverLists().replies().partnerList.startsWith("*Em branco;0;BETO;"))
+        << serverLists().replies().partnerList.toStdString();
+    EXPECT_EQ(serverLists().replies().comandaList, "CC(co;; 101;* 2)");
+    EXPECT_EQ(serverLists().replies().comandaNameList, "(co; 101 - MARIA -  2;* 2)");
+    EXPECT_EQ(serverLists().replies().productList, "(;COCA;5,00;BEBIDA;)");
 }
 
 TEST_F(PartnersTest, AnEmptyBoxIsStoredAsTheEmptyText) {

@@ -418,13 +418,19 @@ void start::applyRoutes() {
     }
 }
 
+void start::showModalAbove(QWidget *window) {
+    // A click on the console does not bury the window it waits for.
+    keepAboveProgram(window);
+    showModal(window);
+}
+
 void start::run(const ConsoleRoute &route) {
     if (!routeAvailable(route)) return;
     switch (route.action) {
         case RouteAction::Nothing:
             return;
         case RouteAction::Modal:
-            showModal(consoleOpeners().value(route.window)());
+            showModalAbove(consoleOpeners().value(route.window)());
             return;
         case RouteAction::Disabling:
             showFromMenu(this, consoleOpeners().value(route.window)(), Modality::Modeless);
@@ -443,7 +449,7 @@ void start::run(const ConsoleRoute &route) {
             consoleHooks().exitSequence();
             return;
         case RouteAction::EndOfDay:
-            showModal(consoleOpeners().value(route.window)());
+            showModalAbove(consoleOpeners().value(route.window)());
             console().setLoginOperator(QString());
             Command3->setFocus();
             return;

@@ -116,6 +116,8 @@ class start : public QMainWindow {
     void buildFace();
     void buildToolbar();
     void run(const ConsoleRoute &route);
+    // Shows a window the console opens modally, kept above the console.
+    void showModalAbove(QWidget *window);
     bool routeAvailable(const ConsoleRoute &route) const;
     void showConsoleState();
     void showBoard();

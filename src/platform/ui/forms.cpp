@@ -44,6 +44,25 @@ class GoneWatcher : public QObject {
     bool fired_ = false;
 };
 
+// Asks the window system for the focus. A window kept above another counts as active while that one
+// has the focus (activateWindow() would then ask nothing): it asks all the same.
+void requestFocus(QWidget *window) {
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+    else
+        window->activateWindow();
+}
+
+// The first box of the window that takes the focus by Tab gets it, as an activation gives it.
+void giveFirstFocus(QWidget *window) {
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 Forms &forms() {
@@ -92,9 +111,14 @@ bool Forms::eventFilter(QObject *watched, QEvent *event) {
             });
         }
     }
-    if (event->type() == QEvent::WindowActivate && watched != active_) {
-        auto *window = qobject_cast<QWidget *>(watched);
-        if (window && window->isWindow()) {
+    // A disabled window cannot become the active one: a click on the disabled console (which a
+    // window manager may still focus) is no activation, and coming back from it is none either.
+    // Enabled again while it holds the focus, it becomes the active one then.
+    auto *window = qobject_cast<QWidget *>(watched);
+    const bool activates = event->type() == QEvent::WindowActivate ||
+                           (event->type() == QEvent::EnabledChange && window && window->isActiveWindow());
+    if (activates && watched != active_) {
+        if (window && window->isWindow() && window->isEnabled()) {
             active_ = window;
             emit activated(window);
         }
@@ -113,7 +137,7 @@ int showModal(QWidget *window) {
     GoneWatcher watcher(window, [&loop] { loop.quit(); });
     window->show();
     window->raise();
-    window->activateWindow();
+    requestFocus(window);
     loop.exec(QEventLoop::DialogExec);
     if (guard) guard->setWindowModality(previous);
     return 0;
@@ -121,14 +145,27 @@ int showModal(QWidget *window) {
 
 void keepAbove(QWidget *window, QWidget *owner) {
     // Window managers keep a dialog above the window it belongs to; a plain window they do not.
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (window->windowType() != Qt::Dialog)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window->winId();  // the native windows exist from here on
     owner->winId();
     window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+void keepAboveProgram(QWidget *window) {
+    if (window->windowType() != Qt::Dialog)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    window->winId();
+    window->windowHandle()->setTransientParent(nullptr);  // held above the whole group
+}
+
 void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
     Q_ASSERT_X(!window->parentWidget(), "showFromMenu", "a window opened from the menu must have no parent");
+    // Above the console while it is disabled: a click on the console does not bury the window.
+    if (modality == Modality::Modal)
+        keepAboveProgram(window);
+    else
+        keepAbove(window, console);
     console->setEnabled(false);
     QPointer<QWidget> target(console);
     // Owned by the console until it fires, then it goes.
@@ -139,6 +176,9 @@ void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
             target->setEnabled(true);
             target->raise();
             target->activateWindow();
+            // The window system may have made the console active already, as the window above it
+            // went, while it was still disabled: nothing in it took the focus then.
+            if (!target->focusWidget()) giveFirstFocus(target);
         },
         console, true);
     if (modality == Modality::Modal) {
@@ -146,6 +186,6 @@ void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
     } else {
         window->show();
         window->raise();
-        window->activateWindow();
+        requestFocus(window);
     }
 }

@@ -44,7 +44,8 @@ class Forms : public QObject {
 
   signals:
     // One of our windows became the active one among our windows. Coming back from another program
-    // to the same window, or from a box or window outside the registry, is not an activation.
+    // to the same window, or from a box or window outside the registry, is not an activation, and
+    // a disabled window never becomes the active one.
     void activated(QWidget *window);
 
   protected:
@@ -70,12 +71,16 @@ int showModal(QWidget *window);
 // owner does not bury it. Call it before showing the window. Both stay independent windows of the
 // registry.
 void keepAbove(QWidget *window, QWidget *owner);
+// Keeps a modal `window` above every window of the program that is not itself kept above another
+// (a dialog of the program's window group). A modal window held above one owner would go under it
+// while a modal box of its own is up, with some window managers.
+void keepAboveProgram(QWidget *window);
 
 enum class Modality { Modeless, Modal };
 
 // The console's menu route: disables the console, then shows the window (a top-level window with no
-// parent, so that it stays enabled). However the window goes away (closed, hidden or destroyed),
-// the console is enabled again and activated, which gives its focus back.
+// parent, so that it stays enabled), kept above the console. However the window goes away (closed, hidden or
+// destroyed), the console is enabled again and activated, which gives its focus back.
 void showFromMenu(QWidget *console, QWidget *window, Modality modality = Modality::Modeless);
 
 // Window geometry comes in twips: 15 twips to a pixel.

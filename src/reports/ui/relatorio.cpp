@@ -1,6 +1,7 @@
 #include "reports/ui/relatorio.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@ relatorio::relatorio() {
 
     Combo1 = editableCombo("Combo1", {}, this);
     Combo1->setMinimumWidth(twipsToPixels(3500));
+    // Letter case counts: "geral" typed stays "geral" (a product report), never becomes "GERAL".
+    Combo1->completer()->setCaseSensitivity(Qt::CaseSensitive);
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
     connect(Combo1, &QComboBox::activated, this, [this] { typed_ = false; });
     DTPicker1 = reportDatePicker(this, "DTPicker1");

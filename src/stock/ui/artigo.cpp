@@ -117,6 +117,6 @@ QWidget *artigo::firstBox(RegisterMode) const {
 }
 
 void artigo::Form_Activate() {
-    model_.activate();
+    if (!model_.activate()) return;
     showRegister();
 }

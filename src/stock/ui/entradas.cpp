@@ -26,6 +26,8 @@ const StockMovementFace kGoodsInFace{
     .bookedTitle = QStringLiteral("Lista de Produtos"),
     .bookedTitles = {QStringLiteral("artigo"), QStringLiteral("quantidade"), QStringLiteral("data"),
                      QStringLiteral("valor"), QStringLiteral("admin")},
+    .bookedFields = {BookedField::Artigo, BookedField::Quantidade, BookedField::Data, BookedField::Valor,
+                     BookedField::Admin},
     .bookedCells =
         [](const StockMovementRow &r) {
             return QStringList{r.artigo, StockItems::quantityText(r.quantidade),

@@ -149,8 +149,8 @@ void fornecedores::showFields(const RegisterState &s) {
 }
 
 void fornecedores::Form_Activate() {
+    if (!model_.activate()) return;
     clearSearch();
-    model_.activate();
     showRegister();
 }
 

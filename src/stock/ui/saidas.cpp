@@ -37,6 +37,9 @@ const StockMovementFace kGoodsOutFace{
     .bookedTitles = {QStringLiteral("codigo"), QStringLiteral("Artigo"), QStringLiteral("Qua"),
                      QStringLiteral("data"), QStringLiteral("valor"), QStringLiteral("admin"),
                      QStringLiteral("Destino"), QStringLiteral("bak2"), QStringLiteral("bak3")},
+    .bookedFields = {BookedField::Codigo, BookedField::Artigo, BookedField::Quantidade, BookedField::Data,
+                     BookedField::Valor, BookedField::Admin, BookedField::Bak, BookedField::Bak2,
+                     BookedField::Bak3},
     .bookedCells =
         [](const StockMovementRow &r) {
             return QStringList{QString::number(r.codigo),
@@ -45,7 +48,9 @@ const StockMovementFace kGoodsOutFace{
                                r.data.isValid() ? Format::shortDate(r.data) : QString(),
                                goodsOutCell(r.valor),
                                r.admin,
-                               r.bak};
+                               r.bak,
+                               r.bak2,
+                               r.bak3};
         },
     .choosesOnMove = true,
     .removal = false,

@@ -167,8 +167,11 @@ StockMovementWindow::StockMovementWindow(const StockMovementFace &face)
     input(QString(), Command3);
     inputs->addWidget(grid, 2, 0, 1, at);
 
-    // Booked rows are shown, not edited: a change here would not follow into the stock.
+    // Booked rows are corrected in place, one cell at a time; the stock does not follow.
     DBGrid2 = readOnlyGrid("DBGrid2", face.bookedTitles, this);
+    DBGrid2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid2->setMinimumHeight(twipsToPixels(2000));
 
     auto *buttons = new QHBoxLayout;
@@ -218,6 +221,7 @@ StockMovementWindow::StockMovementWindow(const StockMovementFace &face)
         connect(Command4, &QPushButton::clicked, this, &StockMovementWindow::Command4_Click);
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int r) { grid_DblClick(r); });
     }
+    connect(DBGrid2, &QTableWidget::cellChanged, this, &StockMovementWindow::DBGrid2_Edited);
     connect(Command2, &QPushButton::clicked, this, &StockMovementWindow::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &StockMovementWindow::Command1_Click);
     connect(sair, &QPushButton::clicked, this, &StockMovementWindow::sair_Click);
@@ -285,17 +289,39 @@ void StockMovementWindow::showPending() {
 }
 
 void StockMovementWindow::showBooked() {
-    const QList<StockMovementRow> rows = model_.booked();
-    DBGrid2->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList texts = face_.bookedCells(rows.at(r));
-        for (int c = 0; c < texts.size(); ++c) DBGrid2->setItem(r, c, new QTableWidgetItem(texts.at(c)));
+    loading_ = true;
+    booked_ = model_.booked();
+    DBGrid2->setRowCount(int(booked_.size()));
+    for (int r = 0; r < booked_.size(); ++r) {
+        const QStringList texts = face_.bookedCells(booked_.at(r));
+        for (int c = 0; c < texts.size(); ++c) {
+            auto *item = new QTableWidgetItem(texts.at(c));
+            if (face_.bookedFields.value(c, BookedField::Codigo) == BookedField::Codigo)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            DBGrid2->setItem(r, c, item);
+        }
     }
+    loading_ = false;
+}
+
+void StockMovementWindow::DBGrid2_Edited(int row, int column) {
+    const QTableWidgetItem *cell = DBGrid2->item(row, column);
+    if (loading_ || !cell || row >= booked_.size() || column >= face_.bookedFields.size()) return;
+    // Stored once the editor has closed, so that the message and the list shown again do not meet
+    // it; then shown as stored: the corrected value in the list's form, or the row as it was.
+    QMetaObject::invokeMethod(
+        this,
+        [this, codigo = booked_.at(row).codigo, field = face_.bookedFields.at(column), text = cell->text()] {
+            model_.correct(codigo, field, text);
+            showBooked();
+        },
+        Qt::QueuedConnection);
 }
 
 void StockMovementWindow::Form_Activate() {
-    data->setDate(BusinessDay::forStamps(PdvDb::live()));
-    // An item still chosen keeps its name in view: "&Incluir" books for it.
+    // An item still chosen keeps its name in view and the line being typed its date: "&Incluir"
+    // books for it.
+    if (!chosen()) data->setDate(BusinessDay::forStamps(PdvDb::live()));
     artigo->setVisible(chosen());
 }
 

@@ -35,9 +35,11 @@ struct StockMovementFace {
     bool dateShown;
     QString valorTitle;  // the box `valor`: the price (goods in) or the destination (goods out)
     QString placeTitle;  // the place's pending column: "Origem" or "Destino"
-    // The booked list: its title, column titles and the texts of one booked row.
+    // The booked list: its title, column titles, the field of each column (corrected in place,
+    // the key excepted) and the texts of one booked row.
     QString bookedTitle;
     QStringList bookedTitles;
+    QList<BookedField> bookedFields;
     QStringList (*bookedCells)(const StockMovementRow &);
     // Moving to another row of the stock list chooses it (goods out); else a click does (goods in).
     bool choosesOnMove;
@@ -98,10 +100,13 @@ class StockMovementWindow : public QWidget {
     void showItems();
     void showPending();
     void showBooked();
+    // A cell of the booked list typed over: that row's field corrected, the list shown as stored.
+    void DBGrid2_Edited(int row, int column);
     void priceLeft();
 
     const StockMovementFace &face_;
     StockMovement model_;
+    QList<StockMovementRow> booked_;  // the rows the booked list shows
     bool chosen_ = false;
     bool loading_ = false;
 };

@@ -204,14 +204,14 @@ QWidget *PartnerWindow::firstBox(RegisterMode) const {
 }
 
 void PartnerWindow::Form_Activate() {
-    model_.activate(quickName());
+    if (!model_.activate(quickName())) return;
     clearSearch();
     showRegister();
     if (model_.state() == PartnerRegister::State::New) cliente->setFocus();
 }
 
 void PartnerWindow::Command1_Click() {
-    model_.imprimir();
+    model_.imprimir(cliente->text());
 }
 
 bool PartnerWindow::eventFilter(QObject *watched, QEvent *event) {

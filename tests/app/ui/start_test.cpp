@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/ui/senhasusuarios.h"
 #include "app/ui/start.h"
@@ -47,6 +48,10 @@ struct Seen {
     bool shown = false;
     bool modal = false;
     bool consoleEnabled = false;
+    // Kept above the console by the window manager: a dialog, of the console when modeless, of the
+    // program's window group when modal.
+    bool dialog = false;
+    bool ofConsole = false;
 };
 
 class StartTest : public TempRootTest {
@@ -88,7 +93,9 @@ class StartTest : public TempRootTest {
         QTimer::singleShot(0, [this, how] {
             if (!forms().isLoaded<Probe>()) return;
             Probe &p = forms().form<Probe>();
-            seen = {p.isVisible(), p.windowModality() == Qt::ApplicationModal, win->isEnabled()};
+            seen = {p.isVisible(), p.windowModality() == Qt::ApplicationModal, win->isEnabled(),
+                    p.windowType() == Qt::Dialog,
+                    p.windowHandle() && p.windowHandle()->transientParent() == win->windowHandle()};
             switch (how) {
                 case Close::Button:
                     p.close();
@@ -197,6 +204,8 @@ TEST_F(StartTest, EveryRouteOpensItsWindowTheWayTheTableSaysAndTheConsoleComesBa
             EXPECT_TRUE(seen.shown);
             EXPECT_EQ(seen.modal, c.how == How::Modal || c.how == How::DisablingModal);
             EXPECT_EQ(seen.consoleEnabled, c.how == How::Modal);
+            EXPECT_TRUE(seen.dialog);
+            EXPECT_EQ(seen.ofConsole, c.how == How::Disabling);
         }
         EXPECT_TRUE(win->isEnabled());
         if (forms().isLoaded<Probe>()) forms().unload<Probe>();
@@ -283,6 +292,7 @@ TEST_F(StartTest, F7ShowsTheEndOfDayThenEmptiesTheOperator) {
     settle();
     EXPECT_EQ(opened, QStringList{"finaliza"});
     EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.dialog);
     EXPECT_TRUE(seen.consoleEnabled);
     EXPECT_EQ(console().loginOperator(), "");
     EXPECT_EQ(win->focusWidget(), win->Command3);
@@ -302,12 +312,13 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
 
     win->menuEntry("est")->trigger();
     Probe &probe = forms().form<Probe>();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&probe));
+    // Kept above the console, the probe counts as active at once: wait for the focus itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == &probe; }));
     EXPECT_FALSE(win->board().boardTimer.isActive());  // deactivated: timers off, switch kept
     EXPECT_TRUE(win->board().internet());
 
     probe.close();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == win; }));
     EXPECT_TRUE(win->isEnabled());
     EXPECT_FALSE(win->Check2->isChecked());
     EXPECT_FALSE(win->board().synchronising());

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "platform/ui/forms.h"
@@ -201,6 +202,60 @@ TEST_F(FormsTest, ActivationCountsOnlyOurWindowsBecomingActive) {
     ASSERT_TRUE(activate(&outside));
     ASSERT_TRUE(activate(&a));
     EXPECT_EQ(spy.count(), 3);
+}
+
+// The console is disabled while its window is open: a click on it (which the window manager may
+// still turn into an activation) does not count, and coming back to the window is no activation.
+TEST_F(FormsTest, ADisabledWindowNeverBecomesTheActiveOne) {
+    // The window system's focus, asked for directly: a window kept above the one with the focus
+    // already counts as active.
+    const auto focusOn = [](QWidget *w) {
+        w->windowHandle()->requestActivate();
+        return QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
+    };
+    QSignalSpy spy(&forms(), &Forms::activated);
+    Console &console = forms().form<Console>();
+    ASSERT_TRUE(activate(&console));
+    Sample &window = forms().form<Sample>();
+    showFromMenu(&console, &window);
+    ASSERT_TRUE(focusOn(&window));
+    ASSERT_EQ(spy.count(), 2);
+
+    ASSERT_TRUE(focusOn(&console));
+    ASSERT_TRUE(focusOn(&window));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(forms().activeForm(), &window);
+
+    // Enabled again while it holds the focus, the console is the active one.
+    ASSERT_TRUE(focusOn(&console));
+    window.hide();
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[2][0].value<QWidget *>(), &console);
+    EXPECT_EQ(QApplication::focusWidget(), console.field);
+}
+
+// Every window the console opens stays above it: the window manager keeps a dialog above the window
+// it is transient for, and a dialog of no window in particular above the program's other windows.
+TEST_F(FormsTest, AMenuWindowIsKeptAboveTheConsole) {
+    for (Modality modality : {Modality::Modeless, Modality::Modal}) {
+        Console console;
+        ASSERT_TRUE(activate(&console));
+        Sample &window = forms().form<Sample>();
+        QWindow *above = nullptr;
+        Qt::WindowType type = Qt::Widget;
+        QTimer::singleShot(0, &window, [&] {
+            above = window.windowHandle()->transientParent();
+            type = window.windowType();
+            window.close();
+        });
+        showFromMenu(&console, &window, modality);
+        if (modality == Modality::Modeless) QTest::qWait(20);
+        EXPECT_EQ(above, modality == Modality::Modeless ? console.windowHandle() : nullptr);
+        EXPECT_EQ(type, Qt::Dialog);
+        EXPECT_TRUE(console.isEnabled());
+        forms().unloadAll();
+        flushDeletes();
+    }
 }
 
 TEST(Twips, FifteenToAPixelRounded) {

@@ -65,6 +65,23 @@ TEST_F(RelatorioTest, AChosenGroupOrATypedTextPreviewTheirReport) {
     EXPECT_EQ(win().Combo1->currentText(), "DOCES");
 }
 
+// "geral" typed over the preselected "GERAL", Enter included, is a product's text: completion keeps
+// the letters as typed.
+TEST_F(RelatorioTest, LowerCaseGeralRunsTheProductReportWithThatText) {
+    RecordingViewer viewer;
+    win().show();
+    QLineEdit *edit = win().Combo1->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "geral");
+    EXPECT_EQ(edit->text(), "geral");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(win().Combo1->currentText(), "geral");
+    QTest::mouseClick(win().button("Command5"), Qt::LeftButton);
+    ASSERT_EQ(viewer.shown.size(), 1);
+    EXPECT_EQ(viewer.shown[0].file, "venda produto");
+    EXPECT_EQ(viewer.shown[0].lines.value(1), "Produto: geral");
+}
+
 TEST_F(RelatorioTest, APrintShowsTheNoticeWhichClosesItselfAndGeralComesBack) {
     win().Combo1->setCurrentIndex(3);
     emit win().Combo1->activated(3);

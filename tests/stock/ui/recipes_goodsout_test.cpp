@@ -203,3 +203,33 @@ TEST_F(StockWindowTest, AnyMoveOfTheProductListsCellOpensItsProduct) {
         flushDeletes();
     }
 }
+
+// Goods out booked with an empty destination stores the empty text; its exits list corrects the
+// destination and the quantity in place, the stock stays, the key cannot be typed over.
+TEST_F(StockWindowTest, GoodsOutExitsCorrectedInPlace) {
+    saidas &w = opened(forms().form<saidas>());
+    w.choose(1);  // OVO
+    w.qua->setText("3");
+    press(w.Command3);
+    press(w.Command2);
+    EXPECT_EQ(db().scalar("SELECT typeof(bak) FROM saida").toString(), "text");
+    w.choose(1);
+    ASSERT_EQ(w.DBGrid2->rowCount(), 1);
+    EXPECT_FALSE(w.DBGrid2->item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    w.DBGrid2->item(0, 6)->setText("Cozinha");
+    processPendingEvents();
+    EXPECT_EQ(db().scalar("SELECT bak FROM saida").toString(), "Cozinha");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Quantidade inválida", MsgResult::OK);
+        w.DBGrid2->item(0, 2)->setText("tres");
+        processPendingEvents();
+    }
+    EXPECT_EQ(w.DBGrid2->item(0, 2)->text(), "3");
+    w.DBGrid2->item(0, 2)->setText("2,5");
+    processPendingEvents();
+    EXPECT_EQ(w.DBGrid2->item(0, 2)->text(), "2,5");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT quantidade FROM saida").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT quantidade FROM estoque WHERE artigo = 'OVO'").toDouble(), 9);
+}

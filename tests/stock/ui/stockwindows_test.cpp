@@ -141,7 +141,6 @@ TEST_F(StockWindowsTest, GoodsInByKeysBookedWithTheLoggedInOperator) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT quantidade FROM estoque").toDouble(), 1.5);
     EXPECT_EQ(w.DBGrid1->item(0, 1)->text(), "1,5");
     ASSERT_EQ(w.DBGrid2->rowCount(), 1);
-    EXPECT_EQ(w.DBGrid2->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     QTest::mouseClick(w.sair, Qt::LeftButton);  // nothing pending: no question
     processPendingEvents();
@@ -207,4 +206,72 @@ TEST_F(StockWindowsTest, GoodsInCloseBoxAsksAndRemovalTakesALineBack) {
     processPendingEvents();
     EXPECT_FALSE(forms().isLoaded<ENTRADAS>());
     EXPECT_EQ(count("entradas"), 0);
+}
+
+// Activation while an item is being typed keeps it; in browse it reads the list again.
+TEST_F(StockWindowsTest, ActivationKeepsAnItemBeingTyped) {
+    addItem("OVOS", "UNIDADE", 6);
+    artigo &w = opened(forms().form<artigo>());
+    QTest::mouseClick(w.novo, Qt::LeftButton);
+    QTest::keyClicks(w.cliente, "leite");
+    emit forms().activated(&w);
+    EXPECT_EQ(w.model().state(), RegisterMode::New);
+    EXPECT_EQ(w.cliente->text(), "LEITE");
+    EXPECT_TRUE(w.cliente->isEnabled());
+    QTest::mouseClick(w.sair, Qt::LeftButton);  // "Cancelar"
+
+    QTest::mouseClick(w.modificar, Qt::LeftButton);
+    w.Text3->setText("3");
+    emit forms().activated(&w);
+    EXPECT_EQ(w.model().state(), RegisterMode::Edit);
+    EXPECT_EQ(w.Text3->text(), "3");
+    QTest::mouseClick(w.salvar, Qt::LeftButton);
+    EXPECT_EQ(db().scalar("SELECT minimo FROM estoque").toDouble(), 3);
+
+    addItem("AGUA", "UNIDADE");
+    emit forms().activated(&w);
+    EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w.cliente->text(), "AGUA");
+}
+
+// A booked entry corrected in the entries list by keys: that row changes, the stock does not; a
+// refused price says why and the row shows as stored.
+TEST_F(StockWindowsTest, GoodsInBookedEntryCorrectedInPlace) {
+    addItem("LEITE", "UNIDADE", 1);
+    ENTRADAS &w = opened(forms().form<ENTRADAS>());
+    w.choose(0);
+    w.qua->setText("2");
+    QTest::mouseClick(w.Command3, Qt::LeftButton);  // the price box never touched
+    ASSERT_EQ(w.grid->rowCount(), 2);
+    EXPECT_EQ(w.grid->item(0, 3)->text(), "R$ 0,00");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    w.choose(0);
+    ASSERT_EQ(w.DBGrid2->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 0,00");
+
+    const auto typeInto = [&](int column, const QString &text) {
+        w.DBGrid2->setFocus();
+        w.DBGrid2->setCurrentCell(0, column);
+        QTest::keyClick(w.DBGrid2, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(w.focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        processPendingEvents();
+    };
+    typeInto(3, "12,5");
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 12,50");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT valor FROM entradas").toDouble(), 12.5);
+    typeInto(2, "08/03/2024");
+    EXPECT_EQ(db().scalar("SELECT data FROM entradas").toString(), "2024-03-08");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Valor inválido", MsgResult::OK);
+        typeInto(3, "doze");
+    }
+    EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 12,50");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT valor FROM entradas").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT quantidade FROM estoque").toDouble(), 3);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM entradas").toInt(), 1);
 }

@@ -193,3 +193,36 @@ TEST_F(PartnerWindowTest, TheQuickRegisterStartsWithTheDesksTextAndHandsThePartn
     EXPECT_FALSE(cliente2::open("TERCEIRA"));
     EXPECT_EQ(count("clientes"), 3);
 }
+
+// The register becomes active again (after another of our windows) while a partner is being typed:
+// the new or edited partner stays as typed, and only in browse is the list read again.
+TEST_F(PartnerWindowTest, ActivationKeepsAPartnerBeingTyped) {
+    addPartner("MARINA");
+    PartnerWindow &w = opened();
+    QTest::mouseClick(w.novo, Qt::LeftButton);
+    QTest::keyClicks(w.cliente, "agencia teste");
+    QTest::keyClicks(w.endereco, "rua z");
+    emit forms().activated(&w);
+    EXPECT_EQ(w.model().state(), PartnerRegister::State::New);
+    EXPECT_EQ(w.cliente->text(), "AGENCIA TESTE");
+    EXPECT_EQ(w.endereco->text(), "RUA Z");
+    EXPECT_EQ(w.sair->text(), "&Cancelar");
+    EXPECT_TRUE(w.Salvar->isEnabled());
+    QTest::mouseClick(w.Salvar, Qt::LeftButton);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM clientes").toInt(), 2);
+
+    w.Text1->setText("MAR");
+    QTest::mouseClick(w.modificar, Qt::LeftButton);
+    w.cliente->selectAll();
+    QTest::keyClicks(w.cliente, "marina sol");
+    emit forms().activated(&w);
+    EXPECT_EQ(w.model().state(), PartnerRegister::State::Edit);
+    EXPECT_EQ(w.cliente->text(), "MARINA SOL");
+    EXPECT_EQ(w.Text1->text(), "MAR");
+
+    // In browse, activation reads the list again and starts from the first partner.
+    QTest::mouseClick(w.sair, Qt::LeftButton);
+    emit forms().activated(&w);
+    EXPECT_EQ(w.Text1->text(), "");
+    EXPECT_EQ(w.cliente->text(), "AGENCIA TESTE");
+}
