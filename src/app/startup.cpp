@@ -129,6 +129,9 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     copyField(db, Barco::role(PrinterRole::Kitchen).deviceName, &ConsoleState::setKitchenPrinterName);
     copyField(db, Barco::role(PrinterRole::Comandas).deviceName, &ConsoleState::setComandaPrinterName);
     copyField(db, Barco::role(PrinterRole::Reports).deviceName, &ConsoleState::setReportsPrinterName);
+    // A role whose printer is gone is told once the day log is in the console (below), so that
+    // reading the day log does not show the line twice.
+    setRolePrinterWatch(nullptr);
     openingPrintout(db, reset);
     copyField(db, Barco::pointOfSaleName, &ConsoleState::setPointOfSale);
     copyField(db, Barco::coverDiscount, &ConsoleState::setCoverDiscount);

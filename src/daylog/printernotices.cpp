@@ -35,12 +35,13 @@ PrinterNotices &PrinterNotices::instance() {
 }
 
 void PrinterNotices::install() {
-    if (installed_) return;
-    installed_ = true;
-    PrintEvents &events = printEvents();
-    connect(&events, &PrintEvents::jobFailed, this, &PrinterNotices::jobFailed);
-    connect(&events, &PrintEvents::queueTrouble, this, &PrinterNotices::queueTrouble);
-    connect(&events, &PrintEvents::queueFine, this, &PrinterNotices::queueFine);
+    if (!installed_) {
+        installed_ = true;
+        PrintEvents &events = printEvents();
+        connect(&events, &PrintEvents::jobFailed, this, &PrinterNotices::jobFailed);
+        connect(&events, &PrintEvents::queueTrouble, this, &PrinterNotices::queueTrouble);
+        connect(&events, &PrintEvents::queueFine, this, &PrinterNotices::queueFine);
+    }
     setRolePrinterWatch(this);
 }
 

@@ -22,7 +22,8 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
   public:
     static PrinterNotices &instance();
 
-    // Becomes the role printer watch and hears the print worker's events. Again: nothing.
+    // Becomes the role printer watch (again, after the start-up held it) and hears the print
+    // worker's events (connected once).
     void install();
 
     // Looks at every role in use (rolesInUse()): each whose printer is gone is told as missing()
