@@ -213,7 +213,12 @@ Configuracao::Configuracao() {
 void Configuracao::Form_Load() {
     // One printer at a time into all six lists, so a position is the printer's index everywhere.
     const QStringList names = printer().printerNames();
-    for (QComboBox *list : list_) list->addItems(names);
+    for (QComboBox *list : list_) {
+        list->addItems(names);
+        // Nothing chosen until a name is loaded: a role stored without one prints by its index, and
+        // the list must not offer the first printer as if it were the role's.
+        list->setCurrentIndex(-1);
+    }
     Combo6->addItems(names);
     for (QComboBox *list : list_) list->setEnabled(false);
     Combo6->setEnabled(false);

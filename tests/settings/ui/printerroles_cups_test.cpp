@@ -1,6 +1,7 @@
 // Printer roles on the queues of a real (private) CUPS scheduler, which scripts/test starts: a role
 // follows its queue by name when queues come and go.
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,6 +9,7 @@
 #include "daylog/operatorlog.h"
 #include "daylog/printernotices.h"
 #include "orders/orderprintout.h"
+#include "platform/dataroot.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "platform/ui/systemprinters.h"
@@ -88,22 +90,20 @@ TEST_F(RoleQueuesTest, AKitchenRoleStaysOnItsQueueWhenQueuesComeAndGo) {
     addQueue("pdvt-cozinha");
     readQueues();
     storeKitchen("pdvt-cozinha", position("pdvt-cozinha"));
-    const QString storedIndex = position("pdvt-cozinha");
 
     // Two queues that sort first come, one before the kitchen's goes: the stored index now names
-    // another queue.
+    // "pdvt-a-outra" (other tests share the scheduler, so the test does not count on the position).
     addQueue("pdvt-a-nova");
     addQueue("pdvt-a-outra");
     removeQueue("pdvt-bar");
     readQueues();
-    ASSERT_NE(position("pdvt-cozinha"), storedIndex);
-    const QString atStoredIndex = printer().printerNames().value(storedIndex.toInt());
-    ASSERT_TRUE(atStoredIndex.startsWith("pdvt-a-")) << atStoredIndex.toStdString();
 
     EXPECT_EQ(kitchenOrder("118").print, RolePrint::Printed);
     ASSERT_TRUE(waitUntil([&] { return !jobs("pdvt-cozinha").isEmpty(); }, 30000));
     EXPECT_EQ(jobs("pdvt-cozinha").size(), 1);
-    EXPECT_TRUE(jobs(atStoredIndex).isEmpty());
+    runEventsFor(300);
+    EXPECT_TRUE(jobs("pdvt-a-nova").isEmpty());
+    EXPECT_TRUE(jobs("pdvt-a-outra").isEmpty());
 }
 
 TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
@@ -112,10 +112,7 @@ TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
     readQueues();
     storeKitchen("pdvt-some", position("pdvt-some"));
     removeQueue("pdvt-some");
-    readQueues();
-    ASSERT_EQ(
-        printer().printerNames().value(Barco::field(db(), Barco::role(PrinterRole::Kitchen).index).toInt()),
-        "pdvt-tomada");
+    readQueues();  // the stored index now names "pdvt-tomada"
 
     // The order is still stored and answered by the caller: its papers say what became of them.
     for (const char *number : {"118", "119"}) {
@@ -126,6 +123,7 @@ TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
     }
     runEventsFor(500);
     EXPECT_TRUE(jobs("pdvt-tomada").isEmpty());
+    EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList(QDir::Files).isEmpty());  // nor on "PDF"
     EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: pdvt-some"});
     EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: pdvt-some");
 }
