@@ -6,6 +6,7 @@
 #include "data/roleprinting.h"
 #include "data/schema.h"
 #include "daylog/operatorlog.h"
+#include "daylog/printernotices.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -124,6 +125,13 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     copyField(db, Barco::role(PrinterRole::Kitchen).index, &ConsoleState::setKitchenPrinterIndex);
     copyField(db, Barco::role(PrinterRole::Comandas).index, &ConsoleState::setComandaPrinterIndex);
     copyField(db, Barco::role(PrinterRole::Reports).index, &ConsoleState::setReportsPrinterIndex);
+    copyField(db, Barco::role(PrinterRole::Bar).deviceName, &ConsoleState::setBarPrinterName);
+    copyField(db, Barco::role(PrinterRole::Kitchen).deviceName, &ConsoleState::setKitchenPrinterName);
+    copyField(db, Barco::role(PrinterRole::Comandas).deviceName, &ConsoleState::setComandaPrinterName);
+    copyField(db, Barco::role(PrinterRole::Reports).deviceName, &ConsoleState::setReportsPrinterName);
+    // A role whose printer is gone is told once the day log is in the console (below), so that
+    // reading the day log does not show the line twice.
+    setRolePrinterWatch(nullptr);
     openingPrintout(db, reset);
     copyField(db, Barco::pointOfSaleName, &ConsoleState::setPointOfSale);
     copyField(db, Barco::coverDiscount, &ConsoleState::setCoverDiscount);
@@ -145,6 +153,11 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     if (places.exec())
         while (places.next()) placeNames.append(places.value(0).toString());
     c.setServicePlaces(placeNames);
+
+    // Once the day log is in the console, so that what the printers have goes after it, once.
+    PrinterNotices::instance().install();
+    if (const QString absent = PrinterNotices::instance().checkRoles(db); !absent.isEmpty())
+        msgBox(absent, MsgButtons::OK, MsgIcon::Exclamation);
 
     if (hooks.finish) hooks.finish();
     return Result::Opened;

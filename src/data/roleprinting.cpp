@@ -1,10 +1,62 @@
 #include "data/roleprinting.h"
 
+#include <array>
+
 #include "platform/printer.h"
+
+namespace {
+constexpr PrinterRole kRoles[] = {PrinterRole::Bar, PrinterRole::Kitchen, PrinterRole::Reports,
+                                  PrinterRole::Comandas, PrinterRole::General};
+
+RolePrinterWatch *watch_ = nullptr;
+std::array<QString, std::size(kRoles)> absent_;  // by role: the name found gone, told already
+}  // namespace
 
 RolePrinter RolePrinter::stored(const Database &db, PrinterRole role) {
     const Barco::RoleFields f = Barco::role(role);
-    return {role, Barco::field(db, f.enabled).toInt() == 1, Barco::field(db, f.index).toString()};
+    return {role, Barco::field(db, f.enabled).toInt() == 1, Barco::field(db, f.index).toString(),
+            Barco::field(db, f.deviceName).toString().trimmed()};
+}
+
+void setRolePrinterWatch(RolePrinterWatch *watch) {
+    watch_ = watch;
+    if (!watch_) return;
+    for (PrinterRole r : kRoles)
+        if (const QString &name = absent_.at(static_cast<size_t>(r)); !name.isEmpty())
+            watch_->missing(r, name);
+}
+
+void forgetAbsentPrinters() {
+    absent_ = {};
+}
+
+QString checkRolePrinter(const RolePrinter &role) {
+    const QString name = role.deviceName.trimmed();
+    QString &told = absent_.at(static_cast<size_t>(role.role));
+    if (name.isEmpty() || printer().printerNames().contains(name)) {
+        if (!told.isEmpty()) {
+            told.clear();
+            qCInfo(lcPrinting) << "the" << roleName(role.role) << "printer is there again";
+            if (watch_) watch_->found(role.role);
+        }
+        return {};
+    }
+    if (told != name) {
+        told = name;
+        qCWarning(lcPrinting) << "the" << roleName(role.role) << "printer" << name
+                              << "is not in the printer list; nothing is printed on that role";
+        if (watch_) watch_->missing(role.role, name);
+    }
+    return name;
+}
+
+QList<RolePrinter> rolesInUse(const Database &db) {
+    QList<RolePrinter> roles;
+    for (PrinterRole r : kRoles) {
+        const RolePrinter role = RolePrinter::stored(db, r);
+        if (role.enabled || r == PrinterRole::Reports) roles.append(role);
+    }
+    return roles;
 }
 
 QString roleName(PrinterRole role) {
@@ -23,6 +75,47 @@ QString roleName(PrinterRole role) {
     return QStringLiteral("general");
 }
 
+QString roleCaption(PrinterRole role) {
+    switch (role) {
+        case PrinterRole::Bar:
+            return QStringLiteral("Impressora Bar");
+        case PrinterRole::Kitchen:
+            return QStringLiteral("Impressora Cozinha");
+        case PrinterRole::Reports:
+            return QStringLiteral("Impressora Relatorios");
+        case PrinterRole::Comandas:
+            return QStringLiteral("Impressora Comandas");
+        case PrinterRole::General:
+            break;
+    }
+    return QStringLiteral("Impressora Geral");
+}
+
+QString printerFailureText(PaperRole paper, const QString &reason) {
+    QString printerOf;
+    switch (paper) {
+        case PaperRole::Kitchen:
+            printerOf = QStringLiteral("da cozinha");
+            break;
+        case PaperRole::Bar:
+            printerOf = QStringLiteral("do bar");
+            break;
+        case PaperRole::Receipt:
+            printerOf = QStringLiteral("de comandas");
+            break;
+        case PaperRole::Log:
+            printerOf = QStringLiteral("geral");
+            break;
+        case PaperRole::Card:
+            printerOf = QStringLiteral("dos cartoes");
+            break;
+        case PaperRole::Report:
+            printerOf = QStringLiteral("de relatorios");
+            break;
+    }
+    return QStringLiteral("Falha na impressora ") + printerOf + QStringLiteral(": ") + reason;
+}
+
 PaperRole paperRoleOf(PrinterRole role) {
     switch (role) {
         case PrinterRole::Bar:
@@ -39,10 +132,14 @@ PaperRole paperRoleOf(PrinterRole role) {
     return PaperRole::Report;
 }
 
-RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer &)> &draw,
-                      MissingPrinter missing) {
-    if (!role.enabled) return RolePrint::Off;
+bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing) {
     Printer &p = printer();
+    const QString name = role.deviceName.trimmed();
+    if (!name.isEmpty()) {
+        // Named: that printer or none, wherever the list has moved it.
+        if (!checkRolePrinter(role).isEmpty()) return false;
+        return p.selectByName(name);
+    }
     bool isNumber = false;
     const int index = role.index.trimmed().toInt(&isNumber);
     if (!isNumber || !p.select(index)) {
@@ -50,8 +147,16 @@ RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer 
                               << "names no printer;"
                               << (missing == MissingPrinter::UseCurrent ? "printing on" : "not printing on")
                               << p.deviceName();
-        if (missing == MissingPrinter::Refuse) return RolePrint::NoPrinter;
+        if (missing == MissingPrinter::Refuse) return false;
     }
+    return true;
+}
+
+RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer &)> &draw,
+                      MissingPrinter missing) {
+    if (!role.enabled) return RolePrint::Off;
+    if (!selectRolePrinter(role, missing)) return RolePrint::NoPrinter;
+    Printer &p = printer();
     if (draw) draw(p);
     // The printer logs its own failure.
     return p.endDoc() ? RolePrint::Printed : RolePrint::Failed;

@@ -1,15 +1,20 @@
 #pragma once
 // Printing on a printer role (bar, kitchen, reports, comandas, general): the one way a printout
-// reaches the printer of a role. A role is its switch and its printer index as barco rows 2 to 6
-// hold them (or a copy of them, such as the server window's settings mirror):
+// reaches the printer of a role. A role is its switch, its printer's device name and its printer
+// index as barco rows 2 to 6 hold them (or a copy of them, such as the server window's settings
+// mirror):
 //
 //     printOnRole(RolePrinter::stored(db, PrinterRole::General), [&](Printer &p) {
 //         p.printLine(line);
 //     });
 //
-// Switched off: nothing happens. Switched on: the printer at the role's index becomes the current
-// printer, draw puts the document on it, and the document is ended. A failure is logged (category
-// pdv.printing) and returned; the caller shows the system's message where the system has one.
+// Switched off: nothing happens. Switched on: the printer the device name names becomes the current
+// printer, wherever it stands in the printer list now, draw puts the document on it, and the document
+// is ended. The index is read only when no name is stored (data written before the name was). A
+// named printer that is gone prints nothing, on no other printer: the role printer watch is told
+// (below). A failure is logged (category pdv.printing) and returned; the caller shows the system's
+// message where the system has one.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -23,6 +28,7 @@ struct RolePrinter {
     PrinterRole role = PrinterRole::General;
     bool enabled = false;  // the switch (field 2) is 1
     QString index;         // the printer's position in the printer list, as stored (field 6)
+    QString deviceName{};  // the printer's name, as stored (field 5); empty in data written before
 
     // The role as barco holds it now.
     static RolePrinter stored(const Database &db, PrinterRole role);
@@ -31,7 +37,8 @@ struct RolePrinter {
 enum class RolePrint {
     Off,        // the role is switched off: nothing was printed
     Printed,    // the document went to the printer
-    NoPrinter,  // the index names no printer and the caller asked for the role's own printer only
+    NoPrinter,  // the named printer is gone, or the index names no printer and the caller asked for
+                // the role's own printer only: nothing was printed
     Failed,     // the printer could not take the document (Printer::errorString() says why)
 };
 
@@ -40,6 +47,21 @@ enum class MissingPrinter {
     UseCurrent,  // print on the printer selected last, as the system does for its role printouts
     Refuse,      // print nothing and answer NoPrinter
 };
+
+// Makes the role's printer the current printer (the switch is not consulted). False when nothing may
+// be printed: the named printer is gone, or the index names none and missing is Refuse.
+bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing = MissingPrinter::UseCurrent);
+
+// Looks whether the role's named printer is in the printer list now and returns its name when it is
+// not (empty when it is, or when no name is stored). The first time a role's printer is found gone,
+// pdv.log and the watch (below) are told; while it stays gone, nothing more; when it is there again,
+// the watch hears found(). Printing on the role looks this way; so do the start-up and the settings
+// window.
+QString checkRolePrinter(const RolePrinter &role);
+
+// The roles whose printers are in use, as barco holds them: those switched on, and the reports
+// printer, which the operator's printouts use whatever its switch.
+QList<RolePrinter> rolesInUse(const Database &db);
 
 // Prints one document on the role's printer; see above. The printer is left selected, as every
 // printout of the system leaves it.
@@ -54,6 +76,26 @@ RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Pri
 
 // "bar", "kitchen", ... for log lines.
 QString roleName(PrinterRole role);
+// "Impressora Bar", "Impressora Cozinha", ...: the role as the settings window names it.
+QString roleCaption(PrinterRole role);
+
+// What the operator is told of a paper its printer did not print, by the paper's role:
+// "Falha na impressora da cozinha: <reason>", "Falha na impressora do bar: <reason>", and the same
+// shape for the receipts', the log's, the reports' and the cards' printers.
+QString printerFailureText(PaperRole paper, const QString &reason);
+
+// Who hears that a role's named printer is gone, once, and found() when it is there again. The
+// application installs one, which tells the operator; none: only pdv.log says so. A watch installed
+// hears at once of the printers found gone before. Used on the application's thread only.
+class RolePrinterWatch {
+  public:
+    virtual ~RolePrinterWatch() = default;
+    virtual void missing(PrinterRole role, const QString &deviceName) = 0;
+    virtual void found(PrinterRole role) = 0;
+};
+void setRolePrinterWatch(RolePrinterWatch *watch);
+// Forgets which printers were found gone, as a new program does (tests).
+void forgetAbsentPrinters();
 
 // The paper a role's printer prints on: the bar's, the kitchen's, the receipts' (comandas), the log's
 // (general); the reports printer's sheets.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "data/roleprinting.h"
 #include "dayend/endofday.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -129,10 +130,9 @@ void resumofechamento(Printer &p, const EndOfDay &day, const QString &pointOfSal
 }
 
 bool print(const Database &db, const EndOfDay &day, const QString &pointOfSale) {
+    // The kitchen printer, whatever its switch; one that is gone prints nothing.
+    if (!selectRolePrinter(RolePrinter::stored(db, PrinterRole::Kitchen))) return false;
     Printer &p = printer();
-    const QString kitchen =
-        Barco::field(db, Barco::role(PrinterRole::Kitchen).deviceName).toString().trimmed();
-    p.selectByName(kitchen);  // an unknown name keeps the current printer
     p.setPaper({PaperRole::Kitchen, QStringLiteral("resumo-fechamento")});
     resumofechamento(p, day, pointOfSale);
     return p.endDoc();

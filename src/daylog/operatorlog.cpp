@@ -22,9 +22,11 @@ RolePrinter logPrinter() {
     return RolePrinter::stored(PdvDb::live(), PrinterRole::General);
 }
 
-// Whether the role prints on the built-in PDF printer: the printer at its index, or the current
-// printer when the index names none (printOnRole prints there then).
+// Whether the role prints on the built-in PDF printer: the printer its name names; without a name,
+// the printer at its index, or the current printer when the index names none (printOnRole prints
+// there then).
 bool onPdfPrinter(const RolePrinter &role) {
+    if (!role.deviceName.trimmed().isEmpty()) return role.deviceName.trimmed() == Printer::pdfPrinterName;
     const Printer &p = printer();
     bool ok = false;
     const int index = role.index.trimmed().toInt(&ok);

@@ -193,8 +193,7 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
     if (r.print == RolePrint::Failed) {
         r.error = printer().errorString();
         OperatorLog::logimp(OperatorLog::stamped(
-            QStringLiteral(" Falha na impressora ") +
-            (v.barSide ? QStringLiteral("do bar: ") : QStringLiteral("da cozinha: ")) + r.error));
+            QLatin1Char(' ') + printerFailureText(v.barSide ? PaperRole::Bar : PaperRole::Kitchen, r.error)));
     }
     r.copyLines = orderPaperCopy(paper, header, items);
     keepCopy(v.barSide, r.copyLines);
@@ -231,7 +230,7 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
     if (r.print == RolePrint::Failed) {
         r.error = printer().errorString();
         OperatorLog::logimp(
-            OperatorLog::stamped(QStringLiteral(" Falha na impressora da cozinha: ") + r.error));
+            OperatorLog::stamped(QLatin1Char(' ') + printerFailureText(PaperRole::Kitchen, r.error)));
     }
     for (const WholeOrderLine &l : lines) r.copyLines.append(l.product);
     keepCopy(false, r.copyLines, false);

@@ -1,6 +1,7 @@
 #include "reports/reportmenu.h"
 
 #include "data/barco.h"
+#include "data/roleprinting.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -39,11 +40,12 @@ bool runPlanned(const Database &db, const ReportRun &run) {
     const ReportDefinition *definition = reportdefinitions::find(run.file);
     if (!definition) return failed(QStringLiteral("no report definition for %1").arg(run.file));
     if (run.reportsPrinter) {
-        bool isNumber = false;
-        const int index = console().reportsPrinterIndex().trimmed().toInt(&isNumber);
-        if (!isNumber || !printer().select(index))
-            return failed(QStringLiteral("the reports printer index \"%1\" names no printer")
-                              .arg(console().reportsPrinterIndex()));
+        const RolePrinter reports{PrinterRole::Reports, true, console().reportsPrinterIndex(),
+                                  console().reportsPrinterName()};
+        if (!selectRolePrinter(reports, MissingPrinter::Refuse))
+            return failed(
+                QStringLiteral("the reports printer (\"%1\", index \"%2\") is not in the printer list")
+                    .arg(reports.deviceName, reports.index));
     }
     for (auto it = run.parameters.cbegin(); it != run.parameters.cend(); ++it)
         if (!it.value().isValid())
@@ -183,9 +185,10 @@ bool ReportMenu::run(const QString &buttonName, const ReportMenuInputs &inputs, 
 }
 
 bool ReportMenu::printClosingSummary(const Notice &notice) const {
+    // The kitchen printer, whatever its switch; one that is gone prints nothing.
+    if (!selectRolePrinter(RolePrinter::stored(db_, PrinterRole::Kitchen)))
+        return failed(QStringLiteral("closing summary: the kitchen printer is not in the printer list"));
     Printer &p = printer();
-    // The kitchen printer by the device name its role stores; none of that name keeps the current one.
-    p.selectByName(Barco::field(db_, Barco::role(PrinterRole::Kitchen).deviceName).toString().trimmed());
     const QString rule = QString(44, QLatin1Char('=')) + QLatin1Char(' ');
     p.setPaper({PaperRole::Kitchen, QStringLiteral("resumo-fechamento")});
     p.setFontBold(true);

@@ -3,6 +3,7 @@
 #include "data/roleprinting.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "settings/settingswindow.h"
 
 const QString PrinterRoles::Alterar = QStringLiteral("Alterar");
 const QString PrinterRoles::Grava = QStringLiteral("Grava");
@@ -47,8 +48,9 @@ QString PrinterRoles::testText(int r) {
     return r >= 0 && r < kRoles ? texts[r] : QString();
 }
 
-bool PrinterRoles::printTest(int r, const QString &indexText) {
-    const RolePrinter role{static_cast<PrinterRole>(r), true, indexText};
+bool PrinterRoles::printTest(int r, const QString &listText, const QString &indexText) {
+    const RolePrinter role{static_cast<PrinterRole>(r), true, indexText,
+                           storedPrinterName(listText).trimmed()};
     if (printOnRole(
             role,
             [r](Printer &p) {

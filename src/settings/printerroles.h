@@ -36,11 +36,12 @@ class PrinterRoles {
     // The role's line on the test page.
     static QString testText(int r);
 
-    // "Teste": the printer at indexText in our printer list becomes the current printer and prints the
-    // role's line as one document. An index that names no printer, or a printer that fails, gets
-    // "Voce deve verificar sua impressora" and false.
+    // "Teste": the printer the list's text names (as "Salvar" would store it) becomes the current
+    // printer and prints the role's line as one document; without a name, the printer at indexText.
+    // A printer that is not in the list (a name shown "(ausente)", an index that names none), or a
+    // printer that fails, gets "Voce deve verificar sua impressora" and false.
     // The enable box is not consulted: a disabled role can be tested.
-    static bool printTest(int r, const QString &indexText);
+    static bool printTest(int r, const QString &listText, const QString &indexText);
 
   private:
     std::array<Role, kRoles> roles_;

@@ -7,12 +7,15 @@
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
+#include "platform/printer.h"
 #include "settings/settingsfile.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
 #include "state/serverstate.h"
 
 namespace {
+const QString kAbsentMark = QStringLiteral(" (ausente)");
+
 // Boxes that must hold a number, with the label the operator knows them by: the discounts are
 // percentages; the cover-charge discount is kept as the text typed, the others in number columns.
 struct NumberBox {
@@ -99,6 +102,20 @@ bool SettingsWindowRows::isCheckBox(const QString &control) {
     return control.startsWith(QLatin1String("Check"));
 }
 
+bool SettingsWindowRows::isPrinterList(const QString &control) {
+    return control.startsWith(QLatin1String("Combo"));
+}
+
+QString shownPrinterName(const QString &stored) {
+    const QString name = stored.trimmed();
+    if (name.isEmpty() || printer().printerNames().contains(name)) return stored;
+    return name + kAbsentMark;
+}
+
+QString storedPrinterName(const QString &shown) {
+    return shown.endsWith(kAbsentMark) ? shown.chopped(kAbsentMark.size()) : shown;
+}
+
 SettingsValues SettingsWindowRows::load(const Database &db) {
     SettingsValues values;
     for (const SettingsBinding &b : bindings()) {
@@ -113,6 +130,8 @@ SettingsValues SettingsWindowRows::load(const Database &db) {
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (ok) values.insert(control, Format::plainNumber(d));
+        } else if (isPrinterList(control)) {
+            values.insert(control, shownPrinterName(v.toString()));
         } else {
             values.insert(control, v.toString());
         }
@@ -140,6 +159,8 @@ bool SettingsWindowRows::store(const Database &db, const SettingsValues &values)
             const std::optional<double> n = Parse::number(values.value(control));
             if (!n) return false;
             v = *n;
+        } else if (isPrinterList(control)) {
+            v = storedPrinterName(values.value(control));
         } else {
             v = values.value(control, QString());
         }
@@ -193,6 +214,10 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     s.setBarPrinterIndex(v("bar"));
     s.setComandaPrinterIndex(v("com"));
     s.setReportsPrinterIndex(v("rel"));
+    s.setKitchenPrinterName(storedPrinterName(v("Combo2")));
+    s.setBarPrinterName(storedPrinterName(v("Combo1")));
+    s.setComandaPrinterName(storedPrinterName(v("Combo4")));
+    s.setReportsPrinterName(storedPrinterName(v("Combo3")));
     s.setCoverDiscount(v("Text1"));
     s.setServiceDiscount(v("Text2"));
     s.setPrintExitStub(v("Check9") == QLatin1String("1"));

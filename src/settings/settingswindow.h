@@ -24,6 +24,7 @@ class SettingsWindowRows {
     // Rows 2 to 13 in the order "Salvar" stores them.
     static const QList<SettingsBinding> &bindings();
     static bool isCheckBox(const QString &control);
+    static bool isPrinterList(const QString &control);  // Combo1 .. Combo5
 
     // The stored value of every loaded control. A field that is NULL, or a check box field that holds
     // neither 0 nor 1, is left out: its control keeps what it shows.
@@ -42,6 +43,12 @@ class SettingsWindowRows {
 // copies the printer indexes, discounts and exit-stub switch into console(). False, after telling
 // the operator, when a step failed; the window then stays open and nothing later was done.
 [[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
+
+// A role's printer list shows the stored device name, with " (ausente)" after it when no printer of
+// the list has that name now (the role prints nowhere then); storing takes the mark off again, so
+// that "Salvar" keeps the name.
+QString shownPrinterName(const QString &stored);
+QString storedPrinterName(const QString &shown);
 
 // Tells the operator that settings rows of barco could not be stored (every window that stores them).
 void reportRowsNotStored();

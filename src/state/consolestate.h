@@ -83,6 +83,20 @@ class ConsoleState : public QObject {
     void setComandaPrinterIndex(const QString &v) { assign(v_.comandaPrinterIndex, v); }
     const QString &reportsPrinterIndex() const { return v_.reportsPrinterIndex; }  // Label31
     void setReportsPrinterIndex(const QString &v) { assign(v_.reportsPrinterIndex, v); }
+    // The device names of the same four roles (barco field 5), copied beside the indexes: a role
+    // prints on the printer its name names, the index counts only where no name is stored.
+    const QString &kitchenPrinterName() const { return v_.kitchenPrinterName; }
+    void setKitchenPrinterName(const QString &v) { assign(v_.kitchenPrinterName, v); }
+    const QString &barPrinterName() const { return v_.barPrinterName; }
+    void setBarPrinterName(const QString &v) { assign(v_.barPrinterName, v); }
+    const QString &comandaPrinterName() const { return v_.comandaPrinterName; }
+    void setComandaPrinterName(const QString &v) { assign(v_.comandaPrinterName, v); }
+    const QString &reportsPrinterName() const { return v_.reportsPrinterName; }
+    void setReportsPrinterName(const QString &v) { assign(v_.reportsPrinterName, v); }
+    // What the printers have that the operator must know while it lasts (a role's printer gone, a
+    // queue that holds its jobs, a paper the printer did not print); empty when all is well.
+    const QString &printerStatus() const { return v_.printerStatus; }
+    void setPrinterStatus(const QString &v) { assign(v_.printerStatus, v); }
     // Cover-charge and service-charge discounts in percent (couver, servico).
     const QString &coverDiscount() const { return v_.coverDiscount; }
     void setCoverDiscount(const QString &v) { assign(v_.coverDiscount, v); }
@@ -163,8 +177,13 @@ class ConsoleState : public QObject {
         QString barPrinterIndex;      // Label29
         QString comandaPrinterIndex;  // Label30
         QString reportsPrinterIndex;  // Label31
-        QString coverDiscount;        // couver
-        QString serviceDiscount;      // servico
+        QString kitchenPrinterName;
+        QString barPrinterName;
+        QString comandaPrinterName;
+        QString reportsPrinterName;
+        QString printerStatus;
+        QString coverDiscount;    // couver
+        QString serviceDiscount;  // servico
         QString dayLogCursor = QStringLiteral("Text3");
         QString spareCursorA = QStringLiteral("Text6");
         QString spareCursorB = QStringLiteral("Text9");

@@ -79,11 +79,12 @@ void ServerLists::reset() {
 RolePrinter SettingsMirror::printer(PrinterRole role) const {
     switch (role) {
         case PrinterRole::Kitchen:
-            return {role, Parse::leadingNumber(kitchenPrinting) != 0, kitchenPrinter};
+            return {role, Parse::leadingNumber(kitchenPrinting) != 0, kitchenPrinter, kitchenPrinterName};
         case PrinterRole::Bar:
-            return {role, Parse::leadingNumber(barPrinting) != 0, barPrinter};
+            return {role, Parse::leadingNumber(barPrinting) != 0, barPrinter, barPrinterName};
         case PrinterRole::General:
-            return {role, generalPrinting.trimmed() == QStringLiteral("1"), generalPrinter};
+            return {role, generalPrinting.trimmed() == QStringLiteral("1"), generalPrinter,
+                    generalPrinterName};
         case PrinterRole::Reports:
         case PrinterRole::Comandas:
             break;

@@ -22,12 +22,15 @@
 
 // The printer and charge settings as the server window holds them since its last activation.
 struct SettingsMirror {
-    QString fare;             // Label15: full passage fare (barco row 1 field 3), plain text form
-    QString barPrinter;       // impbar: bar printer index, as text
-    QString barPrinting;      // Text15: bar printouts on: a number, 0 = off
-    QString kitchenPrinter;   // impcoz: kitchen printer index
+    QString fare;            // Label15: full passage fare (barco row 1 field 3), plain text form
+    QString barPrinter;      // impbar: bar printer index, as text
+    QString barPrinterName;  // the bar printer's device name (field 5), which wins over the index
+    QString barPrinting;     // Text15: bar printouts on: a number, 0 = off
+    QString kitchenPrinter;  // impcoz: kitchen printer index
+    QString kitchenPrinterName;
     QString kitchenPrinting;  // Text14: kitchen printouts on: a number, 0 = off
     QString generalPrinter;   // impger: general printer index (the operator log)
+    QString generalPrinterName;
     QString generalPrinting;  // Text16: operator log printed when exactly 1
     // The switches, 0 or 1, by passenger kind: full fare, half fare, free, courtesy.
     // Cover charge counted for (Check10 .. Check13), and the optional cover line (Check6).

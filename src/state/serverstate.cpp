@@ -40,10 +40,13 @@ SettingsMirror ServerState::readMirror(const Database &db) {
     const auto kitchen = Barco::role(PrinterRole::Kitchen);
     const auto general = Barco::role(PrinterRole::General);
     m.barPrinter = text(db, bar.index);
+    m.barPrinterName = text(db, bar.deviceName).trimmed();
     m.barPrinting = text(db, bar.enabled);
     m.kitchenPrinter = text(db, kitchen.index);
+    m.kitchenPrinterName = text(db, kitchen.deviceName).trimmed();
     m.kitchenPrinting = text(db, kitchen.enabled);
     m.generalPrinter = text(db, general.index);
+    m.generalPrinterName = text(db, general.deviceName).trimmed();
     m.generalPrinting = text(db, general.enabled);
     using K = PassengerKind;
     m.coverFullFare = check(db, Barco::coverChargedFor(K::Adulto));

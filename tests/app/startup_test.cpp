@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "app/startup.h"
+#include "data/roleprinting.h"
+#include "daylog/printernotices.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
@@ -164,6 +166,32 @@ TEST_F(StartupTest, CopiesSettingsIntoTheConsoleAndDatesIntoTheSaleScreens) {
     // Without a reset the server window's lists 1 to 4 hold the terminal logs, list 5 is cleared.
     for (int t = 1; t <= 4; ++t) EXPECT_EQ(serverLists().list(t), QStringList(QString("t%1").arg(t)));
     EXPECT_TRUE(serverLists().list(5).isEmpty());
+}
+
+TEST_F(StartupTest, ARoleWhosePrinterIsGoneIsSaidOnceAfterTheDayLogIsIn) {
+    forgetAbsentPrinters();
+    PrinterNotices::instance().reset();
+    addTicket(kStartNow.date(), true);
+    printers = RecordingPrinters::install({"Geral"}, "Geral");
+    const Barco::RoleFields general = Barco::role(PrinterRole::General);
+    ASSERT_TRUE(Barco::setFields(
+        db(), {{general.enabled, 1}, {general.deviceName, "geral-velho"}, {general.index, "0"}}));
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).deviceName, "PDF"}}));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Impressora Geral ausente: geral-velho\nVoce deve verificar sua impressora",
+                       MsgResult::OK);
+        ASSERT_EQ(run(), StartupSequence::Result::Opened);
+    }
+    EXPECT_TRUE(printers->documents().isEmpty());  // the opening printout went nowhere, not to "Geral"
+    EXPECT_EQ(console().reportsPrinterName(), "PDF");
+    const QString told = "08:15 Impressora Geral ausente: geral-velho";
+    EXPECT_EQ(console().dayLog().filter(told).size(), 1);
+    EXPECT_EQ(console().dayLog().last(), told);
+    EXPECT_EQ(TextFile::readLines(dayLog()).filter(told).size(), 1);
+    EXPECT_EQ(console().printerStatus(), "Impressora Geral ausente: geral-velho");
+    forgetAbsentPrinters();
+    PrinterNotices::instance().reset();
 }
 
 TEST_F(StartupTest, MissingSettingsFileEmptiesTheLineAndKeepsTheBoxes) {

@@ -99,7 +99,7 @@ TEST_F(ClosingSummaryTest, AmountsEndOnOneEdgeAndQuantitiesOnAnother) {
     EXPECT_LT(*countEdges.begin(), *amountEdges.begin());
 }
 
-TEST_F(ClosingSummaryTest, TheKitchenPrinterFoundByItsStoredNameStaysCurrent) {
+TEST_F(ClosingSummaryTest, TheKitchenPrinterByItsStoredNameStaysCurrentAndNoOtherTakesItsPaper) {
     printers = RecordingPrinters::install({"Bar", "Cozinha"}, "Bar");
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).deviceName, " Cozinha "}}));
     summary();
@@ -107,11 +107,13 @@ TEST_F(ClosingSummaryTest, TheKitchenPrinterFoundByItsStoredNameStaysCurrent) {
     EXPECT_EQ(printers->documents().first().printerName, "Cozinha");
     EXPECT_EQ(printer().deviceName(), "Cozinha");
 
+    // A name no printer carries (case counts) prints on no other printer.
     ASSERT_TRUE(printer().select(0));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).deviceName, "cozinha"}}));
-    summary();
-    EXPECT_EQ(printers->documents().last().printerName, "Bar");
+    EXPECT_FALSE(ClosingSummary::print(db(), day, "ESCUNA SUL"));
+    EXPECT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printer().deviceName(), "Bar");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).deviceName, "Cozinha"}}));
 
     printers->setFailure("sem papel");
     EXPECT_FALSE(ClosingSummary::print(db(), day, "ESCUNA SUL"));

@@ -231,11 +231,13 @@ TEST_F(ReportMenuTest, TheClosingSummaryPageGoesToTheKitchenPrinterByItsStoredNa
         EXPECT_EQ(it->font.underline(), font.underline) << text.toStdString();
     }
 
-    // A name no printer carries keeps the current printer.
+    // A name no printer carries prints on no other printer.
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Kitchen).deviceName, "Combo2"}}));
     ASSERT_TRUE(printer().select(0));
-    ASSERT_TRUE(ReportMenu(db()).printClosingSummary(notice));
-    EXPECT_EQ(printers->documents().last().printerName, "Cozinha");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+    EXPECT_FALSE(ReportMenu(db()).printClosingSummary(notice));
+    EXPECT_EQ(printers->documents().size(), 1);
 }
 
 TEST_F(ReportMenuTest, ConsoleEntriesRunTheSameDefinitions) {

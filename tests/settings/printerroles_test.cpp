@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/roleprinting.h"
 #include "settings/printerroles.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
@@ -68,7 +69,7 @@ TEST(PrinterRoles, ClearingTheBoxWhileChoosingDisablesTheButtonKeepingGrava) {
 
 class PrinterTestPrintout : public RecordingPrinterTest {};
 
-TEST_F(PrinterTestPrintout, EachRolePrintsItsLineOnThePrinterAtItsIndex) {
+TEST_F(PrinterTestPrintout, EachRolePrintsItsLineOnThePrinterAtItsIndexWhenNoNameIsShown) {
     printers = RecordingPrinters::install({"Bar", "Cozinha", "Caixa"}, "Bar");
     const QStringList expected = {
         "  Impressora do Bar          Teste OK  !!!!!",
@@ -82,7 +83,7 @@ TEST_F(PrinterTestPrintout, EachRolePrintsItsLineOnThePrinterAtItsIndex) {
         EXPECT_EQ(PrinterRoles::testText(r), expected[r]);
         EXPECT_EQ(PrinterRoles::testText(r).size(), lengths[r]);
         printers->clear();
-        ASSERT_TRUE(PrinterRoles::printTest(r, "2"));
+        ASSERT_TRUE(PrinterRoles::printTest(r, "", "2"));
         ASSERT_EQ(printers->documents().size(), 1);
         EXPECT_EQ(printers->documents().first().printerName, "Caixa");
         EXPECT_TRUE(printers->documents().first().ended);
@@ -92,12 +93,31 @@ TEST_F(PrinterTestPrintout, EachRolePrintsItsLineOnThePrinterAtItsIndex) {
     EXPECT_EQ(printer().deviceName(), "Caixa");
 }
 
-TEST_F(PrinterTestPrintout, AnIndexThatNamesNoPrinterIsReportedAndPrintsNothing) {
+TEST_F(PrinterTestPrintout, TheNameInTheListWinsOverTheIndex) {
+    printers = RecordingPrinters::install({"Bar", "Cozinha"}, "Bar");
+    for (const char *name : {"Cozinha", "PDF"}) {
+        printers->clear();
+        ASSERT_TRUE(PrinterRoles::printTest(Bar, name, "0")) << name;
+        ASSERT_EQ(printers->documents().size(), 1);
+        EXPECT_EQ(printers->documents().first().printerName, name);
+    }
+}
+
+TEST_F(PrinterTestPrintout, APrinterNotInTheListIsReportedAndPrintsNothing) {
     printers = RecordingPrinters::install({"Bar"}, "Bar");
-    for (const char *index : {"", "-1", "x", "7"}) {
+    forgetAbsentPrinters();
+    const std::pair<const char *, const char *> cases[] = {
+        {"", ""},
+        {"", "-1"},
+        {"", "x"},
+        {"", "7"},
+        // A name the list does not hold, as the window shows it and as typed: never the index's.
+        {"Cozinha (ausente)", "0"},
+        {"Cozinha", "0"}};
+    for (const auto &[name, index] : cases) {
         ScriptedDialogs dialogs;
         dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
-        EXPECT_FALSE(PrinterRoles::printTest(Bar, index)) << index;
+        EXPECT_FALSE(PrinterRoles::printTest(Bar, name, index)) << name << index;
     }
     EXPECT_TRUE(printers->documents().isEmpty());
 }
@@ -107,5 +127,5 @@ TEST_F(PrinterTestPrintout, APrinterThatFailsIsReported) {
     printers->setFailure("off line");
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
-    EXPECT_FALSE(PrinterRoles::printTest(Bar, "0"));
+    EXPECT_FALSE(PrinterRoles::printTest(Bar, "Bar", "0"));
 }

@@ -87,6 +87,14 @@ SettingsValues sample(int phase) {
 
 class SettingsRowsTest : public SettingsDbTest {
   protected:
+    // The printer lists' sample texts name printers of the list.
+    void SetUp() override {
+        SettingsDbTest::SetUp();
+        QStringList names;
+        for (int r = 1; r <= 5; ++r)
+            for (int phase : {0, 1}) names.append(QStringLiteral("Combo%1%2").arg(r).arg(phase));
+        printers = RecordingPrinters::install(names);
+    }
     // Every cell of the table that the window does not save gets a value of its own: rows 1 and 9,
     // the printed texts, the point-of-sale name, the fields no row names.
     static QList<std::pair<BarcoField, QVariant>> untouchedCells() {
@@ -135,6 +143,20 @@ TEST_F(SettingsRowsTest, EveryControlGoesToItsFieldAndComesBack) {
         EXPECT_EQ(SettingsWindowRows::load(db()), values);
         expectUntouchedFields();
     }
+}
+
+TEST_F(SettingsRowsTest, AStoredPrinterThatIsGoneShowsAbsentAndIsKeptBySalvar) {
+    const Barco::RoleFields kitchen = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{kitchen.deviceName, "cozinha"}, {kitchen.index, "3"}}));
+    SettingsValues values = SettingsWindowRows::load(db());
+    EXPECT_EQ(values.value("Combo2"), "cozinha (ausente)");
+    EXPECT_EQ(values.value("coz"), "3");
+    ASSERT_TRUE(SettingsWindowRows::store(db(), values));
+    EXPECT_EQ(Barco::field(db(), kitchen.deviceName).toString(), "cozinha");
+    EXPECT_EQ(Barco::field(db(), kitchen.index).toString(), "3");
+    // "PDF" is always there.
+    ASSERT_TRUE(Barco::setFields(db(), {{kitchen.deviceName, "PDF"}}));
+    EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo2"), "PDF");
 }
 
 TEST_F(SettingsRowsTest, UntickedBoxesWriteZeroIntoNumberAndTextFields) {
@@ -191,6 +213,10 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
     EXPECT_EQ(s.barPrinterIndex(), "bar1");      // bar
     EXPECT_EQ(s.comandaPrinterIndex(), "com1");  // comandas, row 5
     EXPECT_EQ(s.reportsPrinterIndex(), "rel1");  // reports, row 4
+    EXPECT_EQ(s.kitchenPrinterName(), "Combo21");
+    EXPECT_EQ(s.barPrinterName(), "Combo11");
+    EXPECT_EQ(s.comandaPrinterName(), "Combo41");
+    EXPECT_EQ(s.reportsPrinterName(), "Combo31");
     EXPECT_EQ(s.coverDiscount(), "5");
     EXPECT_EQ(s.serviceDiscount(), "10");
     EXPECT_TRUE(s.printExitStub());

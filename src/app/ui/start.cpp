@@ -331,6 +331,10 @@ void start::buildFace() {
     sb1 = new QStatusBar;
     sb1->setObjectName(QStringLiteral("sb1"));
     setStatusBar(sb1);
+    printerStatus = newLabel(QStringLiteral("printerStatus"), QString());
+    setTextColor(printerStatus, kRed);
+    printerStatus->hide();
+    sb1->addWidget(printerStatus, 1);
     for (int i = 1; i <= 8; ++i) {
         auto *panel = new QLabel;
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
@@ -612,6 +616,9 @@ void start::showConsoleState() {
     panels_.at(5)->setText(s.pointOfSale());
     panels_.at(6)->setText(s.versionText());
     panels_.at(7)->setText(s.localAddress());
+    printerStatus->setText(s.printerStatus());
+    printerStatus->setToolTip(s.printerStatus());
+    printerStatus->setVisible(!s.printerStatus().isEmpty());
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
     List1->sync(s.dayLog(), s.dayLogDropped(), shownDropped_[0], replaced);

@@ -86,6 +86,7 @@ class start : public QMainWindow {
     // Face.
     QToolBar *Toolbar1;
     QStatusBar *sb1;
+    QLabel *printerStatus;  // in sb1, before its panels: what the printers have, while it lasts
     QPushButton *Command1;  // "Imprimi Log"
     LineList *List1;        // day log
     LineList *List2;        // bar printout echo

@@ -302,8 +302,10 @@ void venda::ImprimiPedido_Click() {
     Label96->setText(QStringLiteral("imprimindo....."));
     const OrderPaperResult r = printWholeOrder(serverLists().mirror().printer(PrinterRole::Kitchen), comanda,
                                                model_.selectedName(), console().operatorPanel(), lines);
-    Label96->setText(r.print == RolePrint::Failed ? QStringLiteral("Falha na impressora")
-                                                  : QStringLiteral("Pedido impresso"));
+    // NoPrinter: the kitchen printer is gone, and the paper printed nowhere.
+    Label96->setText(r.print == RolePrint::Failed || r.print == RolePrint::NoPrinter
+                         ? QStringLiteral("Falha na impressora")
+                         : QStringLiteral("Pedido impresso"));
 }
 
 void venda::Form_Activate() {

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "daylog/printernotices.h"
+#include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
@@ -122,7 +124,7 @@ Configuracao::Configuracao() {
             syncRoles();
         });
         connect(teste_[r], &QPushButton::clicked, this,
-                [this, r] { PrinterRoles::printTest(r, index_[r]->text()); });
+                [this, r] { PrinterRoles::printTest(r, list_[r]->currentText(), index_[r]->text()); });
     }
     // "Impressora Acessorios": a set without behaviour.
     printers->addWidget(checkBox(this, "Check24", QStringLiteral("Impressora Acessorios")), 4, 0);
@@ -211,7 +213,12 @@ Configuracao::Configuracao() {
 void Configuracao::Form_Load() {
     // One printer at a time into all six lists, so a position is the printer's index everywhere.
     const QStringList names = printer().printerNames();
-    for (QComboBox *list : list_) list->addItems(names);
+    for (QComboBox *list : list_) {
+        list->addItems(names);
+        // Nothing chosen until a name is loaded: a role stored without one prints by its index, and
+        // the list must not offer the first printer as if it were the role's.
+        list->setCurrentIndex(-1);
+    }
     Combo6->addItems(names);
     for (QComboBox *list : list_) list->setEnabled(false);
     Combo6->setEnabled(false);
@@ -235,6 +242,12 @@ void Configuracao::Form_Activate() {
     setValues(loaded);
     copyExitStubToConsole(loaded);
     Command15_Click();
+    // On opening, not at every activation: a role whose printer is gone is said once a showing.
+    if (!absentTold_) {
+        absentTold_ = true;
+        if (const QString absent = PrinterNotices::instance().checkRoles(PdvDb::live()); !absent.isEmpty())
+            msgBox(absent, MsgButtons::OK, MsgIcon::Exclamation);
+    }
 }
 
 void Configuracao::setValues(const SettingsValues &values) {
@@ -323,6 +336,7 @@ void Configuracao::takeConnection() {
 void Configuracao::Command1_Click() {
     takeConnection();
     if (!salvarConfiguracao(PdvDb::live(), values())) return;
+    (void)PrinterNotices::instance().checkRoles(PdvDb::live());  // a role given a printer again is cleared
     forms().unload<Configuracao>();  // the console comes back enabled, with the focus
 }
 

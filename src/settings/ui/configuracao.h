@@ -54,6 +54,7 @@ class Configuracao : public QWidget {
     void syncRoles();
 
     PrinterRoles roles_;
+    bool absentTold_ = false;  // the roles whose printers are gone were said at this opening
     // Per role, in the order bar, kitchen, reports, comandas, general.
     std::array<QCheckBox *, PrinterRoles::kRoles> enable_{};
     std::array<QComboBox *, PrinterRoles::kRoles> list_{};

@@ -339,6 +339,12 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->panelText(6), "Escuna Azul");
     EXPECT_EQ(win->panelText(7), "                         22.10");
     EXPECT_EQ(win->panelText(8), "192.168.0.10");
+    EXPECT_TRUE(win->printerStatus->isHidden());  // nothing wrong with the printers
+    console().setPrinterStatus("Impressora Cozinha ausente: cozinha");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !win->printerStatus->isHidden(); }));
+    EXPECT_EQ(win->printerStatus->text(), "Impressora Cozinha ausente: cozinha");
+    console().setPrinterStatus("");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isHidden(); }));
     ASSERT_EQ(win->List1->count(), 1);
     EXPECT_EQ(win->List1->line(0), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
     EXPECT_EQ(win->List3->count(), 1);

@@ -12,7 +12,9 @@
 
 #include "app/ui/inicio.h"
 #include "app/ui/senhaszerar.h"
+#include "data/roleprinting.h"
 #include "data/schema.h"
+#include "daylog/printernotices.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/passwords.h"
@@ -108,6 +110,29 @@ TEST_F(ConfiguracaoTest, ShowingLoadsEveryControlFromTheRows) {
     EXPECT_FALSE(child<QCheckBox>(w, "Check18")->isChecked());
     EXPECT_TRUE(console().printExitStub());  // the exit-stub switch reaches the console on showing
     EXPECT_EQ(child<QLineEdit>(w, "pw")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ConfiguracaoTest, ARoleWhosePrinterIsGoneIsSaidOnOpeningShownAbsentAndNotTested) {
+    forgetAbsentPrinters();
+    PrinterNotices::instance().reset();
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Bar).enabled, 1},
+                                        {Barco::role(PrinterRole::Bar).deviceName, "bar-velho"},
+                                        {Barco::role(PrinterRole::Bar).index, "1"}}));
+    ScriptedDialogs dialogs;
+    dialogs.expect("Impressora Bar ausente: bar-velho\nVoce deve verificar sua impressora", MsgResult::OK);
+    Configuracao &w = open();
+    EXPECT_EQ(child<QComboBox>(w, "Combo1")->currentText(), "bar-velho (ausente)");
+    EXPECT_EQ(console().printerStatus(), "Impressora Bar ausente: bar-velho");
+    // "Teste" does not print on "Cozinha", at the stored index.
+    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+    click(w, "Command9");
+    EXPECT_TRUE(printers->documents().isEmpty());
+    // Activated again (back from the service places): not said again. Leaving keeps the name.
+    w.Form_Activate();
+    click(w, "Command2");
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Bar).deviceName).toString(), "bar-velho");
+    PrinterNotices::instance().reset();
+    forgetAbsentPrinters();
 }
 
 TEST_F(ConfiguracaoTest, ChoosingAPrinterAndSavingReachesRowsConsoleAndFile) {

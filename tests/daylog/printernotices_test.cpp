@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+
+#include "daylog/operatorlog.h"
+#include "daylog/printernotices.h"
+#include "platform/clock.h"
+#include "platform/printevents.h"
+#include "platform/textfile.h"
+#include "support/live_db.h"
+
+namespace {
+class PrinterNoticesTest : public LiveDbTest {
+  protected:
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        forgetAbsentPrinters();
+        notices().reset();
+        notices().install();
+    }
+    void TearDown() override {
+        forgetAbsentPrinters();
+        notices().reset();
+        LiveDbTest::TearDown();
+    }
+    static PrinterNotices &notices() { return PrinterNotices::instance(); }
+    // The day log's lines without their time (a new file starts with an empty line).
+    static QStringList dayLog() {
+        QStringList lines;
+        for (const QString &l : TextFile::readLines(OperatorLog::dayLogPath()))
+            if (!l.isEmpty()) lines.append(l.mid(5));
+        return lines;
+    }
+    void kitchenOn(const QString &name) {
+        const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+        ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, name}, {k.index, "0"}}));
+    }
+};
+}  // namespace
+
+TEST_F(PrinterNoticesTest, ARoleWhosePrinterIsGoneIsToldOnceAndStandsOnTheStatusLine) {
+    printers = RecordingPrinters::install({"a-nova", "bar"}, "a-nova");
+    kitchenOn("cozinha");
+    const QString message = notices().checkRoles(db());
+    EXPECT_EQ(message, "Impressora Cozinha ausente: cozinha\nVoce deve verificar sua impressora");
+    // Papers for the role, and the settings window opening again: no second line.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(printOnRole(RolePrinter::stored(db(), PrinterRole::Kitchen),
+                              [](Printer &p) { p.printLine("x"); }),
+                  RolePrint::NoPrinter);
+    EXPECT_EQ(notices().checkRoles(db()), message);
+    EXPECT_TRUE(printers->documents().isEmpty());
+    EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: cozinha"});
+    EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: cozinha");
+
+    // The queue is back: the line goes, nothing more is logged.
+    printers = RecordingPrinters::install({"a-nova", "bar", "cozinha"}, "a-nova");
+    EXPECT_EQ(notices().checkRoles(db()), "");
+    EXPECT_EQ(console().printerStatus(), "");
+    EXPECT_EQ(dayLog().size(), 1);
+}
+
+TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
+    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-118"}, "cozinha", "job cancelled");
+    printEvents().reportJobFailed({PaperRole::Bar, "pedido-118"}, "bar", "queue rejects jobs");
+    printEvents().reportJobFailed({PaperRole::Receipt, "comanda-12"}, "caixa", "job aborted");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dayLog(), QStringList({" Falha na impressora da cozinha: job cancelled",
+                                     " Falha na impressora do bar: queue rejects jobs",
+                                     " Falha na impressora de comandas: job aborted"}));
+    EXPECT_EQ(console().dayLog().size(), 3);
+    // The status line shows the last one with its paper, until its queue prints again.
+    EXPECT_EQ(console().printerStatus(), "Falha na impressora de comandas: job aborted (recibo-comanda-12)");
+    notices().queueFine("cozinha");
+    EXPECT_FALSE(console().printerStatus().isEmpty());
+    notices().queueFine("caixa");
+    EXPECT_EQ(console().printerStatus(), "");
+}
+
+TEST_F(PrinterNoticesTest, AQueueThatHoldsItsJobsStandsOnTheStatusLineUntilItPrintsAgain) {
+    printEvents().reportQueueTrouble("cozinha", "pausada");
+    printEvents().reportQueueTrouble("bar", "dispositivo ausente");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().printerStatus(),
+              "Impressora bar: dispositivo ausente  |  Impressora cozinha: pausada");
+    printEvents().reportQueueFine("bar");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().printerStatus(), "Impressora cozinha: pausada");
+    printEvents().reportQueueFine("cozinha");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().printerStatus(), "");
+    EXPECT_TRUE(dayLog().isEmpty());  // a held job is not lost: the log is for papers not printed
+}

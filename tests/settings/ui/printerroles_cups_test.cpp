@@ -1,0 +1,138 @@
+// Printer roles on the queues of a real (private) CUPS scheduler, which scripts/test starts: a role
+// follows its queue by name when queues come and go.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "daylog/operatorlog.h"
+#include "daylog/printernotices.h"
+#include "orders/orderprintout.h"
+#include "platform/dataroot.h"
+#include "platform/printer.h"
+#include "platform/textfile.h"
+#include "platform/ui/systemprinters.h"
+#include "settings/settings_db.h"
+#include "state/serverlists.h"
+#include "state/serverstate.h"
+#include "support/wait.h"
+
+namespace {
+class RoleQueuesTest : public SettingsDbTest {
+  protected:
+    void SetUp() override {
+        SettingsDbTest::SetUp();
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (env.value("CUPS_SERVER").isEmpty()) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+        cupsDir = env.value("PDV_TEST_CUPS_DIR");
+        ASSERT_FALSE(cupsDir.isEmpty());
+        forgetAbsentPrinters();
+        PrinterNotices::instance().reset();
+        PrinterNotices::instance().install();
+    }
+    void TearDown() override {
+        for (const QString &q : added) lpadmin({"-x", q});
+        forgetAbsentPrinters();
+        PrinterNotices::instance().reset();
+        serverLists().reset();
+        SettingsDbTest::TearDown();
+    }
+    static bool lpadmin(const QStringList &args) {
+        QProcess p;
+        p.start("lpadmin", args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // A queue that takes PDF on A4, its jobs written to <dir>/out/<name>.<job>.
+    void addQueue(const QString &name) {
+        ASSERT_TRUE(lpadmin(
+            {"-p", name, "-E", "-v", "capture:" + cupsDir + "/out/" + name, "-P", cupsDir + "/ppd/a4.ppd"}))
+            << name.toStdString();
+        added.append(name);
+    }
+    void removeQueue(const QString &name) {
+        ASSERT_TRUE(lpadmin({"-x", name}));
+        added.removeAll(name);
+    }
+    // The queues as the program lists them now.
+    static void readQueues() { printer().setDriver(std::make_unique<SystemPrinters>()); }
+    // The jobs the queue received ("<job id> <title>" lines).
+    QStringList jobs(const QString &queue) const {
+        return TextFile::readLines(cupsDir + "/out/" + queue + ".jobs");
+    }
+    void storeKitchen(const QString &name, const QString &index) {
+        const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+        ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, name}, {k.index, index}}));
+        ServerState::rebuild(db());  // the mirror the order papers print from
+    }
+    static QString position(const QString &name) {
+        return QString::number(printer().printerNames().indexOf(name));
+    }
+    static OrderPaperResult kitchenOrder(const QString &number) {
+        return printOrderPaper(OrderPaper::Kitchen, serverLists().mirror().printer(PrinterRole::Kitchen),
+                               {"12", "ANA", "JOSE", false, "pop", number}, {{"1", "PEIXE"}});
+    }
+    // The day log's lines without their time.
+    static QStringList dayLog() {
+        QStringList lines;
+        for (const QString &l : TextFile::readLines(OperatorLog::dayLogPath()))
+            if (!l.isEmpty()) lines.append(l.mid(5));
+        return lines;
+    }
+
+    QString cupsDir;
+    QStringList added;
+};
+}  // namespace
+
+TEST_F(RoleQueuesTest, AKitchenRoleStaysOnItsQueueWhenQueuesComeAndGo) {
+    addQueue("pdvt-bar");
+    addQueue("pdvt-cozinha");
+    readQueues();
+    storeKitchen("pdvt-cozinha", position("pdvt-cozinha"));
+
+    // Two queues that sort first come, one before the kitchen's goes: the stored index now names
+    // "pdvt-a-outra" (other tests share the scheduler, so the test does not count on the position).
+    addQueue("pdvt-a-nova");
+    addQueue("pdvt-a-outra");
+    removeQueue("pdvt-bar");
+    readQueues();
+
+    EXPECT_EQ(kitchenOrder("118").print, RolePrint::Printed);
+    ASSERT_TRUE(waitUntil([&] { return !jobs("pdvt-cozinha").isEmpty(); }, 30000));
+    EXPECT_EQ(jobs("pdvt-cozinha").size(), 1);
+    runEventsFor(300);
+    EXPECT_TRUE(jobs("pdvt-a-nova").isEmpty());
+    EXPECT_TRUE(jobs("pdvt-a-outra").isEmpty());
+}
+
+TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
+    addQueue("pdvt-some");
+    addQueue("pdvt-tomada");
+    readQueues();
+    storeKitchen("pdvt-some", position("pdvt-some"));
+    removeQueue("pdvt-some");
+    readQueues();  // the stored index now names "pdvt-tomada"
+
+    // The order is still stored and answered by the caller: its papers say what became of them.
+    for (const char *number : {"118", "119"}) {
+        const OrderPaperResult r = kitchenOrder(number);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.print, RolePrint::NoPrinter);
+        EXPECT_FALSE(r.copyLines.isEmpty());  // the copy still reaches logcoz.txt and the console
+    }
+    runEventsFor(500);
+    EXPECT_TRUE(jobs("pdvt-tomada").isEmpty());
+    EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList(QDir::Files).isEmpty());  // nor on "PDF"
+    EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: pdvt-some"});
+    EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: pdvt-some");
+}
+
+TEST_F(RoleQueuesTest, OlderDataWithOnlyAnIndexPrintsOnThePrinterAtThatIndex) {
+    addQueue("pdvt-indice");
+    readQueues();
+    storeKitchen("", position("pdvt-indice"));
+    EXPECT_EQ(kitchenOrder("120").print, RolePrint::Printed);
+    ASSERT_TRUE(waitUntil([&] { return !jobs("pdvt-indice").isEmpty(); }, 30000));
+    EXPECT_EQ(jobs("pdvt-indice").size(), 1);
+}
