@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "dayend/closingreport.h"
 #include "dayend/endofday.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -108,6 +109,7 @@ void resumofechamento(Printer &p, const EndOfDay &day, const QString &pointOfSal
     line(p, 11, true, QStringLiteral("    RELATÓRIO DE FECHAMENTO"));
     line(p, 11, true, QString(9, QLatin1Char(' ')) + pointOfSale);
     line(p, 7, true, kRule);
+    line(p, 9, false, businessDayLine(day.day()));
     line(p, 9, false, QStringLiteral(" ABERTURA   :") + t.openingTime);
     line(p, 8, false, kRule);
     amountLine(p, e, total);
