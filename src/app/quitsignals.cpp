@@ -43,9 +43,11 @@ void signalArrived() {
     unsigned char byte = 0;
     if (::read(pipeFds[0], &byte, 1) != 1 || quitRan) return;
     quitRan = true;
-    qInfo().noquote() << QStringLiteral(
-                             "sinal %1 recebido (fim da sessão ou desligamento): o programa termina")
-                             .arg(int(byte));
+    // In pdv.log: the day was left without the exit's questions.
+    qWarning().noquote() << QStringLiteral(
+                                "sinal %1 (fim da sessão ou desligamento): o programa termina sem as "
+                                "perguntas da saída")
+                                .arg(int(byte));
     if (quitFn) quitFn();
 }
 }  // namespace

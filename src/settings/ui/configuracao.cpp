@@ -81,7 +81,7 @@ Configuracao::Configuracao() {
 
     auto *top = new QHBoxLayout;
     for (auto [name, caption] : {std::pair{"Command8", "Zera comandas"},
-                                 {"Command16", "Locais atendimen"},
+                                 {"Command16", "Locais atendimento"},
                                  {"Command1", "Salvar"},
                                  {"Command2", "Sair"}})
         top->addWidget(button(this, name, QString::fromUtf8(caption)));

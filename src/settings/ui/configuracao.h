@@ -38,7 +38,7 @@ class Configuracao : public QWidget {
     void Command8_Click();   // "Zera comandas"
     void Command14_Click();  // "Gera arquivo"
     void Command15_Click();  // "Testa arquivo"
-    void Command16_Click();  // "Locais atendimen"
+    void Command16_Click();  // "Locais atendimento"
 
   protected:
     void closeEvent(QCloseEvent *event) override;
