@@ -72,13 +72,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %12s  %-30s %12s %7s %7s\n", "figure", "us", "against", "us", "ratio", "target");
+        // The processor-time ratio beside the wall-clock one: on a busy machine the wall clock of one
+        // run can double while the processor time stays, so a target that flips shows why.
+        std::printf("\n%-36s %12s  %-30s %12s %7s %7s %7s\n", "figure", "us", "against", "us", "ratio", "cpu",
+                    "target");
         for (const Baseline &b : kBaselines) {
             const auto f = us_.find(b.figure), base = us_.find(b.baseline);
             if (f == us_.end() || base == us_.end() || base->second <= 0) continue;
             const double ratio = f->second / base->second;
             std::printf("%-36s %12.1f  %-30s %12.1f %6.2fx", b.figure, f->second, b.baseline, base->second,
                         ratio);
+            const auto fc = cpuUs_.find(b.figure), bc = cpuUs_.find(b.baseline);
+            if (fc != cpuUs_.end() && bc != cpuUs_.end() && bc->second > 0)
+                std::printf(" %6.2fx", fc->second / bc->second);
+            else
+                std::printf(" %7s", "-");
             if (b.target > 0) std::printf(" %6.1fx%s", b.target, ratio > b.target ? "  over" : "");
             std::printf("\n");
         }
@@ -99,9 +107,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
         const double perUnit = 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
         const auto median = r.counters.find("median_us");
+        // Processor time per iteration; with repetitions their median, which follows the runs.
         if (r.run_type == Run::RT_Iteration) cpuUs_[name] = r.GetAdjustedCPUTime() * perUnit;
         if (r.run_type == Run::RT_Aggregate) {
-            if (r.aggregate_name == "median") us_[name] = r.GetAdjustedRealTime() * perUnit;
+            if (r.aggregate_name == "median") {
+                us_[name] = r.GetAdjustedRealTime() * perUnit;
+                cpuUs_[name] = r.GetAdjustedCPUTime() * perUnit;
+            }
         } else if (median != r.counters.end()) {
             us_[name] = median->second.value;
         } else if (!us_.count(name)) {
@@ -114,6 +126,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // The services listen on any free port, as in the tests: an inherited offset would turn every
+    // "any free port" into one fixed port, and the terminal benchmarks would wait for no reply.
+    qunsetenv("PDV_PORT_OFFSET");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/desktopsession.h"
+#include "app/quitsignals.h"
 #include "app/startupchecks.h"
+#include "app/ui/exitwindows.h"
 #include "app/ui/inicio.h"
 #include "app/ui/masterpasswords.h"
 #include "app/ui/wiring.h"
@@ -45,6 +47,9 @@ int main(int argc, char **argv) {
     installWidgetDialogs();
     installReportPreview();
     installEnterPressesButtons();
+    // A logout or shutdown ends the program as a quit without questions, through the same quiet end
+    // as "&Sair"; the database is closed below.
+    QuitSignals::install(endProgram);
 
     // The names the program looks windows, tables and openers up by are checked once, here.
     wireWindows();
@@ -104,8 +109,12 @@ int main(int argc, char **argv) {
     StartupChecks::removeCopyLeftovers();
     StartupChecks::salesKey(PdvDb::live());
 
-    // Without master passwords nobody could enter a new installation.
-    if (!MasterPasswordsDialog::ensureSet()) return 0;
+    // Without master passwords nobody could enter a new installation. A logout during the questions
+    // so far ends here.
+    if (QuitSignals::received() || !MasterPasswordsDialog::ensureSet() || QuitSignals::received()) {
+        PdvDb::closeLive();
+        return 0;
+    }
 
     // Closing a window during the start-up must not end the program; the start-up turns this back on.
     QApplication::setQuitOnLastWindowClosed(false);

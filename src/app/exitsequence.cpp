@@ -1,5 +1,7 @@
 #include "app/exitsequence.h"
 
+#include "daylog/logpdf.h"
+#include "export/archivedupload.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
@@ -55,4 +57,10 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
     if (ask(QStringLiteral("Enviar Arquivo para nuvem ?"), MsgButtons::YesNo) == MsgResult::Yes)
         run(steps.exporta2);
     return ExitOutcome::End;
+}
+
+void quietEndSteps() {
+    ArchivedDayUpload::wait();  // an export window's run ends before its window goes
+    // Before anything waits for the printers: the day log's PDF is one more paper for them.
+    (void)LogPdf::shared().render();  // a failure is logged; its lines stay in the day's text file
 }

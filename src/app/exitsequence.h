@@ -31,3 +31,9 @@ enum class ExitOutcome {
 QString arquivododia(const QDateTime &when);
 
 ExitOutcome runExitSequence(const ExitSteps &steps);
+
+// The quiet end of the program: every step of the program's end that asks nothing, run on every way
+// out, the operator's "&Sair" and a logout or shutdown (SIGTERM, SIGHUP) alike, before the windows
+// close and the database does. In order: an archived day being sent ends, the pending day-log PDF is
+// rendered. A step that waits on something outside waits a bounded time.
+void quietEndSteps();

@@ -1,6 +1,7 @@
 #include "app/passwordcheck.h"
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/schema.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -38,6 +39,6 @@ void applyLogin(const Database &db, const PasswordCheck &check) {
         session().user = check.user;
     }
     // Without a row 1 the login still succeeds and records no time; the failure is logged.
-    (void)Barco::writeLogin(db, check.user, Clock::now());
+    if (Barco::writeLogin(db, check.user, Clock::now())) (void)BusinessDay::keepOpening(db);
     session().loginmestre = check.master;
 }

@@ -2,6 +2,7 @@
 
 #include "app/localaddress.h"
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "data/schema.h"
@@ -88,7 +89,8 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
     Database &db = PdvDb::live();
     ConsoleState &c = console();
 
-    // The two sale screens keep the chosen date; every later date is the system date.
+    // The two sale screens keep the chosen date (the business day when the reset is not done);
+    // every later date is the system date.
     saleDates().venda = businessDate;
     saleDates().venda1 = businessDate;
     saleDates().opened = businessDate;
@@ -112,6 +114,9 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
                 reset = true;
                 break;
             case DayReset::Outcome::NoReset:
+                // The day tables go on with the stored business day: the sale screens date with it,
+                // as when the start-up date is locked, or the desk and the settlement split the day.
+                saleDates().venda = saleDates().venda1 = BusinessDay::stored(db).value_or(businessDate);
                 break;
         }
     }

@@ -3,15 +3,30 @@
 #include <QMutex>
 #include <QSet>
 
+#include "data/barco.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 
+namespace {
+// A copy from before the table or its opening existed is opened read-only and never upgraded.
+bool hasColumn(const Database &db, const QString &column) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('diacomercial') WHERE name = ?"),
+                     {column})
+               .toInt() > 0;
+}
+
+BusinessDay::Opening lastLogin(const Database &db) {
+    return {Barco::field(db, Barco::lastLoginTime).toString(),
+            Barco::field(db, Barco::lastLoginUser).toString()};
+}
+
+QVariant textOrNull(const QString &text) {
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+}
+}  // namespace
+
 std::optional<QDate> BusinessDay::stored(const Database &db) {
-    // A copy from before the table existed is opened read-only and never upgraded.
-    if (!db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                  "'diacomercial'"))
-             .toInt())
-        return std::nullopt;
+    if (!hasColumn(db, QStringLiteral("dia"))) return std::nullopt;
     SqlQuery q(db, QStringLiteral("SELECT dia FROM diacomercial ORDER BY codigo DESC LIMIT 1"));
     if (!q.exec() || !q.next()) return std::nullopt;
     const QDate day = QDate::fromString(q.value(0).toString(), Qt::ISODate);
@@ -24,7 +39,11 @@ bool BusinessDay::store(const Database &db, const QDate &day) {
     Transaction t(db);
     if (!t.isActive()) return false;
     if (!db.exec(QStringLiteral("DELETE FROM diacomercial"))) return false;
-    if (!db.exec(QStringLiteral("INSERT INTO diacomercial (dia) VALUES (?)"), {day.toString(Qt::ISODate)}))
+    // No login yet (a new database): the day's first login becomes its opening.
+    const Opening login = lastLogin(db);
+    const QVariant time = textOrNull(login.time);
+    if (!db.exec(QStringLiteral("INSERT INTO diacomercial (dia, abertura, operador) VALUES (?, ?, ?)"),
+                 {day.toString(Qt::ISODate), time, time.isNull() ? QVariant() : QVariant(login.user)}))
         return false;
     return t.commit();
 }
@@ -47,4 +66,22 @@ QDate BusinessDay::orElse(const Database &db, const QDate &fallback, const QStri
 
 QDate BusinessDay::forStamps(const Database &db) {
     return orElse(db, Clock::today(), QStringLiteral("data do sistema"));
+}
+
+bool BusinessDay::keepOpening(const Database &db) {
+    const Opening login = lastLogin(db);
+    if (login.time.trimmed().isEmpty()) return true;
+    return db.exec(
+        QStringLiteral("UPDATE diacomercial SET abertura = ?, operador = ? WHERE abertura IS NULL"),
+        {login.time, login.user});
+}
+
+BusinessDay::Opening BusinessDay::opening(const Database &db) {
+    if (hasColumn(db, QStringLiteral("abertura"))) {
+        SqlQuery q(
+            db, QStringLiteral("SELECT abertura, operador FROM diacomercial ORDER BY codigo DESC LIMIT 1"));
+        if (q.exec() && q.next() && !q.value(0).toString().trimmed().isEmpty())
+            return {q.value(0).toString(), q.value(1).toString()};
+    }
+    return lastLogin(db);
 }

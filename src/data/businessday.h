@@ -8,6 +8,9 @@
 //
 // A database from before the day was kept has none: each reader then takes what it took before
 // (the opening date, the login date, the date in a copy's name) and says so in pdv.log.
+//
+// The day's opening, its first login, is kept with it: a restart's login overwrites the last login
+// (barco row 1), not the opening the day's papers print.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -16,14 +19,27 @@ class Database;
 
 class BusinessDay {
   public:
+    // A login as barco row 1 keeps it: the date and time as text, and the user.
+    struct Opening {
+        QString time;
+        QString user;
+    };
+
     // The stored day; none when the database keeps none or it cannot be read.
     static std::optional<QDate> stored(const Database &db);
-    // Keeps day as the business day, replacing the one before. Inside the caller's transaction
-    // where there is one, so it is written together with the emptied tables.
+    // Keeps day as the business day, replacing the one before, with the last login as its opening
+    // (the start-up logs in before it empties the day; none yet in a new database). Inside the
+    // caller's transaction where there is one, so it is written together with the emptied tables.
     [[nodiscard]] static bool store(const Database &db, const QDate &day);
     // The stored day, else fallback; the first time a database file falls back to a kind of date,
     // pdv.log says which date it took ("what": "data de abertura", "data do login", ...).
     static QDate orElse(const Database &db, const QDate &fallback, const QString &what);
     // The stored day, else the system date: the date of whatever the program stamps by itself.
     static QDate forStamps(const Database &db);
+
+    // After a login is written to barco: the day's first login becomes its opening; later ones
+    // change nothing.
+    [[nodiscard]] static bool keepOpening(const Database &db);
+    // The day's opening; a database or copy that keeps none gives the last login, as before.
+    static Opening opening(const Database &db);
 };

@@ -43,6 +43,20 @@ bool addProductGroups(const Database &db, bool tell) {
     return true;
 }
 
+// The columns of the schema that a file's table lacks (the table itself is there).
+bool addMissingColumns(const Database &db, const Table &t) {
+    for (const Column &c : t.columns) {
+        const QVariant have = db.scalar(
+            QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"), {t.name, c.name});
+        if (!have.isValid()) return false;
+        if (have.toInt() > 0) continue;
+        if (!db.exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Schema::quote(t.name), c.definition())))
+            return false;
+    }
+    return true;
+}
+
 bool emptyTable(const Database &db, const QString &name) {
     return db.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)));
 }
@@ -122,6 +136,13 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
         // The business day's table, left empty: until the next day reset the day is read as before.
         {2, [](const Database &db) { return createTables(db, true); }},
         {3, [](const Database &db) { return addProductGroups(db, true); }},
+        // The business day's opening. A day stored before has none: it reads the last login, as
+        // before, rather than taking the next login (a restart) as its opening.
+        {4,
+         [](const Database &db) {
+             return addMissingColumns(db, *Schema::table(QStringLiteral("diacomercial"))) &&
+                    db.exec(QStringLiteral("UPDATE diacomercial SET abertura = '' WHERE abertura IS NULL"));
+         }},
     };
     return steps;
 }

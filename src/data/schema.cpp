@@ -234,8 +234,11 @@ QList<Table> buildTables() {
                  {"bak", Spare},
                  {"valor", T::Currency}}});
 
-    // The business day: one row, written when the day tables are emptied (data/businessday.h).
-    all.append({"diacomercial", {{"codigo", T::Key}, {"dia", T::Date}}});
+    // The business day: one row, written when the day tables are emptied, with its opening (the
+    // day's first login: the date and time as barco keeps a login, and the user); see
+    // data/businessday.h.
+    all.append({"diacomercial",
+                {{"codigo", T::Key}, {"dia", T::Date}, {"abertura", T::Text}, {"operador", T::Text}}});
     return all;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "data/schema.h"
 #include "dayend/dayarchive.h"
@@ -148,6 +149,7 @@ void heading(Printer &p, const ClosingReportSource &s) {
     p.printLine(kDoubleRule);
     p.setFontSize(a ? 10 : 9);
     p.printLine();
+    p.printLine(businessDayLine(s.reportDay));
     p.printLine(QStringLiteral(" ABERTURA   :") + f.openingTime);
     p.setFontBold(false);
     p.printLine(QStringLiteral(" Operador abertura :") + f.openingOperator);
@@ -613,6 +615,10 @@ void signature(Printer &p) {
 }
 }  // namespace
 
+QString businessDayLine(const QDate &day) {
+    return QStringLiteral(" Movimento do dia :") + Format::shortDate(day);
+}
+
 void alinhavalor(Printer &p, const QString &text, double rightEdge) {
     Printout::printRightAligned(p, text, rightEdge);
 }
@@ -647,8 +653,9 @@ ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
     f.pix = day.caixa().pix;
     f.voucher = day.caixa().vale;
     f.touristFee = day.caixa().bak1;
-    f.openingTime = Barco::field(day.db(), Barco::lastLoginTime).toString();
-    f.openingOperator = Barco::field(day.db(), Barco::lastLoginUser).toString();
+    const BusinessDay::Opening opening = BusinessDay::opening(day.db());
+    f.openingTime = opening.time;
+    f.openingOperator = opening.user;
     f.fullFare = int(day.tickets().passageiros);
     f.halfFare = int(day.tickets().meia);
     f.children = int(day.tickets().criancas);

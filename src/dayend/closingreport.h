@@ -53,6 +53,10 @@ bool relatoriofechamento(Printer &p, const ClosingReportSource &source);
 // that the report is asked for again as after a printer failure. The caller tells the operator.
 RolePrint printClosingReport(const ClosingReportSource &source);
 
+// " Movimento do dia :14/12/2026": the business day a paper of the day's end belongs to, which a
+// day closed after midnight does not show in its closing moment.
+QString businessDayLine(const QDate &day);
+
 // Ends the line with text right-aligned on rightEdge (twips), one blank after what the line holds
 // when that reaches further.
 void alinhavalor(Printer &p, const QString &text, double rightEdge);

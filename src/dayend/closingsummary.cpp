@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "data/barco.h"
+<<<<<<< HEAD
 #include "data/roleprinting.h"
+=======
+#include "dayend/closingreport.h"
+>>>>>>> day53
 #include "dayend/endofday.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -109,6 +113,7 @@ void resumofechamento(Printer &p, const EndOfDay &day, const QString &pointOfSal
     line(p, 11, true, QStringLiteral("    RELATÓRIO DE FECHAMENTO"));
     line(p, 11, true, QString(9, QLatin1Char(' ')) + pointOfSale);
     line(p, 7, true, kRule);
+    line(p, 9, false, businessDayLine(day.day()));
     line(p, 9, false, QStringLiteral(" ABERTURA   :") + t.openingTime);
     line(p, 8, false, kRule);
     amountLine(p, e, total);

@@ -1,6 +1,7 @@
 #include "dayend/daytotals.h"
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "platform/database.h"
 #include "platform/parse.h"
 
@@ -63,8 +64,9 @@ DayTotals DayTotals::read(const Database &db, const QString &serviceDiscountText
         }
     }
 
-    t.openingOperator = Barco::field(db, Barco::lastLoginUser).toString();
-    t.openingTime = Barco::field(db, Barco::lastLoginTime).toString();
+    const BusinessDay::Opening opening = BusinessDay::opening(db);
+    t.openingOperator = opening.user;
+    t.openingTime = opening.time;
     t.openingCash = Parse::amount(Barco::field(db, Barco::openingCash).toString()).value_or(Money());
     return t;
 }

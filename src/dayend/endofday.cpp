@@ -12,6 +12,7 @@ QDate EndOfDay::closingDay(const Database &db) {
 
 void EndOfDay::load(const Database &db, const QDate &day, const QString &serviceDiscountText,
                     const QString &coverDiscountText) {
+    day_ = day;
     totals_ = DayTotals::read(db, serviceDiscountText, coverDiscountText);
     rows_ = Payouts::read(db, day);
     ticks_ = QList<bool>(rows_.size(), true);

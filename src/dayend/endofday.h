@@ -24,6 +24,7 @@ class EndOfDay {
     void load(const Database &db, const QDate &day, const QString &serviceDiscountText,
               const QString &coverDiscountText);
 
+    const QDate &day() const { return day_; }  // the day loaded: the day being closed
     const DayTotals &totals() const { return totals_; }
     const QList<PayoutRow> &rows() const { return rows_; }
     bool ticked(int row) const { return row >= 0 && row < ticks_.size() && ticks_.at(row); }
@@ -47,6 +48,7 @@ class EndOfDay {
     void handOver() const;
 
   private:
+    QDate day_;
     DayTotals totals_;
     QList<PayoutRow> rows_;
     QList<bool> ticks_;

@@ -19,12 +19,13 @@ void DataRoot::keepPrivate() {
 }
 
 QString DataRoot::resolve(const QStringList &arguments) {
-    const QString env = qEnvironmentVariable("PDV_HOME");
-    if (!env.isEmpty()) return QDir::cleanPath(env);
+    // What is typed on the command line wins over what the environment holds.
     const qsizetype i = arguments.indexOf(QStringLiteral("--home"));
     if (i >= 0 && i + 1 < arguments.size()) return QDir::cleanPath(arguments.at(i + 1));
     for (const QString &a : arguments)
         if (a.startsWith(QLatin1String("--home="))) return QDir::cleanPath(a.mid(7));
+    const QString env = qEnvironmentVariable("PDV_HOME");
+    if (!env.isEmpty()) return QDir::cleanPath(env);
     QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (xdg.isEmpty()) xdg = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(xdg + QStringLiteral("/zod 2.0"));
@@ -90,11 +91,12 @@ QString DataRoot::usage() {
         "Ponto de venda e retaguarda da escuna.\n"
         "\n"
         "Opções:\n"
-        "  --home PASTA   pasta de dados (banco pdv.db, pdv.ini, registros, cópias)\n"
+        "  --home PASTA   pasta de dados (banco pdv.db, pdv.ini, registros, cópias);\n"
+        "                 vale antes de PDV_HOME\n"
         "  -h, --help     mostra esta ajuda e termina\n"
         "\n"
         "Variáveis de ambiente:\n"
-        "  PDV_HOME         pasta de dados (vale antes de --home)\n"
+        "  PDV_HOME         pasta de dados, quando --home não é dado\n"
         "  PDV_PORT_OFFSET  somado a todas as portas TCP\n"
         "\n"
         "Sem pasta indicada, os dados ficam em $XDG_DATA_HOME/zod 2.0 (~/.local/share/zod 2.0).\n");

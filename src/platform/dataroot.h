@@ -12,7 +12,7 @@ class DataRoot {
     // (the root, the database and its WAL files, logs, copies, printouts). main and the test mains
     // call it first.
     static void keepPrivate();
-    // $PDV_HOME, else "--home DIR" among the arguments, else $XDG_DATA_HOME/zod 2.0.
+    // "--home DIR" among the arguments, else $PDV_HOME, else $XDG_DATA_HOME/zod 2.0.
     static QString resolve(const QStringList &arguments);
     // Makes dir the application-wide root and creates it when missing. False when it cannot be created.
     static bool use(const QString &dir);

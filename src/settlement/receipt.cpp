@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/barco.h"
+#include "data/businessday.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -85,7 +86,7 @@ void countLine(Printer &p, const Columns &c, const QString &caption, qint64 coun
     Printout::printLeader(p, caption, number(double(count)), c.count);
 }
 
-void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool reprint) {
+void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
     p.setPaper({PaperRole::Receipt,
                 QStringLiteral("comanda-") + number(double(d.ticket.comanda.value_or(0))).trimmed()});
     // Everything in the printout font: its amounts stand on one edge and its leaders meet them.
@@ -96,15 +97,11 @@ void header(Printer &p, const ReceiptData &d, const ReceiptSettings &s, bool rep
     p.setFontUnderline(true);
     p.printLine(s.header);
     p.setFontUnderline(false);
-    if (reprint) {
-        p.printLine(QStringLiteral(" "));
-        p.setFontBold(false);
-    } else {
-        p.setFontBold(false);
-        p.setFontSize(8);
-        p.printLine(QStringLiteral("                                                Data :") +
-                    Format::shortDate(d.today));
-    }
+    // A reprint says which day its comanda was settled on, as the receipt says its day.
+    p.setFontBold(false);
+    p.setFontSize(8);
+    p.printLine(QStringLiteral("                                                Data :") +
+                Format::shortDate(d.today));
     p.setFontSize(10);
     p.setFontBold(true);
     const SettlementTicket &t = d.ticket;
@@ -346,7 +343,7 @@ ReceiptData ReceiptData::ofLoaded(const Database &db, const Settlement &screen, 
 
 std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const SettlementTicket &ticket) {
     // The first payment record of the comanda, its number compared as text.
-    SqlQuery q(db, QStringLiteral("SELECT consumo, taxaserv, courver, bak1, total, passagem FROM caixa "
+    SqlQuery q(db, QStringLiteral("SELECT consumo, taxaserv, courver, bak1, total, passagem, data FROM caixa "
                                   "WHERE CAST(comanda AS TEXT) = ? ORDER BY codigo LIMIT 1"));
     q.bind(ticket.comandaText());
     if (ticket.comandaText().isEmpty() || !q.exec() || !q.next()) return std::nullopt;
@@ -360,6 +357,8 @@ std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const Settl
     d.taxa = currency(3);
     d.total = currency(4);
     d.passagem = currency(5);
+    const QDate paid = QDate::fromString(q.value(6).toString(), Qt::ISODate);
+    d.today = paid.isValid() ? paid : BusinessDay::forStamps(db);
     d.lines = SettlementRows::lines(db, ticket);
     d.looseProducts = SettlementRows::looseItemProducts(db);
     return d;
@@ -367,7 +366,7 @@ std::optional<ReceiptData> ReceiptData::ofClosed(const Database &db, const Settl
 
 void Receipt::draw(Printer &p, const ReceiptData &d, const ReceiptSettings &s) {
     const bool reprint = d.kind == ReceiptData::Kind::Reprint;
-    header(p, d, s, reprint);
+    header(p, d, s);
     const Columns c = Columns::of(p);
     consumption(p, c, d, s, reprint);
     if (reprint) {

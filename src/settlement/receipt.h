@@ -63,7 +63,7 @@ struct ReceiptData {
     QString credito;         // agent credit (Text22)
     QString total;           // the payment record's total (reprint only)
     bool feeTicked = false;  // "Sustentab." (receipt only)
-    QDate today;
+    QDate today;             // the date line: the business day, or the day a reprint's comanda was paid
 
     // The comanda loaded on the settlement screen, with its courtesy lines of the ticket desk's day.
     static ReceiptData ofLoaded(const Database &db, const Settlement &screen, const QDate &deskDay,

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/startup.h"
+#include "data/businessday.h"
 #include "data/roleprinting.h"
 #include "daylog/printernotices.h"
 #include "orders/orderintake.h"
@@ -22,6 +23,7 @@
 #include "state/session.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
+#include "tickets/ticketdesk.h"
 
 namespace {
 const QDateTime kStartNow(QDate(2024, 3, 9), QTime(8, 15, 42));
@@ -237,6 +239,48 @@ TEST_F(StartupTest, CancelGoesOnWithoutResetAndNoStopsTheSequence) {
     EXPECT_EQ(count("passagens"), 1);
     EXPECT_EQ(fileBytes(dayLog()), logBefore);
     EXPECT_FALSE(QDir(DataRoot::file("uio")).exists() && !QDir(DataRoot::file("uio")).isEmpty());
+}
+
+// Business day 08/03, clock and start-up date 09/03, the reset declined: the day goes on, so a ticket
+// of the desk is dated 08/03 and stands in the settlement's list of that day.
+TEST_F(StartupTest, ADeclinedResetLeavesTheSaleScreensOnTheBusinessDay) {
+    const QDate businessDay(2024, 3, 8);
+    ASSERT_TRUE(BusinessDay::store(db(), businessDay));
+    addTicket(businessDay, true);
+    ASSERT_TRUE(db().exec("INSERT INTO clientes (Nome, comissao) VALUES ('AVULSO', 10)"));
+    StartupSequence::Hooks hooks;
+    hooks.login = [] { return true; };
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Zerar banco de dados?", MsgResult::Cancel);
+        ASSERT_EQ(StartupSequence::run(kStartNow.date(), false, hooks), StartupSequence::Result::Opened);
+    }
+    EXPECT_EQ(saleDates().venda, businessDay);
+    EXPECT_EQ(saleDates().venda1, businessDay);
+
+    using C = TicketDesk::Control;
+    TicketDesk desk(db());
+    desk.load();
+    desk.activate();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput("Comanda", "12");
+        desk.openTicket();
+    }
+    desk.type(C::Name, "JOAO");
+    desk.type(C::TicketNumber, "345");
+    desk.type(C::Agent, "AVULSO");
+    desk.agentLeft();
+    for (C box : {C::FullFares, C::HalfFares, C::FreeFares, C::CourtesyFares}) desk.type(box, "1");
+    desk.key(C::CourtesyFares, TicketDesk::Key::Enter);
+    desk.key(C::TotalOption, TicketDesk::Key::Enter);
+    desk.key(C::TotalOption, TicketDesk::Key::F2);
+    EXPECT_EQ(db().scalar("SELECT DataDoticket FROM passagens WHERE comanda = 12").toString(), "08/03/2024");
+
+    Settlement screen;
+    screen.activate(db(), BusinessDay::forStamps(db()));
+    ASSERT_EQ(screen.openTickets().size(), 1);
+    EXPECT_EQ(screen.openTickets().first().comanda, 12);
 }
 
 TEST_F(StartupTest, OpenComandaTestFindsAnyOpenRow) {

@@ -126,6 +126,39 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_TRUE(warned.first().contains("data de abertura 12/12/2026")) << qPrintable(warned.first());
 }
 
+// The day's opening is its first login. A day stored before the opening was kept reads the last
+// login, as before: the next login (a restart) does not become its opening.
+TEST_F(PdvDbTest, TheDaysOpeningIsItsFirstLoginAndAnOlderDayReadsTheLastLogin) {
+    ASSERT_EQ(openDb().kind, OpenOutcome::Kind::Created);
+    const auto login = [&](const QString &user, int hour) {
+        ASSERT_TRUE(Barco::writeLogin(db, user, QDateTime(QDate(2026, 12, 14), QTime(hour, 0))));
+        ASSERT_TRUE(BusinessDay::keepOpening(db));
+    };
+    const auto opening = [&] {
+        const BusinessDay::Opening o = BusinessDay::opening(db);
+        return o.time + " " + o.user;
+    };
+    login("ANA", 8);
+    login("BIA", 9);
+    EXPECT_EQ(opening(), "14/12/2026 08:00:00 ANA");  // a new database: its first login
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2026, 12, 14)));
+    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");  // a new day: the login before its reset
+
+    // A file of the version before.
+    ASSERT_TRUE(db.exec("DROP TABLE diacomercial"));
+    ASSERT_TRUE(db.exec("CREATE TABLE diacomercial (codigo INTEGER PRIMARY KEY AUTOINCREMENT, dia TEXT)"));
+    ASSERT_TRUE(db.exec("INSERT INTO diacomercial (dia) VALUES ('2026-12-14')"));
+    ASSERT_TRUE(db.setUserVersion(3));
+    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");  // read before the upgrade, as a copy is
+    db.close();
+    const OpenOutcome out = openDb();
+    ASSERT_TRUE(out.ok()) << qPrintable(out.error);
+    EXPECT_EQ(out.upgradedFrom, 3);
+    EXPECT_EQ(BusinessDay::stored(db), QDate(2026, 12, 14));
+    login("CAIO", 10);
+    EXPECT_EQ(opening(), "14/12/2026 10:00:00 CAIO");
+}
+
 // The product groups come with a new database; a version-1 file without any gets them once, and
 // one with groups of its own keeps them.
 TEST_F(PdvDbTest, ProductGroupsComeWithTheDatabase) {

@@ -62,6 +62,7 @@ TEST_F(ArchivedReportTest, ReprintOnALaterDateShowsTheCopysOwnDay) {
                                "      ESCUNA TESTE",
                                "============================================ ",
                                "",
+                               " Movimento do dia :09/03/2024",
                                " ABERTURA   :09/03/2024 08:00",
                                " Operador abertura :ANA",
                                "",

@@ -58,6 +58,7 @@ TEST_F(ClosingReportTest, HeadingCashPayoutsCrewAndPassengersOfOneDay) {
                            "         ESCUNA TESTE",
                            "============================================ ",
                            "",
+                           " Movimento do dia :09/03/2024",
                            " ABERTURA   :09/03/2024 08:00",
                            " Operador abertura :ANA",
                            "",

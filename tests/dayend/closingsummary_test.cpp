@@ -45,6 +45,7 @@ TEST_F(ClosingSummaryTest, OneTranscript) {
     EXPECT_EQ(summary(), QStringList({"    RELATÓRIO DE FECHAMENTO",
                                       "         ESCUNA SUL",
                                       "============================================ ",
+                                      " Movimento do dia :09/03/2024",
                                       " ABERTURA   :09/03/2024 08:00",
                                       "============================================ ",
                                       "  Total (Dn/Cr/Pix).. :|R$ 1.392,56",

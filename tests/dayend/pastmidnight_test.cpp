@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/dayreset.h"
+#include "app/passwordcheck.h"
 #include "consumption/orderscreen.h"
 #include "consumption/reversal.h"
 #include "data/businessday.h"
+#include "data/pdvdb.h"
 #include "dayend/closingreport.h"
+#include "dayend/closingsummary.h"
 #include "dayend/dayarchive.h"
 #include "dayend/endofday.h"
 #include "platform/dataroot.h"
@@ -155,4 +158,56 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
     for (const char *listed : {"01 - COCA", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "MANUTENÇÃO (POSTO)"})
         EXPECT_TRUE(reprint.contains(listed)) << listed;
     EXPECT_TRUE(reprint.contains(" Fechamento :10/03/2024-01:10:00"));
+}
+
+// The papers of a day closed after midnight, after a restart, say which day they are of and when it
+// was opened: its first login, not the restart's.
+TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
+    const auto login = [](const QString &user) {
+        PasswordCheck check;
+        check.result = PasswordCheck::Result::Match;
+        check.user = user;
+        applyLogin(db(), check);
+    };
+    at(kDay, 18, 30);
+    login("ANA");
+    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kDay));  // the start-up's day reset follows the login
+    at(kDay, 21, 0);
+    login("CAIO");  // a restart the same evening
+    at(kNext, 0, 40);
+    login("BIA");  // and one after midnight, without a reset
+    EXPECT_EQ(Barco::field(db(), Barco::lastLoginTime).toString(), "10/03/2024 00:40:00");
+
+    at(kNext, 0, 48);
+    EndOfDay close;
+    close.load(db(), EndOfDay::closingDay(db()), "0", "0");
+    close.handOver();
+    printers->setPageSize({11906, 200000});
+    const QStringList heading{" Movimento do dia :09/03/2024", " ABERTURA   :09/03/2024 18:30:00",
+                              " Operador abertura :ANA"};
+    relatoriofechamento(printer(), ClosingReportSource::live());
+    ASSERT_TRUE(printer().endDoc());
+    QStringList live = lastLines();
+    EXPECT_EQ(live.mid(live.indexOf(heading.first()), 3), heading) << printed(live).toStdString();
+    EXPECT_TRUE(live.contains(" Fechamento :10/03/2024-00:48:00"));
+
+    ASSERT_TRUE(ClosingSummary::print(db(), close, "ESCUNA"));
+    const QStringList summary = lastLines();
+    EXPECT_EQ(summary.mid(summary.indexOf(heading.first()), 2), heading.mid(0, 2))
+        << printed(summary).toStdString();
+
+    // The day copy keeps its opening: the reprint says the same, once the next day has begun.
+    ASSERT_TRUE(db().copyTo(DataRoot::folder("backup") + "/10032024004800.db"));
+    at(kNext, 9, 0);
+    login("DITO");
+    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kNext));
+    const BusinessDay::Opening next = BusinessDay::opening(db());
+    EXPECT_EQ(next.time + " " + next.user, "10/03/2024 09:00:00 DITO");
+    QString error;
+    const auto archived = ArchivedDay::open(DayArchive::list().first(), &error);
+    ASSERT_TRUE(archived) << error.toStdString();
+    relatoriofechamento(printer(), ClosingReportSource::archived(*archived));
+    ASSERT_TRUE(printer().endDoc());
+    const QStringList reprint = lastLines();
+    EXPECT_EQ(reprint.mid(reprint.indexOf(heading.first()), 3), heading) << printed(reprint).toStdString();
 }

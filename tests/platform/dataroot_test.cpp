@@ -28,11 +28,14 @@ struct EnvGuard {
 };
 }  // namespace
 
-TEST(DataRoot, ResolvesHomeEnvThenOptionThenXdg) {
+TEST(DataRoot, ResolvesOptionThenHomeEnvThenXdg) {
     EnvGuard xdg("XDG_DATA_HOME", "/x/share");
     {
         EnvGuard home("PDV_HOME", "/from/env");
-        EXPECT_EQ(DataRoot::resolve({"pdv", "--home", "/from/arg"}), "/from/env");
+        EXPECT_EQ(DataRoot::resolve({"pdv", "--home", "/from/arg"}), "/from/arg");
+        EXPECT_EQ(DataRoot::resolve({"pdv", "--home=/from/arg"}), "/from/arg");
+        EXPECT_EQ(DataRoot::resolve({"pdv"}), "/from/env");
+        EXPECT_TRUE(DataRoot::usage().contains("vale antes de PDV_HOME"));
     }
     EnvGuard home("PDV_HOME", QByteArray());
     EXPECT_EQ(DataRoot::resolve({"pdv", "--home", "/from/arg"}), "/from/arg");

@@ -65,11 +65,12 @@ class ReceiptTest : public CloseDbTest {
                       {comanda, produto, date}));
     }
     static void addPayment(int comanda, double consumo, double taxaserv, double courver, double bak1,
-                           double total, double passagem = 50) {
+                           double total, double passagem = 50, const QDate &paid = {}) {
         EXPECT_TRUE(
-            db().exec("INSERT INTO caixa (comanda, consumo, taxaserv, courver, bak1, total, passagem) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                      {comanda, consumo, taxaserv, courver, bak1, total, passagem}));
+            db().exec("INSERT INTO caixa (comanda, consumo, taxaserv, courver, bak1, total, passagem, data) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      {comanda, consumo, taxaserv, courver, bak1, total, passagem,
+                       paid.isValid() ? QVariant(paid.toString(Qt::ISODate)) : QVariant()}));
     }
 };
 }  // namespace
@@ -200,7 +201,7 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
                .closed = true});
     addLine("20", "PEIXE", 2, 120.0);
     addLine("20", "AGUA", 1, 5.0);
-    addPayment(20, 120, 12, 40, 9, 236);
+    addPayment(20, 120, 12, 40, 9, 236, 50, QDate(2024, 3, 8));  // the day it was paid
     addPayment(20, 1, 1, 1, 1, 1);
     addPayment(2, 7, 7, 7, 7, 7);
     Settlement screen;
@@ -210,7 +211,7 @@ TEST_F(ReceiptTest, TheReprintTakesTheAmountsOfTheFirstPaymentRecord) {
     ASSERT_TRUE(d);
     const QStringList expected{
         "        ESCUNA SOL",
-        " ",
+        "                                                Data :08/03/2024",
         "      Comanda ... : 20 ",
         "      Nome ......... :ANA",
         "      Ticket ......... : 500 ",

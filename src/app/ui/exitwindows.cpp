@@ -7,7 +7,6 @@
 #include "dayend/closingreport.h"
 #include "dayend/ui/finaliza.h"
 #include "daylog/operatorlog.h"
-#include "export/archivedupload.h"
 #include "export/ui/exporta2.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -26,8 +25,8 @@ ExitSteps exitWindows() {
 }
 
 void endProgram() {
-    ArchivedDayUpload::wait();
-    forms().unloadAll();  // an export window's run ends before its window goes
+    quietEndSteps();
+    forms().unloadAll();
     QCoreApplication::exit(0);
 }
 

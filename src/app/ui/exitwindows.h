@@ -8,7 +8,8 @@
 // The windows and procedures the exit sequence shows.
 ExitSteps exitWindows();
 
-// Closes every window and leaves the main event loop.
+// The end of the program, with or without an operator: the quiet end steps (quietEndSteps), every
+// window closed, the main event loop left with status 0. main closes the database after the loop.
 void endProgram();
 
 // Runs the sequence; on End calls end (endProgram unless a test watches it).

@@ -1,9 +1,10 @@
 #pragma once
 // The start-up window: the business date and "Iniciar sistema". While a comanda is open the date is
 // locked at today and "Comandas Abertas" blinks; the button runs the start-up sequence.
-#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
+
+#include "app/ui/exitwindows.h"
 
 class QDateEdit;
 class QLabel;
@@ -29,9 +30,10 @@ class inicio : public QWidget {
 
     bool blinkRed() const { return red_; }
 
-    // Ends the program when the operator closes the window: it is then the program's only window,
-    // and nothing else would be left on screen. Tests replace it.
-    std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
+    // Ends the program when the operator closes the window or leaves the login: it is then the
+    // program's only window, and nothing else would be left on screen. The one end of the program
+    // (app/ui/exitwindows.h), with its quiet steps. Tests replace it.
+    std::function<void()> endProgram = [] { ::endProgram(); };
 
   protected:
     void showEvent(QShowEvent *event) override;

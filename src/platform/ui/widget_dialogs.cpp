@@ -1,10 +1,13 @@
 #include "platform/ui/widget_dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTranslator>
 
 namespace {
@@ -48,6 +51,16 @@ QMessageBox::Icon iconOf(MsgIcon icon) {
 
 WidgetDialogResponder responder;
 
+// The window manager writes a box's title beside its icon and buttons and cuts what does not fit
+// ("Confir... Troco"): a box is at least as wide as its title, in a bold face, and that room.
+constexpr int kTitleBarRoom = 120;
+
+int titleWidth(const QWidget *box, const QString &title) {
+    QFont bold = box->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarRoom;
+}
+
 // A box belongs to the window that is active when it is asked.
 QWidget *owner() {
     return QApplication::activeWindow();
@@ -62,6 +75,10 @@ MsgResult WidgetDialogResponder::msgBox(const MsgBoxRequest &request) {
         new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, owner());
     const QList<MsgResult> offered = offeredResults(request.buttons);
     for (const MsgResult result : offered) box->addButton(buttonOf(result));
+    // A message box sizes itself from its layout: a row of the title's width keeps it that wide.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box, box->windowTitle()), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box->setDefaultButton(
         buttonOf(offered.contains(request.defaultResult) ? request.defaultResult : offered.first()));
     const int clicked = box->exec();
@@ -77,6 +94,10 @@ QString WidgetDialogResponder::inputBox(const InputBoxRequest &request) {
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(request.prompt);
     dialog->setTextValue(request.defaultText);
+    // Its layout, made as it shows, sets its sizes from its boxes: the text box keeps it that wide.
+    if (auto *edit = dialog->findChild<QLineEdit *>())
+        edit->setMinimumWidth(titleWidth(dialog, request.title) -
+                              2 * dialog->style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return QString();
     const QString typed = dialog->textValue();

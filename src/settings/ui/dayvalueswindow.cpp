@@ -1,11 +1,13 @@
 #include "settings/ui/dayvalueswindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "platform/dialogs.h"
@@ -27,14 +29,21 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
     setAttribute(Qt::WA_StyledBackground);
     // acerto is wide enough for its "editar" and "Sair" buttons: they are how its locked boxes are
     // reached.
-    setFixedSize(twipsToPixels(escuna ? 4710 : 7455, escuna ? 2265 : 2280));
-
     QFont big = font();
     big.setBold(true);
     big.setPointSizeF(13.5);
     const QString captions[kBoxes] = {QStringLiteral("Caixa Inicial :"),
                                       QStringLiteral("Valor da Passagem :"),
                                       QStringLiteral("Couvert Artístico :")};
+    // The captions show whole in the desktop's face: where the widest needs more than its place,
+    // the boxes and buttons move right and the window grows by as much.
+    const QFontMetrics metrics(big);
+    int widest = 0;
+    for (const QString &c : captions) widest = std::max(widest, metrics.horizontalAdvance(c));
+    const int grow = std::max(0, widest + metrics.averageCharWidth() / 2 - twipsToPixels(3015));
+    const auto x = [grow](int twips) { return twipsToPixels(twips) + grow; };
+    setFixedSize(twipsToPixels(escuna ? 4710 : 7455) + grow, twipsToPixels(escuna ? 2265 : 2280));
+
     const QString colours[kBoxes] = {escuna ? "rgb(255,255,192)" : "rgb(192,192,192)",
                                      escuna ? "rgb(192,255,192)" : "rgb(192,192,192)",
                                      escuna ? "rgb(192,192,255)" : "rgb(192,192,192)"};
@@ -47,14 +56,13 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
         l->setObjectName(labelNames[r]);
         l->setFont(big);
         l->setStyleSheet(QStringLiteral("background: %1;").arg(colours[r]));
-        l->setGeometry(twipsToPixels(60), twipsToPixels(120 + r * 600), twipsToPixels(3015),
+        l->setGeometry(twipsToPixels(60), twipsToPixels(120 + r * 600), twipsToPixels(3015) + grow,
                        twipsToPixels(495));
         QLineEdit *b = *boxes[r] = new QLineEdit(this);
         b->setObjectName(boxNames[r]);
         b->setFont(big);
         b->setMaxLength(64);
-        b->setGeometry(twipsToPixels(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500),
-                       twipsToPixels(495));
+        b->setGeometry(x(3120), twipsToPixels(120 + r * 600), twipsToPixels(1500), twipsToPixels(495));
         b->installEventFilter(this);
         // Keys go through the key filter below; a paste or a drop keeps only what an amount shows.
         acceptOnly(b, isShownAmountChar);
@@ -62,24 +70,25 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
     QFont buttonFont = font();
     buttonFont.setBold(true);
     buttonFont.setPointSizeF(9.75);
-    auto button = [&](QPushButton *&b, const QString &caption, const char *name, int x, int y) {
+    auto button = [&](QPushButton *&b, const QString &caption, const char *name, int left, int y) {
         b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setFont(buttonFont);
-        b->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(1215), twipsToPixels(375));
+        b->setGeometry(x(left), twipsToPixels(y), twipsToPixels(1215), twipsToPixels(375));
     };
     button(Command1, QStringLiteral("Ok"), "Command1", 3400, 1860);
-    // escuna: outside the client area, reached with Tab only (and hidden).
     button(Command2, QStringLiteral("Sair"), "Command2", 6180, 1860);
     button(Command3, QStringLiteral("editar"), "Command3", 4740, 120);
     button(Command4, QStringLiteral("editar"), "Command4", 4740, 720);
     button(Command5, QStringLiteral("editar"), "Command5", 4740, 1320);
-    Command2->setVisible(!escuna);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Mask1);
+    // escuna: its "Sair" and "editar" lie outside the window, where Tab would lose the focus.
+    for (QPushButton *b : {Command2, Command3, Command4, Command5}) b->setVisible(!escuna);
+    // Tab goes down the boxes as Enter does (opening cash, price, cover charge), then the buttons.
+    setTabOrder(Mask3, Mask1);
     setTabOrder(Mask1, Mask2);
-    setTabOrder(Mask2, Mask3);
-    setTabOrder(Mask3, Command3);
+    setTabOrder(Mask2, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command5);
 

@@ -246,3 +246,52 @@ TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     EXPECT_FALSE(forms().isLoaded<acerto>());
     EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 25.0);
 }
+
+// Tab goes down the day values' boxes in the order they stand, then to the buttons, and what is typed
+// after a Tab lands in the box; every caption shows whole.
+TEST_F(OpeningTest, TabGoesDownTheDayValuesBoxesAndEveryCaptionShowsWhole) {
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    const auto captionsWhole = [](const DayValuesWindow &w) {
+        for (const QLabel *l : {w.Label3, w.Label1, w.Label2}) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->text().toStdString();
+            EXPECT_TRUE(w.rect().contains(l->geometry())) << l->text().toStdString();
+        }
+    };
+
+    escuna &e = forms().form<escuna>();
+    e.prepareForNewDay();
+    e.show();
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.Form_Activate();
+    ASSERT_TRUE(e.Command1->hasFocus());
+    EXPECT_EQ(tab(), e.Mask3);
+    QTest::keyClicks(e.Mask3, "150");
+    EXPECT_EQ(e.Mask3->text(), "150");
+    EXPECT_EQ(tab(), e.Mask1);
+    EXPECT_EQ(tab(), e.Mask2);
+    EXPECT_EQ(tab(), e.Command1);
+    captionsWhole(e);
+    forms().unload<escuna>();
+
+    acerto &a = forms().form<acerto>();
+    a.show();
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    a.Form_Activate();
+    ASSERT_TRUE(a.Mask3->hasFocus());
+    EXPECT_EQ(tab(), a.Command1);  // the price and the cover charge are locked
+    QTest::mouseClick(a.Command4, Qt::LeftButton);
+    ASSERT_TRUE(a.Mask1->hasFocus());
+    a.Mask3->setFocus();
+    EXPECT_EQ(tab(), a.Mask1);
+    EXPECT_EQ(tab(), a.Command1);
+    EXPECT_EQ(tab(), a.Command2);
+    captionsWhole(a);
+    for (QPushButton *b : {a.Command1, a.Command2, a.Command3, a.Command4, a.Command5})
+        EXPECT_TRUE(a.rect().contains(b->geometry())) << b->objectName().toStdString();
+}

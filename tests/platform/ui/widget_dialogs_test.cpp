@@ -117,3 +117,22 @@ TEST_F(WidgetDialogsTest, InputBoxGivesTypedTextOrEmptyWhenCancelled) {
     onNextBox<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
     EXPECT_EQ(inputBox("Numero", "Comanda", "10"), "");
 }
+
+// A box is wide enough for its title beside the window manager's buttons, however short its text.
+TEST_F(WidgetDialogsTest, ABoxIsWideEnoughForItsTitle) {
+    const auto needs = [](const QWidget *box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+    };
+    onNextBox<QInputDialog>([&](QInputDialog *dialog) {
+        EXPECT_GE(dialog->width(), needs(dialog));
+        dialog->reject();
+    });
+    inputBox("Valor do Troco ;", "Confirmação de Troco", "12,50");
+    onNextBox<QMessageBox>([&](QMessageBox *box) {
+        EXPECT_GE(box->width(), needs(box));
+        box->button(QMessageBox::Ok)->click();
+    });
+    msgBox("Ok", MsgButtons::OK, MsgIcon::None, "Comanda Fechada não localizado, veja a lista");
+}
