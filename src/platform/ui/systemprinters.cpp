@@ -1,6 +1,9 @@
 #include "platform/ui/systemprinters.h"
 
 #include <cups/cups.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -312,6 +315,8 @@ class Worker {
     Worker() : thread_([this] { run(); }) {}
 
     void run() {
+        // Below the thread that answers the terminals: on a busy machine papers wait, replies do not.
+        (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
         QElapsedTimer lastLook;
         lastLook.start();
         for (;;) {
@@ -338,7 +343,8 @@ class Worker {
                 else
                     send(*doc);
             }
-            if (doc ? !doc->queue.isEmpty() : lastLook.elapsed() >= kFollowEveryMs) {
+            // After a job, and while jobs are out; at most once a second, however many jobs.
+            if (lastLook.elapsed() >= kFollowEveryMs && (doc ? !doc->queue.isEmpty() : true)) {
                 look();
                 lastLook.restart();
             }
@@ -418,7 +424,32 @@ class Worker {
         list_.read();
         QSet<QString> watched(troubled_.keyBegin(), troubled_.keyEnd());
         QHash<QString, QString> jobTrouble;
+        // The queues' active jobs in one request a queue; a job of ours no longer active is asked
+        // its end once, and the first active job of a queue (the one printing or retried) whether
+        // it waits for its device.
+        QHash<QString, QSet<int>> active;
+        for (const SentJob &j : sent_) {
+            if (active.contains(j.queue)) continue;
+            cups_job_t *jobs = nullptr;
+            const QByteArray queue = j.queue.toUtf8();
+            const int count =
+                cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+            // A queue deleted has no jobs; CUPS not answering: next time.
+            if (count < 0 && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) return;
+            QSet<int> ids;
+            for (int n = 0; n < count; ++n) ids.insert(jobs[n].id);
+            if (count > 0) cupsFreeJobs(count, jobs);
+            active.insert(j.queue, ids);
+        }
+        QSet<QString> asked;
         for (qsizetype i = 0; i < sent_.size();) {
+            const bool out = active.value(sent_[i].queue).contains(sent_[i].id);
+            if (out && asked.contains(sent_[i].queue)) {
+                watched.insert(sent_[i].queue);
+                ++i;
+                continue;
+            }
+            asked.insert(sent_[i].queue);
             QString reason;
             bool waiting = false;
             const ipp_jstate_t state = jobState(sent_[i].id, &reason, &waiting);
