@@ -96,10 +96,6 @@ bool waitUntil(const std::function<bool()> &done, int ms = 5000) {
     return true;
 }
 
-void runEventsFor(int ms) {
-    waitUntil([] { return false; }, ms);
-}
-
 struct Client {
     QTcpSocket socket;
     QByteArray received;
@@ -576,7 +572,8 @@ void reportReplies(benchmark::State &state, const std::vector<double> &all) {
 // Terminals 1 to 4 each send range(1) five-item orders, each as soon as its previous reply came,
 // with the console and the server window shown. range(0): 0, the bar and kitchen printers off; 1,
 // both on a queue of the private CUPS; 2, the same with the scheduler stopped (SIGSTOP) for 10 s
-// from the first second. The papers are counted once the worker has sent them all.
+// from the first second. papers_drain_s: how long the worker took, after the last reply, to send
+// what it held.
 void BM_FourTerminalsOnCups(benchmark::State &state) {
     Root::get();
     const int mode = int(state.range(0));
@@ -588,17 +585,11 @@ void BM_FourTerminalsOnCups(benchmark::State &state) {
     }
     installSystemPrinters();
     if (!rolesOn(mode == 0 ? QString() : queue)) state.SkipWithError("the printer roles could not be stored");
-    const QString jobs = qEnvironmentVariable("PDV_TEST_CUPS_DIR") + QStringLiteral("/out/bancada.jobs");
-    const auto jobCount = [&] {
-        QFile f(jobs);
-        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-    };
     const int pid = [] {
         QFile f(qEnvironmentVariable("PDV_TEST_CUPS_DIR") + QStringLiteral("/server.pid"));
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
     }();
     for (auto _ : state) {
-        const int jobsBefore = jobCount();
         QElapsedTimer run;
         run.start();
         bool stopped = false;
@@ -621,15 +612,6 @@ void BM_FourTerminalsOnCups(benchmark::State &state) {
             continue;
         }
         reportReplies(state, all);
-        if (mode > 0) {
-            // CUPS hands the last jobs to their device after the worker sent them.
-            int seen = -1;
-            while (jobCount() != seen) {
-                seen = jobCount();
-                runEventsFor(2000);
-            }
-            state.counters["jobs"] = jobCount() - jobsBefore;
-        }
     }
     (void)rolesOn(QString());
     RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
