@@ -303,6 +303,15 @@ class Worker {
                               [this] { return todo_.empty() && !busy_; });
     }
 
+    // At the program's end: the worker stops looking at jobs and takes nothing more, so that it
+    // is not inside CUPS or Qt while the program's statics go. Waits up to ms for it to stop.
+    void park(int ms) {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+        idle_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return parked_; });
+    }
+
     QStringList held() {
         std::lock_guard lock(mutex_);
         QStringList titles;
@@ -323,12 +332,18 @@ class Worker {
             std::optional<Document> doc;
             {
                 std::unique_lock lock(mutex_);
+                if (stopping_) {
+                    parked_ = true;
+                    idle_.notify_all();
+                    wake_.wait(lock, [] { return false; });
+                }
                 const bool watching = !sent_.isEmpty() || !troubled_.isEmpty();
                 if (watching)
                     wake_.wait_for(lock, std::chrono::milliseconds(kFollowEveryMs),
-                                   [this] { return !todo_.empty(); });
+                                   [this] { return !todo_.empty() || stopping_; });
                 else
-                    wake_.wait(lock, [this] { return !todo_.empty(); });
+                    wake_.wait(lock, [this] { return !todo_.empty() || stopping_; });
+                if (stopping_) continue;
                 if (!todo_.empty()) {
                     doc = std::move(todo_.front());
                     todo_.pop_front();
@@ -530,6 +545,7 @@ class Worker {
     std::condition_variable wake_, idle_;
     std::deque<Document> todo_;
     bool busy_ = false;
+    bool stopping_ = false, parked_ = false;
     // The worker's own: jobs out, and the queues that hold them and why.
     QList<SentJob> sent_;
     QHash<QString, QString> troubled_;
@@ -673,5 +689,6 @@ void installSystemPrinters() {
         if (!printer().finish(20000))
             qCWarning(lcPrinting).noquote() << "exit: the printers did not take everything in 20 s; not sent:"
                                             << SystemPrinters::held().join(QStringLiteral(", "));
+        Worker::get().park(2000);
     });
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 
 #include "../sample_printout.h"
 #include "platform/printer.h"
@@ -217,4 +220,32 @@ TEST_F(SystemPrintersTest, FailuresAreReportedNotFatal) {
     p.printLine("perdido");
     EXPECT_FALSE(p.endDoc());
     EXPECT_TRUE(p.errorString().contains("impressoes")) << p.errorString().toStdString();
+}
+
+// The program's end hands over what is open, waits for the worker within its bound and names what
+// is left; papers held behind a slow one are written once it is done.
+TEST_F(SystemPrintersTest, FinishWaitsForTheWorkerWithinItsBoundAndNamesWhatIsLeft) {
+    Printer &p = printer();
+    std::atomic<bool> release = false;
+    p.driver()->post([&] {
+        while (!release) QThread::msleep(5);
+    });
+    ASSERT_TRUE(p.selectByName("PDF"));
+    p.setPaper({PaperRole::Kitchen, "pedido-9"});
+    p.printLine("1 AGUA");
+    ASSERT_TRUE(p.endDoc());
+    p.setPaper({PaperRole::Bar, "pedido-9"});
+    p.printLine("1 SUCO");  // left open: finish() ends it
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(p.finish(300));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(SystemPrinters::held(), QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
+    release = true;
+    EXPECT_TRUE(p.finish(20000));
+    EXPECT_TRUE(SystemPrinters::held().isEmpty());
+    const QStringList files = pdfFiles(root());
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(pdfText(files.filter("cozinha")[0]).simplified(), "1 AGUA");
+    EXPECT_EQ(pdfText(files.filter("bar")[0]).simplified(), "1 SUCO");
 }
