@@ -1,6 +1,7 @@
 #include "platform/ui/systemprinters.h"
 
 #include <cups/cups.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -326,6 +327,7 @@ class Worker {
     void run() {
         // Below the thread that answers the terminals: on a busy machine papers wait, replies do not.
         (void)setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+        pthread_setname_np(pthread_self(), "pdv-impressao");  // as ps and top show it
         QElapsedTimer lastLook;
         lastLook.start();
         for (;;) {
