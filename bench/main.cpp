@@ -43,6 +43,7 @@ const Baseline kBaselines[] = {
     {"BM_DayUploadAgain", "BM_BareBatchedInsert20000", 2},
     {"BM_FourTerminalsWithWindows/0/1000", "BM_FourTerminalsOnAFullDay", 1.5},
     {"BM_FourTerminalsWithWindows/1/1000", "BM_FourTerminalsWithWindows/0/1000", 1.3},
+    {"BM_FourTerminalsOnCups/1/250", "BM_FourTerminalsOnCups/0/250", 1.5},
 };
 
 // A figure judged against a fixed time, in microseconds; cpu: the processor time of its thread, so
@@ -56,6 +57,9 @@ const Limit kLimits[] = {
     {"BM_CreateDatabase", 100000, false},
     {"appendInPlace", 1000, false},
     {"BM_TwentyUsersAndTheMaster", 500000, true},
+    // The slowest reply (":max", a benchmark's max_us counter).
+    {"BM_FourTerminalsOnCups/2/250:max", 1000000, false},
+    {"BM_LogPdfOverALongDay:max", 500000, false},
 };
 
 // The console table, then the figures: each benchmark's median (its own median_us counter, or its
@@ -107,6 +111,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
         const double perUnit = 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
         const auto median = r.counters.find("median_us");
+        if (const auto max = r.counters.find("max_us"); max != r.counters.end())
+            us_[name + ":max"] = max->second.value;
         // Processor time per iteration; with repetitions their median, which follows the runs.
         if (r.run_type == Run::RT_Iteration) cpuUs_[name] = r.GetAdjustedCPUTime() * perUnit;
         if (r.run_type == Run::RT_Aggregate) {

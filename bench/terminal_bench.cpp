@@ -12,12 +12,18 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -26,11 +32,15 @@
 #include "benchsupport.h"
 #include "data/barco.h"
 #include "data/pdvdb.h"
+#include "daylog/logpdf.h"
 #include "export/uploadthread.h"
 #include "platform/dataroot.h"
 #include "platform/inisettings.h"
+#include "platform/printer.h"
 #include "platform/recordingprinters.h"
+#include "platform/textfile.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/systemprinters.h"
 #include "server/terminalserver.h"
 #include "server/ui/servidor.h"
 #include "state/serverlists.h"
@@ -513,4 +523,143 @@ BENCHMARK(BM_FourTerminalsWithWindows)
     ->ArgsProduct({{0, 1}, {250, 1000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A queue of the private CUPS of scripts/test-cups (scripts/bench starts one): an 80 mm roll whose
+// device writes each job to a file. Empty when there is no such CUPS.
+QString benchQueue() {
+    static QString name;
+    const QString dir = qEnvironmentVariable("PDV_TEST_CUPS_DIR");
+    if (!name.isEmpty() || dir.isEmpty() || qEnvironmentVariableIsEmpty("CUPS_SERVER")) return name;
+    const int made = QProcess::execute(
+        QStringLiteral("lpadmin"),
+        {"-p", "bancada", "-E", "-v", "capture:" + dir + "/out/bancada", "-P", dir + "/ppd/roll80.ppd"});
+    if (made == 0) name = QStringLiteral("bancada");
+    return name;
+}
+
+// The bar and kitchen roles (and the log's, when log is set) on the system printer named, or off.
+bool rolesOn(const QString &printerName, bool log = false) {
+    const int index = int(printer().printerNames().indexOf(printerName));
+    const bool on = index >= 0;
+    const QString at = QString::number(index);
+    return Barco::setFields(PdvDb::live(), {{Barco::role(PrinterRole::Bar).enabled, on ? 1 : 0},
+                                            {Barco::role(PrinterRole::Bar).index, at},
+                                            {Barco::role(PrinterRole::Kitchen).enabled, on ? 1 : 0},
+                                            {Barco::role(PrinterRole::Kitchen).index, at},
+                                            {Barco::role(PrinterRole::General).enabled, log ? 1 : 0},
+                                            {Barco::role(PrinterRole::General).index, at}});
+}
+
+// The four terminals' reply times with the windows shown, and the slowest reply as a counter.
+std::vector<double> fourTerminalsShown(int orders) {
+    ShownWindows windows;
+    std::array<std::unique_ptr<Client>, 4> clients;
+    for (int t = 0; t < 4; ++t) clients.at(t) = std::make_unique<Client>(windows.port(t + 1));
+    return fourTerminalsInLine({clients[0].get(), clients[1].get(), clients[2].get(), clients[3].get()},
+                               kFiveItemOrder, orders);
+}
+
+void reportReplies(benchmark::State &state, const std::vector<double> &all) {
+    const qsizetype share = qsizetype(all.size()) / 4;
+    const std::vector<double> first(all.begin(), all.begin() + share), last(all.end() - share, all.end());
+    state.counters["orders"] = double(all.size());
+    state.counters["median_us"] = medianOf(all);
+    state.counters["p99_us"] = p99Of(all);
+    state.counters["max_us"] = *std::max_element(all.begin(), all.end());
+    state.counters["last_x_first"] = medianOf(last) / medianOf(first);
+}
+
+// Terminals 1 to 4 each send range(1) five-item orders, each as soon as its previous reply came,
+// with the console and the server window shown. range(0): 0, the bar and kitchen printers off; 1,
+// both on a queue of the private CUPS; 2, the same with the scheduler stopped (SIGSTOP) for 10 s
+// from the first second. papers_drain_s: how long the worker took, after the last reply, to send
+// what it held.
+void BM_FourTerminalsOnCups(benchmark::State &state) {
+    Root::get();
+    const int mode = int(state.range(0));
+    const int orders = int(state.range(1));
+    const QString queue = benchQueue();
+    if (queue.isEmpty()) {
+        state.SkipWithError("no private CUPS (scripts/bench starts one)");
+        return;
+    }
+    installSystemPrinters();
+    if (!rolesOn(mode == 0 ? QString() : queue)) state.SkipWithError("the printer roles could not be stored");
+    const int pid = [] {
+        QFile f(qEnvironmentVariable("PDV_TEST_CUPS_DIR") + QStringLiteral("/server.pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+    }();
+    for (auto _ : state) {
+        QElapsedTimer run;
+        run.start();
+        bool stopped = false;
+        if (mode == 2 && pid > 0) {
+            QTimer::singleShot(1000, [&] { stopped = ::kill(pid, SIGSTOP) == 0; });
+            QTimer::singleShot(11000, [&] { ::kill(pid, SIGCONT); });
+        }
+        const std::vector<double> all = fourTerminalsShown(orders);
+        if (mode == 2) {
+            waitUntil([&] { return run.elapsed() > 11500; }, 20000);
+            ::kill(pid, SIGCONT);
+            if (!stopped) state.SkipWithError("the scheduler was not stopped");
+        }
+        QElapsedTimer drain;
+        drain.start();
+        if (!printer().waitForPrinting(600000)) state.SkipWithError("papers left unsent");
+        state.counters["papers_drain_s"] = double(drain.elapsed()) / 1000.0;
+        if (all.empty()) {
+            state.SkipWithError("orders unanswered");
+            continue;
+        }
+        reportReplies(state, all);
+    }
+    (void)rolesOn(QString());
+    RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
+}
+BENCHMARK(BM_FourTerminalsOnCups)
+    ->ArgsProduct({{0, 1, 2}, {250}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The operator log on the built-in "PDF" printer over a day log of 80,000 lines: four terminals send
+// 250 five-item orders each while the day's PDF is drawn again and again (a wait of 0.5 s); the
+// slowest reply beside the limit.
+void BM_LogPdfOverALongDay(benchmark::State &state) {
+    Root::get();
+    installSystemPrinters();
+    const QString day = LogPdf::today();
+    QStringList lines;
+    for (int i = 0; i < 80000; ++i)
+        lines << QStringLiteral("%1:%2 T-%3;C-%4 BATATA 1")
+                     .arg(8 + i / 6000)
+                     .arg(i / 100 % 60)
+                     .arg(1 + i % 4)
+                     .arg(i % 300);
+    QFile::remove(LogPdf::textFile(day));
+    QDir().mkpath(QFileInfo(LogPdf::textFile(day)).absolutePath());
+    if (!TextFile::appendLines(LogPdf::textFile(day), lines, LeadingEmptyLines::Drop) ||
+        !rolesOn(Printer::pdfPrinterName, true)) {
+        state.SkipWithError("the day log could not be written");
+        return;
+    }
+    LogPdf::shared().setWait(500);
+    for (auto _ : state) {
+        LogPdf::shared().render();  // the first render starts with the first orders
+        const std::vector<double> all = fourTerminalsShown(250);
+        LogPdf::shared().render();
+        QElapsedTimer drain;
+        drain.start();
+        if (!printer().waitForPrinting(600000)) state.SkipWithError("the log was not drawn");
+        state.counters["log_drain_s"] = double(drain.elapsed()) / 1000.0;
+        if (all.empty()) {
+            state.SkipWithError("orders unanswered");
+            continue;
+        }
+        reportReplies(state, all);
+    }
+    LogPdf::shared().reset();
+    (void)rolesOn(QString());
+    RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
+}
+BENCHMARK(BM_LogPdfOverALongDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

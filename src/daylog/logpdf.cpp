@@ -4,22 +4,42 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/clock.h"
+#include "data/businessday.h"
+#include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 
+namespace {
+QPointer<LogPdf> &one() {
+    static QPointer<LogPdf> instance;
+    return instance;
+}
+}  // namespace
+
 LogPdf &LogPdf::shared() {
-    static QPointer<LogPdf> one;
-    if (!one) one = new LogPdf(QCoreApplication::instance());
-    return *one;
+    if (!one()) {
+        one() = new LogPdf(QCoreApplication::instance());
+        // Once: the printer outlives every application object, and so does its list of steps.
+        static const bool hooked = [] {
+            printer().onFinish([] {
+                if (one()) one()->render();
+            });
+            return true;
+        }();
+        (void)hooked;
+    }
+    return *one();
 }
 
 LogPdf::LogPdf(QObject *parent) : QObject(parent) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &LogPdf::waitEnded);
-    if (auto *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { (void)render(); });
+}
+
+QString LogPdf::today() {
+    // The lines after midnight of a day that closes later belong to that day.
+    return BusinessDay::forStamps(PdvDb::live()).toString(QStringLiteral("yyyyMMdd"));
 }
 
 QString LogPdf::textFile(const QString &day) {
@@ -31,16 +51,29 @@ QString LogPdf::pdfFile(const QString &day) {
 }
 
 bool LogPdf::keep(const QStringList &lines) {
-    const QString day = Clock::today().toString(QStringLiteral("yyyyMMdd"));
-    if (pending() && pendingDay_ != day) (void)render();
+    const QString day = today();
+    if (!pendingDay_.isEmpty() && pendingDay_ != day) render();
     const QString kept = textFile(day);
     QDir().mkpath(QFileInfo(kept).absolutePath());
     if (!TextFile::appendLines(kept, lines, LeadingEmptyLines::Drop)) return false;
-    lastLine_.start();
-    if (!pending()) pendingFor_.start();
+    const bool first = !pending();
     pendingDay_ = day;
-    if (!timer_.isActive()) timer_.start(wait_);
+    lineCame(first);
     return true;
+}
+
+void LogPdf::gather(const QStringList &lines, std::function<void(const QStringList &)> print) {
+    if (lines.isEmpty()) return;
+    const bool first = !pending();
+    gathered_ += lines;
+    print_ = std::move(print);
+    lineCame(first);
+}
+
+void LogPdf::lineCame(bool first) {
+    if (first) pendingFor_.start();
+    lastLine_.start();
+    if (!timer_.isActive()) timer_.start(wait_);
 }
 
 void LogPdf::waitEnded() {
@@ -50,30 +83,34 @@ void LogPdf::waitEnded() {
         timer_.start(int(quietMs() - sinceLine));
         return;
     }
-    (void)render();
+    render();
 }
 
-bool LogPdf::render() {
+void LogPdf::render() {
     timer_.stop();
-    if (!pending()) return true;
-    const QString day = pendingDay_;
-    QStringList page = TextFile::readLines(textFile(day));
-    while (!page.isEmpty() && page.first().isEmpty()) page.removeFirst();
-    // Rendered on the PDF printer whichever printer is current; the current one stays current.
-    Printer &p = printer();
-    const QString current = p.deviceName();
-    if (!p.selectByName(Printer::pdfPrinterName)) return false;
-    p.setPdfFile(pdfFile(day));
-    p.setFontSize(7);
-    for (const QString &l : page) p.printLine(l);
-    const bool printed = p.endDoc();  // the printer logs its own failure
-    if (current != Printer::pdfPrinterName) (void)p.selectByName(current);
-    if (printed && pendingDay_ == day) pendingDay_.clear();
-    return printed;
+    if (!gathered_.isEmpty()) {
+        const QStringList lines = gathered_;
+        gathered_.clear();
+        if (print_) print_(lines);
+    }
+    if (pendingDay_.isEmpty()) return;
+    const QString text = textFile(pendingDay_), pdf = pdfFile(pendingDay_);
+    pendingDay_.clear();
+    // The whole day is read and laid out where the papers are sent, from what the file holds then.
+    printer().drawLater([text, pdf](Printer &p) {
+        QStringList page = TextFile::readLines(text);
+        while (!page.isEmpty() && page.first().isEmpty()) page.removeFirst();
+        // The day's file stays on A4 pages: a whole day is far longer than a roll's page can be.
+        p.setPdfFile(pdf);
+        p.setFontSize(7);
+        for (const QString &l : page) p.printLine(l);
+    });
 }
 
 void LogPdf::reset() {
     timer_.stop();
     pendingDay_.clear();
+    gathered_.clear();
+    print_ = nullptr;
     wait_ = kDefaultWaitMs;
 }

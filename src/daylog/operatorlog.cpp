@@ -44,10 +44,13 @@ void printLogLine(const QString &line) {
         (void)LogPdf::shared().keep(lines);
         return;
     }
-    printOnRole(role, [&](Printer &p) {
-        p.setPaper({PaperRole::Log, QStringLiteral("dia")});
-        p.setFontSize(7);
-        for (const QString &l : lines) p.printLine(l);
+    // A job a line would be a cut and a page of feed a line on a roll: lines go out together.
+    LogPdf::shared().gather(lines, [role](const QStringList &gathered) {
+        printOnRole(role, [&](Printer &p) {
+            p.setPaper({PaperRole::Log, QStringLiteral("dia")});
+            p.setFontSize(7);
+            for (const QString &l : gathered) p.printLine(l);
+        });
     });
 }
 }  // namespace

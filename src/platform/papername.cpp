@@ -23,14 +23,18 @@ bool Paper::isRoll(PaperRole role) {
            role == PaperRole::Log;
 }
 
-QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {
+QString Paper::title(const PaperName &paper) {
     QString document;
     for (const QChar c : paper.document) {
         const bool kept =
             (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('-') || c == QLatin1Char('_');
         document += kept ? c : QLatin1Char('-');
     }
-    QString name = at.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') + roleWord(paper.role);
+    QString name = roleWord(paper.role);
     if (!document.isEmpty()) name += QLatin1Char('-') + document;
-    return name + QStringLiteral(".pdf");
+    return name;
+}
+
+QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {
+    return at.toString(QStringLiteral("yyyyMMdd-HHmmss-")) + title(paper) + QStringLiteral(".pdf");
 }

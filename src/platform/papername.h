@@ -20,11 +20,15 @@ struct PaperName {
 namespace Paper {
 constexpr double rollWidthMm = 80;
 constexpr double rollMarginMm = 4;  // each side: an 80 mm roll prints 72 mm wide
+// A system printer whose paper is at most this wide prints from a roll.
+constexpr double widestRollMm = 112;
 
 // "cozinha", "bar", "recibo", "log", "relatorio", "cartao".
 QString roleWord(PaperRole role);
 bool isRoll(PaperRole role);
-// "20261213-143015-cozinha-pedido-118.pdf": the time, the role and the document, which keeps
-// letters, digits, "-" and "_" only (anything else becomes "-"), so that it names no other folder.
+// "cozinha-pedido-118": the role and the document, which keeps letters, digits, "-" and "_" only
+// (anything else becomes "-"). A system printer's job carries it as its title.
+QString title(const PaperName &paper);
+// "20261213-143015-cozinha-pedido-118.pdf": the time and the title, which names no other folder.
 QString pdfFileName(const QDateTime &at, const PaperName &paper);
 }  // namespace Paper

@@ -35,8 +35,9 @@ const QPaintDevice *twipsDevice() {
 // rest of a paper's layout. Bounded: a font's widths start afresh after 4,096 texts.
 class Measures {
   public:
+    // One per thread: the print worker lays out too.
     static Measures &get() {
-        static Measures m;
+        static thread_local Measures m;
         return m;
     }
     double width(const QFont &font, const QString &text) {
@@ -77,8 +78,38 @@ bool isSansName(const QString &name) {
 }
 }  // namespace
 
+namespace {
+// The same list, for a Printer of the thread where post() runs: a list without a worker runs its
+// tasks at once, on the thread of its own Printer, so it is simply borrowed.
+class BorrowedDriver : public PrinterDriver {
+  public:
+    explicit BorrowedDriver(PrinterDriver *list) : list_(list) {}
+    QStringList systemPrinters() const override { return list_->systemPrinters(); }
+    QString defaultPrinter() const override { return list_->defaultPrinter(); }
+    std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
+                                       QString *error) override {
+        return list_->open(printerName, paper, error);
+    }
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
+                                              QString *error) override {
+        return list_->openPdfFile(path, paper, error);
+    }
+
+  private:
+    PrinterDriver *list_;
+};
+}  // namespace
+
+std::unique_ptr<PrinterDriver> PrinterDriver::share() {
+    return std::make_unique<BorrowedDriver>(this);
+}
+
 Printer::Printer() {
     setDriver(std::make_unique<RecordingPrinters>());
+}
+
+Printer::Printer(std::unique_ptr<PrinterDriver> driver) {
+    setDriver(std::move(driver));
 }
 
 Printer::~Printer() = default;
@@ -354,6 +385,23 @@ bool Printer::endDoc() {
     paper_ = {};
     resetPosition();
     return ok;
+}
+
+void Printer::drawLater(std::function<void(Printer &)> draw) {
+    // std::function wants a copyable task: the list travels in a shared holder.
+    auto list = std::make_shared<std::unique_ptr<PrinterDriver>>(driver_->share());
+    driver_->post([list, draw = std::move(draw)] {
+        Printer p(std::move(*list));
+        (void)p.selectByName(pdfPrinterName);
+        draw(p);
+        (void)p.endDoc();  // the printer logs its own failure
+    });
+}
+
+bool Printer::finish(int ms) {
+    if (doc_ || docFailed_) endDoc();
+    for (const auto &step : finishSteps_) step();
+    return driver_->waitIdle(ms);
 }
 
 void Printer::setError(const QString &message) {

@@ -5,8 +5,9 @@
 // A document starts with the first thing drawn and ends with endDoc(), one document per printout.
 //
 // The model measures text and keeps the position itself; a backend only puts items on paper. The
-// backends are a QPrinter painter (installed by the window library, see platform/ui/systemprinters.h)
-// and the recording backend of platform/recordingprinters.h, which is in place until then.
+// backends are the system's printers (installed by the window library, see
+// platform/ui/systemprinters.h: documents are handed whole to a print worker thread that renders and
+// sends them) and the recording backend of platform/recordingprinters.h, in place until then.
 #include <QFont>
 #include <QImage>
 #include <QLoggingCategory>
@@ -14,7 +15,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/papername.h"
 
@@ -64,6 +67,19 @@ class PrinterDriver {
     // document has ended (a failed document leaves the earlier file).
     virtual std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
                                                       QString *error) = 0;
+
+    // Reads the printer list again (a list kept in memory asks the system here, never per paper).
+    virtual void refresh() {}
+    // Runs task where the documents are sent, after those handed over before it; a list without a
+    // print worker runs it at once.
+    virtual void post(std::function<void()> task) { task(); }
+    // Waits up to ms for every document handed over to be sent; false when some are left.
+    virtual bool waitIdle(int ms) {
+        (void)ms;
+        return true;
+    }
+    // The same printers for a Printer of the thread where post() runs its tasks.
+    virtual std::unique_ptr<PrinterDriver> share();
 };
 
 class Printer {
@@ -72,6 +88,7 @@ class Printer {
     static constexpr double twipsPerPixel = 15;
 
     Printer();
+    explicit Printer(std::unique_ptr<PrinterDriver> driver);
     ~Printer();
 
     // Replaces the printer list (null: an empty recording list); the current printer becomes the
@@ -139,6 +156,21 @@ class Printer {
     bool endDoc();
     QString errorString() const { return error_; }
 
+    // Draws a document later, where the documents are sent (off this thread with the system's
+    // printers), on a printer of its own with the same list that starts on "PDF"; the document
+    // is ended after draw. For a document whose layout is long work (the day's whole log).
+    void drawLater(std::function<void(Printer &)> draw);
+    // Reads the system's printer list again: the settings window, before it shows the list.
+    void refreshPrinters() { driver_->refresh(); }
+    // Waits up to ms for the documents handed over to be sent (tests read what was printed; the
+    // exit). False when some are left.
+    bool waitForPrinting(int ms = 10000) { return driver_->waitIdle(ms); }
+    // Run by finish(), before its wait: what still holds lines for a document hands it over.
+    void onFinish(std::function<void()> step) { finishSteps_.push_back(std::move(step)); }
+    // At the program's end: ends an open document, runs the onFinish() steps and waits up to ms
+    // for everything handed over to be sent. False when some are left.
+    bool finish(int ms);
+
   private:
     void resetFont();
     void resetPosition();
@@ -158,6 +190,7 @@ class Printer {
     QString faceSetting_;  // the printout font of pdv.ini, read when the font is reset
     QString pdfFile_;      // setPdfFile()
     PaperName paper_;      // setPaper()
+    std::vector<std::function<void()>> finishSteps_;
 
     QString fontName_;
     double fontSize_ = 10;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include "data/businessday.h"
 #include "daylog/logpdf.h"
 #include "daylog/operatorlog.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/formats.h"
 #include "platform/printer.h"
 #include "platform/recordingprinters.h"
+#include "platform/textfile.h"
 #include "state/serverlists.h"
 #include "support/live_db.h"
 
@@ -41,6 +43,8 @@ TEST_F(OperatorLogTest, FilesEveryLineToPrinterFileAndConsole) {
     EXPECT_TRUE(printers->documents().isEmpty());
     generalPrinterOn();
     OperatorLog::logimp("14:05 Backup efetuado");  // the same line again is filed again
+    EXPECT_TRUE(printers->documents().isEmpty());  // printed at the next pause
+    LogPdf::shared().render();
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents()[0].lines(), QStringList("14:05 Backup efetuado"));
     EXPECT_EQ(printers->documents()[0].texts()[0].font.pointSizeF(), 7);
@@ -70,13 +74,14 @@ TEST_F(OperatorLogTest, OnceMirroredTheLogPrinterFollowsTheServerWindow) {
     m.generalPrinting = QStringLiteral("1");
     serverLists().setMirror(m);
     OperatorLog::logimp(OperatorLog::stamped(LogToken::backup));
+    LogPdf::shared().render();
     EXPECT_EQ(lastLines(), QStringList(Format::shortTime(Clock::time()) + " Backup efetuado"));
     serverLists().reset();
 }
 
 // On the built-in PDF printer, chosen by index or as the current printer, the day's lines go into
 // the day's text file at once and into the day's one PDF within the wait, in order, none lost and no
-// file a line; a system printer still gets one document a line.
+// file a line; a system printer gets the lines of a pause as one document.
 TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait) {
     const struct {
         const char *how;
@@ -90,6 +95,7 @@ TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait)
         ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
                                             {Barco::role(PrinterRole::General).index, c.index}}));
         LogPdf::shared().setWait(5);
+        ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
         FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
         QStringList day;
         for (int i = 0; i < 120; ++i) {
@@ -115,6 +121,7 @@ TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait)
         // More lines: the whole day again, once. A line of the next day renders this day first.
         OperatorLog::logimp("14:06 mais");
         clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+        ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 10)));  // the day reset
         OperatorLog::logimp("08:00 outro dia");
         ASSERT_EQ(printers->documents().size(), 2);
         EXPECT_EQ(printers->documents().last().lines().last(), "14:06 mais");
@@ -127,11 +134,38 @@ TEST_F(OperatorLogTest, OnThePdfPrinterTheDaysLinesReachTheDaysPdfWithinTheWait)
     }
 
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).index, QStringLiteral("0")}}));
+    const auto rendered = [] {
+        QDeadlineTimer deadline(5000);
+        while (LogPdf::shared().pending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return !LogPdf::shared().pending();
+    };
+    const qsizetype before = printers->documents().size();
     OperatorLog::logimp("08:01 quatro");
+    OperatorLog::logimp("08:01 cinco");
+    EXPECT_EQ(printers->documents().size(), before);
+    ASSERT_TRUE(rendered());
+    ASSERT_EQ(printers->documents().size(), before + 1);
     EXPECT_EQ(printers->documents().last().printerName, "Geral");
     EXPECT_EQ(printers->documents().last().pdfFile, "");
-    EXPECT_EQ(printers->documents().last().lines(), QStringList("08:01 quatro"));
+    EXPECT_EQ(printers->documents().last().lines(), QStringList({"08:01 quatro", "08:01 cinco"}));
     EXPECT_FALSE(LogPdf::shared().pending());
+}
+
+// The day's log files are the business day's: the lines after midnight of a day that closes later
+// go into that day's files, not the next date's.
+TEST_F(OperatorLogTest, TheDaysLogFilesAreNamedByTheBusinessDay) {
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                        {Barco::role(PrinterRole::General).index, QString()}}));
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
+    FixedClock clock(QDateTime(QDate(2024, 3, 10), QTime(0, 40)));
+    OperatorLog::logimp("00:40 Fecha C-3");
+    LogPdf::shared().render();
+    EXPECT_EQ(TextFile::readLines(DataRoot::file("impressoes/log-20240309.txt")).join('|'),
+              "|00:40 Fecha C-3");
+    EXPECT_FALSE(QFile::exists(DataRoot::file("impressoes/log-20240310.txt")));
+    ASSERT_FALSE(printers->documents().isEmpty());
+    EXPECT_EQ(printers->documents().last().pdfFile, DataRoot::file("impressoes/log-20240309.pdf"));
 }
 
 // While lines keep coming (terminals busy) the day's PDF, which takes the whole day, waits past its

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "daylog/logpdf.h"
 #include "platform/clock.h"
 #include "state/consolestate.h"
 #include "stock/stockmovement.h"
@@ -94,7 +95,9 @@ TEST_F(GoodsInTest, BookingWritesRowsRaisesTheStockAndLogsAfterwards) {
     EXPECT_EQ(console().dayLog(),
               QStringList({"14:05 Entrada LEITE - 0,5 - 12,5", "14:05 Entrada LEITE - 1 - 3",
                            "14:05 Entrada OVOS - 12 - 0"}));
-    EXPECT_EQ(printers->documents().size(), 3);
+    LogPdf::shared().render();  // the log printer's lines go out together at a pause
+    ASSERT_EQ(printers->documents().size(), 1);
+    EXPECT_EQ(printers->documents()[0].lines(), console().dayLog());
 
     choose(g, "LEITE");
     EXPECT_EQ(g.booked().size(), 2);

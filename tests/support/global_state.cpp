@@ -57,6 +57,8 @@ void resetGlobalState() {
     PdvDb::closeLive();
     Clock::fix(QDateTime());
     LogPdf::shared().reset();
+    // The system's printers of a test may still be writing into its data root.
+    (void)printer().waitForPrinting(20000);
     RecordingPrinters::install();
     console().reset();
     session() = Session();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 
 #include "../sample_printout.h"
 #include "platform/printer.h"
@@ -61,7 +64,16 @@ class SystemPrintersTest : public TempRootTest {
         TempRootTest::SetUp();
         installSystemPrinters();
     }
-    void TearDown() override { RecordingPrinters::install(); }
+    void TearDown() override {
+        EXPECT_TRUE(printer().waitForPrinting(20000));
+        RecordingPrinters::install();
+    }
+    // Ends the document and waits for the worker to have written it.
+    static bool printed(Printer &p) {
+        const bool taken = p.endDoc();
+        EXPECT_TRUE(p.waitForPrinting(20000));
+        return taken;
+    }
 };
 
 TEST_F(SystemPrintersTest, ListIsTheSystemPrintersThenPdf) {
@@ -80,7 +92,7 @@ TEST_F(SystemPrintersTest, PdfPrinterWritesTheLinesOfTheDocument) {
     Printer &p = printer();
     ASSERT_TRUE(p.selectByName("PDF"));
     printSample(p);
-    ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+    ASSERT_TRUE(printed(p)) << p.errorString().toStdString();
 
     const QStringList files = pdfFiles(root());
     ASSERT_EQ(files.size(), 1);
@@ -100,7 +112,7 @@ TEST_F(SystemPrintersTest, EachDocumentIsItsOwnPdfFile) {
         QImage logo(20, 10, QImage::Format_RGB32);
         logo.fill(Qt::black);
         p.paintPicture(logo, 0, 0, 1100, 850);
-        ASSERT_TRUE(p.endDoc());
+        ASSERT_TRUE(printed(p));
     }
     const QStringList files = pdfFiles(root());
     ASSERT_EQ(files.size(), 3);
@@ -136,7 +148,7 @@ TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWid
         p.setPaper(c.paper);
         p.printLine(QString(62, '-'));  // wider than the roll prints: drawn smaller, not cut
         p.printLine("fim");
-        ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+        ASSERT_TRUE(printed(p)) << p.errorString().toStdString();
         const QStringList files = pdfFiles(root());
         ASSERT_EQ(files.size(), 1) << c.name.toStdString();
         const QString name = QFileInfo(files[0]).fileName();
@@ -159,7 +171,7 @@ TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWid
     for (int n = 0; n < 2; ++n) {
         p.setPaper({PaperRole::Kitchen, "pedido-7"});
         for (int i = 0; i < 60; ++i) p.printLine(QString::number(i));
-        ASSERT_TRUE(p.endDoc());
+        ASSERT_TRUE(printed(p));
     }
     const QStringList files = pdfFiles(root());
     ASSERT_EQ(files.size(), 2);
@@ -171,7 +183,7 @@ TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWid
     }
     // The paper is said for one document: the next one is a report again.
     p.printLine("sem papel dito");
-    ASSERT_TRUE(p.endDoc());
+    ASSERT_TRUE(printed(p));
     EXPECT_EQ(pdfFiles(root()).filter("-relatorio.pdf").size(), 1);
 }
 
@@ -183,14 +195,14 @@ TEST_F(SystemPrintersTest, ADocumentAskedIntoAFileReplacesIt) {
     for (const QStringList &lines : {QStringList{"um"}, QStringList{"um", "dois"}}) {
         p.setPdfFile(file);
         for (const QString &l : lines) p.printLine(l);
-        ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+        ASSERT_TRUE(printed(p)) << p.errorString().toStdString();
     }
     EXPECT_EQ(pdfFiles(root()), QStringList(file));
     EXPECT_EQ(pdfText(file).simplified(), "um dois");
     EXPECT_FALSE(QFile::exists(file + ".part"));
     // The setting lasts one document: the next one is a file of its own.
     p.printLine("tres");
-    ASSERT_TRUE(p.endDoc());
+    ASSERT_TRUE(printed(p));
     EXPECT_EQ(pdfFiles(root()).size(), 2);
 }
 
@@ -208,4 +220,32 @@ TEST_F(SystemPrintersTest, FailuresAreReportedNotFatal) {
     p.printLine("perdido");
     EXPECT_FALSE(p.endDoc());
     EXPECT_TRUE(p.errorString().contains("impressoes")) << p.errorString().toStdString();
+}
+
+// The program's end hands over what is open, waits for the worker within its bound and names what
+// is left; papers held behind a slow one are written once it is done.
+TEST_F(SystemPrintersTest, FinishWaitsForTheWorkerWithinItsBoundAndNamesWhatIsLeft) {
+    Printer &p = printer();
+    std::atomic<bool> release = false;
+    p.driver()->post([&] {
+        while (!release) QThread::msleep(5);
+    });
+    ASSERT_TRUE(p.selectByName("PDF"));
+    p.setPaper({PaperRole::Kitchen, "pedido-9"});
+    p.printLine("1 AGUA");
+    ASSERT_TRUE(p.endDoc());
+    p.setPaper({PaperRole::Bar, "pedido-9"});
+    p.printLine("1 SUCO");  // left open: finish() ends it
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(p.finish(300));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(SystemPrinters::held(), QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
+    release = true;
+    EXPECT_TRUE(p.finish(20000));
+    EXPECT_TRUE(SystemPrinters::held().isEmpty());
+    const QStringList files = pdfFiles(root());
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(pdfText(files.filter("cozinha")[0]).simplified(), "1 AGUA");
+    EXPECT_EQ(pdfText(files.filter("bar")[0]).simplified(), "1 SUCO");
 }
