@@ -62,5 +62,5 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
 void quietEndSteps() {
     ArchivedDayUpload::wait();  // an export window's run ends before its window goes
     // Before anything waits for the printers: the day log's PDF is one more paper for them.
-    (void)LogPdf::shared().render();  // a failure is logged; its lines stay in the day's text file
+    LogPdf::shared().render();  // handed to the print worker, which the exit waits for
 }

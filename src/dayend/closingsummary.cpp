@@ -4,11 +4,8 @@
 #include <algorithm>
 
 #include "data/barco.h"
-<<<<<<< HEAD
 #include "data/roleprinting.h"
-=======
 #include "dayend/closingreport.h"
->>>>>>> day53
 #include "dayend/endofday.h"
 #include "platform/formats.h"
 #include "platform/parse.h"

@@ -211,6 +211,8 @@ Configuracao::Configuracao() {
 }
 
 void Configuracao::Form_Load() {
+    // The list as CUPS has it now: the operator is here to choose among today's printers.
+    printer().refreshPrinters();
     // One printer at a time into all six lists, so a position is the printer's index everywhere.
     const QStringList names = printer().printerNames();
     for (QComboBox *list : list_) {
