@@ -62,7 +62,7 @@ TEST_F(QuitSignalsTest, SigtermRendersThePendingDayLogPdfAndEndsWithStatusZero) 
     EXPECT_FALSE(LogPdf::shared().pending());
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents().last().printerName, "PDF");
-    EXPECT_EQ(printers->documents().last().pdfFile, LogPdf::pdfFile("20240309"));
+    EXPECT_EQ(printers->documents().last().pdfFile, LogPdf::pdfFile(LogPdf::today()));
     EXPECT_EQ(printers->documents().last().lines(), QStringList("23:50 Fecha C-12"));
 }
 

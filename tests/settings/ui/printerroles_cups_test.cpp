@@ -55,7 +55,7 @@ class RoleQueuesTest : public SettingsDbTest {
         added.removeAll(name);
     }
     // The queues as the program lists them now.
-    static void readQueues() { printer().setDriver(std::make_unique<SystemPrinters>()); }
+    static void readQueues() { installSystemPrinters(); }
     // The jobs the queue received ("<job id> <title>" lines).
     QStringList jobs(const QString &queue) const {
         return TextFile::readLines(cupsDir + "/out/" + queue + ".jobs");
