@@ -374,8 +374,9 @@ class Worker {
     }
 
     void failed(const Document &doc, const QString &reason) {
-        qCWarning(lcPrinting).noquote()
-            << "printer" << doc.printerName() << ":" << Paper::title(doc.paper) << "not printed:" << reason;
+        // pdv.log has it from the receiver of the event, once, in the operator's words.
+        qCInfo(lcPrinting).noquote() << "printer" << doc.printerName() << ":" << Paper::title(doc.paper)
+                                     << "not printed:" << reason;
         printEvents().reportJobFailed(doc.paper, doc.printerName(), reason);
     }
 
@@ -493,7 +494,7 @@ class Worker {
             QString trouble = q ? q->trouble() : QString();
             if (trouble.isEmpty()) trouble = jobTrouble.value(name);
             if (!trouble.isEmpty() && troubled_.value(name) != trouble) {
-                qCWarning(lcPrinting).noquote() << "printer" << name << "holds its jobs:" << trouble;
+                qCInfo(lcPrinting).noquote() << "printer" << name << "holds its jobs:" << trouble;
                 printEvents().reportQueueTrouble(name, trouble);
                 troubled_.insert(name, trouble);
             } else if (trouble.isEmpty() && troubled_.remove(name)) {

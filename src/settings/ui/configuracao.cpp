@@ -108,6 +108,9 @@ Configuracao::Configuracao() {
         index_[r]->hide();
         list_[r]->setEditable(true);
         list_[r]->setInsertPolicy(QComboBox::NoInsert);
+        // Wide enough for a queue's name with " (ausente)" behind it.
+        list_[r]->setMinimumContentsLength(20);
+        list_[r]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list_[r]->installEventFilter(this);
         const int row = r < 4 ? r : 5;  // the accessories set stands between comandas and general
         printers->addWidget(enable_[r], row, 0);
