@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
@@ -70,6 +73,30 @@ class Measures {
     }
     std::vector<PerFont> fonts_;
 };
+
+// The printout font of pdv.ini. Every selection starts from it, that is every paper: the file is
+// read again only when it changed (saving it makes a new file), since opening it costs more than a
+// paper's whole layout.
+QString printoutFace() {
+    struct Read {
+        bool done = false;
+        QString path;
+        struct stat file {};
+        QString face;
+    };
+    static thread_local Read last;
+    const QString path = IniSettings::filePath();
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) file = {};
+    const bool same = last.done && path == last.path && file.st_ino == last.file.st_ino &&
+                      file.st_size == last.file.st_size && file.st_mtim.tv_sec == last.file.st_mtim.tv_sec &&
+                      file.st_mtim.tv_nsec == last.file.st_mtim.tv_nsec;
+    if (!same)
+        last = {
+            true, path, file,
+            IniSettings::value(QString::fromLatin1(fontKey), QString::fromLatin1(defaultFace)).toString()};
+    return last.face;
+}
 
 bool isSansName(const QString &name) {
     static const QStringList names = {"arial",     "ms sans serif", "microsoft sans serif",
@@ -151,8 +178,8 @@ bool Printer::selectByName(const QString &deviceName) {
 }
 
 void Printer::resetFont() {
-    faceSetting_ =
-        IniSettings::value(QString::fromLatin1(fontKey), QString::fromLatin1(defaultFace)).toString();
+    faceSetting_ = printoutFace();
+    font_.reset();
     fontName_.clear();
     fontSize_ = 10;
     bold_ = false;
@@ -167,23 +194,29 @@ void Printer::resetPosition() {
 }
 
 void Printer::setFontName(const QString &name) {
+    if (name != fontName_) font_.reset();
     fontName_ = name;
 }
 
 void Printer::setFontSize(double points) {
-    if (points > 0) fontSize_ = points;
+    if (points <= 0 || points == fontSize_) return;
+    fontSize_ = points;
+    font_.reset();
 }
 
 void Printer::setFontBold(bool on) {
+    if (on != bold_) font_.reset();
     bold_ = on;
 }
 
 void Printer::setFontUnderline(bool on) {
+    if (on != underline_) font_.reset();
     underline_ = on;
 }
 
 QFont Printer::font() const {
-    QFont f;
+    if (font_) return *font_;
+    QFont &f = font_.emplace();
     if (isSansName(fontName_)) {
         f.setFamily(QStringLiteral("Sans Serif"));
         f.setStyleHint(QFont::SansSerif);

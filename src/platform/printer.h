@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/papername.h"
@@ -192,6 +193,7 @@ class Printer {
     PaperName paper_;      // setPaper()
     std::vector<std::function<void()>> finishSteps_;
 
+    mutable std::optional<QFont> font_;  // font() as the settings below make it, kept until one changes
     QString fontName_;
     double fontSize_ = 10;
     bool bold_ = false;

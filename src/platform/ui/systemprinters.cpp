@@ -1,6 +1,7 @@
 #include "platform/ui/systemprinters.h"
 
 #include <cups/cups.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -291,9 +292,13 @@ class Worker {
     PrinterList &list() { return list_; }
 
     void hand(Document doc) {
+        // Documents drawn are freed here, on the thread that allocated them: freed by the worker,
+        // their memory went back to this thread's heap under its lock and out of its fast caches.
+        std::vector<Document> done;
         {
             std::lock_guard lock(mutex_);
             todo_.push_back(std::move(doc));
+            done.swap(done_);
         }
         wake_.notify_all();
     }
@@ -322,7 +327,16 @@ class Worker {
     }
 
   private:
-    Worker() : thread_([this] { run(); }) {}
+    // Freed memory is kept rather than given back: each paper's render frees what the next one
+    // takes again, and giving it back flushes the TLB of every core running the program (the
+    // terminals' thread included) and faults the pages in again.
+    static bool keepFreedMemory() {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        return true;
+    }
+
+    Worker() : memoryKept_(keepFreedMemory()), thread_([this] { run(); }) {}
 
     void run() {
         // Below the thread that answers the terminals: on a busy machine papers wait, replies do not.
@@ -368,6 +382,7 @@ class Worker {
             if (doc) {
                 std::lock_guard lock(mutex_);
                 busy_ = false;
+                if (!doc->task) done_.push_back(std::move(*doc));
             }
             idle_.notify_all();
         }
@@ -547,11 +562,13 @@ class Worker {
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Document> todo_;
+    std::vector<Document> done_;  // drawn, left for hand() to free
     bool busy_ = false;
     bool stopping_ = false, parked_ = false;
     // The worker's own: jobs out, and the queues that hold them and why.
     QList<SentJob> sent_;
     QHash<QString, QString> troubled_;
+    bool memoryKept_;
     std::thread thread_;  // last: starts once the rest is made
 };
 
