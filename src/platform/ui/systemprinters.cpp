@@ -1,7 +1,6 @@
 #include "platform/ui/systemprinters.h"
 
 #include <cups/cups.h>
-#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -327,16 +326,7 @@ class Worker {
     }
 
   private:
-    // Freed memory is kept rather than given back: each paper's render frees what the next one
-    // takes again, and giving it back flushes the TLB of every core running the program (the
-    // terminals' thread included) and faults the pages in again.
-    static bool keepFreedMemory() {
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_MMAP_THRESHOLD, 16 << 20);
-        return true;
-    }
-
-    Worker() : memoryKept_(keepFreedMemory()), thread_([this] { run(); }) {}
+    Worker() : thread_([this] { run(); }) {}
 
     void run() {
         // Below the thread that answers the terminals: on a busy machine papers wait, replies do not.
@@ -568,7 +558,6 @@ class Worker {
     // The worker's own: jobs out, and the queues that hold them and why.
     QList<SentJob> sent_;
     QHash<QString, QString> troubled_;
-    bool memoryKept_;
     std::thread thread_;  // last: starts once the rest is made
 };
 
