@@ -1,6 +1,7 @@
 // Printer roles on the queues of a real (private) CUPS scheduler, which scripts/test starts: a role
 // follows its queue by name when queues come and go.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,11 +28,18 @@ class RoleQueuesTest : public SettingsDbTest {
         if (env.value("CUPS_SERVER").isEmpty()) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
         cupsDir = env.value("PDV_TEST_CUPS_DIR");
         ASSERT_FALSE(cupsDir.isEmpty());
+        // What an earlier test's jobs still report arrives before this test looks.
+        printer().waitForPrinting();
+        runEventsFor(100);
         forgetAbsentPrinters();
         PrinterNotices::instance().reset();
         PrinterNotices::instance().install();
     }
     void TearDown() override {
+        // The worker follows its jobs once a second: done before their queues go, they are not
+        // told as cancelled in the next test.
+        printer().waitForPrinting();
+        runEventsFor(1200);
         for (const QString &q : added) lpadmin({"-x", q});
         forgetAbsentPrinters();
         PrinterNotices::instance().reset();
@@ -42,6 +50,11 @@ class RoleQueuesTest : public SettingsDbTest {
         QProcess p;
         p.start("lpadmin", args);
         return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // A queue's name for this process: the scheduler and the files its queues write outlive it
+    // (every test program runs twice in scripts/test).
+    static QString q(const char *name) {
+        return QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
     }
     // A queue that takes PDF on A4, its jobs written to <dir>/out/<name>.<job>.
     void addQueue(const QString &name) {
@@ -86,32 +99,32 @@ class RoleQueuesTest : public SettingsDbTest {
 }  // namespace
 
 TEST_F(RoleQueuesTest, AKitchenRoleStaysOnItsQueueWhenQueuesComeAndGo) {
-    addQueue("pdvt-bar");
-    addQueue("pdvt-cozinha");
+    addQueue(q("pdvt-bar"));
+    addQueue(q("pdvt-cozinha"));
     readQueues();
-    storeKitchen("pdvt-cozinha", position("pdvt-cozinha"));
+    storeKitchen(q("pdvt-cozinha"), position(q("pdvt-cozinha")));
 
     // Two queues that sort first come, one before the kitchen's goes: the stored index now names
     // "pdvt-a-outra" (other tests share the scheduler, so the test does not count on the position).
-    addQueue("pdvt-a-nova");
-    addQueue("pdvt-a-outra");
-    removeQueue("pdvt-bar");
+    addQueue(q("pdvt-a-nova"));
+    addQueue(q("pdvt-a-outra"));
+    removeQueue(q("pdvt-bar"));
     readQueues();
 
     EXPECT_EQ(kitchenOrder("118").print, RolePrint::Printed);
-    ASSERT_TRUE(waitUntil([&] { return !jobs("pdvt-cozinha").isEmpty(); }, 30000));
-    EXPECT_EQ(jobs("pdvt-cozinha").size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !jobs(q("pdvt-cozinha")).isEmpty(); }, 30000));
+    EXPECT_EQ(jobs(q("pdvt-cozinha")).size(), 1);
     runEventsFor(300);
-    EXPECT_TRUE(jobs("pdvt-a-nova").isEmpty());
-    EXPECT_TRUE(jobs("pdvt-a-outra").isEmpty());
+    EXPECT_TRUE(jobs(q("pdvt-a-nova")).isEmpty());
+    EXPECT_TRUE(jobs(q("pdvt-a-outra")).isEmpty());
 }
 
 TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
-    addQueue("pdvt-some");
-    addQueue("pdvt-tomada");
+    addQueue(q("pdvt-some"));
+    addQueue(q("pdvt-tomada"));
     readQueues();
-    storeKitchen("pdvt-some", position("pdvt-some"));
-    removeQueue("pdvt-some");
+    storeKitchen(q("pdvt-some"), position(q("pdvt-some")));
+    removeQueue(q("pdvt-some"));
     readQueues();  // the stored index now names "pdvt-tomada"
 
     // The order is still stored and answered by the caller: its papers say what became of them.
@@ -122,17 +135,17 @@ TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
         EXPECT_FALSE(r.copyLines.isEmpty());  // the copy still reaches logcoz.txt and the console
     }
     runEventsFor(500);
-    EXPECT_TRUE(jobs("pdvt-tomada").isEmpty());
+    EXPECT_TRUE(jobs(q("pdvt-tomada")).isEmpty());
     EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList(QDir::Files).isEmpty());  // nor on "PDF"
-    EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: pdvt-some"});
-    EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: pdvt-some");
+    EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: " + q("pdvt-some")});
+    EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: " + q("pdvt-some"));
 }
 
 TEST_F(RoleQueuesTest, OlderDataWithOnlyAnIndexPrintsOnThePrinterAtThatIndex) {
-    addQueue("pdvt-indice");
+    addQueue(q("pdvt-indice"));
     readQueues();
-    storeKitchen("", position("pdvt-indice"));
+    storeKitchen("", position(q("pdvt-indice")));
     EXPECT_EQ(kitchenOrder("120").print, RolePrint::Printed);
-    ASSERT_TRUE(waitUntil([&] { return !jobs("pdvt-indice").isEmpty(); }, 30000));
-    EXPECT_EQ(jobs("pdvt-indice").size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !jobs(q("pdvt-indice")).isEmpty(); }, 30000));
+    EXPECT_EQ(jobs(q("pdvt-indice")).size(), 1);
 }
