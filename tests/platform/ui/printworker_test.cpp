@@ -90,11 +90,14 @@ class CupsTest : public LiveDbTest {
     }
     void TearDown() override {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) return;
-        if (const int pid = schedulerPid()) ::kill(pid, SIGCONT);
+        // Only the test that stopped the scheduler lets it go on: other test programs share it, and
+        // one of them may be holding it stopped right now.
+        if (stoppedScheduler_) ::kill(stoppedScheduler_, SIGCONT);
         EXPECT_TRUE(printer().waitForPrinting(30000));
         for (const QString &q : queues_) QProcess::execute("lpadmin", {"-x", q});
         LiveDbTest::TearDown();
     }
+    int stoppedScheduler_ = 0;  // the scheduler's pid while this test holds it stopped
     // A queue as scripts/test-cups makes them: raw, a4, roll80, missing or cancel. Its name is new to
     // this run, so that no earlier job shows.
     QString addQueue(const QString &stem, const QString &kind) {
@@ -262,6 +265,7 @@ TEST_F(CupsTest, AStoppedSchedulerNeverHoldsTheCaller) {
     const int pid = schedulerPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    stoppedScheduler_ = pid;
     QStringList titles;
     qint64 slowest = 0;
     for (int i = 1; i <= 6; ++i) {
@@ -276,6 +280,7 @@ TEST_F(CupsTest, AStoppedSchedulerNeverHoldsTheCaller) {
     EXPECT_LT(slowest, 250);
     EXPECT_FALSE(printer().waitForPrinting(100));  // the worker is held, not the caller
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    stoppedScheduler_ = 0;
     ASSERT_TRUE(printer().waitForPrinting(60000));
     ASSERT_TRUE(waitUntil([&] { return jobTitles(queue).size() >= 6; }, 30000));
     runEventsFor(500);
