@@ -293,7 +293,10 @@ TEST_F(CupsTest, LogLinesOnAQueueGoOutTogether) {
     const QString queue = addQueue("geral", "roll80");
     const int index = int(printer().printerNames().indexOf(queue));
     ASSERT_GE(index, 0);
+    // By name, as the settings window stores it: other test programs add and remove queues on the
+    // same scheduler, so a position in the list names another queue soon after.
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                        {Barco::role(PrinterRole::General).deviceName, queue},
                                         {Barco::role(PrinterRole::General).index, QString::number(index)}}));
     LogPdf::shared().setWait(200);
     for (int i = 0; i < 50; ++i) {
