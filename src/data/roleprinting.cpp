@@ -152,6 +152,15 @@ bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing) {
     return true;
 }
 
+QString rolePrinterName(const RolePrinter &role) {
+    const QString name = role.deviceName.trimmed();
+    if (!name.isEmpty()) return name;
+    const Printer &p = printer();
+    bool isNumber = false;
+    const int index = role.index.trimmed().toInt(&isNumber);
+    return isNumber ? p.printerNames().value(index, p.deviceName()) : p.deviceName();
+}
+
 RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer &)> &draw,
                       MissingPrinter missing) {
     if (!role.enabled) return RolePrint::Off;

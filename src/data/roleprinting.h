@@ -51,6 +51,9 @@ enum class MissingPrinter {
 // Makes the role's printer the current printer (the switch is not consulted). False when nothing may
 // be printed: the named printer is gone, or the index names none and missing is Refuse.
 bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing = MissingPrinter::UseCurrent);
+// The printer the role prints on, without selecting it: its named printer (even a gone one), else
+// the printer at its index, else the current printer.
+QString rolePrinterName(const RolePrinter &role);
 
 // Looks whether the role's named printer is in the printer list now and returns its name when it is
 // not (empty when it is, or when no name is stored). The first time a role's printer is found gone,

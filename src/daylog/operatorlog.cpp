@@ -26,12 +26,7 @@ RolePrinter logPrinter() {
 // the printer at its index, or the current printer when the index names none (printOnRole prints
 // there then).
 bool onPdfPrinter(const RolePrinter &role) {
-    if (!role.deviceName.trimmed().isEmpty()) return role.deviceName.trimmed() == Printer::pdfPrinterName;
-    const Printer &p = printer();
-    bool ok = false;
-    const int index = role.index.trimmed().toInt(&ok);
-    const QString device = ok ? p.printerNames().value(index, p.deviceName()) : p.deviceName();
-    return device == Printer::pdfPrinterName;
+    return rolePrinterName(role) == Printer::pdfPrinterName;
 }
 
 void printLogLine(const QString &line) {

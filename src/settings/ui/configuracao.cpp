@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
+#include "data/roleprinting.h"
 #include "daylog/printernotices.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -28,14 +29,14 @@
 
 namespace {
 struct RoleControls {
-    const char *check, *checkCaption, *combo, *alterar, *teste, *index;
+    const char *check, *combo, *alterar, *teste, *index;
 };
 const RoleControls Roles[PrinterRoles::kRoles] = {
-    {"Check1", "Impressora Bar", "Combo1", "Command3", "Command9", "bar"},
-    {"Check2", "Impressora Cozinha", "Combo2", "Command4", "Command10", "coz"},
-    {"Check3", "Impressora Relatorios", "Combo3", "Command5", "Command11", "rel"},
-    {"Check4", "Impressora Comandas", "Combo4", "Command6", "Command12", "com"},
-    {"Check5", "Impressora Geral", "Combo5", "Command7", "Command13", "ger"},
+    {"Check1", "Combo1", "Command3", "Command9", "bar"},
+    {"Check2", "Combo2", "Command4", "Command10", "coz"},
+    {"Check3", "Combo3", "Command5", "Command11", "rel"},
+    {"Check4", "Combo4", "Command6", "Command12", "com"},
+    {"Check5", "Combo5", "Command7", "Command13", "ger"},
 };
 
 bool endsNothing(Qt::FocusReason reason) {
@@ -100,7 +101,8 @@ Configuracao::Configuracao() {
     left->addLayout(printers);
     for (int r = 0; r < PrinterRoles::kRoles; ++r) {
         const RoleControls &rc = Roles[r];
-        enable_[r] = checkBox(this, rc.check, QString::fromUtf8(rc.checkCaption));
+        // In role order: the captions are the ones the printer notices name the roles by.
+        enable_[r] = checkBox(this, rc.check, roleCaption(static_cast<PrinterRole>(r)));
         list_[r] = named<QComboBox>(this, rc.combo);
         alterar_[r] = button(this, rc.alterar, PrinterRoles::Alterar);
         teste_[r] = button(this, rc.teste, QStringLiteral("Teste"));
