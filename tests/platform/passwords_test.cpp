@@ -5,12 +5,12 @@
 #include "support/temp_root.h"
 
 TEST(Passwords, HashIsSaltedAndVerifies) {
-    const QString a = passwords::hash("abcd12");
-    const QString b = passwords::hash("abcd12");
+    const QString a = passwords::hash("senha12");
+    const QString b = passwords::hash("senha12");
     EXPECT_NE(a, b);
-    EXPECT_FALSE(a.contains("abcd12"));
-    EXPECT_TRUE(passwords::matches("abcd12", a));
-    EXPECT_FALSE(passwords::matches("abcd13", a));
+    EXPECT_FALSE(a.contains("senha12"));
+    EXPECT_TRUE(passwords::matches("senha12", a));
+    EXPECT_FALSE(passwords::matches("senha13", a));
 }
 
 TEST(Passwords, HashIsStandardPbkdf2Sha256) {
@@ -33,18 +33,19 @@ TEST(Passwords, EmptyOrMalformedStoredMatchesNothing) {
 class SalesCodes : public TempRootTest {};
 
 TEST_F(SalesCodes, OneKeyedDigestPerCodeAndInstallation) {
-    const QString a = passwords::salesCode("a1b");
+    // Letters no hex digest has, so "not in the clear" cannot fail by chance.
+    const QString a = passwords::salesCode("x1y");
     EXPECT_TRUE(a.startsWith("hmac-sha256$"));
-    EXPECT_FALSE(a.contains("a1b"));
-    EXPECT_EQ(passwords::salesCode("a1b"), a);  // so a user can be found by the code
-    EXPECT_NE(passwords::salesCode("a1c"), a);
-    EXPECT_TRUE(passwords::matchesSalesCode("a1b", a));
-    EXPECT_FALSE(passwords::matchesSalesCode("a1c", a));
+    EXPECT_FALSE(a.contains("x1y"));
+    EXPECT_EQ(passwords::salesCode("x1y"), a);  // so a user can be found by the code
+    EXPECT_NE(passwords::salesCode("x1z"), a);
+    EXPECT_TRUE(passwords::matchesSalesCode("x1y", a));
+    EXPECT_FALSE(passwords::matchesSalesCode("x1z", a));
 
     // Another installation has another key: the digest says nothing there.
     IniSettings::setValue("security/sales_key", QString(64, 'f'));
-    EXPECT_NE(passwords::salesCode("a1b"), a);
-    EXPECT_FALSE(passwords::matchesSalesCode("a1b", a));
+    EXPECT_NE(passwords::salesCode("x1y"), a);
+    EXPECT_FALSE(passwords::matchesSalesCode("x1y", a));
 }
 
 TEST_F(SalesCodes, CodesStoredInTheSaltedFormStillMatch) {

@@ -77,9 +77,18 @@ class SystemPrintersTest : public TempRootTest {
 };
 
 TEST_F(SystemPrintersTest, ListIsTheSystemPrintersThenPdf) {
-    QStringList expected = QPrinterInfo::availablePrinterNames();
+    // Other test programs add and delete queues on the same scheduler: compare with a list that
+    // stood still while ours was read.
+    QStringList expected;
+    QStringList names;
+    for (int tries = 0; tries < 50; ++tries) {
+        const QStringList before = QPrinterInfo::availablePrinterNames();
+        printer().refreshPrinters();
+        names = printer().printerNames();
+        expected = QPrinterInfo::availablePrinterNames();
+        if (expected == before) break;
+    }
     expected.removeAll("PDF");
-    const QStringList names = printer().printerNames();
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.last(), "PDF");
     EXPECT_EQ(names.size(), expected.size() + 1);
