@@ -57,13 +57,6 @@ Cut wholeOrRest(const QString &text, qsizetype length, Peer peer) {
     return {Kind::Whole, text.size()};
 }
 
-bool isNumber(const QString &field) {
-    if (field.isEmpty()) return false;
-    for (QChar c : field)
-        if (!c.isDigit()) return false;
-    return true;
-}
-
 bool wholeMessageBegins(const QString &text, Peer peer);
 
 // The closing characters of an order that may stand right after its deck code: the lunch flag and
@@ -103,7 +96,8 @@ Cut orderCut(const QString &text, Peer peer) {
     if (fieldNo == 8) ++items;
     // Items followed by the seller alone and the two closing characters; a number there is the
     // next item's comanda with the start of its quantity.
-    if (items > 0 && fieldNo == 4 && text.size() - start == 2 && !isNumber(field)) return {Kind::Tentative};
+    if (items > 0 && fieldNo == 4 && text.size() - start == 2 && !OrderRequest::isWholeQuantity(field))
+        return {Kind::Tentative};
     return {Kind::Partial};
 }
 

@@ -52,7 +52,8 @@ ParsedOrder parse(const QString &message);
 // empty when every field fits.
 QString overlongField(const ParsedOrder &parsed);
 
-// Whether a quantity field is a whole number as terminals write it: decimal digits only.
+// Whether a quantity field is a whole number as terminals write it: decimal digits only (a comanda
+// number is written so too).
 bool isWholeQuantity(const QString &field);
 // The first item that no terminal's order holds (a text glued to the rest of another order makes
 // them): a quantity that is not a whole number ("quantidade dois") or an empty product ("produto

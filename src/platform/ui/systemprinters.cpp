@@ -378,11 +378,14 @@ class Worker {
         }
     }
 
-    void failed(const Document &doc, const QString &reason) {
+    static void failed(const PaperName &paper, const QString &printerName, const QString &reason) {
         // pdv.log has it from the receiver of the event, once, in the operator's words.
-        qCInfo(lcPrinting).noquote() << "printer" << doc.printerName() << ":" << Paper::title(doc.paper)
+        qCInfo(lcPrinting).noquote() << "printer" << printerName << ":" << Paper::title(paper)
                                      << "not printed:" << reason;
-        printEvents().reportJobFailed(doc.paper, doc.printerName(), reason);
+        printEvents().reportJobFailed(paper, printerName, reason);
+    }
+    static void failed(const Document &doc, const QString &reason) {
+        failed(doc.paper, doc.printerName(), reason);
     }
 
     void writeFile(const Document &doc) {
@@ -480,12 +483,8 @@ class Worker {
             if (waiting)
                 jobTrouble.insert(sent_[i].queue,
                                   QStringLiteral("dispositivo indisponível (%1)").arg(reason));
-            if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-                Document doc;
-                doc.queue = sent_[i].queue;
-                doc.paper = sent_[i].paper;
-                failed(doc, reason);
-            }
+            if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+                failed(sent_[i].paper, sent_[i].queue, reason);
             if (state >= IPP_JSTATE_CANCELED || state == 0) {
                 sent_.removeAt(i);
             } else {
