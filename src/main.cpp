@@ -13,10 +13,10 @@
 #include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/programlog.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/systemprinters.h"
 #include "platform/ui/widget_dialogs.h"
 #include "reportengine/ui/reportpreview.h"
 

@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "platform/paperoutcomes.h"
 #include "platform/parse.h"
 #include "state/consolestate.h"
 
@@ -21,6 +22,8 @@ const QString kLunchQuestion = QStringLiteral(" Este pedido é para almoço ? ")
 const QString kNotStored = QStringLiteral(" Pedido nao gravado, tente novamente");
 const QString kCheckPrinter = QStringLiteral("Voce deve verificar sua impressora");
 const QString kPrinted = QStringLiteral("Pedido impresso");
+const QString kPrinting = QStringLiteral("imprimindo.....");
+const QString kPrinterFailed = QStringLiteral("Falha na impressora");
 // The deck position of the screen's orders: nothing in the window changes it.
 const QString kDeck = QStringLiteral("be");
 // The service place of the screen's lines.
@@ -246,6 +249,23 @@ QString OrderScreen::seller() const {
     return console().operatorPanel();
 }
 
+void OrderScreen::showWhenTaken(const QList<quint64> &papers) {
+    struct Wait {
+        qsizetype left;
+        bool failed = false;
+    };
+    auto wait = std::make_shared<Wait>(Wait{papers.size()});
+    const std::weak_ptr<bool> alive = alive_;
+    const int round = ++paperRound_;
+    for (const quint64 paper : papers)
+        PaperOutcomes::whenSettled(paper, nullptr, [this, alive, wait, round](const PaperOutcome &o) {
+            if (o.kind != PaperOutcome::Taken) wait->failed = true;
+            if (--wait->left > 0 || alive.expired() || round != paperRound_) return;
+            statusCaption_ = wait->failed ? kPrinterFailed : kPrinted;
+            if (captionChanged) captionChanged();
+        });
+}
+
 bool OrderScreen::commit() {
     lunch_ =
         msgBox(kLunchQuestion, MsgButtons::YesNo, MsgIcon::None, QString(), MsgResult::No) == MsgResult::Yes;
@@ -278,8 +298,13 @@ bool OrderScreen::commit() {
             return false;
         }
         comandaLine_ = OrderIntake::screenComandaLine(comanda_, r.number);
-        if (r.kitchen.print == RolePrint::Printed || r.bar.print == RolePrint::Printed)
-            statusCaption_ = kPrinted;
+        QList<quint64> papers;
+        for (const OrderPaperResult *paper : {&r.kitchen, &r.bar})
+            if (paper->print == RolePrint::Printed) papers.append(paper->paper);
+        if (!papers.isEmpty()) {
+            statusCaption_ = kPrinting;
+            showWhenTaken(papers);
+        }
         if (r.kitchen.print == RolePrint::Failed || r.bar.print == RolePrint::Failed) msgBox(kCheckPrinter);
     }
     reset();

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "consumption/products.h"
@@ -114,11 +116,15 @@ class OrderScreen {
     // nothing. Then back to the comanda layout with the comanda list shown. False, with the lines
     // kept, when the order could not be stored.
     bool commit();
-    bool lunch() const { return lunch_; }                     // checkalm
-    QString statusCaption() const { return statusCaption_; }  // Label96
+    bool lunch() const { return lunch_; }  // checkalm
+    // Label96: "imprimindo....." while the order's papers wait for their printers, then "Pedido
+    // impresso" once they took them all, or "Falha na impressora"; captionChanged is called then.
+    QString statusCaption() const { return statusCaption_; }
+    std::function<void()> captionChanged;
 
   private:
     Pick pick(const QString &where, const QVariant &value, bool onThirdCharacter);
+    void showWhenTaken(const QList<quint64> &papers);
     QString seller() const;
 
     const Database &db_;
@@ -143,4 +149,7 @@ class OrderScreen {
 
     bool lunch_ = false;
     QString statusCaption_ = QStringLiteral("Quantidade");
+    // Alive as long as the screen: what the papers' outcomes do later asks it first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int paperRound_ = 0;  // the last order's papers: an earlier order's outcome no longer shows
 };

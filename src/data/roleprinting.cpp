@@ -33,7 +33,12 @@ void forgetAbsentPrinters() {
 QString checkRolePrinter(const RolePrinter &role) {
     const QString name = role.deviceName.trimmed();
     QString &told = absent_.at(static_cast<size_t>(role.role));
-    if (name.isEmpty() || printer().printerNames().contains(name)) {
+    const PrinterPresence presence = name.isEmpty() || name == Printer::pdfPrinterName
+                                         ? PrinterPresence::Present
+                                         : printer().driver()->presence(name);
+    // A list not read yet says nothing either way: the print server tells when the paper goes.
+    if (presence == PrinterPresence::Unknown) return {};
+    if (presence == PrinterPresence::Present) {
         if (!told.isEmpty()) {
             told.clear();
             qCInfo(lcPrinting) << "the" << roleName(role.role) << "printer is there again";

@@ -56,10 +56,10 @@ bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing = Missing
 QString rolePrinterName(const RolePrinter &role);
 
 // Looks whether the role's named printer is in the printer list now and returns its name when it is
-// not (empty when it is, or when no name is stored). The first time a role's printer is found gone,
-// pdv.log and the watch (below) are told; while it stays gone, nothing more; when it is there again,
-// the watch hears found(). Printing on the role looks this way; so do the start-up and the settings
-// window.
+// not (empty when it is, when no name is stored, or while the list could not be read yet). The first time a
+// role's printer is found gone, pdv.log and the watch (below) are told; while it stays gone, nothing more;
+// when it is there again, the watch hears found(). Printing on the role looks this way; so do the start-up
+// and the settings window.
 QString checkRolePrinter(const RolePrinter &role);
 
 // The roles whose printers are in use, as barco holds them: those switched on, and the reports

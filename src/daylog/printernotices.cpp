@@ -1,7 +1,6 @@
 #include "daylog/printernotices.h"
 
 #include <QThread>
-#include <QTimer>
 
 #include "daylog/operatorlog.h"
 #include "platform/printer.h"
@@ -9,10 +8,13 @@
 #include "state/consolestate.h"
 
 namespace {
-// The paper as its job is titled: "cozinha-pedido-118".
-QString paperTitle(const PaperName &paper) {
-    return paper.document.isEmpty() ? Paper::roleWord(paper.role)
-                                    : Paper::roleWord(paper.role) + QLatin1Char('-') + paper.document;
+QString capitalised(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
+}
+
+void logLine(const QString &text) {
+    OperatorLog::logimp(OperatorLog::stamped(QLatin1Char(' ') + text));
 }
 }  // namespace
 
@@ -20,13 +22,20 @@ QString absentPrinterText(PrinterRole role, const QString &deviceName) {
     return roleCaption(role) + QStringLiteral(" ausente: ") + deviceName;
 }
 
-QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent) {
-    if (absent.isEmpty()) return {};
+QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent, const QString &listTrouble) {
+    if (absent.isEmpty() && listTrouble.isEmpty()) return {};
     QStringList lines;
+    if (!listTrouble.isEmpty()) lines.append(QStringLiteral("Lista de impressoras não lida: ") + listTrouble);
     for (auto it = absent.cbegin(); it != absent.cend(); ++it)
         lines.append(absentPrinterText(it.key(), it.value()));
     lines.append(QStringLiteral("Voce deve verificar sua impressora"));
     return lines.join(QLatin1Char('\n'));
+}
+
+QString silentServerText(int waiting, const QString &why) {
+    return capitalised(why) + QStringLiteral(": %1 %2 aguardando")
+                                  .arg(waiting)
+                                  .arg(waiting == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"));
 }
 
 PrinterNotices &PrinterNotices::instance() {
@@ -41,19 +50,37 @@ void PrinterNotices::install() {
         connect(&events, &PrintEvents::jobFailed, this, &PrinterNotices::jobFailed);
         connect(&events, &PrintEvents::queueTrouble, this, &PrinterNotices::queueTrouble);
         connect(&events, &PrintEvents::queueFine, this, &PrinterNotices::queueFine);
+        connect(&events, &PrintEvents::printed, this, &PrinterNotices::printed);
+        connect(&events, &PrintEvents::serverSilent, this, &PrinterNotices::serverSilent);
+        connect(&events, &PrintEvents::listRead, this, &PrinterNotices::listRead);
+        connect(&events, &PrintEvents::leftAtExit, this, &PrinterNotices::leftAtExit);
     }
     setRolePrinterWatch(this);
 }
 
 QString PrinterNotices::checkRoles(const Database &db) {
+    roles_ = rolesInUse(db);
+    listTrouble_ = printer().driver()->listTrouble();
+    recheckRoles();
+    return absentPrintersMessage(absent_, listTrouble_);
+}
+
+void PrinterNotices::recheckRoles() {
     QMap<PrinterRole, QString> now;
-    for (const RolePrinter &role : rolesInUse(db))
+    QList<PrinterRole> looked;
+    for (const RolePrinter &role : roles_) {
+        looked.append(role.role);
         if (const QString name = checkRolePrinter(role); !name.isEmpty()) now.insert(role.role, name);
-    for (const PrinterRole role : absent_.keys())
-        if (!now.contains(role)) found(role);
+    }
+    // A role found gone by its papers, not looked at here, is there again once its printer is; a role
+    // the list cannot speak of yet keeps what was said of it.
+    for (const PrinterRole role : absent_.keys()) {
+        const PrinterPresence presence = printer().driver()->presence(absent_.value(role));
+        if (now.contains(role) || presence == PrinterPresence::Unknown) continue;
+        if (looked.contains(role) || presence == PrinterPresence::Present) found(role);
+    }
     for (auto it = now.cbegin(); it != now.cend(); ++it) missing(it.key(), it.value());
     show();
-    return absentPrintersMessage(now);
 }
 
 void PrinterNotices::missing(PrinterRole role, const QString &deviceName) {
@@ -65,7 +92,7 @@ void PrinterNotices::missing(PrinterRole role, const QString &deviceName) {
     absent_.insert(role, deviceName);
     show();
     // pdv.log has it from the role printing already.
-    OperatorLog::logimp(OperatorLog::stamped(QLatin1Char(' ') + absentPrinterText(role, deviceName)));
+    logLine(absentPrinterText(role, deviceName));
 }
 
 void PrinterNotices::found(PrinterRole role) {
@@ -78,54 +105,88 @@ void PrinterNotices::found(PrinterRole role) {
 
 void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, const QString &reason) {
     const QString text = printerFailureText(paper.role, reason);
-    qCWarning(lcPrinting).noquote() << "the paper" << paperTitle(paper) << "was not printed on" << printer
+    qCWarning(lcPrinting).noquote() << "the paper" << Paper::title(paper) << "was not printed on" << printer
                                     << "-" << reason;
-    OperatorLog::logimp(OperatorLog::stamped(QLatin1Char(' ') + text));
-    failure_ = {printer, text + QStringLiteral(" (") + paperTitle(paper) + QLatin1Char(')'), ++failures_};
+    logLine(text);
+    troubles_.insert(printer, text + QStringLiteral(" (") + Paper::title(paper) + QLatin1Char(')'));
     show();
-    // A paper's failure is an event, not a state: it leaves the line after a while.
-    QTimer::singleShot(kFailureShownMs, this, [this, serial = failure_.serial] {
-        if (failure_.serial != serial) return;
-        failure_ = {};
-        show();
-    });
 }
 
 void PrinterNotices::queueTrouble(const QString &printer, const QString &text) {
-    if (queues_.value(printer) == text) return;
-    if (!queues_.contains(printer))
-        qCWarning(lcPrinting).noquote() << "the printer" << printer << "holds its jobs:" << text;
-    queues_.insert(printer, text);
+    const QString line = QStringLiteral("Impressora ") + printer + QStringLiteral(": ") + text;
+    if (troubles_.value(printer) == line) return;
+    qCWarning(lcPrinting).noquote() << "the printer" << printer << "holds its jobs:" << text;
+    troubles_.insert(printer, line);
     show();
 }
 
 void PrinterNotices::queueFine(const QString &printer) {
-    bool changed = queues_.remove(printer) > 0;
-    if (changed) qCInfo(lcPrinting).noquote() << "the printer" << printer << "prints again";
-    if (!failure_.text.isEmpty() && failure_.printer == printer) {
-        failure_ = {};
-        changed = true;
+    printed(printer);
+}
+
+void PrinterNotices::printed(const QString &printer) {
+    if (troubles_.remove(printer) == 0) return;
+    qCInfo(lcPrinting).noquote() << "the printer" << printer << "prints again";
+    show();
+}
+
+void PrinterNotices::serverSilent(int waiting, const QString &why) {
+    if (waiting > 0) {
+        const QString text = silentServerText(waiting, why);
+        if (silent_.isEmpty()) {
+            qCWarning(lcPrinting).noquote() << text;
+            logLine(text);
+        }
+        silent_ = text;
+    } else if (!silent_.isEmpty()) {
+        silent_.clear();
+        const QString text = QStringLiteral("Servidor de impressão responde de novo: impressão retomada");
+        qCWarning(lcPrinting).noquote() << text;
+        logLine(text);
     }
-    if (changed) show();
+    show();
+}
+
+void PrinterNotices::listRead(bool ok, const QString &trouble) {
+    const QString now = ok ? QString() : trouble;
+    if (now != listTrouble_) {
+        if (!now.isEmpty()) logLine(QStringLiteral("Lista de impressoras não lida: ") + now);
+        listTrouble_ = now;
+    }
+    recheckRoles();
+}
+
+void PrinterNotices::leftAtExit(const QStringList &titles) {
+    if (titles.isEmpty()) return;
+    logLine(QStringLiteral("Papéis não impressos ao sair: %1").arg(titles.size()));
+    for (qsizetype i = 0; i < titles.size(); i += 4)
+        logLine(QStringLiteral("  ") + titles.mid(i, 4).join(QStringLiteral(", ")));
 }
 
 QString PrinterNotices::statusLine() const {
     QStringList parts;
     for (auto it = absent_.cbegin(); it != absent_.cend(); ++it)
         parts.append(absentPrinterText(it.key(), it.value()));
-    for (auto it = queues_.cbegin(); it != queues_.cend(); ++it)
-        parts.append(QStringLiteral("Impressora ") + it.key() + QStringLiteral(": ") + it.value());
-    if (!failure_.text.isEmpty()) parts.append(failure_.text);
+    if (!silent_.isEmpty())
+        parts.append(silent_);
+    else if (!listTrouble_.isEmpty())
+        parts.append(QStringLiteral("Lista de impressoras não lida: ") + listTrouble_);
+    for (auto it = troubles_.cbegin(); it != troubles_.cend(); ++it) parts.append(it.value());
     return parts.join(QStringLiteral("  |  "));
 }
 
 void PrinterNotices::reset() {
+    roles_.clear();
     absent_.clear();
-    queues_.clear();
-    failure_ = {};
+    troubles_.clear();
+    silent_.clear();
+    listTrouble_.clear();
     show();
 }
 
 void PrinterNotices::show() {
     console().setPrinterStatus(statusLine());
+    // While a role's printer is gone or a printer is in trouble, the list is read every few seconds:
+    // a printer put back or accepting again is seen without anyone opening the settings.
+    printer().driver()->watchList(!absent_.isEmpty() || !troubles_.isEmpty() || !listTrouble_.isEmpty());
 }

@@ -1,16 +1,20 @@
 #pragma once
 // What the operator is told about the printers, in one place: a role whose printer is gone (from the
-// role printing, data/roleprinting.h), and what the print worker learns after a paper left
-// (platform/printevents.h): a paper the printer did not print, a queue that holds its jobs and the
-// queue printing again. Each is said once in the operator log (and pdv.log), and stands on the
-// console's printer status line (console().printerStatus()) while it lasts:
+// role printing, data/roleprinting.h), and what the print worker and the printer list learn after a
+// paper left (platform/printevents.h): a paper the printer did not print, a queue that holds its
+// jobs, a printer that prints again, a print server that does not answer while papers wait, a
+// printer list that could not be read. Each is said once in the operator log (and pdv.log), and
+// stands on the console's printer status line (console().printerStatus()) while it lasts: the latest
+// trouble of each printer until that printer prints again.
 //
 //     PrinterNotices::instance().install();  // once, at start-up
 //     const QString absent = PrinterNotices::instance().checkRoles(db);
 //     if (!absent.isEmpty()) msgBox(absent);
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "data/roleprinting.h"
 #include "platform/papername.h"
@@ -23,50 +27,52 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     static PrinterNotices &instance();
 
     // Becomes the role printer watch (again, after the start-up held it) and hears the print
-    // worker's events (connected once).
+    // events (connected once).
     void install();
 
     // Looks at every role in use (rolesInUse()): each whose printer is gone is told as missing()
-    // tells it (once), each whose printer is there again is cleared. Returns the message for the
-    // operator, empty when every role has its printer.
+    // tells it (once), each whose printer is there again is cleared. The roles are looked at again
+    // at each read of the printer list. Returns the message for the operator, empty when every role
+    // has its printer and the list could be read.
     QString checkRoles(const Database &db);
 
     // A role's printer gone, and there again.
     void missing(PrinterRole role, const QString &deviceName) override;
     void found(PrinterRole role) override;
 
-    // The print worker's events.
+    // The print events.
     void jobFailed(const PaperName &paper, const QString &printer, const QString &reason);
     void queueTrouble(const QString &printer, const QString &text);
     void queueFine(const QString &printer);
+    void printed(const QString &printer);
+    void serverSilent(int waiting, const QString &why);
+    void listRead(bool ok, const QString &trouble);
+    void leftAtExit(const QStringList &titles);
 
     // What the console's status line shows now; empty when all is well.
     QString statusLine() const;
-
-    // A failed paper stays on the status line this long, unless its queue prints again first.
-    static constexpr int kFailureShownMs = 5 * 60 * 1000;
 
     // Nothing known, the status line empty (tests).
     void reset();
 
   private:
     PrinterNotices() = default;
+    void recheckRoles();
     void show();
 
     bool installed_ = false;
+    QList<RolePrinter> roles_;           // as the last checkRoles() found them in use
     QMap<PrinterRole, QString> absent_;  // role: the device name found gone
-    QMap<QString, QString> queues_;      // printer: what holds its jobs
-    struct Failure {
-        QString printer;
-        QString text;
-        int serial = 0;
-    };
-    Failure failure_;  // the last paper not printed
-    int failures_ = 0;
+    QMap<QString, QString> troubles_;    // printer: its latest trouble, as the status line says it
+    QString silent_;                     // papers waiting for a print server that does not answer
+    QString listTrouble_;                // why the printer list could not be read
 };
 
 // The message of the start-up and the settings window for the roles whose printers are gone:
-// "Impressora Cozinha ausente: cozinha", a line each, then "Voce deve verificar sua impressora".
-QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent);
+// "Impressora Cozinha ausente: cozinha", a line each, then "Voce deve verificar sua impressora";
+// first the line of a printer list that could not be read, when listTrouble says why.
+QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent, const QString &listTrouble = {});
 // One role's line, as the message, the status line and the operator log say it.
 QString absentPrinterText(PrinterRole role, const QString &deviceName);
+// "Servidor de impressão não responde: 12 papéis aguardando".
+QString silentServerText(int waiting, const QString &why);

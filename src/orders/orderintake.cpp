@@ -5,6 +5,7 @@
 #include "orders/ordernumbering.h"
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "platform/paperoutcomes.h"
 #include "platform/parse.h"
 
 namespace {
@@ -40,12 +41,21 @@ void handOver(const IncomingOrder &o, const OrderPaperHeader &paper) {
     });
 }
 
-// The copy lines of a printout that ran, and "Pedido impresso" when it printed.
-void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy) {
-    serverLists().changeHandOver([&](OrderHandOver &h) {
-        h.*copy = r.copyLines;
-        if (r.print == RolePrint::Printed) h.printStatus = kPrinted;
+// "Pedido impresso" once the printer took the paper, while the server window still shows its order.
+void showPrintedWhenTaken(const OrderPaperResult &r, const QString &order) {
+    if (r.print != RolePrint::Printed) return;
+    PaperOutcomes::whenSettled(r.paper, nullptr, [order](const PaperOutcome &o) {
+        if (o.kind != PaperOutcome::Taken) return;
+        serverLists().changeHandOver([&](OrderHandOver &h) {
+            if (h.orderNumber == order) h.printStatus = kPrinted;
+        });
     });
+}
+
+// The copy lines of a printout that ran, and "Pedido impresso" when it printed.
+void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy, const QString &order) {
+    serverLists().changeHandOver([&](OrderHandOver &h) { h.*copy = r.copyLines; });
+    showPrintedWhenTaken(r, order);
 }
 
 void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHeader &paper,
@@ -54,10 +64,9 @@ void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHe
     if (!o.kitchenTexts.isEmpty()) {
         r.kitchen =
             printOrderPaper(OrderPaper::Kitchen, paperPrinter(db, PrinterRole::Kitchen), paper, o.kitchen);
-        s.changeHandOver([&](OrderHandOver &h) {
-            h.kitchenCopy = r.kitchen.ran ? r.kitchen.copyLines : QStringList();
-            if (r.kitchen.ran && r.kitchen.print == RolePrint::Printed) h.printStatus = kPrinted;
-        });
+        s.changeHandOver(
+            [&](OrderHandOver &h) { h.kitchenCopy = r.kitchen.ran ? r.kitchen.copyLines : QStringList(); });
+        if (r.kitchen.ran) showPrintedWhenTaken(r.kitchen, paper.order);
         if (r.kitchen.ran) {
             for (const QString &text : o.kitchenTexts) {
                 const QString message = OrderIntake::kitchenDisplayMessage(text, paper.order);
@@ -67,7 +76,7 @@ void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHe
     }
     if (!o.barText.isEmpty()) {
         r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar), paper, o.bar);
-        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::barCopy);
+        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::barCopy, paper.order);
     }
 }
 
@@ -132,6 +141,6 @@ OrderPaperResult OrderIntake::reprintBarShort() {
                                  false,         h.deck,          h.orderNumber};
     const OrderPaperResult r =
         printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar), paper, h.bar);
-    if (r.ran) showCopy(r, &OrderHandOver::barCopy);
+    if (r.ran) showCopy(r, &OrderHandOver::barCopy, h.orderNumber);
     return r;
 }

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/formats.h"
+#include "platform/paperoutcomes.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "state/consolestate.h"
@@ -14,6 +15,8 @@ const QString kLunchMark = QStringLiteral("      >>    ALMOÇO! ");           //
 const QString kLunchCopy = QStringLiteral("         >>>>    ALMOÇO! ");      // copy; the screen's paper too
 const QString kPedido = QStringLiteral("                          Pedido");  // 26 blanks
 constexpr int kMinConsoleEntries = 16;
+// Above the console's copy of a paper its printer did not take.
+const QString kNotPrinted = QStringLiteral("  ** NÃO IMPRESSO **");
 
 // What sets the variants apart.
 struct Variant {
@@ -111,8 +114,10 @@ void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<O
 
 // Appends the copy to the file and the console list. A printout of fewer than 15 copy lines gets
 // filler up to 16 entries: blanks in the console, the last copy line again in the file (unless
-// fileFiller is off).
-void keepCopy(bool barSide, const QStringList &copy, bool fileFiller = true) {
+// fileFiller is off). The file has it at once; the console once the printer took the paper, and
+// marked as not printed when it did not (a paper still waiting is not shown as printed).
+void keepCopy(bool barSide, const QStringList &copy, const OrderPaperResult &printed,
+              bool fileFiller = true) {
     QStringList fileLines = copy;
     QStringList consoleLines = copy;
     if (copy.size() < 15) {
@@ -126,10 +131,20 @@ void keepCopy(bool barSide, const QStringList &copy, bool fileFiller = true) {
     const QString path = barSide ? barCopyPath() : kitchenCopyPath();
     if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
         qCWarning(lcPrinting) << "could not append the order copy to" << path;
-    if (barSide)
-        console().addBarEchoLines(consoleLines);
-    else
-        console().addKitchenEchoLines(consoleLines);
+    const auto show = [barSide, consoleLines](bool taken) {
+        QStringList lines = consoleLines;
+        if (!taken) lines.prepend(kNotPrinted);
+        if (barSide)
+            console().addBarEchoLines(lines);
+        else
+            console().addKitchenEchoLines(lines);
+    };
+    if (printed.print != RolePrint::Printed) {
+        show(printed.print == RolePrint::Off);  // the bar's filler without a paper
+        return;
+    }
+    PaperOutcomes::whenSettled(printed.paper, nullptr,
+                               [show](const PaperOutcome &o) { show(o.kind == PaperOutcome::Taken); });
 }
 }  // namespace
 
@@ -185,18 +200,19 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
     r.ran = true;
     const Variant v = variant(paper);
     if (items.isEmpty()) {
-        if (v.copyWithoutItems) keepCopy(v.barSide, {});
+        if (v.copyWithoutItems) keepCopy(v.barSide, {}, r);
         return r;
     }
     const QString deckText = deckPositionText(paper, header.deck);
     r.print = printOnRole(role, [&](Printer &p) { draw(p, v, header, items, deckText); });
+    if (r.print == RolePrint::Printed) r.paper = printer().lastPaper();
     if (r.print == RolePrint::Failed) {
         r.error = printer().errorString();
         OperatorLog::logimp(OperatorLog::stamped(
             QLatin1Char(' ') + printerFailureText(v.barSide ? PaperRole::Bar : PaperRole::Kitchen, r.error)));
     }
     r.copyLines = orderPaperCopy(paper, header, items);
-    keepCopy(v.barSide, r.copyLines);
+    keepCopy(v.barSide, r.copyLines, r);
     return r;
 }
 
@@ -227,12 +243,13 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
         }
         p.printLine(kRule);
     });
+    if (r.print == RolePrint::Printed) r.paper = printer().lastPaper();
     if (r.print == RolePrint::Failed) {
         r.error = printer().errorString();
         OperatorLog::logimp(
             OperatorLog::stamped(QLatin1Char(' ') + printerFailureText(PaperRole::Kitchen, r.error)));
     }
     for (const WholeOrderLine &l : lines) r.copyLines.append(l.product);
-    keepCopy(false, r.copyLines, false);
+    keepCopy(false, r.copyLines, r, false);
     return r;
 }

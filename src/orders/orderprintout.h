@@ -5,8 +5,9 @@
 //                                          header, items);
 //
 // A variant whose role is switched off does nothing (r.ran is false). Otherwise the paper is
-// printed when there are items, its copy lines are appended to logcoz.txt / logbar.txt and to the
-// console's kitchen / bar list, with the filler that gives every printout at least 16 entries
+// printed when there are items, its copy lines are appended to logcoz.txt / logbar.txt and, once
+// the printer took the paper, to the console's kitchen / bar list (marked "NÃO IMPRESSO" above
+// them when it did not), with the filler that gives every printout at least 16 entries
 // there. The bar variants copy (filler only) even without items; the kitchen ones do not.
 // Nothing here is sent to the kitchen display (orders/orderintake.h does that).
 #include <QList>
@@ -38,6 +39,7 @@ struct OrderPaperResult {
     RolePrint print = RolePrint::Off;  // Off also when there was no item to print
     QString error;                     // the printer's message when print is Failed
     QStringList copyLines;
+    quint64 paper = 0;  // Printed: the paper's ticket (platform/paperoutcomes.h), taken or not later
 };
 
 OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, const OrderPaperHeader &header,

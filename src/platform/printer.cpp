@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/inisettings.h"
+#include "platform/paperoutcomes.h"
 #include "platform/recordingprinters.h"
 
 Q_LOGGING_CATEGORY(lcPrinting, "pdv.printing")
@@ -121,6 +122,7 @@ class BorrowedDriver : public PrinterDriver {
                                               QString *error) override {
         return list_->openPdfFile(path, paper, error);
     }
+    PrinterPresence presence(const QString &name) const override { return list_->presence(name); }
 
   private:
     PrinterDriver *list_;
@@ -167,7 +169,8 @@ bool Printer::select(int index) {
 }
 
 bool Printer::selectByName(const QString &deviceName) {
-    if (!printerNames().contains(deviceName)) return false;
+    if (deviceName != pdfPrinterName && driver_->presence(deviceName) == PrinterPresence::Absent)
+        return false;
     if (doc_ || docFailed_) endDoc();
     pdfFile_.clear();
     paper_ = {};
@@ -404,16 +407,21 @@ bool Printer::ensureDocument() {
 bool Printer::endDoc() {
     bool ok = !docFailed_;
     docFailed_ = false;
+    lastPaper_ = 0;
     if (doc_) {
         QString error;
-        if (!doc_->end(&error)) {
+        lastPaper_ = PaperOutcomes::newTicket();
+        if (!doc_->end(lastPaper_, &error)) {
             setError(error.isEmpty()
                          ? QStringLiteral("printer \"%1\" did not take the document").arg(deviceName_)
                          : error);
             ok = false;
         }
         doc_.reset();
+    } else if (!ok) {
+        lastPaper_ = PaperOutcomes::newTicket();
     }
+    if (!ok) PaperOutcomes::settle(lastPaper_, {PaperOutcome::NotPrinted, error_});
     pdfFile_.clear();
     paper_ = {};
     resetPosition();

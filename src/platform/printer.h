@@ -5,9 +5,9 @@
 // A document starts with the first thing drawn and ends with endDoc(), one document per printout.
 //
 // The model measures text and keeps the position itself; a backend only puts items on paper. The
-// backends are the system's printers (installed by the window library, see
-// platform/ui/systemprinters.h: documents are handed whole to a print worker thread that renders and
-// sends them) and the recording backend of platform/recordingprinters.h, in place until then.
+// backends are the system's printers (platform/printing/systemprinters.h: documents are handed whole
+// to a print worker thread that renders and sends them) and the recording backend of
+// platform/recordingprinters.h, in place until those are installed.
 #include <QFont>
 #include <QImage>
 #include <QLoggingCategory>
@@ -49,8 +49,14 @@ class PrintBackend {
     virtual QSizeF pageSize() const = 0;  // printable area in twips
     virtual void draw(const PrintItem &item) = 0;
     virtual void newPage() = 0;
-    virtual bool end(QString *error) = 0;
+    // Hands the document over; ticket is its paper's (platform/paperoutcomes.h), which the backend
+    // settles once the printer took it or did not. False, with *error, when it cannot be handed over.
+    virtual bool end(quint64 ticket, QString *error) = 0;
 };
+
+// Whether a printer of the list is there. Unknown: the list could not be read yet (a print server
+// that does not answer); such a printer is printed on, and the print server says later.
+enum class PrinterPresence { Present, Absent, Unknown };
 
 // The printers the program can print on.
 class PrinterDriver {
@@ -69,8 +75,28 @@ class PrinterDriver {
     virtual std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
                                                       QString *error) = 0;
 
-    // Reads the printer list again (a list kept in memory asks the system here, never per paper).
-    virtual void refresh() {}
+    // Whether the named printer (not "PDF") is in the list.
+    virtual PrinterPresence presence(const QString &name) const {
+        return systemPrinters().contains(name) ? PrinterPresence::Present : PrinterPresence::Absent;
+    }
+    // Why the list could not be read, in the operator's words; empty when it was.
+    virtual QString listTrouble() const { return {}; }
+    // Reads the printer list again (a list kept in memory asks the system here, never per paper), off
+    // the caller's thread. Waits up to waitMs for that read (tests); false when it did not end in time
+    // or failed.
+    virtual bool refresh(int waitMs) {
+        (void)waitMs;
+        return true;
+    }
+    // While on, the list is read again every few seconds (a role's printer is gone or in trouble).
+    virtual void watchList(bool on) { (void)on; }
+    // A queue without a driver: it passes the PDF as it is to the device.
+    virtual bool isRaw(const QString &name) const {
+        (void)name;
+        return false;
+    }
+    // The papers handed over and not yet taken by their printer, by title (the exit names them).
+    virtual QStringList waiting() const { return {}; }
     // Runs task where the documents are sent, after those handed over before it; a list without a
     // print worker runs it at once.
     virtual void post(std::function<void()> task) { task(); }
@@ -104,7 +130,9 @@ class Printer {
     // Makes a printer of the list current. An unknown index or name keeps the current printer and
     // gives false. A selection ends a document still open and starts from the default font.
     bool select(int index);
-    bool selectByName(const QString &deviceName);  // exact name, case counts
+    // Exact name, case counts. A printer the list does not know yet (PrinterPresence::Unknown) is
+    // taken.
+    bool selectByName(const QString &deviceName);
 
     // The face name as set; empty means the printout font. The printouts' names map to the printout
     // font, the sans-serif names ("Arial", "MS Sans Serif" ...) to the desktop's sans face.
@@ -156,13 +184,17 @@ class Printer {
     // could not take it (the whole document, from its first item, counts). Nothing drawn: true.
     bool endDoc();
     QString errorString() const { return error_; }
+    // The ticket of the document the last endDoc() handed over (platform/paperoutcomes.h): settled
+    // as not printed when the printer could not take it, 0 when nothing was drawn.
+    quint64 lastPaper() const { return lastPaper_; }
 
     // Draws a document later, where the documents are sent (off this thread with the system's
     // printers), on a printer of its own with the same list that starts on "PDF"; the document
     // is ended after draw. For a document whose layout is long work (the day's whole log).
     void drawLater(std::function<void(Printer &)> draw);
-    // Reads the system's printer list again: the settings window, before it shows the list.
-    void refreshPrinters() { driver_->refresh(); }
+    // Reads the system's printer list again, off this thread (the settings window); waits up to
+    // waitMs for it (tests).
+    bool refreshPrinters(int waitMs = 0) { return driver_->refresh(waitMs); }
     // Waits up to ms for the documents handed over to be sent (tests read what was printed; the
     // exit). False when some are left.
     bool waitForPrinting(int ms = 10000) { return driver_->waitIdle(ms); }
@@ -187,6 +219,7 @@ class Printer {
     std::unique_ptr<PrintBackend> doc_;
     bool docFailed_ = false;
     QString error_;
+    quint64 lastPaper_ = 0;
     QString deviceName_;
     QString faceSetting_;  // the printout font of pdv.ini, read when the font is reset
     QString pdfFile_;      // setPdfFile()

@@ -18,6 +18,25 @@ void PrintEvents::reportQueueFine(const QString &printer) {
         this, [this, printer] { emit queueFine(printer); }, Qt::QueuedConnection);
 }
 
+void PrintEvents::reportPrinted(const QString &printer) {
+    QMetaObject::invokeMethod(
+        this, [this, printer] { emit printed(printer); }, Qt::QueuedConnection);
+}
+
+void PrintEvents::reportServerSilent(int waiting, const QString &why) {
+    QMetaObject::invokeMethod(
+        this, [this, waiting, why] { emit serverSilent(waiting, why); }, Qt::QueuedConnection);
+}
+
+void PrintEvents::reportListRead(bool ok, const QString &trouble) {
+    QMetaObject::invokeMethod(
+        this, [this, ok, trouble] { emit listRead(ok, trouble); }, Qt::QueuedConnection);
+}
+
+void PrintEvents::reportLeftAtExit(const QStringList &titles) {
+    emit leftAtExit(titles);
+}
+
 PrintEvents &printEvents() {
     // Never destroyed: a worker may still report while the application goes down.
     static PrintEvents *hub = new PrintEvents;

@@ -1,13 +1,15 @@
 #pragma once
-// What happens to papers after they left the caller: the print worker learns of a refused,
-// cancelled or aborted job, and of a queue that is paused or whose device is missing, long after the
-// printout returned. It reports here, from any thread; the signals reach their receivers on the
-// thread the hub lives on (the application's), where the operator is told.
+// What happens to papers and printers away from the caller: the print worker learns of a refused,
+// cancelled or aborted job, of a queue that is paused or whose device is missing, of a paper that
+// came out, of a print server that does not answer; the printer list reader of each list read. They
+// report here, from any thread; the signals reach their receivers on the thread the hub lives on
+// (the application's), where the operator is told.
 //
-//     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"), QStringLiteral("job cancelled"));
+//     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"), QStringLiteral("trabalho cancelado"));
 //     connect(&printEvents(), &PrintEvents::jobFailed, ...);
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/papername.h"
 
@@ -18,14 +20,29 @@ class PrintEvents : public QObject {
     void reportJobFailed(const PaperName &paper, const QString &printer, const QString &reason);
     void reportQueueTrouble(const QString &printer, const QString &text);
     void reportQueueFine(const QString &printer);
+    void reportPrinted(const QString &printer);
+    void reportServerSilent(int waiting, const QString &why);
+    void reportListRead(bool ok, const QString &trouble);
+    // On the hub's thread, at the program's end: the signal is emitted at once.
+    void reportLeftAtExit(const QStringList &titles);
 
   signals:
-    // A paper the printer did not print: refused at submission, cancelled or aborted by the queue.
+    // A paper the printer did not print: refused, cancelled or aborted, or taken by a server that
+    // no longer knows it. reason is in the operator's words.
     void jobFailed(const PaperName &paper, const QString &printer, const QString &reason);
     // A queue holds its jobs (paused, device missing ...): text says why, in the operator's words.
     void queueTrouble(const QString &printer, const QString &text);
     // The queue prints again.
     void queueFine(const QString &printer);
+    // A paper came out of the printer (a job completed, a "PDF" file written).
+    void printed(const QString &printer);
+    // Papers have been waiting this long for a print server that does not answer; why says how it
+    // fails ("servidor de impressão não responde"). 0 waiting: it answers again.
+    void serverSilent(int waiting, const QString &why);
+    // The printer list was read (ok), or could not be (trouble says why).
+    void listRead(bool ok, const QString &trouble);
+    // The papers not printed when the program ended, by title.
+    void leftAtExit(const QStringList &titles);
 
   private:
     friend PrintEvents &printEvents();

@@ -3,6 +3,8 @@
 #include <QMap>
 #include <algorithm>
 
+#include "platform/paperoutcomes.h"
+
 class RecordingBackend : public PrintBackend {
   public:
     RecordingBackend(RecordingPrinters *owner, const QString &name, const PaperName &paper,
@@ -21,8 +23,12 @@ class RecordingBackend : public PrintBackend {
     QSizeF pageSize() const override { return owner_->pageSize_; }
     void draw(const PrintItem &item) override { doc().items.append(item); }
     void newPage() override { ++doc().pages; }
-    bool end(QString *) override {
+    bool end(quint64 ticket, QString *) override {
         doc().ended = true;
+        if (owner_->holdOutcomes_)
+            owner_->held_.append(ticket);
+        else
+            PaperOutcomes::settle(ticket, {PaperOutcome::Taken, {}});
         return true;
     }
 

@@ -48,6 +48,10 @@ class RecordingPrinters : public PrinterDriver {
     // While set, every document fails to begin with this message (a printer that is off line).
     void setFailure(const QString &message) { failure_ = message; }
     void setPageSize(const QSizeF &twips) { pageSize_ = twips; }
+    // While on, the papers ended are not settled (platform/paperoutcomes.h): they wait, as papers
+    // do for a print server that does not answer, until a test settles heldPapers().
+    void holdOutcomes(bool on) { holdOutcomes_ = on; }
+    QList<quint64> heldPapers() const { return held_; }
 
   private:
     friend class RecordingBackend;
@@ -55,5 +59,7 @@ class RecordingPrinters : public PrinterDriver {
     QString default_;
     QString failure_;
     QSizeF pageSize_{11906, 16838};  // A4
+    bool holdOutcomes_ = false;
+    QList<quint64> held_;
     QList<RecordedDocument> documents_;
 };

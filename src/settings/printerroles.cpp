@@ -2,6 +2,7 @@
 
 #include "data/roleprinting.h"
 #include "platform/dialogs.h"
+#include "platform/paperoutcomes.h"
 #include "platform/printer.h"
 #include "settings/settingswindow.h"
 
@@ -51,14 +52,26 @@ QString PrinterRoles::testText(int r) {
 bool PrinterRoles::printTest(int r, const QString &listText, const QString &indexText) {
     const RolePrinter role{static_cast<PrinterRole>(r), true, indexText,
                            storedPrinterName(listText).trimmed()};
+    const PaperRole paper = paperRoleOf(role.role);
+    const QString checkPrinter = QStringLiteral("Voce deve verificar sua impressora");
     if (printOnRole(
             role,
-            [r](Printer &p) {
-                p.setPaper({paperRoleOf(static_cast<PrinterRole>(r)), QStringLiteral("teste")});
+            [r, paper](Printer &p) {
+                p.setPaper({paper, QStringLiteral("teste")});
                 p.printLine(testText(r));
             },
-            MissingPrinter::Refuse) == RolePrint::Printed)
-        return true;
-    msgBox(QStringLiteral("Voce deve verificar sua impressora"));
-    return false;
+            MissingPrinter::Refuse) != RolePrint::Printed) {
+        msgBox(checkPrinter);
+        return false;
+    }
+    // The operator is here to know whether it prints: the printer's answer, a few seconds at most.
+    const QString name = printer().deviceName();
+    const PaperOutcome answer = PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs);
+    if (answer.kind == PaperOutcome::NotPrinted) {
+        msgBox(printerFailureText(paper, answer.reason) + QLatin1Char('\n') + checkPrinter);
+        return false;
+    }
+    if (answer.kind == PaperOutcome::Waiting) msgBox(PaperOutcomes::noAnswerText());
+    if (printer().driver()->isRaw(name)) msgBox(rawQueueWarning(name), MsgButtons::OK, MsgIcon::Exclamation);
+    return true;
 }

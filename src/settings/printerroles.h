@@ -39,7 +39,9 @@ class PrinterRoles {
     // "Teste": the printer the list's text names (as "Salvar" would store it) becomes the current
     // printer and prints the role's line as one document; without a name, the printer at indexText.
     // A printer that is not in the list (a name shown "(ausente)", an index that names none), or a
-    // printer that fails, gets "Voce deve verificar sua impressora" and false.
+    // printer that fails, gets "Voce deve verificar sua impressora" and false; so does a printer
+    // that refuses the paper, with its reason, within a few seconds (PaperOutcomes::kAnswerWaitMs).
+    // A print server silent that long is said, and so is a queue without a driver.
     // The enable box is not consulted: a disabled role can be tested.
     static bool printTest(int r, const QString &listText, const QString &indexText);
 

@@ -108,8 +108,18 @@ bool SettingsWindowRows::isPrinterList(const QString &control) {
 
 QString shownPrinterName(const QString &stored) {
     const QString name = stored.trimmed();
-    if (name.isEmpty() || printer().printerNames().contains(name)) return stored;
+    if (name.isEmpty() || name == Printer::pdfPrinterName ||
+        printer().driver()->presence(name) != PrinterPresence::Absent)
+        return stored;
     return name + kAbsentMark;
+}
+
+QString rawQueueWarning(const QString &queue) {
+    return QStringLiteral(
+               "A impressora %1 está instalada sem driver (fila raw): ela recebe o papel em PDF, "
+               "que uma impressora de recibos imprime como texto.\n"
+               "Instale a impressora no CUPS com o driver dela.")
+        .arg(queue);
 }
 
 QString storedPrinterName(const QString &shown) {

@@ -45,10 +45,14 @@ class SettingsWindowRows {
 [[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
 
 // A role's printer list shows the stored device name, with " (ausente)" after it when no printer of
-// the list has that name now (the role prints nowhere then); storing takes the mark off again, so
-// that "Salvar" keeps the name.
+// the list has that name now (the role prints nowhere then; a list not read yet marks nothing);
+// storing takes the mark off again, so that "Salvar" keeps the name.
 QString shownPrinterName(const QString &stored);
 QString storedPrinterName(const QString &shown);
+
+// The warning for a role set to a queue without a driver (a raw queue): it passes the PDF as it is
+// to the device, which a receipt printer prints as text.
+QString rawQueueWarning(const QString &queue);
 
 // Tells the operator that settings rows of barco could not be stored (every window that stores them).
 void reportRowsNotStored();

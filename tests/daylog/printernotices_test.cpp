@@ -68,11 +68,20 @@ TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
                                      " Falha na impressora do bar: queue rejects jobs",
                                      " Falha na impressora de comandas: job aborted"}));
     EXPECT_EQ(console().dayLog().size(), 3);
-    // The status line shows the last one with its paper, until its queue prints again.
+    // The status line shows each printer's latest trouble with its paper, until that printer prints
+    // again.
+    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-119"}, "cozinha", "trabalho cancelado");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().printerStatus(),
+              "Falha na impressora do bar: queue rejects jobs (bar-pedido-118)  |  "
+              "Falha na impressora de comandas: job aborted (recibo-comanda-12)  |  "
+              "Falha na impressora da cozinha: trabalho cancelado (cozinha-pedido-119)");
+    printEvents().reportPrinted("cozinha");
+    notices().queueFine("bar");
+    QCoreApplication::processEvents();
     EXPECT_EQ(console().printerStatus(), "Falha na impressora de comandas: job aborted (recibo-comanda-12)");
-    notices().queueFine("cozinha");
-    EXPECT_FALSE(console().printerStatus().isEmpty());
-    notices().queueFine("caixa");
+    printEvents().reportPrinted("caixa");
+    QCoreApplication::processEvents();
     EXPECT_EQ(console().printerStatus(), "");
 }
 

@@ -178,7 +178,9 @@ TEST_F(OrderPaperTest, AFailingPrinterIsReportedInTheOperatorLogAndTheCopyIsKept
     ASSERT_EQ(console().dayLog().size(), 1);
     EXPECT_TRUE(console().dayLog()[0].startsWith("14:05 Falha na impressora da cozinha: "))
         << console().dayLog()[0].toStdString();
-    EXPECT_EQ(console().kitchenEcho().size(), 16);
+    // Kept, and marked: the console shows no paper as printed that its printer did not take.
+    ASSERT_EQ(console().kitchenEcho().size(), 17);
+    EXPECT_EQ(console().kitchenEcho().first(), QStringLiteral("  ** NÃO IMPRESSO **"));
     // The next paper is a document of its own.
     printers->setFailure({});
     printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, items);

@@ -1,6 +1,12 @@
 #include "app/ui/exitwindows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
 
 #include "app/ui/senhasfechamento.h"
 #include "data/pdvdb.h"
@@ -8,6 +14,10 @@
 #include "dayend/ui/finaliza.h"
 #include "daylog/operatorlog.h"
 #include "export/ui/exporta2.h"
+#include "platform/dialogs.h"
+#include "platform/paperoutcomes.h"
+#include "platform/printer.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
 #include "settings/ui/autorizado.h"
@@ -17,15 +27,52 @@ ExitSteps exitWindows() {
     s.finaliza = [] { showModal(&forms().form<finaliza>()); };
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().form<autorizado>()); };
-    s.closingReport = [] { return printClosingReport(ClosingReportSource::live()) == RolePrint::Printed; };
+    // Offered again only when the printer refused it: one still in line would print twice.
+    s.closingReport = [] {
+        if (printClosingReport(ClosingReportSource::live()) != RolePrint::Printed) return false;
+        const PaperOutcome answer = PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs);
+        if (answer.kind == PaperOutcome::Waiting)
+            msgBox(PaperOutcomes::noAnswerText(), MsgButtons::OK, MsgIcon::None, QString());
+        return answer.kind != PaperOutcome::NotPrinted;
+    };
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;
 }
 
+void waitForPrinters() {
+    // Shown only once papers are seen waiting: an exit with nothing left goes at once.
+    std::unique_ptr<QWidget> window;
+    QLabel *text = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    (void)finishPrinting([&](int waiting) {
+        if (!window) {
+            window = std::make_unique<QWidget>(nullptr,
+                                               Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+            window->setObjectName(QStringLiteral("aguardaImpressoras"));
+            window->setWindowTitle(QStringLiteral("Encerrando"));
+            text = new QLabel(window.get());
+            text->setMargin(24);
+            auto *layout = new QVBoxLayout(window.get());
+            layout->addWidget(text);
+            text->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
+            window->setMinimumWidth(window->sizeHint().width());
+            window->show();
+        }
+        const qint64 left = std::max<qint64>(0, (kExitPrintingWaitMs - waited.elapsed() + 999) / 1000);
+        text->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
+                          .arg(waiting)
+                          .arg(waiting == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
+                          .arg(left));
+        QCoreApplication::processEvents();
+    });
+}
+
 void endProgram() {
     quietEndSteps();
+    waitForPrinters();
     forms().unloadAll();
     QCoreApplication::exit(0);
 }

@@ -8,9 +8,14 @@
 // The windows and procedures the exit sequence shows.
 ExitSteps exitWindows();
 
-// The end of the program, with or without an operator: the quiet end steps (quietEndSteps), every
-// window closed, the main event loop left with status 0. main closes the database after the loop.
+// The end of the program, with or without an operator: the quiet end steps (quietEndSteps), the
+// wait for the printers (waitForPrinters), every window closed, the main event loop left with
+// status 0. main closes the database after the loop.
 void endProgram();
+
+// Waits for the print worker to hand every paper to its printer, within the exit's bound
+// (finishPrinting), in sight: while papers wait, a small window says how many and for how long yet.
+void waitForPrinters();
 
 // Runs the sequence; on End calls end (endProgram unless a test watches it).
 ExitOutcome sairDoSistema(const std::function<void()> &end = endProgram);

@@ -89,6 +89,7 @@ pdv2::pdv2() : model_(PdvDb::live()) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(10185, 8040));
     buildFace();
+    model_.captionChanged = [this] { Label96->setText(model_.statusCaption()); };
     // The opening: the reset, then the menu and the open comandas as they stand now.
     model_.open();
     Command91_Click();

@@ -26,6 +26,7 @@
 #include "orders/comandabill.h"
 #include "orders/orderprintout.h"
 #include "platform/formats.h"
+#include "platform/paperoutcomes.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "registers/ui/typeahead.h"
@@ -302,10 +303,17 @@ void venda::ImprimiPedido_Click() {
     Label96->setText(QStringLiteral("imprimindo....."));
     const OrderPaperResult r = printWholeOrder(serverLists().mirror().printer(PrinterRole::Kitchen), comanda,
                                                model_.selectedName(), console().operatorPanel(), lines);
-    // NoPrinter: the kitchen printer is gone, and the paper printed nowhere.
-    Label96->setText(r.print == RolePrint::Failed || r.print == RolePrint::NoPrinter
-                         ? QStringLiteral("Falha na impressora")
-                         : QStringLiteral("Pedido impresso"));
+    // NoPrinter: the kitchen printer is gone, and the paper printed nowhere. A paper handed over is
+    // printed once its printer took it.
+    const auto show = [this](bool printed) {
+        Label96->setText(printed ? QStringLiteral("Pedido impresso") : QStringLiteral("Falha na impressora"));
+    };
+    if (r.print != RolePrint::Printed) {
+        show(r.print == RolePrint::Off);
+        return;
+    }
+    PaperOutcomes::whenSettled(r.paper, this,
+                               [show](const PaperOutcome &o) { show(o.kind == PaperOutcome::Taken); });
 }
 
 void venda::Form_Activate() {

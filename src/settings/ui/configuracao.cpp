@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
@@ -18,6 +19,7 @@
 #include "daylog/printernotices.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/printevents.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
 #include "settings/settingsfile.h"
@@ -125,8 +127,12 @@ Configuracao::Configuracao() {
             syncRoles();
         });
         connect(alterar_[r], &QPushButton::clicked, this, [this, r] {
+            const bool choosing = roles_.role(r).caption == PrinterRoles::Grava;
             roles_.clickButton(r, selectedPrinter(r));
             syncRoles();
+            const QString chosen = storedPrinterName(list_[r]->currentText()).trimmed();
+            if (choosing && printer().driver()->isRaw(chosen))
+                msgBox(rawQueueWarning(chosen), MsgButtons::OK, MsgIcon::Exclamation);
         });
         connect(teste_[r], &QPushButton::clicked, this,
                 [this, r] { PrinterRoles::printTest(r, list_[r]->currentText(), index_[r]->text()); });
@@ -140,6 +146,10 @@ Configuracao::Configuracao() {
     accAlterar->setEnabled(false);
     printers->addWidget(accAlterar, 4, 2);
     printers->addWidget(button(this, "acessoriosTeste", QStringLiteral("Teste")), 4, 3);
+    listTrouble_ = named<QLabel>(this, "listaImpressoras");
+    listTrouble_->setStyleSheet(QStringLiteral("color: red"));
+    listTrouble_->hide();
+    printers->addWidget(listTrouble_, 6, 0, 1, 4);
 
     // Receipt and charge switches, tourist fee, discounts.
     auto *switches = new QGridLayout;
@@ -216,18 +226,17 @@ Configuracao::Configuracao() {
 }
 
 void Configuracao::Form_Load() {
-    // The list as CUPS has it now: the operator is here to choose among today's printers.
+    // The list as CUPS has it now: the operator is here to choose among today's printers. It is read
+    // off this thread; the lists show the one in memory and are filled again when the new one comes.
     printer().refreshPrinters();
-    // One printer at a time into all six lists, so a position is the printer's index everywhere.
-    const QStringList names = printer().printerNames();
+    connect(&printEvents(), &PrintEvents::listRead, this, &Configuracao::fillPrinterLists);
+    fillPrinterLists();
     for (QComboBox *list : list_) {
-        list->addItems(names);
         // Nothing chosen until a name is loaded: a role stored without one prints by its index, and
         // the list must not offer the first printer as if it were the role's.
         list->setCurrentIndex(-1);
+        list->setEnabled(false);
     }
-    Combo6->addItems(names);
-    for (QComboBox *list : list_) list->setEnabled(false);
     Combo6->setEnabled(false);
     syncRoles();
     applyLoginGrant();
@@ -292,6 +301,34 @@ SettingsValues Configuracao::values() const {
     v[QStringLiteral("Text3")] = Text3->text();
     v[QStringLiteral("Text4")] = Text4->text();
     return v;
+}
+
+void Configuracao::fillPrinterLists() {
+    // One printer at a time into all six lists, so a position is the printer's index everywhere.
+    const QStringList names = printer().printerNames();
+    for (QComboBox *list : list_) {
+        const QString shown = list->currentText();
+        const int at = list->currentIndex();
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(names);
+        if (at < 0 && shown.isEmpty()) {
+            list->setCurrentIndex(-1);
+            continue;
+        }
+        // A name said gone may be back: shown as the list has it now.
+        const QString name = shownPrinterName(storedPrinterName(shown));
+        list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
+        list->setEditText(name);
+    }
+    const QString combo6 = Combo6->currentText();
+    Combo6->clear();
+    Combo6->addItems(names);
+    Combo6->setEditText(combo6);
+    const QString trouble = printer().driver()->listTrouble();
+    listTrouble_->setText(trouble.isEmpty() ? QString()
+                                            : QStringLiteral("Lista de impressoras não lida: ") + trouble);
+    listTrouble_->setVisible(!trouble.isEmpty());
 }
 
 int Configuracao::selectedPrinter(int role) const {

@@ -52,6 +52,8 @@ class Configuracao : public QWidget {
     void takeConnection();
     int selectedPrinter(int role) const;
     void syncRoles();
+    // The printer lists as the printer list in memory has them now, what each shows kept.
+    void fillPrinterLists();
 
     PrinterRoles roles_;
     bool absentTold_ = false;  // the roles whose printers are gone were said at this opening
@@ -61,7 +63,8 @@ class Configuracao : public QWidget {
     std::array<QPushButton *, PrinterRoles::kRoles> alterar_{};
     std::array<QPushButton *, PrinterRoles::kRoles> teste_{};
     std::array<QLineEdit *, PrinterRoles::kRoles> index_{};
-    QComboBox *Combo6 = nullptr;  // "Impressora Acessorios": filled, never used
+    QComboBox *Combo6 = nullptr;     // "Impressora Acessorios": filled, never used
+    QLabel *listTrouble_ = nullptr;  // why the printer list could not be read, while it could not
 
     std::array<QLabel *, 4> connectionLabels_{};
     QLineEdit *ip = nullptr;

@@ -20,9 +20,9 @@
 #include "platform/dataroot.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/recordingprinters.h"
 #include "platform/textfile.h"
-#include "platform/ui/systemprinters.h"
 #include "support/live_db.h"
 #include "support/wait.h"
 
@@ -115,7 +115,7 @@ class CupsTest : public LiveDbTest {
         if (kind == "a4" || kind == "roll80") args << "-P" << dir + "/ppd/" + kind + ".ppd";
         run("lpadmin", args);
         queues_ << name;
-        printer().refreshPrinters();
+        EXPECT_TRUE(printer().refreshPrinters(10000));
         return name;
     }
     static void printPaper(const QString &queue, const PaperName &paper, const QStringList &lines) {
@@ -135,7 +135,7 @@ TEST_F(CupsTest, PapersAreJobsTitledByThePaperOnTheQueuesPaper) {
     constexpr double mm = 72 / 25.4;
     const QString roll = addQueue("rolo", "roll80");
     const QString sheet = addQueue("folha", "a4");
-    const QString longest = QString(62, '-');  // wider than 72 mm at 10 pt
+    const QString longest = QString(62, 'X');  // wider than 72 mm at 10 pt
     struct Case {
         QString queue;
         PaperName paper;
@@ -198,15 +198,8 @@ TEST_F(CupsTest, RefusedAndCancelledJobsAreToldAndNeverSentTwice) {
     EXPECT_EQ(said(),
               QStringList({cancelling + " bar-pedido-2 motivo", refusing + " cozinha-pedido-1 motivo"}));
 
-    // Known from the list: refused at once.
-    printer().refreshPrinters();
-    Printer &p = printer();
-    ASSERT_TRUE(p.selectByName(refusing));
-    p.printLine("2 AGUA");
-    EXPECT_FALSE(p.endDoc());
-
+    // CUPS says, not the list in memory: once it accepts again, the next paper prints on it.
     run("cupsaccept", {refusing});
-    printer().refreshPrinters();
     printPaper(refusing, {PaperRole::Kitchen, "pedido-3"}, {"3 AGUA"});
     ASSERT_TRUE(printer().waitForPrinting(30000));
     ASSERT_TRUE(waitUntil([&] { return !jobTitles(refusing).isEmpty(); }, 20000));

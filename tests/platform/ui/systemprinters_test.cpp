@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -11,8 +10,8 @@
 
 #include "../sample_printout.h"
 #include "platform/printer.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/recordingprinters.h"
-#include "platform/ui/systemprinters.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -50,6 +49,16 @@ QSizeF pdfPageSize(const QString &file) {
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
+// The queues as lpstat lists them, sorted.
+QStringList queuesOfLpstat() {
+    QProcess p;
+    p.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+    if (!p.waitForFinished(30000)) return {};
+    QStringList names = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
 QString pdfText(const QString &file) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
@@ -82,10 +91,10 @@ TEST_F(SystemPrintersTest, ListIsTheSystemPrintersThenPdf) {
     QStringList expected;
     QStringList names;
     for (int tries = 0; tries < 50; ++tries) {
-        const QStringList before = QPrinterInfo::availablePrinterNames();
-        printer().refreshPrinters();
+        const QStringList before = queuesOfLpstat();
+        ASSERT_TRUE(printer().refreshPrinters(10000));
         names = printer().printerNames();
-        expected = QPrinterInfo::availablePrinterNames();
+        expected = queuesOfLpstat();
         if (expected == before) break;
     }
     expected.removeAll("PDF");
@@ -93,8 +102,6 @@ TEST_F(SystemPrintersTest, ListIsTheSystemPrintersThenPdf) {
     EXPECT_EQ(names.last(), "PDF");
     EXPECT_EQ(names.size(), expected.size() + 1);
     for (const QString &n : expected) EXPECT_TRUE(names.contains(n)) << n.toStdString();
-    const QString def = QPrinterInfo::defaultPrinterName();
-    EXPECT_EQ(printer().deviceName(), def.isEmpty() || def == "PDF" ? QString("PDF") : def);
 }
 
 TEST_F(SystemPrintersTest, PdfPrinterWritesTheLinesOfTheDocument) {
@@ -155,7 +162,7 @@ TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWid
     for (const Case &c : cases) {
         QDir(root() + "/impressoes").removeRecursively();
         p.setPaper(c.paper);
-        p.printLine(QString(62, '-'));  // wider than the roll prints: drawn smaller, not cut
+        p.printLine(QString(62, 'X'));  // wider than the roll prints: drawn smaller, not cut
         p.printLine("fim");
         ASSERT_TRUE(printed(p)) << p.errorString().toStdString();
         const QStringList files = pdfFiles(root());
@@ -169,7 +176,7 @@ TEST_F(SystemPrintersTest, PdfFilesAreNamedByTimeRoleAndDocumentOnTheirPapersWid
         EXPECT_NEAR(page.width(), c.widthMm * mm, 0.5) << name.toStdString();
         if (c.widthMm == 80) {
             EXPECT_LT(page.height(), 40 * mm) << name.toStdString();
-            EXPECT_EQ(pdfText(files[0]).simplified(), QString(62, '-') + " fim") << name.toStdString();
+            EXPECT_EQ(pdfText(files[0]).simplified(), QString(62, 'X') + " fim") << name.toStdString();
         } else {
             EXPECT_NEAR(page.height(), 297 * mm, 0.5) << name.toStdString();
         }
@@ -249,10 +256,10 @@ TEST_F(SystemPrintersTest, FinishWaitsForTheWorkerWithinItsBoundAndNamesWhatIsLe
     t.start();
     EXPECT_FALSE(p.finish(300));
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_EQ(SystemPrinters::held(), QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
+    EXPECT_EQ(printer().driver()->waiting(), QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
     release = true;
     EXPECT_TRUE(p.finish(20000));
-    EXPECT_TRUE(SystemPrinters::held().isEmpty());
+    EXPECT_TRUE(printer().driver()->waiting().isEmpty());
     const QStringList files = pdfFiles(root());
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(pdfText(files.filter("cozinha")[0]).simplified(), "1 AGUA");

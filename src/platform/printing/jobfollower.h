@@ -1,0 +1,36 @@
+#pragma once
+// The jobs the print server took and has not finished, followed until they end: a job that ends
+// cancelled or aborted, or that the server no longer knows (a server restarted without it), is
+// told as not printed; a job that completes is told as printed; a queue that holds our jobs
+// (paused, device missing ...) is told once, and again when it prints. Runs on the print worker's
+// thread, on its connection.
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "platform/papername.h"
+#include "platform/printing/cupsconnection.h"
+
+struct SentJob {
+    int id = 0;
+    QString queue;
+    PaperName paper;
+    quint64 ticket = 0;
+    int epoch = 0;  // the connection's epoch when the server took the job
+};
+
+class JobFollower {
+  public:
+    void add(const SentJob &job) { sent_.append(job); }
+    // Jobs out, or queues told in trouble: something to look at.
+    bool busy() const { return !sent_.isEmpty() || !troubled_.isEmpty(); }
+    // One look at every job out and every queue that holds one. A server that does not answer is
+    // looked at next time.
+    void look(CupsConnection &cups);
+    // The titles of the jobs out, oldest first.
+    QStringList titles() const;
+
+  private:
+    QList<SentJob> sent_;
+    QHash<QString, QString> troubled_;  // queue: what holds its jobs, as told
+};

@@ -1,0 +1,447 @@
+#include "platform/printing/printworker.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/paperoutcomes.h"
+#include "platform/printevents.h"
+#include "platform/printing/cupsqueues.h"
+#include "platform/printing/cupswords.h"
+#include "platform/printing/jobfollower.h"
+#include "platform/printing/queuelist.h"
+
+namespace {
+std::atomic<int> silentAfterMs{15000};
+
+bool unanswered(const CupsReply &r) {
+    return r.trouble == CupsReply::Trouble::NoServer || r.trouble == CupsReply::Trouble::NoAnswer;
+}
+
+QString serverTrouble(const CupsReply &r) {
+    return r.trouble == CupsReply::Trouble::NoServer ? CupsWords::notRunning() : CupsWords::notAnswering();
+}
+
+void cancelJob(CupsConnection &cups, int id) {
+    ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 CupsConnection::jobUri(id).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const CupsReply reply = cups.request(request);
+    if (!reply.ok())
+        qCInfo(lcPrinting).noquote() << "job" << id << "could not be cancelled:" << reply.message;
+}
+
+// One job of a Get-Jobs answer.
+struct JobSeen {
+    int id = 0;
+    QString name;
+    qint64 createdAt = 0;
+    int documents = 0;
+    int state = 0;
+};
+
+QList<JobSeen> jobsOf(ipp_t *response) {
+    QList<JobSeen> jobs;
+    JobSeen job;
+    bool in = false;
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB) {
+            if (in) jobs.append(job);
+            job = {};
+            in = false;
+            continue;
+        }
+        in = true;
+        const QByteArray name = ippGetName(a);
+        if (name == "job-id") job.id = ippGetInteger(a, 0);
+        if (name == "job-name") job.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        if (name == "time-at-creation") job.createdAt = ippGetInteger(a, 0);
+        if (name == "number-of-documents") job.documents = ippGetInteger(a, 0);
+        if (name == "job-state") job.state = ippGetInteger(a, 0);
+    }
+    if (in) jobs.append(job);
+    return jobs;
+}
+
+void askFor(ipp_t *request) {
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"job-id", "job-name", "time-at-creation", "number-of-documents",
+                                         "job-state"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, wanted);
+}
+}  // namespace
+
+namespace printworker {
+// A paper in line, with what the worker learnt of it on the way.
+struct Entry : PaperJob {
+    QByteArray pdf;  // rendered once, sent as often as it must be
+    // An attempt whose answer never came: when, and what it got to.
+    bool uncertain = false;
+    qint64 attemptedAt = 0;  // seconds since the epoch
+    int jobId = 0;           // the job it made, if the server said so
+    bool documentWritten = false;
+};
+
+}  // namespace printworker
+using printworker::Entry;
+
+QString PaperJob::printerName() const {
+    return queue.isEmpty() ? QStringLiteral("PDF") : queue;
+}
+
+struct PrintWorker::State {
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kFollowEvery{1000};  // jobs out, troubled queues
+    static constexpr std::chrono::milliseconds kRetryEvery{1000};   // a server that cannot be reached
+    static constexpr std::chrono::milliseconds kRecountEvery{
+        5000};  // the count of papers waiting, told again
+
+    mutable std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<Entry> todo;
+    std::vector<Entry> done;  // dealt with, left for hand() to free on the thread that made them
+    int papers = 0;           // papers in todo (tasks aside)
+    bool followed = true;     // no job taken is still out
+    bool busy = false, stopping = false, parked = false;
+    std::thread thread;
+
+    // The worker's own.
+    JobFollower follower;
+    Clock::time_point retryAt{}, nextLook{};
+    bool stalled = false, told = false;
+    Clock::time_point stalledSince{}, toldAt{};
+    int toldCount = 0;
+    QString toldWhy;
+
+    enum class Step { Done, Again };
+    enum class Found { Adopted, Resend, Unconfirmed, Unknown };
+
+    void run() {
+        pthread_setname_np(pthread_self(), "pdv-impressao");
+        // Below the terminals' thread: a paper may wait a moment, an answer to a terminal may not.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        CupsConnection cups;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const auto due = [this] {
+                auto at = Clock::time_point::max();
+                if (!todo.empty()) at = std::min(at, retryAt);
+                if (follower.busy() && !stalled) at = std::min(at, nextLook);
+                return at;
+            };
+            while (!stopping && Clock::now() < due()) {
+                idle.notify_all();
+                if (due() == Clock::time_point::max())
+                    wake.wait(lock);
+                else
+                    wake.wait_until(lock, due());
+            }
+            if (stopping) break;
+            Entry *head = !todo.empty() && Clock::now() >= retryAt ? &todo.front() : nullptr;
+            busy = head != nullptr;
+            lock.unlock();
+            // The head stays first in line, and counted as waiting, until it is done with; hand()
+            // only adds at the back, which leaves it where it is.
+            const Step step = head ? process(*head, cups) : Step::Again;
+            if (follower.busy() && !stalled && Clock::now() >= nextLook) {
+                follower.look(cups);
+                nextLook = Clock::now() + kFollowEvery;
+            }
+            lock.lock();
+            followed = !follower.busy();
+            if (head && step == Step::Done) {
+                if (!head->task) --papers;
+                done.push_back(std::move(todo.front()));
+                todo.pop_front();
+                retryAt = Clock::now();
+            }
+            busy = false;
+            idle.notify_all();
+        }
+        parked = true;
+        idle.notify_all();
+    }
+
+    int waitingPapers() {
+        std::lock_guard lock(mutex);
+        return papers;
+    }
+
+    // The server did not answer or could not be reached: the paper waits; after silentAfter the
+    // operator is told, and told the count again now and then.
+    void stall(const QString &why, Clock::time_point since) {
+        if (!stalled) {
+            stalled = true;
+            stalledSince = since;
+        }
+        const auto now = Clock::now();
+        if (now - stalledSince < std::chrono::milliseconds(silentAfterMs.load())) return;
+        const int waiting = waitingPapers();
+        if (told && why == toldWhy && (waiting == toldCount || now - toldAt < kRecountEvery)) return;
+        if (!told)
+            qCWarning(lcPrinting).noquote()
+                << "the print server has not answered for"
+                << std::chrono::duration_cast<std::chrono::seconds>(now - stalledSince).count() << "s;"
+                << waiting << "papers wait";
+        told = true;
+        toldWhy = why;
+        toldCount = waiting;
+        toldAt = now;
+        printEvents().reportServerSilent(waiting, why);
+    }
+
+    void answered() {
+        if (!stalled) return;
+        stalled = false;
+        if (!told) return;
+        told = false;
+        qCWarning(lcPrinting).noquote() << "the print server answers again";
+        printEvents().reportServerSilent(0, {});
+    }
+
+    void taken(Entry &e, int id, const CupsConnection &cups) {
+        qCDebug(lcPrinting).noquote() << "printer" << e.queue << ": job" << id << Paper::title(e.doc.paper);
+        PaperOutcomes::settle(e.ticket, {PaperOutcome::Taken, {}});
+        follower.add(SentJob{id, e.queue, e.doc.paper, e.ticket, cups.epoch()});
+    }
+
+    static void notPrinted(const Entry &e, const QString &reason, const QString &detail) {
+        qCWarning(lcPrinting).noquote()
+            << "printer" << e.printerName() << ":" << Paper::title(e.doc.paper) << "not printed:" << detail;
+        PaperOutcomes::settle(e.ticket, {PaperOutcome::NotPrinted, reason});
+        printEvents().reportJobFailed(e.doc.paper, e.printerName(), reason);
+    }
+
+    Step process(Entry &e, CupsConnection &cups) {
+        if (e.task) {
+            e.task();
+            return Step::Done;
+        }
+        if (e.queue.isEmpty()) {
+            writeFile(e);
+            return Step::Done;
+        }
+        if (e.pdf.isEmpty()) {
+            // The queue's paper as the list knows it now: a paper handed over before the list was
+            // read was laid out for "PDF".
+            if (const std::optional<QueueInfo> q = QueueList::get().queue(e.queue))
+                e.doc.layout = PaperLayouts::forQueue(q->media, e.doc.paper);
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            QString error;
+            if (!renderPdf(e.doc, &pdf, &error)) {
+                notPrinted(e, QStringLiteral("o papel não pôde ser desenhado"), error);
+                return Step::Done;
+            }
+            e.pdf = pdf.data();
+        }
+        if (e.uncertain) {
+            switch (find(e, cups)) {
+                case Found::Unknown:
+                    retryAt = Clock::now() + kRetryEvery;
+                    return Step::Again;
+                case Found::Adopted:
+                    answered();
+                    taken(e, e.jobId, cups);
+                    return Step::Done;
+                case Found::Unconfirmed:
+                    answered();
+                    notPrinted(e, CupsWords::unconfirmed(),
+                               QStringLiteral("the print server no longer knows the job"));
+                    return Step::Done;
+                case Found::Resend:
+                    answered();
+                    e.uncertain = false;
+                    e.jobId = 0;
+                    e.documentWritten = false;
+                    break;
+            }
+        }
+        const auto attempt = Clock::now();
+        const qint64 attemptedAt = QDateTime::currentSecsSinceEpoch();
+        const QString title = Paper::title(e.doc.paper);
+        int id = 0;
+        CupsReply reply = cups.createJob(e.queue, title, &id);
+        bool written = false;
+        if (reply.ok()) reply = cups.sendPdf(e.queue, id, title, e.pdf, &written);
+        if (reply.ok()) {
+            answered();
+            taken(e, id, cups);
+            return Step::Done;
+        }
+        if (unanswered(reply)) {
+            qCInfo(lcPrinting).noquote() << "printer" << e.queue << ":" << title << "waits:" << reply.message;
+            // Nothing reached a server that could not be reached, unless a job was made before.
+            if (reply.trouble == CupsReply::Trouble::NoAnswer || id > 0) {
+                e.uncertain = true;
+                e.attemptedAt = attemptedAt;
+                e.jobId = id;
+                e.documentWritten = written;
+            }
+            stall(serverTrouble(reply), attempt);
+            retryAt =
+                Clock::now() +
+                (reply.trouble == CupsReply::Trouble::NoServer ? kRetryEvery : std::chrono::milliseconds(0));
+            return Step::Again;
+        }
+        answered();
+        if (id > 0) cancelJob(cups, id);
+        QString reason;
+        if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
+            reply.status == IPP_STATUS_ERROR_NOT_FOUND) {
+            // The administrator's reason, where one was given (cupsreject -r).
+            QueueInfo q;
+            if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS && readQueue(cups, e.queue, &q).ok())
+                reason = q.message;
+            // A queue gone: the list learns it, and the roles that print on it say so.
+            if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) QueueList::get().requestRead();
+        }
+        notPrinted(e, CupsWords::refused(reply.status, reason), reply.message);
+        return Step::Done;
+    }
+
+    // What became of an attempt whose answer never came.
+    Found find(Entry &e, CupsConnection &cups) {
+        if (e.jobId > 0) {
+            ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                         CupsConnection::jobUri(e.jobId).constData());
+            askFor(request);
+            const CupsReply reply = cups.request(request);
+            if (unanswered(reply)) {
+                stall(serverTrouble(reply), Clock::now());
+                return Found::Unknown;
+            }
+            if (!reply.ok())  // the server forgot the job: the document may have reached it whole
+                return e.documentWritten ? Found::Unconfirmed : Found::Resend;
+            const QList<JobSeen> seen = jobsOf(reply.response.get());
+            const JobSeen job = seen.value(0);
+            if (job.documents > 0) return Found::Adopted;
+            if (job.state < IPP_JSTATE_CANCELED) cancelJob(cups, e.jobId);
+            return Found::Resend;
+        }
+        // Made or not, the job is not known by id: the queue's jobs of that title since the attempt.
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     CupsConnection::printerUri(e.queue).constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        askFor(request);
+        const CupsReply reply = cups.request(request);
+        if (unanswered(reply)) {
+            stall(serverTrouble(reply), Clock::now());
+            return Found::Unknown;
+        }
+        if (!reply.ok()) return Found::Resend;  // the queue is gone: sending again says so
+        // No document was sent without a job id: such a job never prints, and the paper is sent
+        // again. The job is cancelled, so that none is left behind waiting for its document.
+        const QString title = Paper::title(e.doc.paper);
+        for (const JobSeen &job : jobsOf(reply.response.get()))
+            if (job.name == title && job.createdAt >= e.attemptedAt - 2 && job.documents == 0)
+                cancelJob(cups, job.id);
+        return Found::Resend;
+    }
+
+    static void writeFile(const Entry &e) {
+        QString error;
+        QFile file(e.file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !renderPdf(e.doc, &file, &error)) {
+            if (error.isEmpty()) error = QStringLiteral("cannot write %1").arg(e.file);
+            file.remove();
+            notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.file), error);
+            return;
+        }
+        if (!file.flush() || file.error() != QFileDevice::NoError) {
+            file.remove();
+            notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.file),
+                       QStringLiteral("cannot write %1").arg(e.file));
+            return;
+        }
+        file.close();
+        // rename() replaces the old file in one step.
+        if (!e.replaces.isEmpty() && std::rename(QFile::encodeName(e.file).constData(),
+                                                 QFile::encodeName(e.replaces).constData()) != 0) {
+            QFile::remove(e.file);
+            notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.replaces),
+                       QStringLiteral("cannot write %1").arg(e.replaces));
+            return;
+        }
+        PaperOutcomes::settle(e.ticket, {PaperOutcome::Taken, {}});
+        printEvents().reportPrinted(e.printerName());
+    }
+};
+
+PrintWorker::PrintWorker() : s_(new State) {
+    s_->thread = std::thread([this] { s_->run(); });
+    s_->thread.detach();
+}
+
+PrintWorker &PrintWorker::get() {
+    static PrintWorker *one = new PrintWorker;  // never destroyed: the thread may outlive static objects
+    return *one;
+}
+
+void PrintWorker::setSilentAfterMs(int ms) {
+    silentAfterMs.store(ms);
+}
+
+bool PrintWorker::hand(PaperJob job, QString *error) {
+    // What the worker is done with is freed here, on the thread that allocated it: freed by the
+    // worker, its memory went back to this thread's heap under its lock and out of its fast caches.
+    std::vector<Entry> done;
+    {
+        std::lock_guard lock(s_->mutex);
+        if (!job.task && s_->papers >= kMaxWaiting) {
+            *error = CupsWords::tooManyWaiting(s_->papers);
+            return false;
+        }
+        if (!job.task) ++s_->papers;
+        Entry entry;
+        static_cast<PaperJob &>(entry) = std::move(job);
+        s_->todo.push_back(std::move(entry));
+        done.swap(s_->done);
+    }
+    s_->wake.notify_all();
+    return true;
+}
+
+bool PrintWorker::waitIdle(int ms) {
+    std::unique_lock lock(s_->mutex);
+    return s_->idle.wait_for(lock, std::chrono::milliseconds(ms),
+                             [this] { return s_->todo.empty() && !s_->busy; });
+}
+
+void PrintWorker::park(int ms) {
+    std::unique_lock lock(s_->mutex);
+    s_->stopping = true;
+    s_->wake.notify_all();
+    s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+}
+
+QStringList PrintWorker::waiting() const {
+    std::lock_guard lock(s_->mutex);
+    QStringList titles;
+    for (const Entry &e : s_->todo)
+        if (!e.task) titles << Paper::title(e.doc.paper);
+    return titles;
+}
+
+bool PrintWorker::waitFollowed(int ms) {
+    std::unique_lock lock(s_->mutex);
+    return s_->idle.wait_for(lock, std::chrono::milliseconds(ms),
+                             [this] { return s_->todo.empty() && !s_->busy && s_->followed; });
+}

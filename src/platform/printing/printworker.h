@@ -1,0 +1,63 @@
+#pragma once
+// The print worker: one thread ("pdv-impressao", running below the terminals' thread) that takes
+// the papers in the order they were handed over, renders each to PDF and writes it to its file
+// ("PDF") or sends it to its queue as one job titled by its paper ("cozinha-pedido-118"), then
+// follows the job (platform/printing/jobfollower.h). Each paper's ticket is settled once its
+// printer took it or did not (platform/paperoutcomes.h).
+//
+// No paper is lost without a word and none prints twice:
+// - a server that cannot be reached, or does not answer, keeps the paper first in line; it goes out
+//   when the server answers again. After about 15 s of that, the operator is told how many papers
+//   wait (printEvents().serverSilent), and told again when the server answers;
+// - a request whose answer never came may have been carried out: before the paper is sent again,
+//   the server is asked for the job it made, if it said so: a job that has its document is taken
+//   as the paper's (the server that forgot it may have printed it: told, not sent again), one that
+//   has none is cancelled. A job made without the paper's knowing its id never got its document:
+//   it is cancelled, found by its title and time, and the paper sent again;
+// - a refusal (the queue gone, not accepting, the driver not taking PDF) is the paper's end: told,
+//   and a job made for it is cancelled;
+// - at most kMaxWaiting papers wait: past that, a paper is refused at once, so its caller says so.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/printing/pdfrender.h"
+
+struct PaperJob {
+    quint64 ticket = 0;
+    QString queue;     // a CUPS queue; empty: a "PDF" file
+    QString file;      // the "PDF" file written
+    QString replaces;  // the file it takes the place of once written (the day's log)
+    PrintDocument doc;
+    std::function<void()> task;  // instead of a paper: run in its turn (Printer::drawLater)
+
+    QString printerName() const;
+};
+
+class PrintWorker {
+  public:
+    static PrintWorker &get();
+
+    // Takes the paper in its turn; false, with *error, when kMaxWaiting papers wait already.
+    bool hand(PaperJob job, QString *error);
+    // Waits up to ms until every paper handed over is done with; false when some are left.
+    bool waitIdle(int ms);
+    // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
+    // while the program's statics go. Waits up to ms for it to stop.
+    void park(int ms);
+    // The papers handed over and not yet taken by their printer, oldest first, by title.
+    QStringList waiting() const;
+    // Waits up to ms until every paper is done with and every job taken has ended (tests: before
+    // they point the worker at another scheduler).
+    bool waitFollowed(int ms);
+
+    static constexpr int kMaxWaiting = 2000;
+    // How long papers wait for a silent server before the operator is told. Tests make it short.
+    static void setSilentAfterMs(int ms);
+
+  private:
+    PrintWorker();
+    struct State;
+    State *s_;
+};

@@ -1,0 +1,160 @@
+#include "platform/printing/queuelist.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/printer.h"
+#include "platform/printevents.h"
+#include "platform/printing/cupswords.h"
+
+namespace {
+std::atomic<int> listReadIntervalMs{3000};
+}  // namespace
+
+struct QueueList::State {
+    using Clock = std::chrono::steady_clock;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake, done;
+    Status status = Status::NotRead;
+    QString trouble;
+    QList<QueueInfo> queues;
+    bool requested = false, watching = false, stopping = false, parked = false, reading = false;
+    quint64 reads = 0;  // reads ended
+    Clock::time_point lastRead{};
+    std::thread thread;
+
+    void run() {
+        pthread_setname_np(pthread_self(), "pdv-impressoras");
+        CupsConnection cups;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const auto due = [this] {
+                if (requested) return Clock::now();
+                if (watching || status != Status::Read)
+                    return lastRead + std::chrono::milliseconds(listReadIntervalMs.load());
+                return Clock::time_point::max();
+            };
+            while (!stopping && Clock::now() < due()) {
+                if (due() == Clock::time_point::max())
+                    wake.wait(lock);
+                else
+                    wake.wait_until(lock, due());
+            }
+            if (stopping) break;
+            requested = false;
+            reading = true;
+            lock.unlock();
+            QList<QueueInfo> read;
+            const CupsReply reply = readQueues(cups, &read);
+            QString why;
+            if (!reply.ok()) {
+                why = reply.trouble == CupsReply::Trouble::NoServer   ? CupsWords::notRunning()
+                      : reply.trouble == CupsReply::Trouble::NoAnswer ? CupsWords::notAnswering()
+                                                                      : CupsWords::refused(reply.status);
+                qCWarning(lcPrinting).noquote() << "the printer list could not be read:" << reply.message;
+            }
+            lock.lock();
+            if (reply.ok()) {
+                queues = read;
+                status = Status::Read;
+                trouble.clear();
+            } else {
+                if (status == Status::Read) status = Status::Stale;
+                trouble = why;
+            }
+            reading = false;
+            ++reads;
+            lastRead = Clock::now();
+            done.notify_all();
+            lock.unlock();
+            printEvents().reportListRead(reply.ok(), why);
+            lock.lock();
+        }
+        parked = true;
+        done.notify_all();
+    }
+};
+
+QueueList::QueueList() : s_(new State) {
+    s_->thread = std::thread([this] { s_->run(); });
+    s_->thread.detach();
+}
+
+QueueList &QueueList::get() {
+    static QueueList *one = new QueueList;  // never destroyed: its thread may outlive static objects
+    return *one;
+}
+
+QueueList::Status QueueList::status() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->status;
+}
+
+QString QueueList::trouble() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->trouble;
+}
+
+QList<QueueInfo> QueueList::queues() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->queues;
+}
+
+std::optional<QueueInfo> QueueList::queue(const QString &name) const {
+    std::lock_guard lock(s_->mutex);
+    for (const QueueInfo &q : s_->queues)
+        if (q.name == name) return q;
+    return std::nullopt;
+}
+
+QString QueueList::defaultName() const {
+    std::lock_guard lock(s_->mutex);
+    for (const QueueInfo &q : s_->queues)
+        if (q.isDefault) return q.name;
+    return {};
+}
+
+void QueueList::requestRead() {
+    std::lock_guard lock(s_->mutex);
+    s_->requested = true;
+    s_->wake.notify_all();
+}
+
+bool QueueList::readNow(int ms) {
+    std::unique_lock lock(s_->mutex);
+    // A read in progress may have started before what the caller wants read.
+    const quint64 target = s_->reads + (s_->reading ? 2 : 1);
+    s_->requested = true;
+    s_->wake.notify_all();
+    if (!s_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s_->reads >= target; }))
+        return false;
+    return s_->status == Status::Read;
+}
+
+void QueueList::setWatching(bool on) {
+    std::lock_guard lock(s_->mutex);
+    if (s_->watching == on) return;
+    s_->watching = on;
+    s_->wake.notify_all();
+}
+
+void QueueList::setIntervalMs(int ms) {
+    listReadIntervalMs.store(ms);
+}
+
+int QueueList::intervalMs() {
+    return listReadIntervalMs.load();
+}
+
+void QueueList::park(int ms) {
+    std::unique_lock lock(s_->mutex);
+    s_->stopping = true;
+    s_->wake.notify_all();
+    s_->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+}

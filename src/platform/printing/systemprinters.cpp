@@ -1,0 +1,190 @@
+#include "platform/printing/systemprinters.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/dataroot.h"
+#include "platform/paperoutcomes.h"
+#include "platform/printevents.h"
+#include "platform/printing/printworker.h"
+#include "platform/printing/queuelist.h"
+
+namespace {
+// A document recorded page by page on the caller's thread and handed to the worker at its end.
+class RecordedBackend : public PrintBackend {
+  public:
+    explicit RecordedBackend(PaperJob job) : job_(std::move(job)) {}
+    bool begin(QString *) override {
+        job_.doc.pages.resize(1);
+        return true;
+    }
+    QSizeF pageSize() const override { return job_.doc.layout.printableTwips(); }
+    void draw(const PrintItem &item) override { job_.doc.pages.last().append(item); }
+    void newPage() override { job_.doc.pages.append(QList<PrintItem>()); }
+    bool end(quint64 ticket, QString *error) override {
+        job_.ticket = ticket;
+        return PrintWorker::get().hand(std::move(job_), error);
+    }
+
+  private:
+    PaperJob job_;
+};
+
+// A new file under impressoes/, named by the time and the paper, reserved by creating it, so that two
+// documents of the same second do not overwrite each other.
+QString reservePdfFile(const PaperName &paper, QString *error) {
+    const QString folder = DataRoot::file(QStringLiteral("impressoes"));
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create %1").arg(folder);
+        return {};
+    }
+    const QString name = Paper::pdfFileName(QDateTime::currentDateTime(), paper);
+    const QString stem = QDir(folder).filePath(name.chopped(4));
+    for (int n = 0; n < 1000; ++n) {
+        const QString path =
+            n == 0 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1-%2.pdf").arg(stem).arg(n + 1);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (!file.exists()) break;  // not a name clash: the folder cannot be written
+    }
+    *error = QStringLiteral("cannot create a file in %1").arg(folder);
+    return {};
+}
+}  // namespace
+
+QStringList SystemPrinters::systemPrinters() const {
+    QStringList names;
+    for (const QueueInfo &q : QueueList::get().queues()) names << q.name;
+    names.removeAll(Printer::pdfPrinterName);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+QString SystemPrinters::defaultPrinter() const {
+    return QueueList::get().defaultName();
+}
+
+PrinterPresence SystemPrinters::presence(const QString &name) const {
+    const QueueList &list = QueueList::get();
+    if (list.status() == QueueList::Status::NotRead) return PrinterPresence::Unknown;
+    return list.queue(name) ? PrinterPresence::Present : PrinterPresence::Absent;
+}
+
+QString SystemPrinters::listTrouble() const {
+    return QueueList::get().trouble();
+}
+
+std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, const PaperName &paper,
+                                                   QString *error) {
+    PaperJob job;
+    job.doc.paper = paper;
+    if (printerName == Printer::pdfPrinterName) {
+        job.file = reservePdfFile(paper, error);
+        if (job.file.isEmpty()) return nullptr;
+        job.doc.layout = PaperLayouts::forPdf(paper);
+        return std::make_unique<RecordedBackend>(std::move(job));
+    }
+    if (presence(printerName) == PrinterPresence::Absent) {
+        *error = QStringLiteral("printer \"%1\" is not installed").arg(printerName);
+        return nullptr;
+    }
+    job.queue = printerName;
+    const std::optional<QueueInfo> q = QueueList::get().queue(printerName);
+    job.doc.layout = PaperLayouts::forQueue(q ? q->media : std::nullopt, paper);
+    return std::make_unique<RecordedBackend>(std::move(job));
+}
+
+std::unique_ptr<PrintBackend> SystemPrinters::openPdfFile(const QString &path, const PaperName &paper,
+                                                          QString *error) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot create %1").arg(QFileInfo(path).absolutePath());
+        return nullptr;
+    }
+    PaperJob job;
+    job.doc.paper = paper;
+    job.file = path + QStringLiteral(".part");
+    job.replaces = path;
+    job.doc.layout = PaperLayouts::forPdf(paper);
+    return std::make_unique<RecordedBackend>(std::move(job));
+}
+
+bool SystemPrinters::refresh(int waitMs) {
+    if (waitMs <= 0) {
+        QueueList::get().requestRead();
+        return true;
+    }
+    return QueueList::get().readNow(waitMs);
+}
+
+void SystemPrinters::watchList(bool on) {
+    QueueList::get().setWatching(on);
+}
+
+bool SystemPrinters::isRaw(const QString &name) const {
+    const std::optional<QueueInfo> q = QueueList::get().queue(name);
+    return q && q->raw;
+}
+
+QStringList SystemPrinters::waiting() const {
+    return PrintWorker::get().waiting();
+}
+
+void SystemPrinters::post(std::function<void()> task) {
+    PaperJob job;
+    job.task = std::move(task);
+    QString error;
+    (void)PrintWorker::get().hand(std::move(job), &error);  // a task is never refused
+}
+
+bool SystemPrinters::waitIdle(int ms) {
+    return PrintWorker::get().waitIdle(ms);
+}
+
+std::unique_ptr<PrinterDriver> SystemPrinters::share() {
+    return std::make_unique<SystemPrinters>();  // the list and the worker are the program's one
+}
+
+void installSystemPrinters() {
+    (void)printEvents();  // the hubs live on the application's thread
+    (void)PaperOutcomes::outcome(0);
+    (void)QueueList::get().readNow(1000);
+    printer().setDriver(std::make_unique<SystemPrinters>());
+    static bool connected = false;
+    if (connected || !qApp) return;
+    connected = true;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        (void)finishPrinting();
+        PrintWorker::get().park(2000);
+        QueueList::get().park(1000);
+    });
+}
+
+bool finishPrinting(const std::function<void(int waiting)> &tick) {
+    static QElapsedTimer spent;  // the exit's one bound, however many ways out pass here
+    static bool named = false;
+    if (!spent.isValid()) spent.start();
+    printer().finish(0);  // what is still open is handed over
+    PrinterDriver *driver = printer().driver();
+    bool idle = driver->waitIdle(0);
+    while (!idle && spent.elapsed() < kExitPrintingWaitMs) {
+        if (tick) tick(int(driver->waiting().size()));
+        idle = driver->waitIdle(int(std::min<qint64>(100, kExitPrintingWaitMs - spent.elapsed())));
+    }
+    if (idle || named) return idle;
+    const QStringList left = driver->waiting();
+    if (left.isEmpty()) return true;
+    named = true;
+    qCWarning(lcPrinting).noquote() << "exit: the printers did not take everything in"
+                                    << kExitPrintingWaitMs / 1000
+                                    << "s; not printed:" << left.join(QStringLiteral(", "));
+    printEvents().reportLeftAtExit(left);
+    return false;
+}

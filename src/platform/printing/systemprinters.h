@@ -1,0 +1,49 @@
+#pragma once
+// The system's printers (CUPS queues) and the built-in "PDF" printer, which writes each document as
+// <root>/impressoes/<date>-<time>-<role>[-<document>][-n].pdf (platform/papername.h), as the
+// application's printer list.
+//
+// The list is the one in memory (platform/printing/queuelist.h): choosing a printer never asks CUPS,
+// and nothing here waits for CUPS on the caller's thread. A document is recorded on the caller's
+// thread and handed whole, at its end, to the print worker (platform/printing/printworker.h). What
+// is known at once is said at once: a printer the list does not have, a "PDF" file that cannot be
+// made, too many papers waiting. Whether a queue takes the paper is CUPS's to say, to the worker.
+//
+// Papers: platform/printing/paperlayout.h.
+#include <QStringList>
+#include <functional>
+
+#include "platform/printer.h"
+
+class SystemPrinters : public PrinterDriver {
+  public:
+    // By name, so that the order does not depend on how CUPS lists them today. A CUPS queue named
+    // "PDF" is left out: that name belongs to the built-in printer.
+    QStringList systemPrinters() const override;
+    QString defaultPrinter() const override;
+    PrinterPresence presence(const QString &name) const override;
+    QString listTrouble() const override;
+    std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
+                                       QString *error) override;
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
+                                              QString *error) override;
+    bool refresh(int waitMs) override;
+    void watchList(bool on) override;
+    bool isRaw(const QString &name) const override;
+    QStringList waiting() const override;
+    void post(std::function<void()> task) override;
+    bool waitIdle(int ms) override;
+    std::unique_ptr<PrinterDriver> share() override;
+};
+
+// Starts reading the printer list (waiting for it at most a second: a print server that does not
+// answer is read later) and makes the system's printers the application's printer list; the current
+// printer becomes the system default, else "PDF". When the application quits, finishPrinting() runs.
+void installSystemPrinters();
+
+// At the program's end: hands over what is still open (Printer::finish) and waits for the print
+// worker, 20 s at most however often it is called, calling tick with the count of papers waiting
+// every tenth of a second. What is left then is named once, in pdv.log and through
+// printEvents().leftAtExit. False when papers are left.
+bool finishPrinting(const std::function<void(int waiting)> &tick = {});
+constexpr int kExitPrintingWaitMs = 20000;
