@@ -1,7 +1,6 @@
 #include "app/ui/exitwindows.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -45,8 +44,6 @@ void waitForPrinters() {
     // Shown only once papers are seen waiting: an exit with nothing left goes at once.
     std::unique_ptr<QWidget> window;
     QLabel *text = nullptr;
-    QElapsedTimer waited;
-    waited.start();
     (void)finishPrinting([&](int waiting) {
         if (!window) {
             window = std::make_unique<QWidget>(nullptr,
@@ -61,7 +58,7 @@ void waitForPrinters() {
             window->setMinimumWidth(window->sizeHint().width());
             window->show();
         }
-        const qint64 left = std::max<qint64>(0, (kExitPrintingWaitMs - waited.elapsed() + 999) / 1000);
+        const qint64 left = (exitPrintingDeadline().remainingTime() + 999) / 1000;
         text->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
                           .arg(waiting)
                           .arg(waiting == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))

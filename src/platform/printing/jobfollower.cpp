@@ -15,6 +15,7 @@ struct JobNow {
     ipp_jstate_t state = IPP_JSTATE_PENDING;
     QStringList reasons;
     QString message;  // job-printer-state-message: the device's or the driver's words
+    qint64 createdAt = 0;
 };
 
 JobNow jobNow(CupsConnection &cups, int id) {
@@ -22,8 +23,9 @@ JobNow jobNow(CupsConnection &cups, int id) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                  CupsConnection::jobUri(id).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char *const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    static const char *const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message",
+                                         "time-at-creation"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
     const CupsReply reply = cups.request(request);
     JobNow now;
     if (reply.trouble == CupsReply::Trouble::NoServer || reply.trouble == CupsReply::Trouble::NoAnswer)
@@ -36,6 +38,8 @@ JobNow jobNow(CupsConnection &cups, int id) {
     ipp_t *response = reply.response.get();
     if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
         now.state = ipp_jstate_t(ippGetInteger(a, 0));
+    if (ipp_attribute_t *a = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+        now.createdAt = ippGetInteger(a, 0);
     if (ipp_attribute_t *a = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
         now.message = QString::fromUtf8(ippGetString(a, 0, nullptr));
     if (ipp_attribute_t *a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
@@ -94,18 +98,27 @@ void JobFollower::look(CupsConnection &cups) {
     }
     QSet<QString> asked;
     for (qsizetype i = 0; i < sent_.size();) {
-        const SentJob &job = sent_[i];
+        SentJob &job = sent_[i];
+        // A server that may have restarted since it took the job may have given its number to a job
+        // of its own since: such a job is asked for itself, and known by when it was made.
+        const bool sameServer = job.epoch == cups.epoch();
         const bool out = active.value(job.queue).contains(job.id);
-        if (out && asked.contains(job.queue)) {
+        if (out && sameServer && asked.contains(job.queue)) {
             watched.insert(job.queue);
             ++i;
             continue;
         }
         asked.insert(job.queue);
-        const JobNow now = jobNow(cups, job.id);
+        JobNow now = jobNow(cups, job.id);
         if (!now.answered) return;
+        if (!sameServer && now.known) {
+            if (now.createdAt > job.takenAt + 1)
+                now.known = false;  // a later job under its number
+            else
+                job.epoch = cups.epoch();  // the same job, kept by the server
+        }
         if (!now.known) {
-            if (job.epoch != cups.epoch()) {
+            if (!sameServer) {
                 // Taken, then forgotten by a server that went down before it kept the job: it may have
                 // printed, so it is not sent again; the operator decides.
                 failed(job, CupsWords::unconfirmed(),

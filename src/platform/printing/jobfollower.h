@@ -16,7 +16,8 @@ struct SentJob {
     QString queue;
     PaperName paper;
     quint64 ticket = 0;
-    int epoch = 0;  // the connection's epoch when the server took the job
+    int epoch = 0;       // the connection's epoch when the server took the job
+    qint64 takenAt = 0;  // when it did, in seconds since 1970
 };
 
 class JobFollower {

@@ -216,7 +216,8 @@ struct PrintWorker::State {
     void taken(Entry &e, int id, const CupsConnection &cups) {
         qCDebug(lcPrinting).noquote() << "printer" << e.queue << ": job" << id << Paper::title(e.doc.paper);
         PaperOutcomes::settle(e.ticket, {PaperOutcome::Taken, {}});
-        follower.add(SentJob{id, e.queue, e.doc.paper, e.ticket, cups.epoch()});
+        follower.add(
+            SentJob{id, e.queue, e.doc.paper, e.ticket, cups.epoch(), QDateTime::currentSecsSinceEpoch()});
     }
 
     static void notPrinted(const Entry &e, const QString &reason, const QString &detail) {
@@ -330,6 +331,9 @@ struct PrintWorker::State {
                 return e.documentWritten ? Found::Unconfirmed : Found::Resend;
             const QList<JobSeen> seen = jobsOf(reply.response.get());
             const JobSeen job = seen.value(0);
+            // Made after the attempt's bound: a server that restarted gave its number to another job.
+            if (job.createdAt > e.attemptedAt + CupsConnection::timeoutMs() / 1000 + 1)
+                return e.documentWritten ? Found::Unconfirmed : Found::Resend;
             if (job.documents > 0) return Found::Adopted;
             if (job.state < IPP_JSTATE_CANCELED) cancelJob(cups, e.jobId);
             return Found::Resend;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -161,30 +160,36 @@ void installSystemPrinters() {
     if (connected || !qApp) return;
     connected = true;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        (void)finishPrinting();
+        if (!finishPrinting()) nameUnprinted();
         PrintWorker::get().park(2000);
         QueueList::get().park(1000);
     });
 }
 
-bool finishPrinting(const std::function<void(int waiting)> &tick) {
-    static QElapsedTimer spent;  // the exit's one bound, however many ways out pass here
-    static bool named = false;
-    if (!spent.isValid()) spent.start();
-    printer().finish(0);  // what is still open is handed over
+QDeadlineTimer exitPrintingDeadline() {
+    static const QDeadlineTimer deadline(kExitPrintingWaitMs);
+    return deadline;
+}
+
+bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick) {
     PrinterDriver *driver = printer().driver();
     bool idle = driver->waitIdle(0);
-    while (!idle && spent.elapsed() < kExitPrintingWaitMs) {
+    while (!idle && !deadline.hasExpired()) {
         if (tick) tick(int(driver->waiting().size()));
-        idle = driver->waitIdle(int(std::min<qint64>(100, kExitPrintingWaitMs - spent.elapsed())));
+        idle = driver->waitIdle(int(std::min<qint64>(100, deadline.remainingTime())));
     }
-    if (idle || named) return idle;
-    const QStringList left = driver->waiting();
-    if (left.isEmpty()) return true;
-    named = true;
-    qCWarning(lcPrinting).noquote() << "exit: the printers did not take everything in"
-                                    << kExitPrintingWaitMs / 1000
-                                    << "s; not printed:" << left.join(QStringLiteral(", "));
+    return idle;
+}
+
+bool finishPrinting(const std::function<void(int waiting)> &tick) {
+    const QDeadlineTimer deadline = exitPrintingDeadline();
+    printer().finish(0);  // what is still open is handed over
+    return waitForPrintWorker(deadline, tick);
+}
+
+void nameUnprinted() {
+    const QStringList left = printer().driver()->waiting();
+    if (left.isEmpty()) return;
+    qCWarning(lcPrinting).noquote() << "exit: not printed:" << left.join(QStringLiteral(", "));
     printEvents().reportLeftAtExit(left);
-    return false;
 }

@@ -10,6 +10,7 @@
 // made, too many papers waiting. Whether a queue takes the paper is CUPS's to say, to the worker.
 //
 // Papers: platform/printing/paperlayout.h.
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <functional>
 
@@ -38,12 +39,19 @@ class SystemPrinters : public PrinterDriver {
 
 // Starts reading the printer list (waiting for it at most a second: a print server that does not
 // answer is read later) and makes the system's printers the application's printer list; the current
-// printer becomes the system default, else "PDF". When the application quits, finishPrinting() runs.
+// printer becomes the system default, else "PDF". When the application quits, the printers finish
+// (finishPrinting), the papers left are named (nameUnprinted) and the worker stops.
 void installSystemPrinters();
 
-// At the program's end: hands over what is still open (Printer::finish) and waits for the print
-// worker, 20 s at most however often it is called, calling tick with the count of papers waiting
-// every tenth of a second. What is left then is named once, in pdv.log and through
-// printEvents().leftAtExit. False when papers are left.
-bool finishPrinting(const std::function<void(int waiting)> &tick = {});
+// The exit's one bound for the printers: 20 s from the first call, however many ways out ask.
+QDeadlineTimer exitPrintingDeadline();
 constexpr int kExitPrintingWaitMs = 20000;
+
+// Waits until deadline for the print worker to be done with every paper handed over, calling tick
+// with the count of papers waiting every tenth of a second; false when papers are left.
+bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick = {});
+// At the program's end: hands over what is still open (Printer::finish) and waits within the
+// exit's bound (exitPrintingDeadline).
+bool finishPrinting(const std::function<void(int waiting)> &tick = {});
+// Names the papers not taken by their printers, in pdv.log and through printEvents().leftAtExit.
+void nameUnprinted();

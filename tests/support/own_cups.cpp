@@ -1,0 +1,128 @@
+#include "support/own_cups.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include "platform/printer.h"
+#include "platform/printing/cupsconnection.h"
+#include "platform/printing/printworker.h"
+#include "platform/printing/queuelist.h"
+#include "platform/printing/systemprinters.h"
+#include "platform/textfile.h"
+
+namespace {
+const QString script = QStringLiteral(PDV_SOURCE_DIR "/scripts/test-cups");
+
+int runScript(const QStringList &args, const QString &dir, QString *out = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!dir.isEmpty()) env.insert(QStringLiteral("PDV_TEST_CUPS_DIR"), dir);
+    p.setProcessEnvironment(env);
+    p.start(script, args);
+    if (!p.waitForFinished(60000)) return -1;
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitCode();
+}
+}  // namespace
+
+OwnCups::~OwnCups() {
+    stop();
+}
+
+bool OwnCups::start() {
+    QString out;
+    if (runScript({QStringLiteral("start")}, {}, &out) != 0) return false;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("PDV_TEST_CUPS_DIR='([^']+)'")).match(out);
+    if (!m.hasMatch()) return false;
+    dir_ = m.captured(1);
+    CupsConnection::setServer(dir_ + QStringLiteral("/cups.sock"));
+    CupsConnection::setTimeoutMs(1500);
+    PrintWorker::setSilentAfterMs(1000);
+    QueueList::setIntervalMs(200);
+    installSystemPrinters();
+    return printer().refreshPrinters(10000);
+}
+
+void OwnCups::stop() {
+    if (dir_.isEmpty()) return;
+    resume();
+    if (::kill(pid(), 0) != 0) (void)restart();  // killed by the test: what it held goes out first
+    EXPECT_TRUE(PrintWorker::get().waitFollowed(60000)) << "the print worker still holds papers or jobs";
+    CupsConnection::setServer({});
+    CupsConnection::setTimeoutMs(15000);
+    PrintWorker::setSilentAfterMs(15000);
+    QueueList::setIntervalMs(3000);
+    (void)printer().refreshPrinters(10000);
+    runScript({QStringLiteral("stop"), dir_}, {});
+    dir_.clear();
+}
+
+void OwnCups::abandon() {
+    if (dir_.isEmpty()) return;
+    runScript({QStringLiteral("stop"), dir_}, {});
+    dir_.clear();
+}
+
+QString OwnCups::add(const QString &name, const QString &kind) {
+    EXPECT_EQ(runScript({QStringLiteral("add"), name, kind}, dir_), 0) << name.toStdString();
+    EXPECT_TRUE(printer().refreshPrinters(10000));
+    return name;
+}
+
+int OwnCups::pid() const {
+    QFile f(dir_ + QStringLiteral("/server.pid"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+}
+
+void OwnCups::pause() const {
+    ::kill(pid(), SIGSTOP);
+}
+
+void OwnCups::resume() const {
+    ::kill(pid(), SIGCONT);
+}
+
+void OwnCups::kill() const {
+    ::kill(pid(), SIGKILL);
+}
+
+bool OwnCups::restart() {
+    return runScript({QStringLiteral("restart"), dir_}, dir_) == 0;
+}
+
+QString OwnCups::run(const QString &program, const QStringList &args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), dir_ + QStringLiteral("/cups.sock"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList OwnCups::jobTitles(const QString &queue) const {
+    QStringList titles;
+    for (const QString &line :
+         TextFile::readLines(dir_ + QStringLiteral("/out/") + queue + QStringLiteral(".jobs")))
+        if (!line.isEmpty()) titles << line.section(QLatin1Char(' '), 1);
+    return titles;
+}
+
+QStringList OwnCups::jobFiles(const QString &queue) const {
+    const QString out = dir_ + QStringLiteral("/out/");
+    QStringList files = QDir(out).entryList({queue + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    files.removeAll(queue + QStringLiteral(".jobs"));
+    // A job still being written by the device is not a job yet.
+    files.removeIf([](const QString &f) { return f.endsWith(QStringLiteral(".part")); });
+    for (QString &f : files) f = out + f;
+    return files;
+}

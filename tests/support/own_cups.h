@@ -1,0 +1,51 @@
+#pragma once
+// A CUPS scheduler of a test's own (scripts/test-cups on a folder of its own), for the tests that
+// stop, kill or restart the print server: the scheduler that scripts/test shares between test
+// programs must keep answering them. The program's printing is pointed at it while it runs
+// (CupsConnection::setServer), with bounds short enough for a test, and back at the shared one
+// when it stops.
+//
+//     OwnCups cups;
+//     ASSERT_TRUE(cups.start());
+//     const QString queue = cups.add("cozinha", "roll80");
+//     cups.pause();   // SIGSTOP: the server holds every request
+//     ...
+#include <QString>
+#include <QStringList>
+
+class OwnCups {
+  public:
+    OwnCups() = default;
+    ~OwnCups();
+    OwnCups(const OwnCups &) = delete;
+    OwnCups &operator=(const OwnCups &) = delete;
+
+    // Starts the scheduler, points the program's printing at it (requests bounded to 1.5 s, papers
+    // told waiting after 1 s, the list read every 0.2 s while watched) and installs the system's
+    // printers on it.
+    bool start();
+    // Waits for the print worker to be done with its papers and jobs, points printing back at the
+    // shared scheduler with the program's bounds, and stops this one.
+    void stop();
+    // Stops the scheduler at once and forgets it, printing left pointed nowhere: for a process that
+    // is about to end, whose print worker has stopped.
+    void abandon();
+
+    // A queue of that kind (scripts/test-cups add), read into the printer list.
+    QString add(const QString &name, const QString &kind);
+    void pause() const;   // SIGSTOP
+    void resume() const;  // SIGCONT
+    void kill() const;    // SIGKILL: its socket stays, nothing answers on it
+    bool restart();       // the scheduler again on its folder, its queues as it last saved them
+    int pid() const;
+
+    // A CUPS command (lpadmin, cupsreject ...) run against this scheduler; its standard output.
+    QString run(const QString &program, const QStringList &args) const;
+    // The titles of the jobs a queue's device received, in order.
+    QStringList jobTitles(const QString &queue) const;
+    QStringList jobFiles(const QString &queue) const;
+    QString dir() const { return dir_; }
+
+  private:
+    QString dir_;
+};
