@@ -94,7 +94,8 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
     if (tables == 0) {
         // A new database begins its business day today; the day reset at start-up sets the chosen one.
         if (!createTables(db, false) || !addProductGroups(db, false) ||
-            !db.setUserVersion(Schema::kVersion) || !BusinessDay::store(db, Clock::today()))
+            !db.setUserVersion(Schema::kVersion) ||
+            !BusinessDay::store(db, Clock::today(), BusinessDay::OpenedBy::NextLogin))
             return failed(db, path, isNewFile, {});
         out.kind = OpenOutcome::Kind::Created;
     } else if (version < Schema::kVersion) {
@@ -170,12 +171,12 @@ bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {
     return t.commit();
 }
 
-bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay) {
+bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
     Transaction t(db);
     if (!t.isActive()) return false;
     for (const QString &name : Schema::dayTables())
         if (!emptyTable(db, name)) return false;
-    if (!BusinessDay::store(db, businessDay)) return false;
+    if (!BusinessDay::store(db, businessDay, openedBy)) return false;
     return t.commit();
 }
 

@@ -364,7 +364,7 @@ TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
                                            "BEGIN INSERT INTO apagadas (tabela) VALUES ('%1'); END")
                                 .arg(t)));
 
-    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
     EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 10));
     EXPECT_EQ(count("diacomercial"), 1);  // the day before's replaced
     SqlQuery q(db, "SELECT tabela FROM apagadas ORDER BY n");
@@ -390,7 +390,7 @@ TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
     ASSERT_TRUE(db.exec(
         "CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
     ASSERT_TRUE(BusinessDay::store(db, QDate(2024, 3, 9)));
-    EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
     EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 9));
     EXPECT_EQ(count("caixa"), 1);
     EXPECT_EQ(count("pedidos"), 1);
