@@ -53,9 +53,9 @@ struct Root {
     Root() {
         DataRoot::use(dir.path());
         PdvDb::openLive();
-        for (TcpService s :
-             {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3, TcpService::Terminal4,
-              TcpService::KitchenDisplay, TcpService::SocketReset, TcpService::PassengerCount})
+        for (TcpService s : {TcpService::Terminal1, TcpService::Terminal2, TcpService::Terminal3,
+                             TcpService::Terminal4, TcpService::KitchenDisplay, TcpService::Validator,
+                             TcpService::SocketReset, TcpService::PassengerCount})
             IniSettings::setValue(servicePortKey(s), 0);
         // The clients below keep their connections across benchmarks, silent in between: a limit
         // that is there, as in the program, but never reached.

@@ -30,9 +30,14 @@ int main(int argc, char **argv) {
         }
     }
 
-    // Without a desktop Qt would abort with a message of its own: say what is missing instead.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString wrong = DataRoot::argumentError(arguments); !wrong.isEmpty()) {
+        fputs(wrong.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+
+    // Without a desktop Qt would abort with a message of its own: say what is missing instead.
     if (const QString missing =
             DesktopSession::missingText(arguments, QProcessEnvironment::systemEnvironment());
         !missing.isEmpty()) {

@@ -58,7 +58,9 @@ DayReset::Outcome DayReset::run(bool openComanda, const QDate &businessDay, cons
 
     // Tables that could not be emptied stop the reset too: the operator is told, no log restarts and
     // the day opens as without a reset, on the rows it had.
-    if (!SettingsReset::emptyDayTables(businessDay)) return Outcome::NoReset;
+    // The start-up's login, made before this reset, opens the new day.
+    if (!SettingsReset::emptyDayTables(businessDay, BusinessDay::OpenedBy::LoginBefore))
+        return Outcome::NoReset;
     if (hooks.prepareDayValues) hooks.prepareDayValues();
 
     ConsoleState &c = console();

@@ -58,8 +58,10 @@ QString StartupChecks::salesKeyNeededText() {
 
 QStringList StartupChecks::removeCopyLeftovers() {
     QStringList removed;
-    // The reset's copies, the closing backups and the files waiting to be uploaded.
-    for (const QString &folder : {QStringLiteral("uio"), QStringLiteral("backup"), QStringLiteral("enviar")})
+    // The reset's copies, the closing backups, the copies taken before schema upgrades and the files
+    // waiting to be uploaded.
+    for (const QString &folder : {QStringLiteral("uio"), QStringLiteral("backup"),
+                                  QStringLiteral("backup/versoes"), QStringLiteral("enviar")})
         for (const QString &name : Database::removeCopyLeftovers(DataRoot::file(folder))) {
             const QString relative = folder + QLatin1Char('/') + name;
             qCWarning(lcStartup).noquote()

@@ -18,6 +18,6 @@ SalesKeyOutcome salesKey(const Database &db);
 QString salesKeyNeededText();
 
 // Temporary files of copies a kill cut short, in the folders copies are written to (uio/, backup/,
-// enviar/), removed and each logged. Returns their paths relative to the data root.
+// backup/versoes/, enviar/), removed and each logged. Returns their paths relative to the data root.
 QStringList removeCopyLeftovers();
 }  // namespace StartupChecks

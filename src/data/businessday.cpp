@@ -34,13 +34,14 @@ std::optional<QDate> BusinessDay::stored(const Database &db) {
     return day;
 }
 
-bool BusinessDay::store(const Database &db, const QDate &day) {
+bool BusinessDay::store(const Database &db, const QDate &day, OpenedBy openedBy) {
     if (!day.isValid()) return false;
     Transaction t(db);
     if (!t.isActive()) return false;
     if (!db.exec(QStringLiteral("DELETE FROM diacomercial"))) return false;
-    // No login yet (a new database): the day's first login becomes its opening.
-    const Opening login = lastLogin(db);
+    // Left empty, the opening is filled by the next login (keepOpening). A reset past midnight from the
+    // settings window would otherwise open the new day with the evening's login.
+    const Opening login = openedBy == OpenedBy::LoginBefore ? lastLogin(db) : Opening{};
     const QVariant time = textOrNull(login.time);
     if (!db.exec(QStringLiteral("INSERT INTO diacomercial (dia, abertura, operador) VALUES (?, ?, ?)"),
                  {day.toString(Qt::ISODate), time, time.isNull() ? QVariant() : QVariant(login.user)}))

@@ -10,7 +10,9 @@
 // (the opening date, the login date, the date in a copy's name) and says so in pdv.log.
 //
 // The day's opening, its first login, is kept with it: a restart's login overwrites the last login
-// (barco row 1), not the opening the day's papers print.
+// (barco row 1), not the opening the day's papers print. The start-up logs in before its reset, so
+// that login opens the day the reset stores; a day stored before any login of its own (the settings
+// window's reset, a new database) is opened by the next login, not by the last day's.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -25,21 +27,28 @@ class BusinessDay {
         QString user;
     };
 
+    // Which login opens a day being stored.
+    enum class OpenedBy {
+        LoginBefore,  // the last login: the start-up's, made just before its reset
+        NextLogin,    // the first login after this, as when no login belongs to the day yet
+    };
+
     // The stored day; none when the database keeps none or it cannot be read.
     static std::optional<QDate> stored(const Database &db);
-    // Keeps day as the business day, replacing the one before, with the last login as its opening
-    // (the start-up logs in before it empties the day; none yet in a new database). Inside the
+    // Keeps day as the business day, replacing the one before, opened as openedBy says. Inside the
     // caller's transaction where there is one, so it is written together with the emptied tables.
-    [[nodiscard]] static bool store(const Database &db, const QDate &day);
+    [[nodiscard]] static bool store(const Database &db, const QDate &day,
+                                    OpenedBy openedBy = OpenedBy::LoginBefore);
     // The stored day, else fallback; the first time a database file falls back to a kind of date,
     // pdv.log says which date it took ("what": "data de abertura", "data do login", ...).
     static QDate orElse(const Database &db, const QDate &fallback, const QString &what);
     // The stored day, else the system date: the date of whatever the program stamps by itself.
     static QDate forStamps(const Database &db);
 
-    // After a login is written to barco: the day's first login becomes its opening; later ones
-    // change nothing.
+    // After a login is written to barco: the first login of a day stored without one becomes its
+    // opening; later ones change nothing.
     [[nodiscard]] static bool keepOpening(const Database &db);
-    // The day's opening; a database or copy that keeps none gives the last login, as before.
+    // The day's opening; a day stored before openings were kept, and one that no login opened yet,
+    // give the last login.
     static Opening opening(const Database &db);
 };

@@ -1,5 +1,6 @@
 #include "data/pdvdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,6 +62,24 @@ bool emptyTable(const Database &db, const QString &name) {
     return db.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)));
 }
 
+// A copy of the file as it is, taken before an upgrade alters it, so that a bad release can be rolled
+// back: backup/versoes/ beside the file (not backup/ itself, where a copy would be listed, reprinted
+// and uploaded as an archived day), named by the file, the version and the moment,
+// "pdv-versao3-20261215-070509.db". Empty when it could not be made.
+QString copyBeforeUpgrade(const Database &db, const QString &path, int version) {
+    const QFileInfo info(path);
+    const QString folder = info.absoluteDir().filePath(QStringLiteral("backup/versoes"));
+    const QString copy =
+        QDir(folder).filePath(QStringLiteral("%1-versao%2-%3.db")
+                                  .arg(info.completeBaseName())
+                                  .arg(version)
+                                  .arg(Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    if (!QDir().mkpath(folder) || !db.copyTo(copy)) return {};
+    qCInfo(lcDb) << "copied" << path << "of schema version" << version << "to" << copy
+                 << "before its upgrade";
+    return copy;
+}
+
 OpenOutcome failed(Database &db, const QString &path, bool removeFile, const QString &why) {
     OpenOutcome out;
     out.error = why.isEmpty() ? db.lastError() : why;
@@ -86,15 +105,23 @@ OpenOutcome PdvDb::open(Database &db, const QString &path, const QString &connec
                       QStringLiteral("the database was made by a newer version of the program (schema %1)")
                           .arg(version));
 
+    const int tables = tableCount(db);
+    if (tables < 0) return failed(db, path, isNewFile, {});
+    // Nothing is altered without a copy to go back to.
+    if (tables > 0 && version < Schema::kVersion && copyBeforeUpgrade(db, path, version).isEmpty())
+        return failed(db, path, false,
+                      QStringLiteral("no copy of the database (schema %1) could be made in backup/versoes "
+                                     "before its upgrade; nothing was changed")
+                          .arg(version));
+
     OpenOutcome out;
     Transaction t(db);
     if (!t.isActive()) return failed(db, path, isNewFile, {});
-    const int tables = tableCount(db);
-    if (tables < 0) return failed(db, path, isNewFile, {});
     if (tables == 0) {
         // A new database begins its business day today; the day reset at start-up sets the chosen one.
         if (!createTables(db, false) || !addProductGroups(db, false) ||
-            !db.setUserVersion(Schema::kVersion) || !BusinessDay::store(db, Clock::today()))
+            !db.setUserVersion(Schema::kVersion) ||
+            !BusinessDay::store(db, Clock::today(), BusinessDay::OpenedBy::NextLogin))
             return failed(db, path, isNewFile, {});
         out.kind = OpenOutcome::Kind::Created;
     } else if (version < Schema::kVersion) {
@@ -170,12 +197,12 @@ bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {
     return t.commit();
 }
 
-bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay) {
+bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
     Transaction t(db);
     if (!t.isActive()) return false;
     for (const QString &name : Schema::dayTables())
         if (!emptyTable(db, name)) return false;
-    if (!BusinessDay::store(db, businessDay)) return false;
+    if (!BusinessDay::store(db, businessDay, openedBy)) return false;
     return t.commit();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/businessday.h"
 #include "platform/database.h"
 
 // What opening pdv.db did, so that the caller can tell the operator.
@@ -56,8 +57,9 @@ class PdvDb {
     // the version of the last step. False, with nothing changed, when a step fails.
     [[nodiscard]] static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
 
-    // Empties the day tables in their reset order and keeps businessDay as the new business day, in
-    // one transaction.
-    [[nodiscard]] static bool emptyDayTables(const Database &db, const QDate &businessDay);
+    // Empties the day tables in their reset order and keeps businessDay as the new business day,
+    // opened as openedBy says, in one transaction.
+    [[nodiscard]] static bool emptyDayTables(const Database &db, const QDate &businessDay,
+                                             BusinessDay::OpenedBy openedBy);
     [[nodiscard]] static bool emptyReservas(const Database &db);
 };

@@ -12,6 +12,22 @@ QString &currentRoot() {
     static QString root;
     return root;
 }
+
+// The options QApplication takes out of the arguments itself, each with one dash or two: those
+// followed by a value (or joined to it by "="), and the plain ones.
+const QStringList kQtOptionsWithValue{QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                      QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                      QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+                                      QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+                                      QStringLiteral("display"),         QStringLiteral("geometry"),
+                                      QStringLiteral("style"),           QStringLiteral("stylesheet"),
+                                      QStringLiteral("qmljsdebugger")};
+const QStringList kQtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                           QStringLiteral("dograb"), QStringLiteral("sync")};
+
+QString argumentMessage(const QString &what) {
+    return QStringLiteral("pdv: %1\nUse \"pdv --help\" para ver as opções.\n").arg(what);
+}
 }  // namespace
 
 void DataRoot::keepPrivate() {
@@ -82,6 +98,30 @@ QString DataRoot::openToOthers() {
         .arg(bits(QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner))
         .arg(bits(QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ExeGroup))
         .arg(bits(QFileDevice::ReadOther, QFileDevice::WriteOther, QFileDevice::ExeOther));
+}
+
+QString DataRoot::argumentError(const QStringList &arguments) {
+    const QString home = QStringLiteral("--home");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == home || a.startsWith(home + QLatin1Char('='))) {
+            const QString dir = a == home ? arguments.value(++i) : a.mid(home.size() + 1);
+            if (dir.isEmpty()) return argumentMessage(QStringLiteral("falta a pasta depois de --home"));
+            continue;
+        }
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) continue;
+        if (a.size() < 2 || !a.startsWith(QLatin1Char('-')))
+            return argumentMessage(QStringLiteral("argumento inesperado: %1").arg(a));
+        const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (kQtOptionsWithValue.contains(name.left(equals))) {
+            if (equals < 0) ++i;  // its value
+            continue;
+        }
+        if (kQtFlags.contains(name)) continue;
+        return argumentMessage(QStringLiteral("opção desconhecida: %1").arg(a));
+    }
+    return {};
 }
 
 QString DataRoot::usage() {

@@ -32,4 +32,9 @@ class DataRoot {
 
     // The text of "pdv --help".
     static QString usage();
+    // What to print on standard error, ending with a line end, for an argument the program does not
+    // take (a mistyped option would otherwise open the default root), or for --home without its
+    // folder; the caller then ends with status 2. Empty when every argument is one of ours or one of
+    // Qt's own (-platform, -style ...). arguments[0] is the program.
+    static QString argumentError(const QStringList &arguments);
 };

@@ -14,8 +14,8 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
            Format::shortDate(when.date()) + QLatin1Char('-') + user;
 }
 
-bool SettingsReset::emptyDayTables(const QDate &businessDay) {
-    if (PdvDb::emptyDayTables(PdvDb::live(), businessDay)) {
+bool SettingsReset::emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
+    if (PdvDb::emptyDayTables(PdvDb::live(), businessDay, openedBy)) {
         ServerState::rebuild(PdvDb::live());  // no comanda left to list
         return true;
     }
@@ -40,7 +40,8 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
         return Outcome::CopyFailed;
     }
     // No date is chosen here: the new day is today's until the start-up that follows resets it again.
-    if (!emptyDayTables(Clock::today())) return Outcome::Failed;
+    // Nobody has logged in to it yet: the login of that start-up opens it, not the one before the reset.
+    if (!emptyDayTables(Clock::today(), BusinessDay::OpenedBy::NextLogin)) return Outcome::Failed;
     // The copy holds the day log as it was; now the log restarts with the reset line. A log that
     // cannot be written stays as it was (the text file logs it); the reset itself is done.
     (void)TextFile::writeLines(OperatorLog::dayLogPath(), {QString(), resetLine(Clock::now(), usuario)});

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+#include "data/businessday.h"
+
 class SettingsReset {
   public:
     enum class Outcome {
@@ -32,10 +34,10 @@ class SettingsReset {
 
     static Outcome run(const QString &usuario, const Hooks &hooks = {});
 
-    // Empties the day tables and keeps businessDay as the new business day, in one transaction; when
-    // that fails, tells the operator that nothing was deleted and returns false. Shared by this reset
-    // and the one at start-up.
-    static bool emptyDayTables(const QDate &businessDay);
+    // Empties the day tables and keeps businessDay as the new business day, opened as openedBy says,
+    // in one transaction; when that fails, tells the operator that nothing was deleted and returns
+    // false. Shared by this reset and the one at start-up.
+    static bool emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy);
 
     // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.
     static QString resetLine(const QDateTime &when, const QString &user);

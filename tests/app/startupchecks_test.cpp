@@ -126,10 +126,16 @@ TEST_F(StartupChecksTest, LeftoversOfInterruptedCopiesGoFromTheCopyFoldersAndRea
         f.write("x");
     };
     const QStringList leftovers = {"uio/.13_12_2026.2234.db.DdpKgg", "uio/.13_12_2026.2234.db.DdpKgg-journal",
-                                   "backup/.13122026223401.db.xYhFfl", "enviar/.13122026223401.db.LGVIzr"};
-    const QStringList copies = {"backup/13122026223401.db", "backup/13122026223401.txt",
-                                "enviar/13122026223401.db", "enviar/enviados/.12122026223401.db.AbCdEf",
-                                "uio/13_12_2026.2234.db",   "uio/13_12_2026.2234.txt",
+                                   "backup/.13122026223401.db.xYhFfl",
+                                   "backup/versoes/.pdv-versao4-20261213-223401.db.Q1w2E3",
+                                   "enviar/.13122026223401.db.LGVIzr"};
+    const QStringList copies = {"backup/13122026223401.db",
+                                "backup/13122026223401.txt",
+                                "enviar/13122026223401.db",
+                                "enviar/enviados/.12122026223401.db.AbCdEf",
+                                "uio/13_12_2026.2234.db",
+                                "uio/13_12_2026.2234.txt",
+                                "backup/versoes/pdv-versao4-20261213-223401.db",
                                 "imagens/.logo.png.AbCdEf"};
     for (const QString &f : leftovers + copies) put(f);
 

@@ -32,6 +32,26 @@ class PdvDbTest : public TempRootTest {
                 << qPrintable(s);
         sqlite3_close(h);
     }
+    // A file of schema version 3: the business day's table without the day's opening, one day stored
+    // and BIA's login in barco.
+    void writeVersion3File() {
+        ASSERT_TRUE(openDb().ok());
+        ASSERT_TRUE(Barco::writeLogin(db, "BIA", QDateTime(QDate(2026, 12, 14), QTime(9, 0))));
+        ASSERT_TRUE(db.exec("DROP TABLE diacomercial"));
+        ASSERT_TRUE(
+            db.exec("CREATE TABLE diacomercial (codigo INTEGER PRIMARY KEY AUTOINCREMENT, dia TEXT)"));
+        ASSERT_TRUE(db.exec("INSERT INTO diacomercial (dia) VALUES ('2026-12-14')"));
+        ASSERT_TRUE(db.setUserVersion(3));
+        db.close();
+    }
+    void login(const QString &user, int hour) {
+        ASSERT_TRUE(Barco::writeLogin(db, user, QDateTime(QDate(2026, 12, 14), QTime(hour, 0))));
+        ASSERT_TRUE(BusinessDay::keepOpening(db));
+    }
+    QString opening() const {
+        const BusinessDay::Opening o = BusinessDay::opening(db);
+        return o.time + " " + o.user;
+    }
     Database db;
 };
 }  // namespace
@@ -126,37 +146,69 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_TRUE(warned.first().contains("data de abertura 12/12/2026")) << qPrintable(warned.first());
 }
 
-// The day's opening is its first login. A day stored before the opening was kept reads the last
-// login, as before: the next login (a restart) does not become its opening.
-TEST_F(PdvDbTest, TheDaysOpeningIsItsFirstLoginAndAnOlderDayReadsTheLastLogin) {
+// The day's opening is its first login: a new database's first login, the login before the start-up's
+// reset that stored the day, or the login after a reset made before any login of the new day.
+TEST_F(PdvDbTest, TheDaysOpeningIsItsFirstLogin) {
     ASSERT_EQ(openDb().kind, OpenOutcome::Kind::Created);
-    const auto login = [&](const QString &user, int hour) {
-        ASSERT_TRUE(Barco::writeLogin(db, user, QDateTime(QDate(2026, 12, 14), QTime(hour, 0))));
-        ASSERT_TRUE(BusinessDay::keepOpening(db));
-    };
-    const auto opening = [&] {
-        const BusinessDay::Opening o = BusinessDay::opening(db);
-        return o.time + " " + o.user;
-    };
     login("ANA", 8);
     login("BIA", 9);
     EXPECT_EQ(opening(), "14/12/2026 08:00:00 ANA");  // a new database: its first login
-    ASSERT_TRUE(BusinessDay::store(db, QDate(2026, 12, 14)));
-    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");  // a new day: the login before its reset
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2026, 12, 14), BusinessDay::OpenedBy::LoginBefore));
+    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");  // the login before the start-up's reset
+    login("CAIO", 10);
+    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2026, 12, 15), BusinessDay::OpenedBy::NextLogin));
+    login("DITO", 11);
+    login("ENZO", 12);
+    EXPECT_EQ(opening(), "14/12/2026 11:00:00 DITO");  // the first login after the reset
+}
 
-    // A file of the version before.
-    ASSERT_TRUE(db.exec("DROP TABLE diacomercial"));
-    ASSERT_TRUE(db.exec("CREATE TABLE diacomercial (codigo INTEGER PRIMARY KEY AUTOINCREMENT, dia TEXT)"));
-    ASSERT_TRUE(db.exec("INSERT INTO diacomercial (dia) VALUES ('2026-12-14')"));
-    ASSERT_TRUE(db.setUserVersion(3));
-    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");  // read before the upgrade, as a copy is
+// A day stored by version 3 kept no opening: it reads the last login, before the upgrade (as a copy
+// is) and after it, where the upgrade marks its opening so that no later login (a restart) takes it.
+TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
+    writeVersion3File();
+    ASSERT_TRUE(db.open(dbPath(), "pdvdb_test"));  // opened, not upgraded
+    EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");
     db.close();
     const OpenOutcome out = openDb();
     ASSERT_TRUE(out.ok()) << qPrintable(out.error);
     EXPECT_EQ(out.upgradedFrom, 3);
     EXPECT_EQ(BusinessDay::stored(db), QDate(2026, 12, 14));
     login("CAIO", 10);
-    EXPECT_EQ(opening(), "14/12/2026 10:00:00 CAIO");
+    login("DITO", 11);
+    EXPECT_EQ(opening(), "14/12/2026 11:00:00 DITO");
+}
+
+// An upgrade alters the file only after a copy of it as it was is in backup/versoes, named by its
+// version and the moment; without the copy the file stays as it was.
+TEST_F(PdvDbTest, AnUpgradeCopiesTheFileFirst) {
+    writeVersion3File();
+    const FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(7, 5, 9)));
+    {
+        QFile blocker(root() + "/backup");  // a file where the folder would go
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const OpenOutcome refused = openDb();
+    EXPECT_EQ(refused.kind, OpenOutcome::Kind::Failed);
+    EXPECT_TRUE(refused.error.contains("backup/versoes")) << qPrintable(refused.error);
+    ASSERT_TRUE(db.open(dbPath(), "pdvdb_test"));  // opened, not upgraded
+    EXPECT_EQ(db.userVersion(), 3);
+    db.close();
+
+    ASSERT_TRUE(QFile::remove(root() + "/backup"));
+    const OpenOutcome out = openDb();
+    ASSERT_TRUE(out.ok()) << qPrintable(out.error);
+    EXPECT_EQ(out.upgradedFrom, 3);
+    Database before;
+    ASSERT_TRUE(before.open(root() + "/backup/versoes/pdv-versao3-20261215-070509.db", "pdvdb_copy",
+                            Database::Access::ReadOnly));
+    EXPECT_EQ(before.userVersion(), 3);
+    EXPECT_EQ(before.scalar("SELECT count(*) FROM pragma_table_info('diacomercial')").toInt(), 2);
+    EXPECT_EQ(before.scalar("SELECT dia FROM diacomercial").toString(), "2026-12-14");
+    before.close();
+    db.close();
+    ASSERT_TRUE(openDb().ok());  // nothing to upgrade, nothing copied
+    EXPECT_EQ(QDir(root() + "/backup/versoes").entryList(QDir::Files).size(), 1);
 }
 
 // The product groups come with a new database; a version-1 file without any gets them once, and
@@ -364,7 +416,7 @@ TEST_F(PdvDbTest, DayResetEmptiesTheDayTablesInOrderAndKeepsTheRest) {
                                            "BEGIN INSERT INTO apagadas (tabela) VALUES ('%1'); END")
                                 .arg(t)));
 
-    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
     EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 10));
     EXPECT_EQ(count("diacomercial"), 1);  // the day before's replaced
     SqlQuery q(db, "SELECT tabela FROM apagadas ORDER BY n");
@@ -390,7 +442,7 @@ TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
     ASSERT_TRUE(db.exec(
         "CREATE TEMP TRIGGER trava BEFORE DELETE ON main.pedidos BEGIN SELECT RAISE(ABORT, 'x'); END"));
     ASSERT_TRUE(BusinessDay::store(db, QDate(2024, 3, 9)));
-    EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10)));
+    EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
     EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 9));
     EXPECT_EQ(count("caixa"), 1);
     EXPECT_EQ(count("pedidos"), 1);

@@ -2,6 +2,7 @@
 // before or after midnight, belongs to the day in the close's payouts, the live report, the day copy's
 // reprint and the ledger rows the upload sends.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "app/dayreset.h"
 #include "app/passwordcheck.h"
@@ -14,6 +15,7 @@
 #include "dayend/dayarchive.h"
 #include "dayend/endofday.h"
 #include "platform/dataroot.h"
+#include "settings/settingsreset.h"
 #include "settlement/settlement_fixture.h"
 #include "state/saledates.h"
 #include "stock/stockmovement.h"
@@ -71,6 +73,23 @@ class PastMidnightTest : public CloseDbTest {
         ASSERT_EQ(s.codeEntered("", ""), OrderScreen::CodeEnter::Committed);
     }
     static QString printed(const QStringList &lines) { return lines.join('\n'); }
+    static void login(const QString &user) {
+        PasswordCheck check;
+        check.result = PasswordCheck::Result::Match;
+        check.user = user;
+        applyLogin(db(), check);
+    }
+    // The day's heading on the closing report: its day, its opening and who opened it.
+    QStringList closingHeading() {
+        EndOfDay close;
+        close.load(db(), EndOfDay::closingDay(db()), "0", "0");
+        close.handOver();
+        printers->setPageSize({11906, 200000});
+        relatoriofechamento(printer(), ClosingReportSource::live());
+        EXPECT_TRUE(printer().endDoc());
+        const QStringList lines = lastLines();
+        return lines.mid(lines.indexOf(QRegularExpression("^ Movimento do dia :.*")), 3);
+    }
 };
 }  // namespace
 
@@ -163,15 +182,10 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
 // The papers of a day closed after midnight, after a restart, say which day they are of and when it
 // was opened: its first login, not the restart's.
 TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
-    const auto login = [](const QString &user) {
-        PasswordCheck check;
-        check.result = PasswordCheck::Result::Match;
-        check.user = user;
-        applyLogin(db(), check);
-    };
     at(kDay, 18, 30);
     login("ANA");
-    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kDay));  // the start-up's day reset follows the login
+    ASSERT_TRUE(PdvDb::emptyDayTables(
+        db(), kDay, BusinessDay::OpenedBy::LoginBefore));  // the start-up's day reset follows the login
     at(kDay, 21, 0);
     login("CAIO");  // a restart the same evening
     at(kNext, 0, 40);
@@ -200,7 +214,7 @@ TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
     ASSERT_TRUE(db().copyTo(DataRoot::folder("backup") + "/10032024004800.db"));
     at(kNext, 9, 0);
     login("DITO");
-    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kNext));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kNext, BusinessDay::OpenedBy::LoginBefore));
     const BusinessDay::Opening next = BusinessDay::opening(db());
     EXPECT_EQ(next.time + " " + next.user, "10/03/2024 09:00:00 DITO");
     QString error;
@@ -210,4 +224,44 @@ TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
     ASSERT_TRUE(printer().endDoc());
     const QStringList reprint = lastLines();
     EXPECT_EQ(reprint.mid(reprint.indexOf(heading.first()), 3), heading) << printed(reprint).toStdString();
+}
+
+// A day emptied from the settings window after midnight has no login of its own: the start-up that
+// follows opens it with its login, whether its own reset is then not confirmed or declined, and a
+// login the next morning changes nothing. The evening's login never opens it.
+TEST_F(PastMidnightTest, ADayEmptiedFromTheSettingsWindowIsOpenedByTheNextLogin) {
+    at(kDay, 18, 30);
+    login("ANA");
+    ASSERT_TRUE(PdvDb::emptyDayTables(db(), kDay, BusinessDay::OpenedBy::LoginBefore));
+    struct Case {
+        const char *user;
+        int minute;
+        MsgResult firstAnswer;  // to "Zerar banco de dados?"; OK is followed by No
+        DayReset::Outcome outcome;
+    };
+    for (const Case &c : {Case{"BIA", 35, MsgResult::Cancel, DayReset::Outcome::NoReset},
+                          Case{"CAIO", 45, MsgResult::OK, DayReset::Outcome::Declined}}) {
+        SCOPED_TRACE(c.user);
+        at(kNext, 0, c.minute - 5);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
+                .expectContaining("copiado com sucesso", MsgResult::OK);
+            ASSERT_EQ(SettingsReset::run("ANA"), SettingsReset::Outcome::Done);
+        }
+        at(kNext, 0, c.minute);  // the start-up: its login, then its day check asks for a reset
+        login(c.user);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect("Zerar banco de dados?", c.firstAnswer);
+            if (c.firstAnswer == MsgResult::OK)
+                dialogs.expect("esta açao é irreversivel, continuar?", MsgResult::No);
+            ASSERT_EQ(DayReset::run(false, kNext), c.outcome);
+        }
+        at(kNext, 9, 0);
+        login("DITO");
+        EXPECT_EQ(closingHeading(), (QStringList{" Movimento do dia :10/03/2024",
+                                                 QString(" ABERTURA   :10/03/2024 00:%1:00").arg(c.minute),
+                                                 QString(" Operador abertura :") + c.user}));
+    }
 }

@@ -46,6 +46,6 @@ TEST_F(OrderNumberingTest, TakeAndStoreKeepsRowsAndNumberTogether) {
 
 TEST_F(OrderNumberingTest, DayResetStartsAgainAtOne) {
     ASSERT_TRUE(OrderNumbering::takeAndStore(db(), {0, QStringLiteral("1"), {}}));
-    ASSERT_TRUE(PdvDb::emptyDayTables(db(), QDate(2024, 1, 16)));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db(), QDate(2024, 1, 16), BusinessDay::OpenedBy::LoginBefore));
     EXPECT_EQ(OrderNumbering::next(db()), 1);
 }

@@ -42,6 +42,34 @@ TEST(DataRoot, ResolvesOptionThenHomeEnvThenXdg) {
     EXPECT_EQ(DataRoot::resolve({"pdv"}), "/x/share/zod 2.0");
 }
 
+// A mistyped option is refused rather than leaving the program on the default root; Qt's own options
+// pass, with their values.
+TEST(DataRoot, RefusesArgumentsItDoesNotTake) {
+    const struct {
+        QStringList arguments;
+        QString error;  // empty: accepted
+    } cases[] = {
+        {{"pdv"}, ""},
+        {{"pdv", "--home", "/d"}, ""},
+        {{"pdv", "--home=/d", "-h"}, ""},
+        {{"pdv", "--help"}, ""},
+        {{"pdv", "-platform", "offscreen", "--style=fusion", "-reverse", "-qwindowtitle", "x y"}, ""},
+        {{"pdv", "--hom", "/d"}, "pdv: opção desconhecida: --hom\n"},
+        {{"pdv", "-home", "/d"}, "pdv: opção desconhecida: -home\n"},
+        {{"pdv", "/d"}, "pdv: argumento inesperado: /d\n"},
+        {{"pdv", "--home"}, "pdv: falta a pasta depois de --home\n"},
+        {{"pdv", "--home="}, "pdv: falta a pasta depois de --home\n"},
+    };
+    for (const auto &c : cases) {
+        const QString error = DataRoot::argumentError(c.arguments);
+        if (c.error.isEmpty())
+            EXPECT_EQ(error, "") << qPrintable(c.arguments.join(' '));
+        else
+            EXPECT_EQ(error, c.error + "Use \"pdv --help\" para ver as opções.\n");
+    }
+    EXPECT_TRUE(DataRoot::usage().endsWith("\n"));
+}
+
 TEST(DataRoot, CreatesMissingRoot) {
     QTemporaryDir tmp;
     const QString dir = tmp.path() + "/a/zod 2.0";

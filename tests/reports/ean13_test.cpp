@@ -76,7 +76,7 @@ TEST_F(Ean13DrawingTest, BarsFallOnTheModuleGridAtTheirHeights) {
         EXPECT_EQ(i.at.y(), 1990);
         xs << i.at.x() - 200;
     }
-    // The Part's positions: guards, and digit 5 (set C "1001110") at right position 6.
+    // Where the bars stand: the guards, and digit 5 (set C "1001110") at right position 6.
     EXPECT_EQ(xs.mid(0, 2), QList<double>({135, 165}));
     EXPECT_TRUE(xs.contains(825) && xs.contains(855));
     EXPECT_EQ(xs.mid(xs.size() - 2), QList<double>({1515, 1545}));

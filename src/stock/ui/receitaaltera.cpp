@@ -37,8 +37,10 @@ QLabel *label(QWidget *parent, const QString &text, int left, int top, int width
     return l;
 }
 
+// The decimal comma too: "0,05" is what an operator here types, and the line stores it with a point.
+// Without it the box showed "005" and the recipe took 100 times the stock.
 bool isQuantityChar(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
 bool isEnter(const QKeyEvent *k) {

@@ -68,7 +68,7 @@ TEST_F(StockWindowTest, RecipeLinesByKeysWithTheirConversionAndDeletion) {
     ASSERT_EQ(w.Combo2->count(), 2);
     QTest::keyClick(w.Combo1, Qt::Key_Return);
     EXPECT_TRUE(w.Text1->hasFocus());
-    QTest::keyClicks(w.Text1, "1,5a00");
+    QTest::keyClicks(w.Text1, "15a0-0");
     EXPECT_EQ(w.Text1->text(), "1500");
     w.Combo2->setCurrentIndex(1);
     EXPECT_EQ(w.Combo2->currentText(), "ml");
@@ -110,6 +110,24 @@ TEST_F(StockWindowTest, RecipeLinesByKeysWithTheirConversionAndDeletion) {
     processPendingEvents();
     EXPECT_FALSE(forms().isLoaded<receitaaltera>());
     EXPECT_TRUE(consoleWindow.isEnabled());
+}
+
+// A quantity typed with a decimal comma is stored with a point: "0,05" litre per unit sold, not 5.
+TEST_F(StockWindowTest, ARecipeQuantityTakesTheDecimalComma) {
+    receitaaltera &w = opened(forms().form<receitaaltera>());
+    QTest::keyClicks(w.Text2, "ca");
+    QTest::keyClick(w.Text2, Qt::Key_Return);
+    QTest::keyClicks(w.Combo1, "LEITE");
+    QTest::keyClick(w.Combo1, Qt::Key_Return);
+    ASSERT_EQ(w.Combo2->currentText(), "lt");
+    QTest::keyClicks(w.Text1, "0,05");
+    EXPECT_EQ(w.Text1->text(), "0,05");
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    QTest::keyClick(w.incluir, Qt::Key_Space);
+    EXPECT_EQ(
+        db().scalar("SELECT quantidade FROM receita WHERE produto = 'CAFE COM LEITE' AND artigo = 'LEITE'")
+            .toString(),
+        "0.05");
 }
 
 TEST_F(StockWindowTest, GoodsOutPendingLinesWaitAcrossShowingsAndAreBookedWithTheirDates) {
