@@ -19,6 +19,8 @@ TerminalServer::TerminalServer(QObject *parent)
                                                             : MessageFramer::Peer::Terminal);
         auto *wait = new QTimer(this);
         wait->setSingleShot(true);
+        // Never short: a coarse timer may end up to 5 % early, and drop a rest that came in time.
+        wait->setTimerType(Qt::PreciseTimer);
         connect(wait, &QTimer::timeout, this, [this, t] { waitEnded(t); });
         waits_[t - 1] = wait;
         connect(s, &PortSocket::connected, this, [this, t] {
@@ -73,11 +75,6 @@ TerminalDispatcher *TerminalServer::dispatcher(int terminal) {
 
 void TerminalServer::setFramingWaits(const MessageFramer::Waits &waits) {
     for (const auto &f : framers_) f->setWaits(waits);
-}
-
-void TerminalServer::setGiveWayMs(int ms) {
-    giveWayMs_ = ms;
-    for (int t = 1; t <= int(dispatchers_.size()); ++t) socket(t).setGiveWayAfter(giveWayMs_);
 }
 
 void TerminalServer::listen(int terminal) {

@@ -46,12 +46,13 @@ class TerminalServer : public QObject {
     void reopen(int terminal);
     // Sends "false" to the kitchen display when it is connected.
     bool sendKitchenTest();
-    // How long cut messages wait for their rest (tests use short waits).
+    // How long cut messages wait for their rest (tests use short waits). The waits are precise
+    // timers: never shorter than said.
     void setFramingWaits(const MessageFramer::Waits &waits);
     // A terminal's connection that has sent nothing for this long gives way to a connection from
-    // another allowed address (tests use a short one).
+    // another allowed address; a port takes it when it opens (tests use a short one).
     static constexpr int kGiveWayMs = 10000;
-    void setGiveWayMs(int ms);
+    void setGiveWayMs(int ms) { giveWayMs_ = ms; }
 
     PortSocket &socket(int terminal);
     // Terminals 1 to 4; nullptr for the kitchen display.

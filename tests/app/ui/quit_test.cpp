@@ -41,6 +41,14 @@ class Program {
         return waitUntil([this] { return QFile::exists(root.filePath("pdv.db")); }, 20000);
     }
     void signal(int sig) const { ::kill(pid_t(process.processId()), sig); }
+    // The process state letter of /proc/PID/stat ('T': stopped).
+    char state() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray line = stat.readAll();
+        const qsizetype name = line.lastIndexOf(')');
+        return name >= 0 && name + 2 < line.size() ? line.at(name + 2) : 0;
+    }
     QTemporaryDir root;
     QProcess process;
 };
@@ -81,11 +89,13 @@ TEST(QuitSignalsProgram, SigtermOrSighupEndsTheProgramWithStatusZeroAndTheDataba
     }
 }
 
-// Two signals before the first could be handled: the second ends the program at once.
+// Two signals before the first could be handled: the second ends the program at once. Both wait
+// while the program is stopped, so that they come together, to one thread or to two at once.
 TEST(QuitSignalsProgram, ASecondSignalEndsTheProgramAtOnce) {
     Program pdv;
     ASSERT_TRUE(pdv.waitUntilUp());
     pdv.signal(SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return pdv.state() == 'T'; }, 20000));
     pdv.signal(SIGTERM);
     pdv.signal(SIGHUP);
     pdv.signal(SIGCONT);
