@@ -349,6 +349,9 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     // next one gives.
     if (const QString unsound = OrderRequest::unsoundItem(parsed); !unsound.isEmpty())
         return refuse(firstComanda, unsound);
+    // Nor a quantity no line holds, which would be priced as an amount beyond any bill.
+    if (const QString overlarge = OrderRequest::overlargeQuantity(parsed); !overlarge.isEmpty())
+        return refuse(firstComanda, overlarge);
     terminalEchoes().setWork(t, parsed.orderText);
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);

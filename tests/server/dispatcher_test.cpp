@@ -247,6 +247,39 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }
 
+// A quantity above the largest one is refused like any other slip; up to it, and 0 as well, the
+// line is stored and priced.
+TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
+    const struct {
+        QString quantity;
+        QString why;  // empty: stored, as quantidade and valor
+        QVariant stored, valor;
+    } cases[] = {
+        {"0", {}, 0, 0},
+        {"5000", {}, 5000, 25000},
+        {"0005000", {}, 5000, 25000},
+        {"5001", "quantidade 5001 acima de 5000", {}, {}},
+        {"99999999999999999999", "quantidade 99999999999999999999 acima de 5000", {}, {}},
+    };
+    for (const auto &c : cases) {
+        console().setDayLog({});
+        const int before = count("consumo");
+        const QStringList replies = send(1, "P;x;y;12;" + c.quantity + ";COCA;Sem;o;bom;Q4;0x");
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(replies, QStringList("ok")) << c.quantity.toStdString();
+            SqlQuery q(db(), "SELECT quantidade, valor FROM consumo ORDER BY codigo DESC LIMIT 1");
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(q.value(0).toDouble(), c.stored.toDouble()) << c.quantity.toStdString();
+            EXPECT_EQ(q.value(1).toDouble(), c.valor.toDouble()) << c.quantity.toStdString();
+            continue;
+        }
+        EXPECT_EQ(replies, QStringList("na")) << c.quantity.toStdString();
+        EXPECT_EQ(count("consumo"), before) << c.quantity.toStdString();
+        EXPECT_EQ(console().dayLog(), QStringList("14:05 T-1;C-12;pedido recusado, " + c.why));
+    }
+    EXPECT_EQ(OrderRequest::kMaxQuantity, 5000);
+}
+
 // Whatever the request, a field far beyond what a terminal writes puts the message into the
 // message log by its start and size; a long message of fields that fit stays whole.
 TEST_F(DispatcherTest, AMessageWithAFieldFarBeyondItsSizeIsLoggedByItsStartAndSize) {
