@@ -1,5 +1,6 @@
 #include "server/terminalserver.h"
 
+#include <QDeadlineTimer>
 #include <algorithm>
 
 #include "data/pdvdb.h"
@@ -51,11 +52,39 @@ TerminalServer::TerminalServer(QObject *parent)
     connect(&terminalStates(), &TerminalStates::dropRequested, this, &TerminalServer::dropTerminal);
 }
 
+namespace {
+QList<TerminalServer *> &startedServers() {
+    static QList<TerminalServer *> servers;
+    return servers;
+}
+}  // namespace
+
 TerminalServer::~TerminalServer() {
+    startedServers().removeAll(this);
     if (timer_.isActive()) serverLists().setKitchenDisplay({});
 }
 
+void TerminalServer::endServingAll() {
+    for (TerminalServer *server : startedServers()) server->endServing();
+}
+
+void TerminalServer::endServing() {
+    if (ended_) return;
+    ended_ = true;
+    timer_.stop();
+    for (QTimer *wait : waits_) wait->stop();
+    services_.stop();
+    QList<PortSocket *> all;
+    for (int t = 1; t <= kTerminals; ++t) all.append(&socket(t));
+    all << &services_.resetSocket() << &services_.countSocket();
+    // Every port stops taking before any waits for its peer.
+    for (PortSocket *s : all) s->stopTaking();
+    const QDeadlineTimer deadline(kQuitDeliveryMs);
+    for (PortSocket *s : all) s->deliverAndClose(deadline);
+}
+
 void TerminalServer::start() {
+    if (!startedServers().contains(this)) startedServers().append(this);
     for (int t = 1; t <= kTerminals; ++t) listen(t);
     services_.start();
     serverLists().setKitchenDisplay([this](const QString &message) {
@@ -78,6 +107,7 @@ void TerminalServer::setFramingWaits(const MessageFramer::Waits &waits) {
 }
 
 void TerminalServer::listen(int terminal) {
+    if (ended_) return;
     PortSocket &s = socket(terminal);
     s.setIdleLimit(dispatcher(terminal) ? terminalIdleLimitMs() : 0);
     s.setGiveWayAfter(dispatcher(terminal) ? giveWayMs_ : 0);

@@ -716,6 +716,35 @@ TEST_F(TerminalServerTest, ARestThatCameBeforeTheWaitEndedIsJoined) {
     EXPECT_EQ(peer.socket.state(), QAbstractSocket::ConnectedState);
 }
 
+// The quit: what a terminal sent but the server had not read yet is not taken; a reply written just
+// before reaches its peer ahead of the close; no port listens again afterwards.
+TEST_F(TerminalServerTest, AtTheQuitNothingMoreIsTakenAndEveryReplyGoesOutBeforeTheClose) {
+    const int before = count("consumo");
+    Peer terminal, display;
+    ASSERT_TRUE(terminal.connectTo(port(1)));
+    ASSERT_TRUE(display.connectTo(port(5)));
+    EXPECT_EQ(terminal.ask("oi", 10), "estou aqui");
+    ASSERT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Connected; }));
+    terminal.socket.write("P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x");
+    terminal.socket.flush();
+    ASSERT_TRUE(server.sendKitchenTest());  // written, not yet sent
+    server.endServing();
+    EXPECT_TRUE(waitUntil([&] {
+        return terminal.socket.state() == QAbstractSocket::UnconnectedState &&
+               display.socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(display.received, "false");
+    EXPECT_EQ(terminal.received, "estou aqui");
+    EXPECT_EQ(count("consumo"), before);
+    server.tick();
+    server.reopen(1);
+    runEventsFor(50);
+    for (int t = 1; t <= TerminalServer::kTerminals; ++t)
+        EXPECT_EQ(server.socket(t).state(), PortSocket::Closed) << t;
+    EXPECT_EQ(server.services().resetSocket().state(), PortSocket::Closed);
+    EXPECT_EQ(server.services().countSocket().state(), PortSocket::Closed);
+}
+
 TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {
     ReplyLists r = serverLists().replies();
     r.kitchenOrderList = "LC;" + QString(256 * 1024, 'x') + ")";
