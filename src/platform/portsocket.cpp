@@ -1,12 +1,11 @@
 #include "platform/portsocket.h"
 
-#include <netinet/in.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -80,11 +79,12 @@ bool PortSocket::deliverAndClose(const QDeadlineTimer &deadline) {
                s->waitForBytesWritten(msLeft(deadline, 1000))) {
         }
         const int fd = int(s->socketDescriptor());
-        delivered = s->bytesToWrite() == 0 && fd >= 0 && ::shutdown(fd, SHUT_WR) == 0 && acknowledged(fd, deadline);
+        delivered =
+            s->bytesToWrite() == 0 && fd >= 0 && ::shutdown(fd, SHUT_WR) == 0 && acknowledged(fd, deadline);
         if (!delivered)
-            qCWarning(lcTcp).noquote() << "port" << s->localPort() << "- the replies to"
-                                       << plainAddress(s->peerAddress())
-                                       << "were not all acknowledged before the program ended";
+            qCWarning(lcTcp).noquote()
+                << "port" << s->localPort() << "- the replies to" << plainAddress(s->peerAddress())
+                << "were not all acknowledged before the program ended";
     }
     abortPeer();
     close();
