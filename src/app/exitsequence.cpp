@@ -6,6 +6,7 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "server/terminalserver.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -59,7 +60,13 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
     return ExitOutcome::End;
 }
 
+void endTerminalConnections() {
+    TerminalServer::endServingAll();
+}
+
 void quietEndSteps() {
+    // First: what waits after it turns the event loop, and a terminal must not be served then.
+    endTerminalConnections();
     ArchivedDayUpload::wait();  // an export window's run ends before its window goes
     // Before anything waits for the printers: the day log's PDF is one more paper for them.
     LogPdf::shared().render();  // handed to the print worker, which the exit waits for

@@ -34,6 +34,12 @@ ExitOutcome runExitSequence(const ExitSteps &steps);
 
 // The quiet end of the program: every step of the program's end that asks nothing, run on every way
 // out, the operator's "&Sair" and a logout or shutdown (SIGTERM, SIGHUP) alike, before the windows
-// close and the database does. In order: an archived day being sent ends, the pending day-log PDF is
-// rendered. A step that waits on something outside waits a bounded time.
+// close and the database does. In order: the terminals' connections end (endTerminalConnections), an
+// archived day being sent ends, the pending day-log PDF is rendered. A step that waits on something
+// outside waits a bounded time.
 void quietEndSteps();
+
+// The terminals' step of the quiet end, before any other: nothing more is read from the terminals,
+// and every reply already written reaches its terminal (within a bounded time) before the
+// connections close, so that an order stored before the end is always answered.
+void endTerminalConnections();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QDebug>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -12,7 +13,11 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGHUP};
 
 int pipeFds[2] = {-1, -1};
-volatile sig_atomic_t caught = 0;
+// Set by the first signal. A signal goes to any thread that does not block it, so two signals sent
+// together may run the handler on two threads at once: only an atomic exchange lets exactly one of
+// them be the first. A lock-free atomic is safe in a handler.
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 QSocketNotifier *notifier = nullptr;
 std::function<void()> quitFn;
 bool quitRan = false;
@@ -20,12 +25,11 @@ bool quitRan = false;
 // Only what is safe in a signal handler: a flag, a write, and for the second signal the default
 // action again.
 extern "C" void onSignal(int sig) {
-    if (caught) {
+    if (caught.exchange(1) != 0) {
         std::signal(sig, SIG_DFL);
         std::raise(sig);
         return;
     }
-    caught = 1;
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "platform/money.h"
 #include "platform/parse.h"
 
 int OrderNumbering::next(const Database &db) {
@@ -17,7 +18,7 @@ bool OrderNumbering::store(const Database &db, const PedidoRow &row) {
     SqlQuery q(db, QStringLiteral("INSERT INTO pedidos (pedido_numero, comanda, vendedor, data, hora, bac) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"));
     q.bind(row.number)
-        .bind(comanda.isEmpty() ? QVariant() : QVariant(qint64(Parse::leadingNumber(comanda))))
+        .bind(comanda.isEmpty() ? QVariant() : QVariant(wholePart(Parse::leadingNumber(comanda))))
         .bind(row.seller)
         .bind(BusinessDay::forStamps(db).toString(Qt::ISODate))
         .bind(Format::longTime(Clock::time()))

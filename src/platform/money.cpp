@@ -1,5 +1,6 @@
 #include "platform/money.h"
 
+#include <QDebug>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -58,35 +59,60 @@ i128 roundDiv(i128 num, i128 den, Rounding rounding) {
     return q;
 }
 
-qint64 saturate(i128 v) {
-    if (v > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
-    if (v < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(v);
+constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+constexpr qint64 kLeast = std::numeric_limits<qint64>::min();
+
+// A result, held at the extreme of its sign when it lay beyond qint64.
+struct Held {
+    qint64 value = 0;
+    bool beyond = false;
+};
+
+Held held(i128 v) {
+    if (v > kMost) return {kMost, true};
+    if (v < kLeast) return {kLeast, true};
+    return {static_cast<qint64>(v), false};
 }
 
 // value * mantissa * 10^exponent, rounded to an integer. |value| < 2^63 and |mantissa| < 10^18,
 // so the product fits in 128 bits.
-qint64 scaleRounded(qint64 value, const Decimal &d, Rounding rounding) {
+Held scaleRounded(qint64 value, const Decimal &d, Rounding rounding) {
     const i128 product = static_cast<i128>(value) * d.mantissa;
-    if (product == 0) return 0;
+    if (product == 0) return {};
     if (d.exponent >= 0) {
-        const qint64 extreme =
-            product > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+        const Held extreme{product > 0 ? kMost : kLeast, true};
         if (d.exponent > 19) return extreme;
-        const i128 limit = std::numeric_limits<qint64>::max() / pow10(d.exponent) + 1;
+        const i128 limit = kMost / pow10(d.exponent) + 1;
         if (product > limit || product < -limit) return extreme;
-        return saturate(product * pow10(d.exponent));
+        return held(product * pow10(d.exponent));
     }
     // |product| < 10^37, so dividing by 10^37 or more leaves less than a half.
-    if (-d.exponent >= 37) return 0;
-    return saturate(roundDiv(product, pow10(-d.exponent), rounding));
+    if (-d.exponent >= 37) return {};
+    return held(roundDiv(product, pow10(-d.exponent), rounding));
+}
+
+QString amountText(qint64 units) {
+    return QString::number(static_cast<double>(units) / Money::Scale, 'f', 4);
+}
+
+// A result held at an extreme goes into pdv.log with what gave it.
+template <typename What>
+qint64 told(const Held &h, What what) {
+    if (h.beyond)
+        qWarning().noquote()
+            << QStringLiteral("valor fora do limite: %1, mantido em %2").arg(what(), amountText(h.value));
+    return h.value;
+}
+
+QString factorText(double f) {
+    return QString::number(f, 'g', 17);
 }
 }  // namespace
 
 Money Money::fromDouble(double value, Rounding rounding) {
     Decimal d = decompose(value);
     d.exponent += 4;
-    return Money(scaleRounded(1, d, rounding));
+    return Money(told(scaleRounded(1, d, rounding), [&] { return factorText(value); }));
 }
 
 Money Money::fromVariant(const QVariant &value) {
@@ -112,22 +138,45 @@ Money Money::fromVariant(const QVariant &value) {
 }
 
 Money Money::times(double factor, Rounding rounding) const {
-    return Money(scaleRounded(units_, decompose(factor), rounding));
+    return Money(told(scaleRounded(units_, decompose(factor), rounding),
+                      [&] { return amountText(units_) + QStringLiteral(" x ") + factorText(factor); }));
 }
 
 Money Money::percent(double p, Rounding rounding) const {
     Decimal d = decompose(p);
     d.exponent -= 2;
-    return Money(scaleRounded(units_, d, rounding));
+    return Money(told(scaleRounded(units_, d, rounding),
+                      [&] { return factorText(p) + QStringLiteral(" % de ") + amountText(units_); }));
 }
 
 Money Money::rounded(int decimals, Rounding rounding) const {
     if (decimals >= 4) return *this;
     if (decimals < 0) decimals = 0;
     const i128 step = pow10(4 - decimals);
-    return Money(saturate(roundDiv(units_, step, rounding) * step));
+    return Money(told(held(roundDiv(units_, step, rounding) * step), [&] {
+        return amountText(units_) + QStringLiteral(" arredondado a %1 casas").arg(decimals);
+    }));
+}
+
+Money Money::operator*(qint64 n) const {
+    return Money(told(held(static_cast<i128>(units_) * n),
+                      [&] { return amountText(units_) + QStringLiteral(" x ") + QString::number(n); }));
 }
 
 qint64 roundToInteger(double value, Rounding rounding) {
-    return scaleRounded(1, decompose(value), rounding);
+    return told(scaleRounded(1, decompose(value), rounding), [&] { return factorText(value); });
+}
+
+std::optional<qint64> exactInteger(double value) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (!std::isfinite(value) || std::abs(value) > kExact || std::trunc(value) != value) return std::nullopt;
+    return static_cast<qint64>(value);
+}
+
+qint64 wholePart(double value) {
+    constexpr double kBeyond = 9223372036854775808.0;  // 2^63: the first double past qint64
+    if (std::isnan(value)) return 0;
+    if (value >= kBeyond) return kMost;
+    if (value < -kBeyond) return kLeast;
+    return static_cast<qint64>(value);
 }

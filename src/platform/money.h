@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <compare>
+#include <optional>
 
 enum class Rounding {
     HalfAwayFromZero,  // what the display formats do: 0,125 -> 0,13; -0,125 -> -0,13
@@ -37,6 +38,9 @@ class Money {
 
     // This amount times a decimal factor (a quantity, 1.1, 0.1 ...), the factor taken as the decimal
     // its double stands for, the exact product rounded to four decimals.
+    // Every result beyond what the type holds (here, in percent, rounded, fromDouble and *) is held
+    // at the largest amount of its sign, never wrapped, and pdv.log says so: no such amount is ever
+    // taken silently.
     Money times(double factor, Rounding rounding) const;
     // p percent of this amount, rounded to four decimals: percent(10) of 25,00 is 2,50.
     Money percent(double p, Rounding rounding) const;
@@ -46,7 +50,7 @@ class Money {
     constexpr Money operator-() const { return Money(-units_); }
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
     constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
-    constexpr Money operator*(qint64 n) const { return Money(units_ * n); }
+    Money operator*(qint64 n) const;
     constexpr Money &operator+=(Money o) {
         units_ += o.units_;
         return *this;
@@ -62,10 +66,17 @@ class Money {
     qint64 units_ = 0;
 };
 
-constexpr Money operator*(qint64 n, Money m) {
+inline Money operator*(qint64 n, Money m) {
     return m * n;
 }
 
 // A double rounded to a whole number with the given rule (Format "00" rounds half away from zero,
 // reading a count back into an integer goes to the even neighbour).
 qint64 roundToInteger(double value, Rounding rounding);
+// The whole number a double holds: none for a fraction, for a value that is not finite, or for one
+// beyond 2^53, past which a double no longer tells whole numbers apart. Converting a double beyond
+// 2^63 to an integer type is undefined: this and wholePart are how a double becomes an integer.
+std::optional<qint64> exactInteger(double value);
+// The whole part of a double (toward zero), held at the largest integer of its sign beyond them; NaN
+// gives 0.
+qint64 wholePart(double value);

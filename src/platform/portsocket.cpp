@@ -1,7 +1,10 @@
 #include "platform/portsocket.h"
 
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,6 +12,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
+#include <cerrno>
 
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -29,6 +34,61 @@ QHash<QString, Refusals> &refusals() {
 
 void PortSocket::resetRefusals() {
     refusals().clear();
+}
+
+namespace {
+// Milliseconds left before the deadline, at most `most` and at least 0.
+int msLeft(const QDeadlineTimer &deadline, int most) {
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, most));
+}
+
+// Waits until the peer has acknowledged every byte sent on fd, the end of the sending side
+// included, reading and dropping what it sends meanwhile. False at the deadline or when the
+// connection was reset.
+bool acknowledged(int fd, const QDeadlineTimer &deadline) {
+    bool ended = false;  // the peer closed its side: nothing more to read
+    for (;;) {
+        char dropped[4096];
+        ssize_t n = 0;
+        while (!ended && (n = ::recv(fd, dropped, sizeof dropped, MSG_DONTWAIT)) > 0) {
+        }
+        if (n == 0) ended = true;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+        int unacknowledged = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
+        if (unacknowledged == 0) return true;
+        if (deadline.hasExpired()) return false;
+        pollfd input{fd, POLLIN, 0};
+        ::poll(ended ? nullptr : &input, ended ? 0 : 1, msLeft(deadline, 5));
+    }
+}
+}  // namespace
+
+void PortSocket::stopTaking() {
+    retry_->stop();
+    dropServer();
+    idle_->stop();
+    if (peer_) peer_->disconnect(this);
+}
+
+bool PortSocket::deliverAndClose(const QDeadlineTimer &deadline) {
+    stopTaking();
+    bool delivered = true;
+    if (QTcpSocket *s = peer_) {
+        while (s->bytesToWrite() > 0 && s->state() == QAbstractSocket::ConnectedState &&
+               s->waitForBytesWritten(msLeft(deadline, 1000))) {
+        }
+        const int fd = int(s->socketDescriptor());
+        delivered =
+            s->bytesToWrite() == 0 && fd >= 0 && ::shutdown(fd, SHUT_WR) == 0 && acknowledged(fd, deadline);
+        if (!delivered)
+            qCWarning(lcTcp).noquote()
+                << "port" << s->localPort() << "- the replies to" << plainAddress(s->peerAddress())
+                << "were not all acknowledged before the program ended";
+    }
+    abortPeer();
+    close();
+    return delivered;
 }
 
 void PortSocket::refuse(QTcpSocket *s, int port, const QString &why) {

@@ -8,6 +8,7 @@
 // idle limit. Every read hands over all bytes available at that moment as one message; text travels
 // as Windows-1252.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -79,6 +80,15 @@ class PortSocket : public QObject {
     // Sends text as Windows-1252 bytes; false when no peer is connected. A peer that does not read
     // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
+    // The program's quit, in two steps. stopTaking(): the port stops listening and nothing more
+    // that the peer sends is read or reported; the connection stays. deliverAndClose(): every reply
+    // written so far goes to the system, the sending side ends (the peer sees the close after the
+    // replies), and the peer's acknowledgement of all of it is awaited, until the deadline at most;
+    // then the socket closes. What the peer sends meanwhile is read and dropped: unread input would
+    // turn the close into a reset, which throws away what the system still holds for the peer.
+    // False when the peer did not acknowledge everything in time.
+    void stopTaking();
+    bool deliverAndClose(const QDeadlineTimer &deadline);
     // Forgets the refusals counted so far (tests).
     static void resetRefusals();
 

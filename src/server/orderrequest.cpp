@@ -58,8 +58,8 @@ QVariant orNull(const QString &text) {
 
 // A whole quantity is stored as a whole number.
 QVariant quantityValue(double q) {
-    const qint64 whole = qint64(q);
-    return double(whole) == q ? QVariant(whole) : QVariant(q);
+    const std::optional<qint64> whole = exactInteger(q);
+    return whole ? QVariant(*whole) : QVariant(q);
 }
 }  // namespace
 
@@ -167,6 +167,13 @@ QString OrderRequest::unsoundItem(const ParsedOrder &parsed) {
         if (!isWholeQuantity(item.quantity)) return QStringLiteral("quantidade ") + item.quantity;
         if (item.product.isEmpty()) return QStringLiteral("produto vazio");
     }
+    return QString();
+}
+
+QString OrderRequest::overlargeQuantity(const ParsedOrder &parsed) {
+    for (const ParsedOrderItem &item : parsed.items)
+        if (Parse::leadingNumber(item.quantity) > kMaxQuantity)
+            return QStringLiteral("quantidade %1 acima de %2").arg(item.quantity).arg(kMaxQuantity);
     return QString();
 }
 

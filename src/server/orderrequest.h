@@ -60,6 +60,14 @@ bool isWholeQuantity(const QString &field);
 // vazio"); empty when every item is sound.
 QString unsoundItem(const ParsedOrder &parsed);
 
+// The largest quantity of one item: no order on board holds more of anything, and a larger one is
+// a slip (a number in the wrong field, fields glued together). Up to it, the quantidade column, the
+// papers and the line's value (5000 times any price the boat charges) hold it with room to spare.
+constexpr int kMaxQuantity = 5000;
+// The first item whose quantity is above kMaxQuantity, as "quantidade 99999 acima de 5000"; empty
+// when none is. A quantity of 0 is an item as any other.
+QString overlargeQuantity(const ParsedOrder &parsed);
+
 // The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
 // three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store
 // no option or observation.

@@ -43,12 +43,17 @@ void PortServices::start() {
     listenCount();
 }
 
+void PortServices::stop() {
+    stopped_ = true;
+    pause_.stop();
+}
+
 void PortServices::listenReset() {
-    reset_.listenAgain(servicePort(TcpService::SocketReset));
+    if (!stopped_) reset_.listenAgain(servicePort(TcpService::SocketReset));
 }
 
 void PortServices::listenCount() {
-    count_.listenAgain(servicePort(TcpService::PassengerCount));
+    if (!stopped_) count_.listenAgain(servicePort(TcpService::PassengerCount));
 }
 
 void PortServices::setConnectionState(const QString &caption) {

@@ -31,6 +31,8 @@ class PortServices : public QObject {
     explicit PortServices(std::function<void(int terminal)> reopen, QObject *parent = nullptr);
 
     void start();
+    // The program's quit: neither service listens again (the owner closes the sockets).
+    void stop();
 
     PortSocket &resetSocket() { return reset_; }
     PortSocket &countSocket() { return count_; }
@@ -62,5 +64,6 @@ class PortServices : public QObject {
     PortSocket reset_;
     PortSocket count_;
     QTimer pause_;
+    bool stopped_ = false;
     QString connectionState_, resetPort_, lastCountRequest_, lastCount_;
 };

@@ -1,5 +1,6 @@
 #include "server/terminalserver.h"
 
+#include <QDeadlineTimer>
 #include <algorithm>
 
 #include "data/pdvdb.h"
@@ -19,6 +20,8 @@ TerminalServer::TerminalServer(QObject *parent)
                                                             : MessageFramer::Peer::Terminal);
         auto *wait = new QTimer(this);
         wait->setSingleShot(true);
+        // Never short: a coarse timer may end up to 5 % early, and drop a rest that came in time.
+        wait->setTimerType(Qt::PreciseTimer);
         connect(wait, &QTimer::timeout, this, [this, t] { waitEnded(t); });
         waits_[t - 1] = wait;
         connect(s, &PortSocket::connected, this, [this, t] {
@@ -49,11 +52,39 @@ TerminalServer::TerminalServer(QObject *parent)
     connect(&terminalStates(), &TerminalStates::dropRequested, this, &TerminalServer::dropTerminal);
 }
 
+namespace {
+QList<TerminalServer *> &startedServers() {
+    static QList<TerminalServer *> servers;
+    return servers;
+}
+}  // namespace
+
 TerminalServer::~TerminalServer() {
+    startedServers().removeAll(this);
     if (timer_.isActive()) serverLists().setKitchenDisplay({});
 }
 
+void TerminalServer::endServingAll() {
+    for (TerminalServer *server : startedServers()) server->endServing();
+}
+
+void TerminalServer::endServing() {
+    if (ended_) return;
+    ended_ = true;
+    timer_.stop();
+    for (QTimer *wait : waits_) wait->stop();
+    services_.stop();
+    QList<PortSocket *> all;
+    for (int t = 1; t <= kTerminals; ++t) all.append(&socket(t));
+    all << &services_.resetSocket() << &services_.countSocket();
+    // Every port stops taking before any waits for its peer.
+    for (PortSocket *s : all) s->stopTaking();
+    const QDeadlineTimer deadline(kQuitDeliveryMs);
+    for (PortSocket *s : all) s->deliverAndClose(deadline);
+}
+
 void TerminalServer::start() {
+    if (!startedServers().contains(this)) startedServers().append(this);
     for (int t = 1; t <= kTerminals; ++t) listen(t);
     services_.start();
     serverLists().setKitchenDisplay([this](const QString &message) {
@@ -75,12 +106,8 @@ void TerminalServer::setFramingWaits(const MessageFramer::Waits &waits) {
     for (const auto &f : framers_) f->setWaits(waits);
 }
 
-void TerminalServer::setGiveWayMs(int ms) {
-    giveWayMs_ = ms;
-    for (int t = 1; t <= int(dispatchers_.size()); ++t) socket(t).setGiveWayAfter(giveWayMs_);
-}
-
 void TerminalServer::listen(int terminal) {
+    if (ended_) return;
     PortSocket &s = socket(terminal);
     s.setIdleLimit(dispatcher(terminal) ? terminalIdleLimitMs() : 0);
     s.setGiveWayAfter(dispatcher(terminal) ? giveWayMs_ : 0);

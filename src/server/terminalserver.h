@@ -46,12 +46,21 @@ class TerminalServer : public QObject {
     void reopen(int terminal);
     // Sends "false" to the kitchen display when it is connected.
     bool sendKitchenTest();
-    // How long cut messages wait for their rest (tests use short waits).
+    // The program's quit: first nothing more is taken from any port (no listening, no reading, no
+    // waiting message handled, no port opened again), then every reply already written reaches its
+    // peer before the connections close, within kQuitDeliveryMs for all of them together. So an
+    // order stored before the quit is always answered. The server serves no more afterwards.
+    static constexpr int kQuitDeliveryMs = 2000;
+    void endServing();
+    // endServing() of every server started and still there (the program has one).
+    static void endServingAll();
+    // How long cut messages wait for their rest (tests use short waits). The waits are precise
+    // timers: never shorter than said.
     void setFramingWaits(const MessageFramer::Waits &waits);
     // A terminal's connection that has sent nothing for this long gives way to a connection from
-    // another allowed address (tests use a short one).
+    // another allowed address; a port takes it when it opens (tests use a short one).
     static constexpr int kGiveWayMs = 10000;
-    void setGiveWayMs(int ms);
+    void setGiveWayMs(int ms) { giveWayMs_ = ms; }
 
     PortSocket &socket(int terminal);
     // Terminals 1 to 4; nullptr for the kitchen display.
@@ -79,6 +88,7 @@ class TerminalServer : public QObject {
     std::array<QString, kTerminals> peers_;  // the address of the peer last accepted
     std::array<std::unique_ptr<TerminalDispatcher>, 4> dispatchers_;
     int giveWayMs_ = kGiveWayMs;
+    bool ended_ = false;  // endServing() ran
     QTimer timer_;
     PortServices services_;
 };

@@ -77,7 +77,7 @@ QList<Column> columns(const QStringList &f, const QDate &day) {
 }  // namespace
 
 qint64 TicketRequest::comandaOf(const QStringList &fields) {
-    return qint64(Parse::leadingNumber(at(fields, kComanda)));
+    return wholePart(Parse::leadingNumber(at(fields, kComanda)));
 }
 
 QString TicketRequest::problem(const QStringList &f) {

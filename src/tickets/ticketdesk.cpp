@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "platform/money.h"
 #include "platform/parse.h"
 #include "state/saledates.h"
 #include "state/serverstate.h"
@@ -21,7 +22,7 @@ constexpr qint64 kLargestComanda = 32767;
 QString numberText(const QVariant &v) {
     if (v.isNull()) return QString();
     const double d = v.toDouble();
-    if (d == double(qint64(d))) return QString::number(qint64(d));
+    if (const std::optional<qint64> whole = exactInteger(d)) return QString::number(*whole);
     return Format::plainNumber(d);
 }
 

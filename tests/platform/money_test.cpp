@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <QStringList>
 #include <QVariant>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "platform/money.h"
 
@@ -7,6 +11,21 @@ namespace {
 Money units(qint64 units) {
     return Money::fromUnits(units);
 }
+
+// The warnings written while it lives (what pdv.log gets).
+QStringList *warned = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (warned && type == QtWarningMsg) warned->append(text);
+}
+struct Warnings {
+    QStringList lines;
+    QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    Warnings() { warned = &lines; }
+    ~Warnings() {
+        warned = nullptr;
+        qInstallMessageHandler(previous);
+    }
+};
 }  // namespace
 
 TEST(Money, FromDoubleReadsTheDecimalTheDoubleStandsFor) {
@@ -91,4 +110,54 @@ TEST(Money, VariantsForDatabaseValues) {
     EXPECT_EQ(Money::fromVariant(QVariant(QString())), Money());
     const Money m = Money::fromUnits(123456789);
     EXPECT_EQ(Money::fromVariant(m.toVariant()), m);
+}
+
+// A result beyond what an amount holds is held at the largest amount of its sign, never wrapped,
+// and pdv.log says so; one within the range says nothing.
+TEST(Money, AResultBeyondTheRangeIsHeldAndTold) {
+    constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+    const struct {
+        const char *what;
+        std::function<Money()> result;
+        qint64 units;
+    } cases[] = {
+        {"a quantity of 1e20", [] { return Money::fromCents(500).times(1e20, Rounding::HalfEven); }, most},
+        {"a negative one", [] { return Money::fromCents(-500).times(1e20, Rounding::HalfEven); }, least},
+        {"just beyond", [] { return units(most / 2 + 1).times(2, Rounding::HalfEven); }, most},
+        {"a percent", [] { return Money::fromReais(1).percent(1e30, Rounding::HalfEven); }, most},
+        {"a whole factor", [] { return units(most / 3 + 1) * 3; }, most},
+        {"a negative whole factor", [] { return units(most / 3 + 1) * -3; }, least},
+        {"a double", [] { return Money::fromDouble(1e300); }, most},
+    };
+    for (const auto &c : cases) {
+        Warnings warnings;
+        EXPECT_EQ(c.result().units(), c.units) << c.what;
+        ASSERT_EQ(warnings.lines.size(), 1) << c.what;
+        EXPECT_TRUE(warnings.lines.first().startsWith("valor fora do limite: ")) << c.what;
+    }
+    Warnings warnings;
+    EXPECT_EQ(units(most / 2).times(2, Rounding::HalfEven).units(), most - 1);
+    EXPECT_EQ(Money::fromReais(5).times(5000, Rounding::HalfEven), Money::fromReais(25000));
+    EXPECT_EQ(units(most / 3) * 3, units(most / 3 * 3));
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join(" | ").toStdString();
+}
+
+// A double becomes an integer only through these: defined for every double.
+TEST(Money, DoublesBecomeIntegersWithoutLeavingTheRange) {
+    constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(exactInteger(5000), 5000);
+    EXPECT_EQ(exactInteger(-12), -12);
+    EXPECT_EQ(exactInteger(9007199254740992.0), 9007199254740992);  // 2^53
+    EXPECT_EQ(exactInteger(1.5), std::nullopt);
+    EXPECT_EQ(exactInteger(1e20), std::nullopt);
+    EXPECT_EQ(exactInteger(-1e20), std::nullopt);
+    EXPECT_EQ(exactInteger(std::nan("")), std::nullopt);
+    EXPECT_EQ(exactInteger(INFINITY), std::nullopt);
+    EXPECT_EQ(wholePart(12.9), 12);
+    EXPECT_EQ(wholePart(-12.9), -12);
+    EXPECT_EQ(wholePart(1e20), most);
+    EXPECT_EQ(wholePart(9223372036854775808.0), most);  // 2^63
+    EXPECT_EQ(wholePart(-9223372036854775808.0), least);
+    EXPECT_EQ(wholePart(-1e20), least);
+    EXPECT_EQ(wholePart(std::nan("")), 0);
 }

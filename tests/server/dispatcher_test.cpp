@@ -240,11 +240,77 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
         const QString logged = serverLists().list(1).last();
         if (c.why.contains("caracteres"))
             EXPECT_EQ(logged, "14:05:09;" + c.message.left(100) +
-                                  QString("... (mensagem recusada, %1 bytes)").arg(c.message.size()));
+                                  QString("... (mensagem de %1 bytes)").arg(c.message.size()));
         else
             EXPECT_EQ(logged, "14:05:09;" + c.message);
     }
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
+}
+
+// A quantity above the largest one is refused like any other slip; up to it, and 0 as well, the
+// line is stored and priced.
+TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
+    const struct {
+        QString quantity;
+        QString why;  // empty: stored, as quantidade and valor
+        QVariant stored, valor;
+    } cases[] = {
+        {"0", {}, 0, 0},
+        {"5000", {}, 5000, 25000},
+        {"0005000", {}, 5000, 25000},
+        {"5001", "quantidade 5001 acima de 5000", {}, {}},
+        {"99999999999999999999", "quantidade 99999999999999999999 acima de 5000", {}, {}},
+    };
+    for (const auto &c : cases) {
+        console().setDayLog({});
+        const int before = count("consumo");
+        const QStringList replies = send(1, "P;x;y;12;" + c.quantity + ";COCA;Sem;o;bom;Q4;0x");
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(replies, QStringList("ok")) << c.quantity.toStdString();
+            SqlQuery q(db(), "SELECT quantidade, valor FROM consumo ORDER BY codigo DESC LIMIT 1");
+            ASSERT_TRUE(q.exec() && q.next());
+            EXPECT_EQ(q.value(0).toDouble(), c.stored.toDouble()) << c.quantity.toStdString();
+            EXPECT_EQ(q.value(1).toDouble(), c.valor.toDouble()) << c.quantity.toStdString();
+            continue;
+        }
+        EXPECT_EQ(replies, QStringList("na")) << c.quantity.toStdString();
+        EXPECT_EQ(count("consumo"), before) << c.quantity.toStdString();
+        EXPECT_EQ(console().dayLog(), QStringList("14:05 T-1;C-12;pedido recusado, " + c.why));
+    }
+    EXPECT_EQ(OrderRequest::kMaxQuantity, 5000);
+}
+
+// Whatever the request, a field far beyond what a terminal writes puts the message into the
+// message log by its start and size; a long message of fields that fit stays whole.
+TEST_F(DispatcherTest, AMessageWithAFieldFarBeyondItsSizeIsLoggedByItsStartAndSize) {
+    const QString blob(15000, '7');
+    const QString fits(OrderRequest::kFieldMax, 'x');
+    const struct {
+        int terminal;
+        QString message;
+        bool whole;
+    } cases[] = {
+        {1, "C;" + blob, false},
+        {1, "tenho" + blob, false},
+        {2, "zz" + blob, false},
+        {1, "T;" + blob, false},
+        {1, "T;x;y;" + blob + ";ana;", false},
+        {4, "m;" + blob, false},
+        {1, "S;" + blob, false},  // the code stays masked
+        {1, "B;" + fits + ";" + fits + ";" + fits, true},
+    };
+    for (const auto &c : cases) {
+        console().setDayLog({});
+        send(c.terminal, c.message);
+        const QString logged = serverLists().list(c.terminal).last();
+        const QString start = c.message.startsWith("S;") ? "S;***" : c.message.left(OrderRequest::kFieldMax);
+        const QString cut = start + QString("... (mensagem de %1 bytes)").arg(c.message.size());
+        EXPECT_EQ(logged, "14:05:09;" + (c.whole ? c.message : cut)) << c.message.left(10).toStdString();
+        // "m" puts the request itself into the day log, by the same rule.
+        if (c.message.startsWith("m;")) {
+            EXPECT_EQ(console().dayLog(), QStringList(cut));
+        }
+    }
 }
 
 TEST_F(DispatcherTest, TicketsAreAddedOrChangedAndTheListsRebuilt) {

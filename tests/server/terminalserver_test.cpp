@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThread>
 #include <list>
 
 #include "platform/cp1252.h"
@@ -178,6 +179,7 @@ TEST_F(TerminalServerTest, ASilentPeerLosesThePortAndAReturningAddressReplacesIt
 
 TEST_F(TerminalServerTest, ASilentPeerGivesWayToAnotherAddressAndATalkingOneKeepsThePort) {
     server.setGiveWayMs(300);  // 10 s on deck
+    server.resetTerminal(1);   // the port takes it when it opens, as at the program's start
     CaptureWarnings warnings;
     Peer other;
     ASSERT_TRUE(other.connectTo(port(1), QHostAddress("127.0.0.5")));
@@ -360,7 +362,8 @@ TEST_F(PortServicesTest, ThePassengerCountAnswersUntilDescOrAHangUp) {
 
 namespace {
 // Reads as a terminal sends them, with a pause between them, and what they must give. An empty
-// read stands for the terminal connecting again; the replies are those of all its connections.
+// read stands for the terminal connecting again once it has seen its connection closed; the
+// replies are those of all its connections.
 struct FramingCase {
     const char *what;
     int terminal;
@@ -416,6 +419,12 @@ class FramingTest : public TerminalServerTest {
         for (const QByteArray &read : c.reads) {
             if (&read != &c.reads.first()) pause(c.pauseMs);
             if (read.isEmpty()) {
+                // The terminal sends again only once it has seen the close.
+                Peer &last = peers.back();
+                ASSERT_TRUE(waitUntil([&] {
+                    return last.socket.state() == QAbstractSocket::UnconnectedState;
+                })) << c.what
+                    << ": the connection was not closed";
                 ASSERT_TRUE(peers.emplace_back().connectTo(port(c.terminal))) << c.what;
                 continue;
             }
@@ -647,6 +656,93 @@ TEST_F(TerminalServerTest, AnOrderPausedAsOnDeckAtTheProgramsOwnWaits) {
         EXPECT_TRUE(waitUntil([&] { return peer.received == "ok"; }));
         EXPECT_EQ(count("consumo") - before, c.consumo);
     }
+}
+
+// The waits never end early: a cut message is dropped, and a form that may be whole stands, only
+// once its whole wait has run since the read. Measured from before the send, so a slow machine
+// only makes the time longer; each wait is tried from several starting moments.
+TEST_F(TerminalServerTest, TheWaitsRunTheirWholeTime) {
+    const MessageFramer::Waits waits{120, 300, 100};
+    server.setFramingWaits(waits);
+    const struct {
+        const char *what;
+        QByteArray sent;
+        int waitMs;
+        QByteArray replies;  // then the terminal sees the close
+    } cases[] = {
+        {"cut", "P;x;y;5;1;CO", waits.cutMs, ""},
+        {"may be whole", "P;a;b;12;1;COCA;Sem;sem;JOAO;0x", waits.ambiguousMs, "ok"},
+    };
+    for (const auto &c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            Peer peer;
+            ASSERT_TRUE(peer.connectTo(port(1))) << c.what;
+            runEventsFor(17 * round);
+            QElapsedTimer since;
+            since.start();
+            peer.socket.write(c.sent);
+            peer.socket.flush();
+            if (c.replies.isEmpty()) {
+                ASSERT_TRUE(waitUntil([&] {
+                    return peer.socket.state() == QAbstractSocket::UnconnectedState;
+                })) << c.what;
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return peer.received == c.replies; })) << c.what;
+            }
+            EXPECT_GE(since.elapsed(), c.waitMs) << c.what << " " << round;
+        }
+    }
+}
+
+// A rest that came before the wait ended is joined, even when the program looks late: the test
+// holds the event loop while the rest comes in time and the wait runs out.
+TEST_F(TerminalServerTest, ARestThatCameBeforeTheWaitEndedIsJoined) {
+    const MessageFramer::Waits waits{50, 400, 200};
+    server.setFramingWaits(waits);
+    const int before = count("consumo");
+    Peer peer;
+    ASSERT_TRUE(peer.connectTo(port(1)));
+    bool headRead = false;
+    QObject::connect(&server.socket(1), &PortSocket::dataArrival, &peer.socket, [&] { headRead = true; });
+    peer.socket.write("P;x;y;5;1;CO");
+    peer.socket.flush();
+    ASSERT_TRUE(waitUntil([&] { return headRead; }));
+    QThread::msleep(waits.cutMs - 100);
+    peer.socket.write("CA;Sem;sem;bom;ANA;0x");
+    peer.socket.flush();
+    QThread::msleep(200);  // the wait has run out by now
+    EXPECT_TRUE(waitUntil([&] { return peer.received == "ok"; }));
+    EXPECT_EQ(count("consumo"), before + 1);
+    EXPECT_EQ(peer.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// The quit: what a terminal sent but the server had not read yet is not taken; a reply written just
+// before reaches its peer ahead of the close; no port listens again afterwards.
+TEST_F(TerminalServerTest, AtTheQuitNothingMoreIsTakenAndEveryReplyGoesOutBeforeTheClose) {
+    const int before = count("consumo");
+    Peer terminal, display;
+    ASSERT_TRUE(terminal.connectTo(port(1)));
+    ASSERT_TRUE(display.connectTo(port(5)));
+    EXPECT_EQ(terminal.ask("oi", 10), "estou aqui");
+    ASSERT_TRUE(waitUntil([&] { return server.socket(5).state() == PortSocket::Connected; }));
+    terminal.socket.write("P;a;b;12;1;COCA;Sem;sem;bor;JOAO;0x");
+    terminal.socket.flush();
+    ASSERT_TRUE(server.sendKitchenTest());  // written, not yet sent
+    server.endServing();
+    EXPECT_TRUE(waitUntil([&] {
+        return terminal.socket.state() == QAbstractSocket::UnconnectedState &&
+               display.socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(display.received, "false");
+    EXPECT_EQ(terminal.received, "estou aqui");
+    EXPECT_EQ(count("consumo"), before);
+    server.tick();
+    server.reopen(1);
+    runEventsFor(50);
+    for (int t = 1; t <= TerminalServer::kTerminals; ++t)
+        EXPECT_EQ(server.socket(t).state(), PortSocket::Closed) << t;
+    EXPECT_EQ(server.services().resetSocket().state(), PortSocket::Closed);
+    EXPECT_EQ(server.services().countSocket().state(), PortSocket::Closed);
 }
 
 TEST_F(TerminalServerTest, APeerThatNeverReadsIsDropped) {

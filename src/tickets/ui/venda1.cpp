@@ -20,6 +20,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/formats.h"
+#include "platform/money.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
@@ -40,7 +41,7 @@ const QColor kOpen(255, 128, 255);
 QString stored(const QVariant &v) {
     if (v.isNull()) return QString();
     const double d = v.toDouble();
-    if (v.typeId() == QMetaType::Double && d != double(qint64(d))) return Format::plainNumber(d);
+    if (v.typeId() == QMetaType::Double && !exactInteger(d)) return Format::plainNumber(d);
     return v.toString();
 }
 

@@ -1,6 +1,9 @@
 // Logout and shutdown (SIGTERM, SIGHUP) end the program as a quit without questions: the quiet end
 // steps run, the database closes, the status is 0; a second signal ends it at once.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <QApplication>
@@ -8,12 +11,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
 #include "daylog/logpdf.h"
 #include "platform/clock.h"
+#include "platform/ui/forms.h"
+#include "server/terminalserver.h"
+#include "server/ui/servidor.h"
 #include "support/live_db.h"
 #include "support/wait.h"
 
@@ -41,6 +52,14 @@ class Program {
         return waitUntil([this] { return QFile::exists(root.filePath("pdv.db")); }, 20000);
     }
     void signal(int sig) const { ::kill(pid_t(process.processId()), sig); }
+    // The process state letter of /proc/PID/stat ('T': stopped).
+    char state() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly)) return 0;
+        const QByteArray line = stat.readAll();
+        const qsizetype name = line.lastIndexOf(')');
+        return name >= 0 && name + 2 < line.size() ? line.at(name + 2) : 0;
+    }
     QTemporaryDir root;
     QProcess process;
 };
@@ -81,14 +100,141 @@ TEST(QuitSignalsProgram, SigtermOrSighupEndsTheProgramWithStatusZeroAndTheDataba
     }
 }
 
-// Two signals before the first could be handled: the second ends the program at once.
+// Two signals before the first could be handled: the second ends the program at once. Both wait
+// while the program is stopped, so that they come together, to one thread or to two at once.
 TEST(QuitSignalsProgram, ASecondSignalEndsTheProgramAtOnce) {
     Program pdv;
     ASSERT_TRUE(pdv.waitUntilUp());
     pdv.signal(SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return pdv.state() == 'T'; }, 20000));
     pdv.signal(SIGTERM);
     pdv.signal(SIGHUP);
     pdv.signal(SIGCONT);
     ASSERT_TRUE(pdv.process.waitForFinished(20000));
     EXPECT_EQ(pdv.process.exitStatus(), QProcess::CrashExit);
+}
+
+namespace {
+// Set in the environment of the program serving the terminals below.
+constexpr char kServing[] = "PDV_TEST_SERVES_TERMINALS";
+constexpr int kOrderTerminals = 4;
+
+// One order terminal on its own thread, as a terminal talks: orders one after another, a few
+// under way at a time, until the connection closes. Counts the "ok"s it heard.
+struct OrderStream {
+    std::atomic<int> answered{0};
+    std::atomic<bool> closed{false};
+    int sent = 0;
+
+    void run(int terminal, int port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) return;
+        const QByteArray order =
+            QStringLiteral("P;x;y;12;1;COCA;Sem;sem;bom;T%1;0x").arg(terminal).toLatin1();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        qsizetype heard = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (sent - answered < 3 && ::send(fd, order.constData(), size_t(order.size()), MSG_NOSIGNAL) > 0)
+                ++sent;
+            pollfd in{fd, POLLIN, 0};
+            if (::poll(&in, 1, 50) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;  // the close, after every reply
+            heard += n;
+            answered = int(heard / 2);  // "ok" each
+        }
+        closed = true;
+        ::close(fd);
+    }
+};
+}  // namespace
+
+// The program's side of the test below: the server window as the start-up leaves it, the quit
+// signals as main installs them; on the signal, the orders each terminal got stored.
+TEST_F(QuitSignalsTest, ServesTheTerminalsUntilASignal) {
+    if (qEnvironmentVariableIsEmpty(kServing))
+        GTEST_SKIP() << "started by TheProgramAnswersEveryOrderItStored";
+    ASSERT_TRUE(
+        db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo, disponivel, opcao) "
+                  "VALUES ('COCA', 5, 'OUTRO', 1, 0)"));
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    TerminalServer &server = forms().form<servidor>().terminals();
+    std::printf("ports:");
+    for (int t = 1; t <= kOrderTerminals; ++t) std::printf(" %d", server.socket(t).localPort());
+    std::printf("\n");
+    std::fflush(stdout);
+    ASSERT_EQ(QApplication::exec(), 0);
+    ASSERT_TRUE(QuitSignals::received());
+    std::printf("stored:");
+    for (int t = 1; t <= kOrderTerminals; ++t)
+        std::printf(" %d",
+                    db().scalar("SELECT count(*) FROM consumo WHERE bac4 = ?", {QStringLiteral("T%1").arg(t)})
+                        .toInt());
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Four terminals stream orders, and the program is told to end in the middle of them: every order
+// it stored was answered before the connection closed. The program runs in a process of its own,
+// serving as it does once the day is open; the signal goes to it as a logout's would.
+TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kServing, "1");
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=QuitSignalsTest.ServesTheTerminalsUntilASignal"});
+        QByteArray output;
+        const auto line = [&](const QByteArray &head) {
+            const qsizetype at = output.indexOf("\n" + head);
+            const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at + 1);
+            return end < 0
+                       ? QList<QByteArray>()
+                       : output.mid(at + 1 + head.size(), end - at - 1 - head.size()).trimmed().split(' ');
+        };
+        const auto read = [&] {
+            program.waitForReadyRead(50);
+            output += program.readAllStandardOutput();
+        };
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                read();
+                return line("ports:").size() == kOrderTerminals;
+            },
+            30000))
+            << output.toStdString();
+        const QList<QByteArray> ports = line("ports:");
+
+        std::array<OrderStream, kOrderTerminals> streams;
+        std::array<std::thread, kOrderTerminals> threads;
+        for (int t = 0; t < kOrderTerminals; ++t)
+            threads[t] = std::thread([&, t] { streams[t].run(t + 1, ports[t].toInt()); });
+        // In the middle of the streams: every terminal has had some answers.
+        waitUntil(
+            [&] {
+                for (const OrderStream &s : streams)
+                    if (s.answered < 20 && !s.closed) return false;
+                return true;
+            },
+            30000);
+        ::kill(pid_t(program.processId()), sig);
+        for (std::thread &t : threads) t.join();
+        ASSERT_TRUE(program.waitForFinished(30000));
+        output += program.readAllStandardOutput();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+        const QList<QByteArray> stored = line("stored:");
+        ASSERT_EQ(stored.size(), kOrderTerminals) << output.toStdString();
+        for (int t = 0; t < kOrderTerminals; ++t) {
+            EXPECT_GE(streams[t].answered, 20) << "terminal " << t + 1;
+            EXPECT_EQ(streams[t].answered, stored[t].toInt()) << "terminal " << t + 1;
+        }
+    }
 }
