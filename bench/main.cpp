@@ -43,7 +43,8 @@ const Baseline kBaselines[] = {
     {"BM_DayUploadAgain", "BM_BareBatchedInsert20000", 2},
     {"BM_FourTerminalsWithWindows/0/1000", "BM_FourTerminalsOnAFullDay", 1.5},
     {"BM_FourTerminalsWithWindows/1/1000", "BM_FourTerminalsWithWindows/0/1000", 1.3},
-    {"BM_FourTerminalsOnCups/1/250", "BM_FourTerminalsOnCups/0/250", 1.5},
+    // The slowest one reply in a hundred (":p99", a benchmark's p99_us counter).
+    {"BM_FourTerminalsPaced/1:p99", "BM_FourTerminalsPaced/0:p99", 2},
 };
 
 // A figure judged against a fixed time, in microseconds; cpu: the processor time of its thread, so
@@ -58,7 +59,9 @@ const Limit kLimits[] = {
     {"appendInPlace", 1000, false},
     {"BM_TwentyUsersAndTheMaster", 500000, true},
     // The slowest reply (":max", a benchmark's max_us counter).
-    {"BM_FourTerminalsOnCups/2/250:max", 1000000, false},
+    {"BM_FourTerminalsPaced/1:max", 1000000, false},
+    {"BM_FourTerminalsPaced/2:max", 1000000, false},
+    {"BM_FourTerminalsPaced/3:max", 1000000, false},
     {"BM_LogPdfOverALongDay:max", 500000, false},
 };
 
@@ -113,6 +116,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         const auto median = r.counters.find("median_us");
         if (const auto max = r.counters.find("max_us"); max != r.counters.end())
             us_[name + ":max"] = max->second.value;
+        if (const auto p99 = r.counters.find("p99_us"); p99 != r.counters.end())
+            us_[name + ":p99"] = p99->second.value;
         // Processor time per iteration; with repetitions their median, which follows the runs.
         if (r.run_type == Run::RT_Iteration) cpuUs_[name] = r.GetAdjustedCPUTime() * perUnit;
         if (r.run_type == Run::RT_Aggregate) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "daylog/logpdf.h"
 #include "export/uploadthread.h"
 #include "platform/dataroot.h"
+#include "platform/dialogs.h"
 #include "platform/inisettings.h"
 #include "platform/printer.h"
 #include "platform/printing/systemprinters.h"
@@ -43,6 +45,7 @@
 #include "platform/ui/forms.h"
 #include "server/terminalserver.h"
 #include "server/ui/servidor.h"
+#include "settings/ui/configuracao.h"
 #include "state/serverlists.h"
 #include "state/serverstate.h"
 
@@ -569,40 +572,101 @@ void reportReplies(benchmark::State &state, const std::vector<double> &all) {
     state.counters["last_x_first"] = medianOf(last) / medianOf(first);
 }
 
-// Terminals 1 to 4 each send range(1) five-item orders, each as soon as its previous reply came,
-// with the console and the server window shown. range(0): 0, the bar and kitchen printers off; 1,
-// both on a queue of the private CUPS; 2, the same with the scheduler stopped (SIGSTOP) for 10 s
-// from the first second. papers_drain_s: how long the worker took, after the last reply, to send
-// what it held.
-void BM_FourTerminalsOnCups(benchmark::State &state) {
+// The four terminals' reply times, with the windows shown, each terminal sending one order every
+// 250 ms when its previous reply has come (16 orders a second in all), for `seconds`; at(ms) runs
+// when that many milliseconds of the run have passed.
+std::vector<double> fourTerminalsPaced(int seconds,
+                                       const std::vector<std::pair<int, std::function<void()>>> &at = {}) {
+    ShownWindows windows;
+    std::array<std::unique_ptr<Client>, 4> clients;
+    for (int t = 0; t < 4; ++t) clients.at(t) = std::make_unique<Client>(windows.port(t + 1));
+    QObject scope;
+    std::array<bool, 4> waiting{};
+    std::array<QElapsedTimer, 4> sent;
+    std::vector<double> replies;
+    QElapsedTimer run;
+    run.start();
+    for (int t = 0; t < 4; ++t) {
+        Client &c = *clients.at(t);
+        c.received.clear();
+        QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&, t] {
+            Client &me = *clients.at(t);
+            if (!me.received.endsWith("ok")) return;
+            me.received.clear();
+            replies.push_back(double(sent.at(t).nsecsElapsed()) / 1000.0);
+            waiting.at(t) = false;
+        });
+    }
+    // Terminal t sends at t x 62.5 ms within each 250 ms: sixteen evenly spaced orders a second.
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    int tick = 0;
+    QObject::connect(&pace, &QTimer::timeout, &scope, [&] {
+        const int t = tick++ % 4;
+        if (waiting.at(t) || run.elapsed() >= seconds * 1000) return;
+        waiting.at(t) = true;
+        sent.at(t).start();
+        clients.at(t)->socket.write(kFiveItemOrder);
+    });
+    pace.start(62);
+    for (const auto &[ms, step] : at) QTimer::singleShot(ms, &scope, step);
+    const bool done = waitUntil(
+        [&] {
+            return run.elapsed() >= seconds * 1000 &&
+                   std::none_of(waiting.begin(), waiting.end(), [](bool w) { return w; });
+        },
+        (seconds + 120) * 1000);
+    pace.stop();
+    if (!done) return {};
+    return replies;
+}
+
+// The four terminals of fourTerminalsPaced() for 15 s (25 s with the scheduler stopped) with the
+// console and the server window shown. range(0): 0, the bar and kitchen printers off; 1, both on a
+// queue of the private CUPS; 2, the same with the scheduler stopped (SIGSTOP) for 20 s from the
+// second second, longer than a request's bound; 3, the scheduler stopped from the start, the system
+// printers installed then (as the program starts), the settings window opened at 2 s and again at
+// 6 s, the scheduler going on at 12 s. papers_drain_s: how long the worker took, after the last
+// reply, to hand over what it held.
+void BM_FourTerminalsPaced(benchmark::State &state) {
     Root::get();
     const int mode = int(state.range(0));
-    const int orders = int(state.range(1));
     const QString queue = benchQueue();
     if (queue.isEmpty()) {
         state.SkipWithError("no private CUPS (scripts/bench starts one)");
         return;
     }
-    installSystemPrinters();
-    if (!rolesOn(mode == 0 ? QString() : queue)) state.SkipWithError("the printer roles could not be stored");
+    struct Answered : DialogResponder {
+        MsgResult msgBox(const MsgBoxRequest &) override { return MsgResult::OK; }
+        QString inputBox(const InputBoxRequest &) override { return {}; }
+    } answered;
+    setDialogResponder(&answered);  // the settings window says what it cannot read
     const int pid = [] {
         QFile f(qEnvironmentVariable("PDV_TEST_CUPS_DIR") + QStringLiteral("/server.pid"));
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
     }();
+    installSystemPrinters();
+    if (!rolesOn(mode == 0 ? QString() : queue)) state.SkipWithError("the printer roles could not be stored");
     for (auto _ : state) {
-        QElapsedTimer run;
-        run.start();
-        bool stopped = false;
-        if (mode == 2 && pid > 0) {
-            QTimer::singleShot(1000, [&] { stopped = ::kill(pid, SIGSTOP) == 0; });
-            QTimer::singleShot(11000, [&] { ::kill(pid, SIGCONT); });
-        }
-        const std::vector<double> all = fourTerminalsShown(orders);
+        std::vector<std::pair<int, std::function<void()>>> at;
         if (mode == 2) {
-            waitUntil([&] { return run.elapsed() > 11500; }, 20000);
-            ::kill(pid, SIGCONT);
-            if (!stopped) state.SkipWithError("the scheduler was not stopped");
+            at.emplace_back(1000, [pid] { ::kill(pid, SIGSTOP); });
+            at.emplace_back(21000, [pid] { ::kill(pid, SIGCONT); });
         }
+        if (mode == 3) {
+            ::kill(pid, SIGSTOP);
+            installSystemPrinters();
+            const auto settings = [] {
+                forms().form<Configuracao>().show();
+                QCoreApplication::processEvents();
+                forms().unload<Configuracao>();
+            };
+            at.emplace_back(2000, settings);
+            at.emplace_back(6000, settings);
+            at.emplace_back(12000, [pid] { ::kill(pid, SIGCONT); });
+        }
+        const std::vector<double> all = fourTerminalsPaced(mode == 2 ? 25 : 15, at);
+        ::kill(pid, SIGCONT);
         QElapsedTimer drain;
         drain.start();
         if (!printer().waitForPrinting(600000)) state.SkipWithError("papers left unsent");
@@ -613,13 +677,11 @@ void BM_FourTerminalsOnCups(benchmark::State &state) {
         }
         reportReplies(state, all);
     }
+    setDialogResponder(nullptr);
     (void)rolesOn(QString());
     RecordingPrinters::install({QStringLiteral("Bar"), QStringLiteral("Cozinha")});
 }
-BENCHMARK(BM_FourTerminalsOnCups)
-    ->ArgsProduct({{0, 1, 2}, {250}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_FourTerminalsPaced)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The operator log on the built-in "PDF" printer over a day log of 80,000 lines: four terminals send
 // 250 five-item orders each while the day's PDF is drawn again and again (a wait of 0.5 s); the

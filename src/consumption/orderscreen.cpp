@@ -250,20 +250,13 @@ QString OrderScreen::seller() const {
 }
 
 void OrderScreen::showWhenTaken(const QList<quint64> &papers) {
-    struct Wait {
-        qsizetype left;
-        bool failed = false;
-    };
-    auto wait = std::make_shared<Wait>(Wait{papers.size()});
     const std::weak_ptr<bool> alive = alive_;
     const int round = ++paperRound_;
-    for (const quint64 paper : papers)
-        PaperOutcomes::whenSettled(paper, nullptr, [this, alive, wait, round](const PaperOutcome &o) {
-            if (o.kind != PaperOutcome::Taken) wait->failed = true;
-            if (--wait->left > 0 || alive.expired() || round != paperRound_) return;
-            statusCaption_ = wait->failed ? kPrinterFailed : kPrinted;
-            if (captionChanged) captionChanged();
-        });
+    PaperOutcomes::whenAllSettled(papers, nullptr, [this, alive, round](bool taken) {
+        if (alive.expired() || round != paperRound_) return;
+        statusCaption_ = taken ? kPrinted : kPrinterFailed;
+        if (captionChanged) captionChanged();
+    });
 }
 
 bool OrderScreen::commit() {

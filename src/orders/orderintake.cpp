@@ -10,6 +10,8 @@
 
 namespace {
 const QString kPrinted = QStringLiteral("Pedido impresso");
+const QString kPrinting = QStringLiteral("imprimindo.....");
+const QString kPrinterFailed = QStringLiteral("Falha na impressora");
 
 // The kitchen and bar printers as the server window mirrors them; before its first activation, as
 // stored, so that orders taken before anyone opened the server window still reach the papers.
@@ -41,21 +43,32 @@ void handOver(const IncomingOrder &o, const OrderPaperHeader &paper) {
     });
 }
 
-// "Pedido impresso" once the printer took the paper, while the server window still shows its order.
-void showPrintedWhenTaken(const OrderPaperResult &r, const QString &order) {
-    if (r.print != RolePrint::Printed) return;
-    PaperOutcomes::whenSettled(r.paper, nullptr, [order](const PaperOutcome &o) {
-        if (o.kind != PaperOutcome::Taken) return;
-        serverLists().changeHandOver([&](OrderHandOver &h) {
-            if (h.orderNumber == order) h.printStatus = kPrinted;
-        });
+void setPrintStatus(const QString &order, const QString &status) {
+    serverLists().changeHandOver([&](OrderHandOver &h) {
+        if (h.orderNumber == order) h.printStatus = status;
     });
 }
 
-// The copy lines of a printout that ran, and "Pedido impresso" when it printed.
-void showCopy(const OrderPaperResult &r, QStringList OrderHandOver::*copy, const QString &order) {
-    serverLists().changeHandOver([&](OrderHandOver &h) { h.*copy = r.copyLines; });
-    showPrintedWhenTaken(r, order);
+// The server window's status for the order's papers, while it still shows that order:
+// "imprimindo....." until their printers took them, then "Pedido impresso", or "Falha na
+// impressora" when one did not. No paper printed: the status keeps its text.
+void showPrintStatus(const QList<const OrderPaperResult *> &papers, const QString &order) {
+    QList<quint64> handed;
+    bool failed = false;
+    for (const OrderPaperResult *p : papers) {
+        if (p->print == RolePrint::Printed) handed.append(p->paper);
+        failed = failed || p->print == RolePrint::Failed || p->print == RolePrint::NoPrinter;
+    }
+    if (handed.isEmpty() && !failed) return;
+    setPrintStatus(order, kPrinting);
+    PaperOutcomes::whenAllSettled(handed, nullptr, [order, failed](bool taken) {
+        setPrintStatus(order, taken && !failed ? kPrinted : kPrinterFailed);
+    });
+}
+
+// The copy lines of a bar printout that ran.
+void showBarCopy(const OrderPaperResult &r) {
+    serverLists().changeHandOver([&](OrderHandOver &h) { h.barCopy = r.copyLines; });
 }
 
 void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHeader &paper,
@@ -66,7 +79,6 @@ void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHe
             printOrderPaper(OrderPaper::Kitchen, paperPrinter(db, PrinterRole::Kitchen), paper, o.kitchen);
         s.changeHandOver(
             [&](OrderHandOver &h) { h.kitchenCopy = r.kitchen.ran ? r.kitchen.copyLines : QStringList(); });
-        if (r.kitchen.ran) showPrintedWhenTaken(r.kitchen, paper.order);
         if (r.kitchen.ran) {
             for (const QString &text : o.kitchenTexts) {
                 const QString message = OrderIntake::kitchenDisplayMessage(text, paper.order);
@@ -76,8 +88,9 @@ void serverPapers(const Database &db, const IncomingOrder &o, const OrderPaperHe
     }
     if (!o.barText.isEmpty()) {
         r.bar = printOrderPaper(OrderPaper::Bar, paperPrinter(db, PrinterRole::Bar), paper, o.bar);
-        if (r.bar.ran) showCopy(r.bar, &OrderHandOver::barCopy, paper.order);
+        if (r.bar.ran) showBarCopy(r.bar);
     }
+    showPrintStatus({&r.kitchen, &r.bar}, paper.order);
 }
 
 void screenPapers(const Database &db, const IncomingOrder &o, int number, IntakeResult &r) {
@@ -141,6 +154,9 @@ OrderPaperResult OrderIntake::reprintBarShort() {
                                  false,         h.deck,          h.orderNumber};
     const OrderPaperResult r =
         printOrderPaper(OrderPaper::BarShort, paperPrinter(PdvDb::live(), PrinterRole::Bar), paper, h.bar);
-    if (r.ran) showCopy(r, &OrderHandOver::barCopy, h.orderNumber);
+    if (r.ran) {
+        showBarCopy(r);
+        showPrintStatus({&r}, paper.order);
+    }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <atomic>
 #include <deque>
+#include <memory>
 
 namespace {
 // Outcomes are kept for the last tickets only: a caller asks right after the paper is handed over.
@@ -100,6 +101,25 @@ PaperOutcome PaperOutcomes::outcome(quint64 ticket) {
 void PaperOutcomes::whenSettled(quint64 ticket, QObject *context,
                                 std::function<void(const PaperOutcome &)> then) {
     Hub::get().watch(ticket, context, std::move(then));
+}
+
+void PaperOutcomes::whenAllSettled(const QList<quint64> &tickets, QObject *context,
+                                   std::function<void(bool allTaken)> then) {
+    if (tickets.isEmpty()) {
+        then(true);
+        return;
+    }
+    struct Wait {
+        qsizetype left;
+        bool taken = true;
+        std::function<void(bool)> then;
+    };
+    auto wait = std::make_shared<Wait>(Wait{tickets.size(), true, std::move(then)});
+    for (const quint64 ticket : tickets)
+        whenSettled(ticket, context, [wait](const PaperOutcome &o) {
+            wait->taken = wait->taken && o.kind == PaperOutcome::Taken;
+            if (--wait->left == 0) wait->then(wait->taken);
+        });
 }
 
 PaperOutcome PaperOutcomes::await(quint64 ticket, int ms) {

@@ -8,6 +8,7 @@
 //     if (PaperOutcomes::await(paper, 5000).kind == PaperOutcome::NotPrinted) ...
 //
 // A job that fails after it was taken (cancelled at the device) is told through printEvents().
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -28,6 +29,9 @@ PaperOutcome outcome(quint64 ticket);
 // On the application's thread: then runs once with the outcome, at once when the ticket is settled,
 // else when it is (on the application's thread), unless context is gone by then.
 void whenSettled(quint64 ticket, QObject *context, std::function<void(const PaperOutcome &)> then);
+// The same for papers that go together (an order's kitchen and bar papers): then runs once every
+// one is settled, with whether every one was taken; at once for none.
+void whenAllSettled(const QList<quint64> &tickets, QObject *context, std::function<void(bool allTaken)> then);
 // On the application's thread: waits up to ms for the outcome, serving events meanwhile; Waiting
 // when none came.
 PaperOutcome await(quint64 ticket, int ms);

@@ -2,6 +2,7 @@
 
 #include "consumption/orderscreen.h"
 #include "orders/orders_fixture.h"
+#include "platform/paperoutcomes.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -310,6 +311,45 @@ TEST_F(OrderScreenTest, ALunchOrderMarksItsRowsItsOrderAndItsPapers) {
     EXPECT_EQ(db().scalar("SELECT bac FROM pedidos").toInt(), 1);
     EXPECT_EQ(db().scalar("SELECT pedido FROM consumo").toInt(), 1);  // first order of the day
     EXPECT_EQ(printers->documents().at(0).lines().at(3), "  Hora :14:05:09  -           >>>>    ALMOÇO! ");
+}
+
+// The caption says the order's papers are printed once their printers took them all, and says it
+// when it happens; a paper not taken says the printer failed; an earlier order's late answer does
+// not speak for the next one.
+TEST_F(OrderScreenTest, TheCaptionWaitsForThePrintersAnswers) {
+    printersOn();
+    printers->holdOutcomes(true);
+    addTicket(3);
+    addProduct("PF", 30, "PORÇOES", 1);
+    addProduct("COCA", 6.5, "BEBIDA", 2);
+    OrderScreen s(db());
+    int told = 0;
+    s.captionChanged = [&] { ++told; };
+    order(s, "3", {{"1", "1"}, {"2", "1"}});
+    dialogs.expect(kLunch, MsgResult::No);
+    ASSERT_TRUE(s.commit());
+    EXPECT_EQ(s.statusCaption(), "imprimindo.....");
+    const QList<quint64> first = printers->heldPapers();
+    ASSERT_EQ(first.size(), 2);
+    PaperOutcomes::settle(first[0], {PaperOutcome::Taken, {}});
+    EXPECT_EQ(s.statusCaption(), "imprimindo.....");
+    PaperOutcomes::settle(first[1], {PaperOutcome::Taken, {}});
+    EXPECT_EQ(s.statusCaption(), "Pedido impresso");
+    EXPECT_EQ(told, 1);
+
+    order(s, "3", {{"1", "1"}, {"2", "1"}});
+    dialogs.expect(kLunch, MsgResult::No);
+    ASSERT_TRUE(s.commit());
+    order(s, "3", {{"2", "1"}});
+    dialogs.expect(kLunch, MsgResult::No);
+    ASSERT_TRUE(s.commit());
+    const QList<quint64> later = printers->heldPapers().mid(2);
+    ASSERT_EQ(later.size(), 3);
+    PaperOutcomes::settle(later[2], {PaperOutcome::NotPrinted, "impressora não aceita trabalhos"});
+    EXPECT_EQ(s.statusCaption(), "Falha na impressora");
+    PaperOutcomes::settle(later[0], {PaperOutcome::Taken, {}});
+    PaperOutcomes::settle(later[1], {PaperOutcome::Taken, {}});
+    EXPECT_EQ(s.statusCaption(), "Falha na impressora");
 }
 
 TEST_F(OrderScreenTest, AnOrderWithoutLinesStoresNothingAndCancelDropsTheLines) {

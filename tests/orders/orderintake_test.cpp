@@ -3,6 +3,7 @@
 #include "daylog/operatorlog.h"
 #include "orders/orderintake.h"
 #include "orders_fixture.h"
+#include "platform/paperoutcomes.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -190,4 +191,36 @@ TEST_F(OrderIntakeTest, TheShortBarReprintUsesTheLastOrder) {
     EXPECT_EQ(paper[3], "  Hora :14:05:09  -  ");
     EXPECT_TRUE(paper.contains("    1 - COCA"));
     EXPECT_EQ(r.copyLines[7], "    1 - COCA");
+}
+
+// A paper handed over is not yet printed: the server window says "imprimindo....." and the
+// console's copies wait until the printer takes it; "Pedido impresso" once every paper of the order
+// was taken, "Falha na impressora" when one was not; a late answer for an earlier order does not
+// speak for the order shown.
+TEST_F(OrderIntakeTest, PapersAreShownPrintedOnlyOnceTheirPrinterTookThem) {
+    printers->holdOutcomes(true);
+    ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);
+    const QList<quint64> first = printers->heldPapers();
+    ASSERT_EQ(first.size(), 2);  // kitchen, bar
+    EXPECT_EQ(serverLists().handOver().printStatus, "imprimindo.....");
+    EXPECT_TRUE(console().kitchenEcho().isEmpty());
+    EXPECT_TRUE(console().barEcho().isEmpty());
+    PaperOutcomes::settle(first[0], {PaperOutcome::Taken, {}});
+    EXPECT_EQ(serverLists().handOver().printStatus, "imprimindo.....");
+    EXPECT_EQ(console().kitchenEcho().first(), "  Comanda .. :   3   Pedido num.:> 1");
+
+    ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);  // the bar paper of 1 still waits
+    const QList<quint64> second = printers->heldPapers().mid(2);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(serverLists().handOver().orderNumber, "2");
+    PaperOutcomes::settle(first[1], {PaperOutcome::Taken, {}});
+    EXPECT_EQ(serverLists().handOver().printStatus, "imprimindo.....");
+    PaperOutcomes::settle(second[0], {PaperOutcome::Taken, {}});
+    PaperOutcomes::settle(second[1], {PaperOutcome::NotPrinted, "trabalho cancelado"});
+    EXPECT_EQ(serverLists().handOver().printStatus, "Falha na impressora");
+    EXPECT_EQ(console().barEcho().count(QStringLiteral("  ** NÃO IMPRESSO **")), 1);
+
+    printers->holdOutcomes(false);
+    ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);
+    EXPECT_EQ(serverLists().handOver().printStatus, "Pedido impresso");
 }

@@ -11,6 +11,7 @@
 #include "dayend/ui/finaliza.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
+#include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
@@ -176,4 +177,37 @@ TEST_F(ExitWindowsTest, TheFinalReportPrintsOnTheReportsPrinterAndAFailureAsksAg
     EXPECT_EQ(sair(), ExitOutcome::End);
     dialogs.verifyDone();
     EXPECT_TRUE(QFile::exists(DataRoot::file("backup/09032024140607.db")));
+}
+
+// The question comes again on what the printer answered for the report, not on its hand-over: a
+// report the printer refused a moment later is offered again; one it took is not.
+TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfterTheHandOver) {
+    printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
+    ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "1"}}));
+    printers->holdOutcomes(true);
+    // The printer answers 50 ms after each report: it refuses the first, takes the second.
+    QTimer answers;
+    int answered = 0;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        const QList<quint64> papers = printers->heldPapers();
+        if (papers.size() <= answered) return;
+        PaperOutcomes::settle(papers[answered],
+                              answered == 0 ? PaperOutcome{PaperOutcome::NotPrinted, "trabalho cancelado"}
+                                            : PaperOutcome{PaperOutcome::Taken, {}});
+        ++answered;
+    });
+    answers.start(50);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Voce deve verificar sua impressora", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    Operator op("chave");
+    EXPECT_EQ(sair(), ExitOutcome::End);
+    dialogs.verifyDone();
+    EXPECT_EQ(printers->documents().size(), 2);
+    EXPECT_EQ(answered, 2);
 }

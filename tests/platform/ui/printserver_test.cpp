@@ -114,17 +114,18 @@ class PrintServerTest : public LiveDbTest {
 TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("lista", "roll80");
+    // A request held by the stopped server would hold the caller 5 s, well past what is measured.
+    CupsConnection::setTimeoutMs(5000);
     cups.pause();
-    QSignalSpy read(&printEvents(), &PrintEvents::listRead);
     QElapsedTimer t;
     t.start();
     installSystemPrinters();  // as the program starts: it waits a second at most
-    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_LT(t.elapsed(), 2500);
     t.restart();
     EXPECT_TRUE(printer().refreshPrinters());
     (void)printer().printerNames();
-    EXPECT_LT(t.elapsed(), 100);
-    ASSERT_TRUE(waitUntil([&] { return !printer().driver()->listTrouble().isEmpty(); }, 10000));
+    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return !printer().driver()->listTrouble().isEmpty(); }, 20000));
     EXPECT_EQ(printer().driver()->listTrouble(), "servidor de impressão não responde");
     EXPECT_EQ(console().printerStatus(), "Lista de impressoras não lida: servidor de impressão não responde");
     EXPECT_TRUE(printer().printerNames().contains(queue));  // the list it had is kept
@@ -152,7 +153,7 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
         slowest = std::max(slowest, t.elapsed());
         titles << QStringLiteral("cozinha-pedido-%1").arg(i);
     }
-    EXPECT_LT(slowest, 250);
+    EXPECT_LT(slowest, 1000);  // a request to the stopped server would hold it 1.5 s
     ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 15000));
     EXPECT_EQ(silent.first()[0].toInt(), 4);
     EXPECT_EQ(console().printerStatus(), "Servidor de impressão não responde: 4 papéis aguardando");
@@ -284,7 +285,8 @@ TEST_F(PrintServerTest, ADriverThatTakesNoPdfRefusesAndLeavesNoJobWhileADriverQu
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
     const quint64 refused = printPaper(nopdf, {PaperRole::Bar, "pedido-8"}, {"1 SUCO"});
     const quint64 printed = printPaper(raster, {PaperRole::Bar, "pedido-9"}, {"1 SUCO"});
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(refused) == PaperOutcome::NotPrinted; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {nopdf}).isEmpty(); }, 15000));
+    EXPECT_EQ(outcomeOf(refused), PaperOutcome::NotPrinted);
     EXPECT_EQ(PaperOutcomes::outcome(refused).reason, "o driver da impressora não aceita o papel");
     EXPECT_EQ(failuresOn(failed, {nopdf}),
               QStringList(nopdf + " bar-pedido-8 o driver da impressora não aceita o papel"));

@@ -1,22 +1,35 @@
 // Printer roles on the queues of a real (private) CUPS scheduler, which scripts/test starts: a role
 // follows its queue by name when queues come and go.
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTest>
 
 #include "daylog/operatorlog.h"
 #include "daylog/printernotices.h"
 #include "orders/orderprintout.h"
 #include "platform/dataroot.h"
 #include "platform/printer.h"
+#include "platform/printing/cupsconnection.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/textfile.h"
+#include "platform/ui/forms.h"
+#include "settings/printerroles.h"
 #include "settings/settings_db.h"
+#include "settings/settingswindow.h"
+#include "settings/ui/configuracao.h"
 #include "state/serverlists.h"
 #include "state/serverstate.h"
+#include "support/own_cups.h"
+#include "support/scripted_dialogs.h"
 #include "support/wait.h"
 
 namespace {
@@ -148,4 +161,91 @@ TEST_F(RoleQueuesTest, OlderDataWithOnlyAnIndexPrintsOnThePrinterAtThatIndex) {
     EXPECT_EQ(kitchenOrder("120").print, RolePrint::Printed);
     ASSERT_TRUE(waitUntil([&] { return !jobs(q("pdvt-indice")).isEmpty(); }, 30000));
     EXPECT_EQ(jobs(q("pdvt-indice")).size(), 1);
+}
+
+namespace {
+// The settings window on a scheduler of the test's own, which the test stops.
+class SettingsOnOwnCupsTest : public SettingsDbTest {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+            GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+        SettingsDbTest::SetUp();
+        forgetAbsentPrinters();
+        PrinterNotices::instance().reset();
+        PrinterNotices::instance().install();
+        ASSERT_TRUE(cups.start());
+    }
+    void TearDown() override {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) return;
+        forms().unload<Configuracao>();
+        cups.stop();
+        PrinterNotices::instance().reset();
+        forgetAbsentPrinters();
+        SettingsDbTest::TearDown();
+    }
+    template <class W>
+    static W *child(QWidget &w, const char *name) {
+        W *c = w.findChild<W *>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QStringList items(QComboBox *list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+        return out;
+    }
+    OwnCups cups;
+};
+}  // namespace
+
+// Opened while the print server does not answer, the settings window comes at once with the list it
+// has, says the list could not be read, and fills its lists once the server answers.
+TEST_F(SettingsOnOwnCupsTest, TheSettingsWindowOpensAtOnceOnAStoppedServerAndUpdatesWhenItAnswers) {
+    const QString known = cups.add("conhecida", "raw");
+    cups.run("lpadmin", {"-p", "nova", "-E", "-v", "capture:" + cups.dir() + "/out/nova"});  // not read yet
+    // A request held by the stopped server would hold the window 5 s, well past what is measured.
+    CupsConnection::setTimeoutMs(5000);
+    cups.pause();
+    QElapsedTimer t;
+    t.start();
+    Configuracao &w = forms().form<Configuracao>();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 2500);
+    QComboBox *bar = child<QComboBox>(w, "Combo1");
+    EXPECT_EQ(items(bar), QStringList({known, "PDF"}));
+    QLabel *trouble = child<QLabel>(w, "listaImpressoras");
+    ASSERT_TRUE(waitUntil([&] { return trouble->isVisibleTo(&w); }, 20000));
+    EXPECT_EQ(trouble->text(), "Lista de impressoras não lida: servidor de impressão não responde");
+    cups.resume();
+    ASSERT_TRUE(waitUntil([&] { return items(bar).contains("nova"); }, 10000));
+    EXPECT_FALSE(trouble->isVisibleTo(&w));
+}
+
+// "Teste" says at once what the printer answered: a driver that takes no PDF refuses the paper; a
+// queue without a driver takes it, and the operator is warned, as when it is chosen for a role.
+TEST_F(SettingsOnOwnCupsTest, TesteSaysAtOnceWhenTheQueueCannotTakeThePaperAndWarnsOfARawQueue) {
+    const QString nopdf = cups.add("semdriver", "nopdf");
+    const QString raw = cups.add("crua", "raw");
+    ScriptedDialogs dialogs;
+    dialogs.expect(
+        "Falha na impressora da cozinha: o driver da impressora não aceita o papel\n"
+        "Voce deve verificar sua impressora",
+        MsgResult::OK);
+    EXPECT_FALSE(PrinterRoles::printTest(1, nopdf, QString()));
+    dialogs.expect(rawQueueWarning(raw), MsgResult::OK);
+    EXPECT_TRUE(PrinterRoles::printTest(1, raw, QString()));
+    dialogs.verifyDone();
+
+    Configuracao &w = forms().form<Configuracao>();
+    w.show();
+    QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);  // "Alterar" of the bar
+    QComboBox *bar = child<QComboBox>(w, "Combo1");
+    bar->setCurrentIndex(bar->findText(raw));
+    dialogs.expect(rawQueueWarning(raw), MsgResult::OK);
+    QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);  // "Grava"
+    dialogs.verifyDone();
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(raw).size() == 1; }, 20000));
 }
