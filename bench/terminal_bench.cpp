@@ -574,14 +574,17 @@ void reportReplies(benchmark::State &state, const std::vector<double> &all) {
 
 // The four terminals' reply times, with the windows shown, each terminal sending one order every
 // 250 ms when its previous reply has come (16 orders a second in all), for `seconds`; at(ms) runs
-// when that many milliseconds of the run have passed.
+// when that many milliseconds of the run have passed. The first second warms up: its replies are
+// not counted. The event loop sleeps between events, as the program's does.
 std::vector<double> fourTerminalsPaced(int seconds,
                                        const std::vector<std::pair<int, std::function<void()>>> &at = {}) {
+    constexpr qint64 kWarmUpMs = 1000;
     ShownWindows windows;
     std::array<std::unique_ptr<Client>, 4> clients;
     for (int t = 0; t < 4; ++t) clients.at(t) = std::make_unique<Client>(windows.port(t + 1));
     QObject scope;
     std::array<bool, 4> waiting{};
+    std::array<bool, 4> counted{};  // the order out was sent after the warm-up
     std::array<QElapsedTimer, 4> sent;
     std::vector<double> replies;
     QElapsedTimer run;
@@ -593,7 +596,7 @@ std::vector<double> fourTerminalsPaced(int seconds,
             Client &me = *clients.at(t);
             if (!me.received.endsWith("ok")) return;
             me.received.clear();
-            replies.push_back(double(sent.at(t).nsecsElapsed()) / 1000.0);
+            if (counted.at(t)) replies.push_back(double(sent.at(t).nsecsElapsed()) / 1000.0);
             waiting.at(t) = false;
         });
     }
@@ -605,19 +608,22 @@ std::vector<double> fourTerminalsPaced(int seconds,
         const int t = tick++ % 4;
         if (waiting.at(t) || run.elapsed() >= seconds * 1000) return;
         waiting.at(t) = true;
+        counted.at(t) = run.elapsed() >= kWarmUpMs;
         sent.at(t).start();
         clients.at(t)->socket.write(kFiveItemOrder);
     });
     pace.start(62);
     for (const auto &[ms, step] : at) QTimer::singleShot(ms, &scope, step);
-    const bool done = waitUntil(
-        [&] {
-            return run.elapsed() >= seconds * 1000 &&
-                   std::none_of(waiting.begin(), waiting.end(), [](bool w) { return w; });
-        },
-        (seconds + 120) * 1000);
+    const auto done = [&] {
+        return run.elapsed() >= seconds * 1000 &&
+               std::none_of(waiting.begin(), waiting.end(), [](bool w) { return w; });
+    };
+    const QDeadlineTimer deadline((seconds + 120) * 1000);
+    QTimer wake;
+    wake.start(5);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     pace.stop();
-    if (!done) return {};
+    if (!done()) return {};
     return replies;
 }
 
@@ -665,7 +671,7 @@ void BM_FourTerminalsPaced(benchmark::State &state) {
             at.emplace_back(6000, settings);
             at.emplace_back(12000, [pid] { ::kill(pid, SIGCONT); });
         }
-        const std::vector<double> all = fourTerminalsPaced(mode == 2 ? 25 : 15, at);
+        const std::vector<double> all = fourTerminalsPaced(mode == 2 ? 25 : mode == 3 ? 15 : 30, at);
         ::kill(pid, SIGCONT);
         QElapsedTimer drain;
         drain.start();
