@@ -315,6 +315,20 @@ std::optional<ReportDocument> renderReport(const Database &db, const ReportDefin
     return doc;
 }
 
+bool printReport(const ReportDocument &document, QString *error) {
+    Printer &p = printer();
+    p.setPaper({PaperRole::Report, document.file});
+    // The receipt printers' 48 columns at a size a roll holds, the others to fit a page.
+    // The size is the report's own: later printouts start from the size they found.
+    const double size = p.fontSize();
+    if (document.width > 0) p.setFontSize(document.width <= 48 ? 8 : 9);
+    for (const QString &line : document.lines) p.printLine(line);
+    const bool ended = p.endDoc();
+    p.setFontSize(size);
+    if (!ended) return fail(error, p.errorString());
+    return true;
+}
+
 bool runReport(const Database &db, const ReportDefinition &report, const QVariantMap &parameters,
                ReportDestination destination, QString *error) {
     const std::optional<ReportDocument> doc = renderReport(db, report, parameters, error);
@@ -326,15 +340,5 @@ bool runReport(const Database &db, const ReportDefinition &report, const QVarian
             qCWarning(lcReports) << "no report viewer for" << report.file;
         return true;
     }
-    Printer &p = printer();
-    p.setPaper({PaperRole::Report, report.file});
-    // The receipt printers' 48 columns at a size a roll holds, the others to fit a page.
-    // The size is the report's own: later printouts start from the size they found.
-    const double size = p.fontSize();
-    if (doc->width > 0) p.setFontSize(doc->width <= 48 ? 8 : 9);
-    for (const QString &line : doc->lines) p.printLine(line);
-    const bool ended = p.endDoc();
-    p.setFontSize(size);
-    if (!ended) return fail(error, p.errorString());
-    return true;
+    return printReport(*doc, error);
 }

@@ -109,6 +109,10 @@ ReportViewer *setReportViewer(ReportViewer *viewer);
 std::optional<ReportDocument> renderReport(const Database &db, const ReportDefinition &report,
                                            const QVariantMap &parameters, QString *error = nullptr);
 
+// Prints a rendered report on the current printer: the way every report to the printer goes, the
+// preview's print included. False, with *error set, when the printer could not take it.
+bool printReport(const ReportDocument &document, QString *error = nullptr);
+
 // Renders the report and shows it or prints it on the current printer. False, with *error set, when
 // it could not be rendered or printed.
 bool runReport(const Database &db, const ReportDefinition &report, const QVariantMap &parameters,
