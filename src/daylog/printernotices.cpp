@@ -107,8 +107,10 @@ void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, c
     const QString text = printerFailureText(paper.role, reason);
     qCWarning(lcPrinting).noquote() << "the paper" << Paper::title(paper) << "was not printed on" << printer
                                     << "-" << reason;
-    logLine(text);
-    troubles_.insert(printer, text + QStringLiteral(" (") + Paper::title(paper) + QLatin1Char(')'));
+    // Which paper: the operator decides whether to print it again.
+    const QString withPaper = text + QStringLiteral(" (") + Paper::title(paper) + QLatin1Char(')');
+    logLine(withPaper);
+    troubles_.insert(printer, withPaper);
     show();
 }
 

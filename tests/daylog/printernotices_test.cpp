@@ -64,9 +64,9 @@ TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
     printEvents().reportJobFailed({PaperRole::Bar, "pedido-118"}, "bar", "queue rejects jobs");
     printEvents().reportJobFailed({PaperRole::Receipt, "comanda-12"}, "caixa", "job aborted");
     QCoreApplication::processEvents();
-    EXPECT_EQ(dayLog(), QStringList({" Falha na impressora da cozinha: job cancelled",
-                                     " Falha na impressora do bar: queue rejects jobs",
-                                     " Falha na impressora de comandas: job aborted"}));
+    EXPECT_EQ(dayLog(), QStringList({" Falha na impressora da cozinha: job cancelled (cozinha-pedido-118)",
+                                     " Falha na impressora do bar: queue rejects jobs (bar-pedido-118)",
+                                     " Falha na impressora de comandas: job aborted (recibo-comanda-12)"}));
     EXPECT_EQ(console().dayLog().size(), 3);
     // The status line shows each printer's latest trouble with its paper, until that printer prints
     // again.

@@ -1,7 +1,9 @@
 #include "app/ui/exitwindows.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -56,6 +58,12 @@ void waitForPrinters() {
             layout->addWidget(text);
             text->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
             window->setMinimumWidth(window->sizeHint().width());
+            // In the middle of the screen, where the windows just were.
+            if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+                QRect frame(QPoint(), window->sizeHint());
+                frame.moveCenter(screen->availableGeometry().center());
+                window->move(frame.topLeft());
+            }
             window->show();
         }
         const qint64 left = (exitPrintingDeadline().remainingTime() + 999) / 1000;
