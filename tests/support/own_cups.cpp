@@ -58,6 +58,7 @@ void OwnCups::stop() {
     CupsConnection::setServer({});
     CupsConnection::setTimeoutMs(15000);
     PrintWorker::setSilentAfterMs(15000);
+    PrintWorker::setMaxWaiting(PrintWorker::kMaxWaiting);
     QueueList::setIntervalMs(3000);
     (void)printer().refreshPrinters(10000);
     runScript({QStringLiteral("stop"), dir_}, {});

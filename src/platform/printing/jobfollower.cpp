@@ -49,9 +49,9 @@ JobNow jobNow(CupsConnection &cups, int id) {
     return now;
 }
 
-// The ids of the queue's jobs not yet ended, in one request; false when the server did not answer.
-// A queue that is gone has none.
-bool activeJobs(CupsConnection &cups, const QString &queue, QSet<int> *ids) {
+// The ids of the queue's jobs not yet ended, in one request. A queue that is gone has none.
+enum class Listing { NoAnswer, Listed, QueueGone };
+Listing activeJobs(CupsConnection &cups, const QString &queue, QSet<int> *ids) {
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  CupsConnection::printerUri(queue).constData());
@@ -60,14 +60,14 @@ bool activeJobs(CupsConnection &cups, const QString &queue, QSet<int> *ids) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-id");
     const CupsReply reply = cups.request(request);
     if (reply.trouble == CupsReply::Trouble::NoServer || reply.trouble == CupsReply::Trouble::NoAnswer)
-        return false;
+        return Listing::NoAnswer;
     ids->clear();
-    if (!reply.ok()) return true;
+    if (!reply.ok()) return reply.status == IPP_STATUS_ERROR_NOT_FOUND ? Listing::QueueGone : Listing::Listed;
     ipp_t *response = reply.response.get();
     for (ipp_attribute_t *a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER); a;
          a = ippFindNextAttribute(response, "job-id", IPP_TAG_INTEGER))
         ids->insert(ippGetInteger(a, 0));
-    return true;
+    return Listing::Listed;
 }
 
 void failed(const SentJob &job, const QString &reason, const QString &detail) {
@@ -90,10 +90,13 @@ void JobFollower::look(CupsConnection &cups) {
     // end once, and the first active job of a queue (the one printing or retried) whether it waits
     // for its device.
     QHash<QString, QSet<int>> active;
+    QSet<QString> gone;  // queues deleted: their jobs went with them
     for (const SentJob &j : sent_) {
         if (active.contains(j.queue)) continue;
         QSet<int> ids;
-        if (!activeJobs(cups, j.queue, &ids)) return;
+        const Listing listing = activeJobs(cups, j.queue, &ids);
+        if (listing == Listing::NoAnswer) return;
+        if (listing == Listing::QueueGone) gone.insert(j.queue);
         active.insert(j.queue, ids);
     }
     QSet<QString> asked;
@@ -118,9 +121,9 @@ void JobFollower::look(CupsConnection &cups) {
                 job.epoch = cups.epoch();  // the same job, kept by the server
         }
         if (!now.known) {
-            if (!sameServer) {
-                // Taken, then forgotten by a server that went down before it kept the job: it may have
-                // printed, so it is not sent again; the operator decides.
+            if (!sameServer || gone.contains(job.queue)) {
+                // Taken, then forgotten by a server that went down before it kept the job, or gone with
+                // its queue: it may have printed, so it is not sent again; the operator decides.
                 failed(job, CupsWords::unconfirmed(),
                        QStringLiteral("the print server no longer knows the job"));
             } else {

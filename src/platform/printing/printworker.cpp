@@ -26,6 +26,7 @@
 
 namespace {
 std::atomic<int> silentAfterMs{15000};
+std::atomic<int> maxWaitingPapers{PrintWorker::kMaxWaiting};
 
 bool unanswered(const CupsReply &r) {
     return r.trouble == CupsReply::Trouble::NoServer || r.trouble == CupsReply::Trouble::NoAnswer;
@@ -107,8 +108,8 @@ struct PrintWorker::State {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kFollowEvery{1000};  // jobs out, troubled queues
     static constexpr std::chrono::milliseconds kRetryEvery{1000};   // a server that cannot be reached
-    static constexpr std::chrono::milliseconds kRecountEvery{
-        5000};  // the count of papers waiting, told again
+    // How often the count of papers waiting is told again.
+    static constexpr std::chrono::milliseconds kRecountEvery{5000};
 
     mutable std::mutex mutex;
     std::condition_variable wake, idle;
@@ -403,13 +404,17 @@ void PrintWorker::setSilentAfterMs(int ms) {
     silentAfterMs.store(ms);
 }
 
+void PrintWorker::setMaxWaiting(int papers) {
+    maxWaitingPapers.store(papers);
+}
+
 bool PrintWorker::hand(PaperJob job, QString *error) {
     // What the worker is done with is freed here, on the thread that allocated it: freed by the
     // worker, its memory went back to this thread's heap under its lock and out of its fast caches.
     std::vector<Entry> done;
     {
         std::lock_guard lock(s_->mutex);
-        if (!job.task && s_->papers >= kMaxWaiting) {
+        if (!job.task && s_->papers >= maxWaitingPapers.load()) {
             *error = CupsWords::tooManyWaiting(s_->papers);
             return false;
         }

@@ -53,6 +53,7 @@ class PrintWorker {
     bool waitFollowed(int ms);
 
     static constexpr int kMaxWaiting = 2000;
+    static void setMaxWaiting(int papers);  // tests
     // How long papers wait for a silent server before the operator is told. Tests make it short.
     static void setSilentAfterMs(int ms);
 

@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsconnection.h"
+#include "platform/printing/printworker.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/textfile.h"
 #include "support/live_db.h"
@@ -125,13 +126,14 @@ TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     EXPECT_TRUE(printer().refreshPrinters());
     (void)printer().printerNames();
     EXPECT_LT(t.elapsed(), 1000);
-    ASSERT_TRUE(waitUntil([&] { return !printer().driver()->listTrouble().isEmpty(); }, 20000));
+    const QString told = "Lista de impressoras não lida: servidor de impressão não responde";
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 20000))
+        << console().printerStatus().toStdString();
     EXPECT_EQ(printer().driver()->listTrouble(), "servidor de impressão não responde");
-    EXPECT_EQ(console().printerStatus(), "Lista de impressoras não lida: servidor de impressão não responde");
     EXPECT_TRUE(printer().printerNames().contains(queue));  // the list it had is kept
     cups.resume();
-    ASSERT_TRUE(waitUntil([&] { return printer().driver()->listTrouble().isEmpty(); }, 10000));
-    EXPECT_EQ(console().printerStatus(), "");
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000));
+    EXPECT_TRUE(printer().driver()->listTrouble().isEmpty());
 }
 
 // Papers for a stopped server are taken at once and wait: after the bound the operator is told how
@@ -230,6 +232,28 @@ TEST_F(PrintServerTest, TheExitNamesEveryPaperNotPrinted) {
     EXPECT_EQ(left[0][0].toStringList(), QStringList({"bar-pedido-1", "bar-pedido-2", "bar-pedido-3"}));
     EXPECT_EQ(dayLog(), QStringList({" Papéis não impressos ao sair: 3",
                                      "   bar-pedido-1, bar-pedido-2, bar-pedido-3"}));
+}
+
+// Papers waiting have a bound: past it a paper is refused at once, so its caller says so, and none
+// of those waiting is dropped.
+TEST_F(PrintServerTest, PastTheBoundOfWaitingPapersAPaperIsRefusedAtOnceAndNoneIsDropped) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("limite", "roll80");
+    PrintWorker::setMaxWaiting(3);
+    cups.pause();
+    for (int i = 1; i <= 3; ++i)
+        printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)}, {"1 AGUA"});
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName(queue));
+    p.setPaper({PaperRole::Kitchen, "pedido-4"});
+    p.printLine("1 AGUA");
+    EXPECT_FALSE(p.endDoc());
+    EXPECT_EQ(p.errorString(), "papéis demais aguardando a impressão (3)");
+    EXPECT_EQ(outcomeOf(p.lastPaper()), PaperOutcome::NotPrinted);
+    cups.resume();
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() == 3; }, 30000));
+    EXPECT_EQ(cups.jobTitles(queue),
+              QStringList({"cozinha-pedido-1", "cozinha-pedido-2", "cozinha-pedido-3"}));
 }
 
 // A kitchen role's queue deleted and added back, with only that role printing: the paper refused
