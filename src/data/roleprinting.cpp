@@ -33,9 +33,7 @@ void forgetAbsentPrinters() {
 QString checkRolePrinter(const RolePrinter &role) {
     const QString name = role.deviceName.trimmed();
     QString &told = absent_.at(static_cast<size_t>(role.role));
-    const PrinterPresence presence = name.isEmpty() || name == Printer::pdfPrinterName
-                                         ? PrinterPresence::Present
-                                         : printer().driver()->presence(name);
+    const PrinterPresence presence = name.isEmpty() ? PrinterPresence::Present : printer().presence(name);
     // A list not read yet says nothing either way: the print server tells when the paper goes.
     if (presence == PrinterPresence::Unknown) return {};
     if (presence == PrinterPresence::Present) {

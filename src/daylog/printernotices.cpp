@@ -75,7 +75,7 @@ void PrinterNotices::recheckRoles() {
     // A role found gone by its papers, not looked at here, is there again once its printer is; a role
     // the list cannot speak of yet keeps what was said of it.
     for (const PrinterRole role : absent_.keys()) {
-        const PrinterPresence presence = printer().driver()->presence(absent_.value(role));
+        const PrinterPresence presence = printer().presence(absent_.value(role));
         if (now.contains(role) || presence == PrinterPresence::Unknown) continue;
         if (looked.contains(role) || presence == PrinterPresence::Present) found(role);
     }

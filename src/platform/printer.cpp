@@ -168,9 +168,12 @@ bool Printer::select(int index) {
     return selectByName(names.at(index));
 }
 
+PrinterPresence Printer::presence(const QString &deviceName) const {
+    return deviceName == pdfPrinterName ? PrinterPresence::Present : driver_->presence(deviceName);
+}
+
 bool Printer::selectByName(const QString &deviceName) {
-    if (deviceName != pdfPrinterName && driver_->presence(deviceName) == PrinterPresence::Absent)
-        return false;
+    if (presence(deviceName) == PrinterPresence::Absent) return false;
     if (doc_ || docFailed_) endDoc();
     pdfFile_.clear();
     paper_ = {};

@@ -133,6 +133,8 @@ class Printer {
     // Exact name, case counts. A printer the list does not know yet (PrinterPresence::Unknown) is
     // taken.
     bool selectByName(const QString &deviceName);
+    // Whether the named printer is there: "PDF" always is; a system printer as the list says.
+    PrinterPresence presence(const QString &deviceName) const;
 
     // The face name as set; empty means the printout font. The printouts' names map to the printout
     // font, the sans-serif names ("Arial", "MS Sans Serif" ...) to the desktop's sans face.

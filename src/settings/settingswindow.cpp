@@ -108,9 +108,7 @@ bool SettingsWindowRows::isPrinterList(const QString &control) {
 
 QString shownPrinterName(const QString &stored) {
     const QString name = stored.trimmed();
-    if (name.isEmpty() || name == Printer::pdfPrinterName ||
-        printer().driver()->presence(name) != PrinterPresence::Absent)
-        return stored;
+    if (name.isEmpty() || printer().presence(name) != PrinterPresence::Absent) return stored;
     return name + kAbsentMark;
 }
 
