@@ -302,17 +302,15 @@ struct PrintWorker::State {
         }
         answered();
         if (id > 0) cancelJob(cups, id);
+        // The administrator's reason, where one was given (cupsreject -r).
         QString reason;
-        if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
-            reply.status == IPP_STATUS_ERROR_NOT_FOUND) {
-            // The administrator's reason, where one was given (cupsreject -r).
-            QueueInfo q;
-            if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS && readQueue(cups, e.queue, &q).ok())
-                reason = q.message;
-            // A queue gone: the list learns it, and the roles that print on it say so.
-            if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) QueueList::get().requestRead();
-        }
+        QueueInfo q;
+        if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS && readQueue(cups, e.queue, &q).ok())
+            reason = q.message;
         notPrinted(e, CupsWords::refused(reply.status, reason), reply.message);
+        // A queue gone: the list learns it, and the roles that print on it say so. Asked only once
+        // the paper's failure is told, so that whoever hears "absent" has heard the failure first.
+        if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) QueueList::get().requestRead();
         return Step::Done;
     }
 

@@ -276,7 +276,9 @@ TEST_F(PrintServerTest, AQueueDeletedAndAddedBackOrRefusingAndAcceptingPrintsThe
 
     cups.run("lpadmin", {"-x", queue});
     EXPECT_EQ(kitchenPaper("1"), RolePrint::Printed);  // the list in memory still had it
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().contains("ausente"); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return console().printerStatus().contains("ausente") && !failuresOn(failed, {queue}).isEmpty(); },
+        10000));
     EXPECT_EQ(failuresOn(failed, {queue}),
               QStringList(queue + " cozinha-pedido-1 impressora não existe no servidor de impressão"));
     EXPECT_EQ(kitchenPaper("2"), RolePrint::NoPrinter);
