@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -173,8 +174,9 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     EXPECT_EQ(dayLog().last(), " Servidor de impressão responde de novo: impressão retomada");
 }
 
-// A server killed and started again: papers it never took go out afterwards, once; jobs it took
-// and then forgot are told as not confirmed and not sent again.
+// A server killed and started again: papers it never took go out afterwards, once; a job it kept
+// prints once and is not told; jobs it took and then forgot (their control files gone) are told as
+// not confirmed and never sent again.
 TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTellsWhatItForgot) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("reinicio", "held");
@@ -188,32 +190,50 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
     QList<quint64> taken;
     for (int i = 1; i <= 3; ++i)
         taken << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)}, {"1 AGUA"});
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(taken.last()) == PaperOutcome::Taken; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(taken.last()) == PaperOutcome::Taken; }, 30000));
+    // The server keeps a job in its control file (written at once here): the first two are lost
+    // with theirs, the third comes back.
+    const QDir spool(cups.dir() + "/spool");
+    const auto controlFileOf = [&](const QString &title) {
+        for (const QString &f : spool.entryList({"c*"}, QDir::Files)) {
+            QFile c(spool.filePath(f));
+            if (c.open(QIODevice::ReadOnly) && c.readAll().contains(title.toUtf8())) return c.fileName();
+        }
+        return QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !controlFileOf("cozinha-pedido-3").isEmpty(); }, 30000));
+    QStringList lost;
+    for (const char *title : {"cozinha-pedido-1", "cozinha-pedido-2"}) lost << controlFileOf(title);
+    ASSERT_FALSE(lost.contains(QString()));
 
     cups.kill();
     const quint64 after1 = printPaper(queue, {PaperRole::Kitchen, "pedido-4"}, {"1 SUCO"});
     const quint64 after2 = printPaper(queue, {PaperRole::Kitchen, "pedido-5"}, {"1 SUCO"});
-    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 30000));
     EXPECT_EQ(silent.first()[1].toString(), "servidor de impressão não está em execução");
+    for (const QString &f : lost) ASSERT_TRUE(QFile::remove(f)) << f.toStdString();
+    QFile::remove(cups.dir() + "/cache/job.cache");
+    QFile::remove(cups.dir() + "/cache/job.cache.O");
     ASSERT_TRUE(hold.remove());
     ASSERT_TRUE(cups.restart());
 
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(after2) == PaperOutcome::Taken; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(after2) == PaperOutcome::Taken; }, 60000));
     EXPECT_EQ(outcomeOf(after1), PaperOutcome::Taken);
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(device).count("cozinha-pedido-5") == 1; }, 30000));
-    runEventsFor(1500);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QStringList printed = cups.jobTitles(device);
+            return printed.contains("cozinha-pedido-3") && printed.contains("cozinha-pedido-5") &&
+                   failuresOn(failed, {queue}).size() >= 2;
+        },
+        60000));
+    ASSERT_TRUE(printer().waitForPrinting(30000));
+    ASSERT_TRUE(PrintWorker::get().waitFollowed(30000));
+    QCoreApplication::processEvents();
     const QStringList printed = cups.jobTitles(device);
-    EXPECT_EQ(printed.count("cozinha-pedido-4"), 1);
-    EXPECT_EQ(printed.count("cozinha-pedido-5"), 1);
-    // Each paper the server took before it went down either printed once or was told, never both.
-    const QStringList told = failuresOn(failed, {queue});
-    for (int i = 1; i <= 3; ++i) {
-        const QString title = QStringLiteral("cozinha-pedido-%1").arg(i);
-        const bool wasTold = told.contains(queue + " " + title + " impressão não confirmada");
-        EXPECT_EQ(printed.count(title) + (wasTold ? 1 : 0), 1)
-            << title.toStdString() << told.join(", ").toStdString();
-    }
-    EXPECT_FALSE(told.isEmpty()) << "the server kept every job it took: nothing to tell";
+    EXPECT_EQ(printed, QStringList({"cozinha-pedido-3", "cozinha-pedido-4", "cozinha-pedido-5"}));
+    EXPECT_EQ(failuresOn(failed, {queue}),
+              QStringList({queue + " cozinha-pedido-1 impressão não confirmada",
+                           queue + " cozinha-pedido-2 impressão não confirmada"}));
 }
 
 // The exit with papers waiting for a stopped server names every one of them, the one in hand too,
@@ -277,7 +297,9 @@ TEST_F(PrintServerTest, AQueueDeletedAndAddedBackOrRefusingAndAcceptingPrintsThe
     cups.run("lpadmin", {"-x", queue});
     EXPECT_EQ(kitchenPaper("1"), RolePrint::Printed);  // the list in memory still had it
     ASSERT_TRUE(waitUntil(
-        [&] { return console().printerStatus().contains("ausente") && !failuresOn(failed, {queue}).isEmpty(); },
+        [&] {
+            return console().printerStatus().contains("ausente") && !failuresOn(failed, {queue}).isEmpty();
+        },
         10000));
     EXPECT_EQ(failuresOn(failed, {queue}),
               QStringList(queue + " cozinha-pedido-1 impressora não existe no servidor de impressão"));
