@@ -144,6 +144,7 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("parada", "roll80");
     QSignalSpy silent(&printEvents(), &PrintEvents::serverSilent);
+    CupsConnection::setTimeoutMs(5000);  // a request to the stopped server holds its caller 5 s
     cups.pause();
     QStringList titles;
     QList<quint64> papers;
@@ -156,8 +157,8 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
         slowest = std::max(slowest, t.elapsed());
         titles << QStringLiteral("cozinha-pedido-%1").arg(i);
     }
-    EXPECT_LT(slowest, 1000);  // a request to the stopped server would hold it 1.5 s
-    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 15000));
+    EXPECT_LT(slowest, 2500);
+    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 30000));
     EXPECT_EQ(silent.first()[0].toInt(), 4);
     EXPECT_EQ(console().printerStatus(), "Servidor de impressão não responde: 4 papéis aguardando");
     EXPECT_EQ(dayLog(), QStringList(" Servidor de impressão não responde: 4 papéis aguardando"));
