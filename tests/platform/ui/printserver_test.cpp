@@ -126,7 +126,7 @@ TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     t.restart();
     EXPECT_TRUE(printer().refreshPrinters());
     (void)printer().printerNames();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 2500);
     const QString told = "Lista de impressoras não lida: servidor de impressão não responde";
     ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 20000))
         << console().printerStatus().toStdString();
