@@ -52,8 +52,8 @@ int main(int argc, char **argv) {
     installWidgetDialogs();
     installReportPreview();
     installEnterPressesButtons();
-    // A logout or shutdown ends the program as a quit without questions, through the same quiet end
-    // as "&Sair"; the database is closed below.
+    // A logout, shutdown or interrupt ends the program as a quit without questions, through the same quiet
+    // end as "&Sair"; the database is closed below.
     QuitSignals::install(endProgram);
 
     // The names the program looks windows, tables and openers up by are checked once, here.

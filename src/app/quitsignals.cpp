@@ -7,32 +7,53 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+
+#include "server/terminalserver.h"
 
 namespace {
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+static_assert(QuitSignals::kRepeatHoldMs > TerminalServer::kQuitDeliveryMs);
 
 int pipeFds[2] = {-1, -1};
 // Set by the first signal. A signal goes to any thread that does not block it, so two signals sent
 // together may run the handler on two threads at once: only an atomic exchange lets exactly one of
-// them be the first. A lock-free atomic is safe in a handler.
+// them be the first. Lock-free atomics are safe in a handler.
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+// Until when (monotonic nanoseconds) a repeated signal is part of the quit; 0 before any signal.
+std::atomic<std::int64_t> holdUntil{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 QSocketNotifier *notifier = nullptr;
 std::function<void()> quitFn;
 bool quitRan = false;
 
-// Only what is safe in a signal handler: a flag, a write, and for the second signal the default
-// action again.
+// clock_gettime is safe in a signal handler.
+std::int64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+constexpr std::int64_t kHoldNs = std::int64_t(QuitSignals::kRepeatHoldMs) * 1000000;
+
+// Only what is safe in a signal handler: atomics, the clock, a write, and for a signal repeated
+// after the hold the default action again.
 extern "C" void onSignal(int sig) {
-    if (caught.exchange(1) != 0) {
+    const int saved = errno;
+    const std::int64_t now = monotonicNs();
+    // The hold is in place before any of two signals sent together asks whether it is first.
+    std::int64_t none = 0;
+    holdUntil.compare_exchange_strong(none, now + kHoldNs);
+    if (caught.exchange(1) == 0) {
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
+    } else if (now >= holdUntil.load()) {
         std::signal(sig, SIG_DFL);
         std::raise(sig);
-        return;
     }
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
     errno = saved;
 }
 
@@ -47,9 +68,12 @@ void signalArrived() {
     unsigned char byte = 0;
     if (::read(pipeFds[0], &byte, 1) != 1 || quitRan) return;
     quitRan = true;
+    // A loop held up may start the quit late: its replies still get their whole bound.
+    holdUntil = monotonicNs() + kHoldNs;
     // In pdv.log: the day was left without the exit's questions.
     qWarning().noquote() << QStringLiteral(
-                                "sinal %1 (fim da sessão ou desligamento): o programa termina sem as "
+                                "sinal %1 (fim da sessão, desligamento ou interrupção): o programa termina "
+                                "sem as "
                                 "perguntas da saída")
                                 .arg(int(byte));
     if (quitFn) quitFn();
@@ -83,6 +107,10 @@ bool QuitSignals::received() {
     return quitRan;
 }
 
+bool QuitSignals::holdingRepeats() {
+    return caught != 0 && monotonicNs() < holdUntil.load();
+}
+
 void QuitSignals::uninstall() {
     for (int sig : kSignals) std::signal(sig, SIG_DFL);
     delete notifier;
@@ -91,4 +119,5 @@ void QuitSignals::uninstall() {
     quitFn = nullptr;
     quitRan = false;
     caught = 0;
+    holdUntil = 0;
 }

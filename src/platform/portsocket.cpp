@@ -14,6 +14,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -42,25 +43,57 @@ int msLeft(const QDeadlineTimer &deadline, int most) {
     return int(std::clamp<qint64>(deadline.remainingTime(), 0, most));
 }
 
-// Waits until the peer has acknowledged every byte sent on fd, the end of the sending side
-// included, reading and dropping what it sends meanwhile. False at the deadline or when the
-// connection was reset.
-bool acknowledged(int fd, const QDeadlineTimer &deadline) {
-    bool ended = false;  // the peer closed its side: nothing more to read
-    for (;;) {
-        char dropped[4096];
-        ssize_t n = 0;
-        while (!ended && (n = ::recv(fd, dropped, sizeof dropped, MSG_DONTWAIT)) > 0) {
-        }
-        if (n == 0) ended = true;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-        int unacknowledged = 0;
-        if (::ioctl(fd, SIOCOUTQ, &unacknowledged) != 0) return false;
-        if (unacknowledged == 0) return true;
-        if (deadline.hasExpired()) return false;
-        pollfd input{fd, POLLIN, 0};
-        ::poll(ended ? nullptr : &input, ended ? 0 : 1, msLeft(deadline, 5));
+// One connection on its way out at the quit.
+struct Leaving {
+    PortSocket *port;
+    QTcpSocket *socket;
+    int fd;
+    bool shut = false;       // the sending side ended: every reply is with the system
+    bool peerEnded = false;  // the peer closed its side: nothing more to read
+    enum class Outcome { Going, Acknowledged, Failed } outcome = Outcome::Going;
+};
+
+// Reads and drops what the peer sent. False when the connection failed.
+bool dropInput(Leaving &l) {
+    char dropped[4096];
+    ssize_t n = 0;
+    while (!l.peerEnded && (n = ::recv(l.fd, dropped, sizeof dropped, MSG_DONTWAIT)) > 0) {
     }
+    if (n == 0) l.peerEnded = true;
+    return n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+// One step that waits for nothing: the replies to the system as far as it takes them, the sending
+// side ended once all are there, the input dropped, the acknowledgement looked at.
+void advance(Leaving &l) {
+    using Outcome = Leaving::Outcome;
+    if (!l.shut) {
+        QTcpSocket *s = l.socket;
+        if (s->state() == QAbstractSocket::ConnectedState) s->flush();
+        // A write that failed may have closed the socket, and its descriptor may be another's now.
+        if (s->state() != QAbstractSocket::ConnectedState || int(s->socketDescriptor()) != l.fd) {
+            l.outcome = Outcome::Failed;
+            return;
+        }
+        if (s->bytesToWrite() == 0) {
+            if (::shutdown(l.fd, SHUT_WR) != 0) {
+                l.outcome = Outcome::Failed;
+                return;
+            }
+            l.shut = true;
+        }
+    }
+    if (!dropInput(l)) {
+        l.outcome = Outcome::Failed;
+        return;
+    }
+    if (!l.shut) return;
+    // Bytes the peer has not acknowledged, the end of the sending side included.
+    int unacknowledged = 0;
+    if (::ioctl(l.fd, SIOCOUTQ, &unacknowledged) != 0)
+        l.outcome = Outcome::Failed;
+    else if (unacknowledged == 0)
+        l.outcome = Outcome::Acknowledged;
 }
 }  // namespace
 
@@ -71,24 +104,42 @@ void PortSocket::stopTaking() {
     if (peer_) peer_->disconnect(this);
 }
 
-bool PortSocket::deliverAndClose(const QDeadlineTimer &deadline) {
-    stopTaking();
-    bool delivered = true;
-    if (QTcpSocket *s = peer_) {
-        while (s->bytesToWrite() > 0 && s->state() == QAbstractSocket::ConnectedState &&
-               s->waitForBytesWritten(msLeft(deadline, 1000))) {
+QList<PortSocket *> PortSocket::deliverAndClose(const QList<PortSocket *> &ports,
+                                                const QDeadlineTimer &deadline) {
+    using Outcome = Leaving::Outcome;
+    // Every port stops taking before any waits for its peer.
+    for (PortSocket *p : ports) p->stopTaking();
+    std::vector<Leaving> leaving;
+    for (PortSocket *p : ports)
+        if (p->peer_) leaving.push_back({p, p->peer_, int(p->peer_->socketDescriptor())});
+    for (;;) {
+        std::vector<pollfd> waiting;
+        for (Leaving &l : leaving) {
+            if (l.outcome == Outcome::Going && l.fd < 0) l.outcome = Outcome::Failed;
+            if (l.outcome == Outcome::Going) advance(l);
+            if (l.outcome != Outcome::Going) continue;
+            // Room for the replies, or input to drop; an acknowledgement has no event of its own.
+            const short events = short((l.shut ? 0 : POLLOUT) | (l.peerEnded ? 0 : POLLIN));
+            if (events != 0) waiting.push_back({l.fd, events, 0});
         }
-        const int fd = int(s->socketDescriptor());
-        delivered =
-            s->bytesToWrite() == 0 && fd >= 0 && ::shutdown(fd, SHUT_WR) == 0 && acknowledged(fd, deadline);
-        if (!delivered)
-            qCWarning(lcTcp).noquote()
-                << "port" << s->localPort() << "- the replies to" << plainAddress(s->peerAddress())
-                << "were not all acknowledged before the program ended";
+        const bool going = std::any_of(leaving.begin(), leaving.end(),
+                                       [](const Leaving &l) { return l.outcome == Outcome::Going; });
+        if (!going || deadline.hasExpired()) break;
+        ::poll(waiting.data(), nfds_t(waiting.size()), msLeft(deadline, 5));
     }
-    abortPeer();
-    close();
-    return delivered;
+    QList<PortSocket *> late;
+    for (const Leaving &l : leaving) {
+        if (l.outcome == Outcome::Acknowledged) continue;
+        late.append(l.port);
+        qCWarning(lcTcp).noquote() << "port" << l.socket->localPort() << "- the replies to"
+                                   << plainAddress(l.socket->peerAddress())
+                                   << "were not all acknowledged before the program ended";
+    }
+    for (PortSocket *p : ports) {
+        p->abortPeer();
+        p->close();
+    }
+    return late;
 }
 
 void PortSocket::refuse(QTcpSocket *s, int port, const QString &why) {

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -81,14 +82,17 @@ class PortSocket : public QObject {
     // (kMaxUnsent bytes waiting) is dropped and logged, as if it had hung up.
     bool send(const QString &text);
     // The program's quit, in two steps. stopTaking(): the port stops listening and nothing more
-    // that the peer sends is read or reported; the connection stays. deliverAndClose(): every reply
-    // written so far goes to the system, the sending side ends (the peer sees the close after the
-    // replies), and the peer's acknowledgement of all of it is awaited, until the deadline at most;
-    // then the socket closes. What the peer sends meanwhile is read and dropped: unread input would
-    // turn the close into a reset, which throws away what the system still holds for the peer.
-    // False when the peer did not acknowledge everything in time.
+    // that the peer sends is read or reported; the connection stays. deliverAndClose(): for all the
+    // ports at once (each stops taking first), every reply written so far goes to the system, the
+    // sending side ends (the peer sees the close after the replies), and the peers'
+    // acknowledgements of all of it are awaited together, until the one deadline at most; then the
+    // sockets close. A peer that does not read thus holds up no other. What a peer sends meanwhile
+    // is read and dropped: unread input would turn the close into a reset, which throws away what
+    // the system still holds for the peer. Returns the ports whose peer did not acknowledge
+    // everything in time (each logged).
     void stopTaking();
-    bool deliverAndClose(const QDeadlineTimer &deadline);
+    static QList<PortSocket *> deliverAndClose(const QList<PortSocket *> &ports,
+                                               const QDeadlineTimer &deadline);
     // Forgets the refusals counted so far (tests).
     static void resetRefusals();
 

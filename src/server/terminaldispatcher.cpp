@@ -28,32 +28,6 @@ bool is(const QString &message, QChar letter) {
     return message.startsWith(letter);
 }
 
-// Whether some stretch of the message between two ";" (or before the first, or after the last) is
-// longer than any field a terminal writes.
-bool hasOverlongField(const QString &message) {
-    if (message.size() <= OrderRequest::kFieldMax) return false;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = message.indexOf(QLatin1Char(';'), start);
-        if ((end < 0 ? message.size() : end) - start > OrderRequest::kFieldMax) return true;
-        if (end < 0) return false;
-        start = end + 1;
-    }
-}
-
-// A message as a log takes it: one with a field far beyond what any terminal writes, whatever its
-// request, is told by its start and size, since thousands of them would fill the log to its cap
-// and the day's real messages would go unlogged. `shown` is how the log shows a text.
-QString forLogs(const QString &message, QString (*shown)(const QString &)) {
-    if (!hasOverlongField(message)) return shown(message);
-    return shown(message.left(OrderRequest::kFieldMax)) +
-           QStringLiteral("... (mensagem de %1 bytes)").arg(message.size());
-}
-
-QString asSent(const QString &text) {
-    return text;
-}
-
 // The first product, in table order, whose name is exactly the text: its disponivel and opcao.
 std::optional<std::pair<QVariant, QVariant>> productFlags(const Database &db, const QString &name) {
     SqlQuery q(db, QStringLiteral("SELECT disponivel, opcao FROM produtos WHERE produto = ? COLLATE BINARY "
@@ -89,7 +63,7 @@ TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const 
 
 void TerminalDispatcher::logMessage(const QString &message) {
     const int t = profile_.terminal;
-    const QString shown = forLogs(message, TerminalText::shown);
+    const QString shown = TerminalText::logged(message);
     if (!serverLists().logLine(t, Format::longTime(Clock::time()) + QLatin1Char(';') + shown))
         qCWarning(lcTcp) << "terminal" << t << "message log not written:" << ServerLists::fileName(t);
 }
@@ -386,7 +360,7 @@ TerminalDispatcher::Flow TerminalDispatcher::deleteLine(const Database &db, cons
                                                         Result &r) {
     const int t = profile_.terminal;
     // The request itself goes into the day log as sent, a line of its own.
-    OperatorLog::logimp(forLogs(message, asSent));
+    OperatorLog::logimp(TerminalText::loggedAsSent(message));
     terminalEchoes().setWork(t, message.mid(2));
     if (db.scalar(QStringLiteral("SELECT count(*) FROM consumo")).toInt() == 0) {
         terminalEchoes().setSent(t, QString());

@@ -1,5 +1,7 @@
 #include "server/terminalprofile.h"
 
+#include "server/orderrequest.h"
+
 const TerminalProfile &TerminalProfile::terminal1() {
     using S = TerminalStep;
     static const TerminalProfile p{
@@ -126,9 +128,40 @@ QString TerminalText::withoutControls(const QString &text) {
     return out;
 }
 
-QString TerminalText::forLog(const QString &message) {
-    constexpr int kShown = 80;
-    QString text = shown(withoutControls(message.left(kShown + 1)));
-    if (text.size() > kShown) text = text.left(kShown) + QStringLiteral("...");
+namespace {
+// Whether the message is longer than a log keeps whole, or some stretch of it between two ";" (or
+// before the first, or after the last) is longer than any field a terminal writes.
+bool tooLongToLog(const QString &message) {
+    if (message.size() > TerminalText::kLoggedWhole) return true;
+    if (message.size() <= OrderRequest::kFieldMax) return false;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = message.indexOf(QLatin1Char(';'), start);
+        if ((end < 0 ? message.size() : end) - start > OrderRequest::kFieldMax) return true;
+        if (end < 0) return false;
+        start = end + 1;
+    }
+}
+
+QString cutForLog(const QString &message, QString (*show)(const QString &)) {
+    if (!tooLongToLog(message)) return show(message);
+    return show(message.left(OrderRequest::kFieldMax)) +
+           QStringLiteral("... (mensagem de %1 bytes)").arg(message.size());
+}
+
+QString asSent(const QString &text) {
     return text;
+}
+}  // namespace
+
+QString TerminalText::logged(const QString &message) {
+    return cutForLog(message, shown);
+}
+
+QString TerminalText::loggedAsSent(const QString &message) {
+    return cutForLog(message, asSent);
+}
+
+QString TerminalText::forLog(const QString &message) {
+    return logged(withoutControls(message));
 }

@@ -75,7 +75,16 @@ QString shown(const QString &message);
 QString withoutControls(const QString &text);
 // Whether the message asks for a sales code check.
 bool isSalesCode(const QString &message);
-// A message as the program log may show it: the sales code masked, control characters as blanks,
-// cut to 80 characters.
+// The longest message a log keeps whole. A longer one, or one with a stretch between its ";"
+// longer than any field a terminal writes (OrderRequest::kFieldMax), goes into a log by its first
+// kFieldMax characters and its size, "... (mensagem de N bytes)": a peer sending such messages
+// would fill the log to its cap, and the day's real messages would go unlogged. The one rule of
+// every log a peer's message reaches: the terminal's message log, the day log, the program log.
+constexpr int kLoggedWhole = 500;
+// A message as a log takes it, by that rule, its sales codes masked as shown() masks them.
+QString logged(const QString &message);
+// The same with the text as sent, codes and all (the day log's own copy of a request).
+QString loggedAsSent(const QString &message);
+// A message as the program log may show it: control characters as blanks, then logged().
 QString forLog(const QString &message);
 }  // namespace TerminalText

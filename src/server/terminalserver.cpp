@@ -77,10 +77,9 @@ void TerminalServer::endServing() {
     QList<PortSocket *> all;
     for (int t = 1; t <= kTerminals; ++t) all.append(&socket(t));
     all << &services_.resetSocket() << &services_.countSocket();
-    // Every port stops taking before any waits for its peer.
-    for (PortSocket *s : all) s->stopTaking();
-    const QDeadlineTimer deadline(kQuitDeliveryMs);
-    for (PortSocket *s : all) s->deliverAndClose(deadline);
+    // Every port stops taking before any waits, and all wait together: a terminal that does not
+    // read holds up no other one's replies.
+    PortSocket::deliverAndClose(all, QDeadlineTimer(kQuitDeliveryMs));
 }
 
 void TerminalServer::start() {

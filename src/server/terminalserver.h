@@ -48,8 +48,9 @@ class TerminalServer : public QObject {
     bool sendKitchenTest();
     // The program's quit: first nothing more is taken from any port (no listening, no reading, no
     // waiting message handled, no port opened again), then every reply already written reaches its
-    // peer before the connections close, within kQuitDeliveryMs for all of them together. So an
-    // order stored before the quit is always answered. The server serves no more afterwards.
+    // peer before the connections close, within kQuitDeliveryMs for all of them together (they
+    // are waited for at once, not one after another). So an order stored before the quit is
+    // always answered. The server serves no more afterwards.
     static constexpr int kQuitDeliveryMs = 2000;
     void endServing();
     // endServing() of every server started and still there (the program has one).

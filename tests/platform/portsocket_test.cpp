@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <array>
 #include <functional>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/inisettings.h"
@@ -263,4 +268,72 @@ TEST_F(PortSocketTest, ReportsPortThatCannotBeBound) {
     EXPECT_TRUE(waitUntil([&] { return port.state() == PortSocket::Listening; }, 1000));
     EXPECT_EQ(port.localPort(), busy);
     EXPECT_TRUE(port.errorString().isEmpty());
+}
+
+namespace {
+// A blocking loopback connection to port, its receive buffer small when asked; -1 on failure.
+int connectRaw(int port, int receiveBuffer = 0) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const timeval bound{30, 0};  // a test gone wrong still ends
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
+// The quit: a peer that never reads its replies does not hold up the others. Theirs all arrive,
+// followed by the orderly close, while the one that does not read is given up at the deadline.
+TEST_F(PortSocketTest, AtTheQuitAPeerThatDoesNotReadHoldsUpNoOther) {
+    std::array<PortSocket, 3> ports;  // the first one's peer does not read
+    std::array<int, 3> fds{};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ports[i].listen(0));
+        fds[i] = connectRaw(ports[i].localPort(), i == 0 ? 4096 : 0);
+        ASSERT_GE(fds[i], 0);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        for (const PortSocket &p : ports)
+            if (p.state() != PortSocket::Connected) return false;
+        return true;
+    }));
+    // More than the one that does not read can take in; all still unsent when the quit comes.
+    const QString replies(900 * 1024, 'r');
+    for (PortSocket &p : ports) ASSERT_TRUE(p.send(replies));
+    struct Heard {
+        qint64 bytes = 0;
+        bool closed = false;  // the orderly end after the replies, not a reset
+    };
+    std::array<Heard, 2> heard;
+    std::array<std::thread, 2> readers;
+    for (int i = 0; i < 2; ++i)
+        readers[i] = std::thread([fd = fds[i + 1], &h = heard[i]] {
+            char buffer[65536];
+            for (;;) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    h.closed = n == 0;
+                    return;
+                }
+                h.bytes += n;
+            }
+        });
+    const QList<PortSocket *> late =
+        PortSocket::deliverAndClose({&ports[0], &ports[1], &ports[2]}, QDeadlineTimer(3000));
+    for (std::thread &t : readers) t.join();
+    for (int fd : fds) ::close(fd);
+    EXPECT_EQ(late, QList<PortSocket *>{&ports[0]});
+    for (const Heard &h : heard) {
+        EXPECT_EQ(h.bytes, replies.size());
+        EXPECT_TRUE(h.closed);
+    }
+    for (const PortSocket &p : ports) EXPECT_EQ(p.state(), PortSocket::Closed);
 }

@@ -280,11 +280,17 @@ TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
     EXPECT_EQ(OrderRequest::kMaxQuantity, 5000);
 }
 
-// Whatever the request, a field far beyond what a terminal writes puts the message into the
-// message log by its start and size; a long message of fields that fit stays whole.
-TEST_F(DispatcherTest, AMessageWithAFieldFarBeyondItsSizeIsLoggedByItsStartAndSize) {
+// Whatever the request, a message too long for a log, or with a field far beyond what a terminal
+// writes, goes into every log it reaches by its start and size: the message log, the day log ("m"
+// puts the request itself there) and the program log.
+TEST_F(DispatcherTest, AMessageTooLongForALogIsLoggedByItsStartAndSize) {
     const QString blob(15000, '7');
     const QString fits(OrderRequest::kFieldMax, 'x');
+    // head, then short fields up to `size` characters
+    const auto shortFields = [](const QString &head, int size) {
+        return (head + QString("x;").repeated(size)).left(size);
+    };
+    const int bound = TerminalText::kLoggedWhole;
     const struct {
         int terminal;
         QString message;
@@ -298,17 +304,25 @@ TEST_F(DispatcherTest, AMessageWithAFieldFarBeyondItsSizeIsLoggedByItsStartAndSi
         {4, "m;" + blob, false},
         {1, "S;" + blob, false},  // the code stays masked
         {1, "B;" + fits + ";" + fits + ";" + fits, true},
+        // many short fields: as long, and cut alike
+        {1, shortFields("C;", 16 * 1024), false},
+        {4, shortFields("m;14;", 5 + 2 * 5000), false},
+        {4, shortFields("m;14;", bound), true},
+        {4, shortFields("m;14;", bound + 1), false},
+        {2, shortFields("S;1234;", bound + 1), false},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.left(10).toStdString() + " " + std::to_string(c.message.size()));
         console().setDayLog({});
         send(c.terminal, c.message);
         const QString logged = serverLists().list(c.terminal).last();
         const QString start = c.message.startsWith("S;") ? "S;***" : c.message.left(OrderRequest::kFieldMax);
         const QString cut = start + QString("... (mensagem de %1 bytes)").arg(c.message.size());
-        EXPECT_EQ(logged, "14:05:09;" + (c.whole ? c.message : cut)) << c.message.left(10).toStdString();
-        // "m" puts the request itself into the day log, by the same rule.
+        EXPECT_EQ(logged, "14:05:09;" + (c.whole ? c.message : cut));
+        EXPECT_EQ(TerminalText::forLog(c.message), c.whole ? c.message : cut);
         if (c.message.startsWith("m;")) {
-            EXPECT_EQ(console().dayLog(), QStringList(cut));
+            ASSERT_FALSE(console().dayLog().isEmpty());
+            EXPECT_EQ(console().dayLog().first(), c.whole ? c.message : cut);
         }
     }
 }

@@ -1,5 +1,7 @@
-// Logout and shutdown (SIGTERM, SIGHUP) end the program as a quit without questions: the quiet end
-// steps run, the database closes, the status is 0; a second signal ends it at once.
+// Logout, shutdown and an interrupt (SIGTERM, SIGHUP, SIGINT) end the program as a quit without
+// questions: the quiet end steps run, the database closes, the status is 0. Signals sent together, or
+// one repeated while the quit delivers its replies, are that one quit; one sent again after it ends
+// the program at once.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
@@ -65,13 +69,17 @@ class Program {
 };
 }  // namespace
 
-// A day-log line waiting for its PDF when the session ends: the PDF is rendered, the status is 0.
-TEST_F(QuitSignalsTest, SigtermRendersThePendingDayLogPdfAndEndsWithStatusZero) {
+// A day-log line waiting for its PDF when the session ends, which sends SIGTERM and SIGHUP at once:
+// the PDF is rendered, the status is 0.
+TEST_F(QuitSignalsTest, SigtermAndSighupTogetherRenderThePendingDayLogPdfAndEndWithStatusZero) {
     const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 50)));
     ASSERT_TRUE(LogPdf::shared().keep({"23:50 Fecha C-12"}));
     ASSERT_TRUE(LogPdf::shared().pending());
     ASSERT_TRUE(QuitSignals::install(endProgram));  // as the program installs it
-    QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+    QTimer::singleShot(0, [] {
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+    });
     QTimer watchdog;  // ends with the test: never fires once the quit has come
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -85,12 +93,21 @@ TEST_F(QuitSignalsTest, SigtermRendersThePendingDayLogPdfAndEndsWithStatusZero) 
     EXPECT_EQ(printers->documents().last().lines(), QStringList("23:50 Fecha C-12"));
 }
 
-TEST(QuitSignalsProgram, SigtermOrSighupEndsTheProgramWithStatusZeroAndTheDatabaseClosed) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
+// One signal, or several sent together (to a stopped program, so that they come at the same
+// moment, to one thread or to two at once), are one quiet quit.
+TEST(QuitSignalsProgram, OneSignalOrSeveralTogetherEndTheProgramWithStatusZeroAndTheDatabaseClosed) {
+    const std::vector<int> cases[] = {
+        {SIGTERM}, {SIGHUP}, {SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM, SIGINT}};
+    for (const std::vector<int> &sequence : cases) {
+        SCOPED_TRACE(::testing::PrintToString(sequence));
         Program pdv;
         ASSERT_TRUE(pdv.waitUntilUp()) << pdv.process.readAll().toStdString();
-        pdv.signal(sig);
+        if (sequence.size() > 1) {
+            pdv.signal(SIGSTOP);
+            ASSERT_TRUE(waitUntil([&] { return pdv.state() == 'T'; }, 20000));
+        }
+        for (int sig : sequence) pdv.signal(sig);
+        if (sequence.size() > 1) pdv.signal(SIGCONT);
         ASSERT_TRUE(pdv.process.waitForFinished(20000));
         EXPECT_EQ(pdv.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(pdv.process.exitCode(), 0) << pdv.process.readAll().toStdString();
@@ -100,18 +117,61 @@ TEST(QuitSignalsProgram, SigtermOrSighupEndsTheProgramWithStatusZeroAndTheDataba
     }
 }
 
-// Two signals before the first could be handled: the second ends the program at once. Both wait
-// while the program is stopped, so that they come together, to one thread or to two at once.
-TEST(QuitSignalsProgram, ASecondSignalEndsTheProgramAtOnce) {
-    Program pdv;
-    ASSERT_TRUE(pdv.waitUntilUp());
-    pdv.signal(SIGSTOP);
-    ASSERT_TRUE(waitUntil([&] { return pdv.state() == 'T'; }, 20000));
-    pdv.signal(SIGTERM);
-    pdv.signal(SIGHUP);
-    pdv.signal(SIGCONT);
-    ASSERT_TRUE(pdv.process.waitForFinished(20000));
-    EXPECT_EQ(pdv.process.exitStatus(), QProcess::CrashExit);
+namespace {
+// Set in the environment of the program whose quit is held below.
+constexpr char kHeldQuit[] = "PDV_TEST_HELD_QUIT";
+
+// Reads the child's output until a line starts with head; false at the time bound.
+bool waitForLine(QProcess &child, QByteArray &output, const QByteArray &head, int ms = 30000) {
+    return waitUntil(
+        [&] {
+            child.waitForReadyRead(20);
+            output += child.readAllStandardOutput();
+            return output.startsWith(head) || output.contains("\n" + head);
+        },
+        ms);
+}
+}  // namespace
+
+// The program's side of the test below: a quit that runs long. A signal repeated during its first
+// seconds is part of it; once the hold is over it says so and waits.
+TEST_F(QuitSignalsTest, HoldsTheQuitUntilASignalEndsIt) {
+    if (qEnvironmentVariableIsEmpty(kHeldQuit))
+        GTEST_SKIP() << "started by ASignalSentAgainLaterEndsTheProgramAtOnce";
+    ASSERT_TRUE(QuitSignals::install([] {
+        // Taken by this very thread before kill returns: the program is still here after it.
+        ::kill(::getpid(), SIGHUP);
+        std::printf("repeat held\n");
+        std::fflush(stdout);
+        const QDeadlineTimer bound(60000);
+        while (QuitSignals::holdingRepeats() && !bound.hasExpired()) QThread::msleep(10);
+        std::printf("hold over\n");
+        std::fflush(stdout);
+        while (!bound.hasExpired()) QThread::msleep(10);  // until a signal ends the program
+        QCoreApplication::exit(3);
+    }));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QApplication::exec();
+}
+
+// A signal sent again once the quit's first seconds are over ends the program at once, also while
+// its quit still runs.
+TEST(QuitSignalsProgram, ASignalSentAgainLaterEndsTheProgramAtOnce) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kHeldQuit, "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt"});
+    QByteArray output;
+    ASSERT_TRUE(waitForLine(child, output, "ready")) << output.toStdString();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    ASSERT_TRUE(waitForLine(child, output, "hold over")) << output.toStdString();
+    EXPECT_TRUE(output.contains("repeat held"));
+    ::kill(pid_t(child.processId()), SIGHUP);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
 }
 
 namespace {
@@ -155,7 +215,7 @@ struct OrderStream {
 }  // namespace
 
 // The program's side of the test below: the server window as the start-up leaves it, the quit
-// signals as main installs them; on the signal, the orders each terminal got stored.
+// sent as main installs them; on the signal, the orders each terminal got stored.
 TEST_F(QuitSignalsTest, ServesTheTerminalsUntilASignal) {
     if (qEnvironmentVariableIsEmpty(kServing))
         GTEST_SKIP() << "started by TheProgramAnswersEveryOrderItStored";
@@ -180,11 +240,13 @@ TEST_F(QuitSignalsTest, ServesTheTerminalsUntilASignal) {
 }
 
 // Four terminals stream orders, and the program is told to end in the middle of them: every order
-// it stored was answered before the connection closed. The program runs in a process of its own,
-// serving as it does once the day is open; the signal goes to it as a logout's would.
+// it stored was answered before the connection closed, per terminal. The program runs in a process of its
+// own, serving as it does once the day is open; the signal goes to it as a logout's would.
 TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
-    for (int sig : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
+    // A logout sends SIGTERM and SIGHUP back to back; an operator may send one signal twice.
+    const std::vector<int> cases[] = {{SIGTERM}, {SIGHUP}, {SIGTERM, SIGHUP}, {SIGTERM, SIGTERM}};
+    for (const std::vector<int> &sequence : cases) {
+        SCOPED_TRACE(::testing::PrintToString(sequence));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kServing, "1");
@@ -224,7 +286,7 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
                 return true;
             },
             30000);
-        ::kill(pid_t(program.processId()), sig);
+        for (int sig : sequence) ::kill(pid_t(program.processId()), sig);
         for (std::thread &t : threads) t.join();
         ASSERT_TRUE(program.waitForFinished(30000));
         output += program.readAllStandardOutput();
