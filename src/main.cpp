@@ -19,6 +19,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/widget_dialogs.h"
 #include "reportengine/ui/reportpreview.h"
+#include "reports/reportmenu.h"
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
@@ -51,6 +52,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("pdv"));
     installWidgetDialogs();
     installReportPreview();
+    printReportsOnTheReportsPrinter();
     installEnterPressesButtons();
     // A logout, shutdown or interrupt ends the program as a quit without questions, through the same quiet
     // end as "&Sair"; the database is closed below.

@@ -2,13 +2,12 @@
 
 #include "daylog/operatorlog.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 #include "platform/textfile.h"
 
 QStringList dayLogPrinterLines(const QString &line) {
     if (line.size() <= 49) return {line};
-    QStringList pieces;
-    for (qsizetype at = 0; at < line.size(); at += 48) pieces.append(line.mid(at, 48));
-    return pieces;
+    return Printout::brokenLines(line, 48, 48);
 }
 
 void drawDayLog(Printer &p, const QStringList &lines) {

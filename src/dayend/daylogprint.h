@@ -1,6 +1,6 @@
 #pragma once
 // "Imprimi Log": a day log on the printer at font size 8. A line of up to 49 characters is one
-// printer line; a longer one is cut into lines of 48, the last holding the rest. The console prints
+// printer line; a longer one is broken into lines of up to 48, at a blank or after a ";". The console prints
 // the live day log; the archived-day viewer prints the log of a day copy.
 #include <QStringList>
 

@@ -7,6 +7,7 @@
 #include "platform/dataroot.h"
 #include "platform/formats.h"
 #include "platform/printer.h"
+#include "platform/printoutlines.h"
 #include "platform/textfile.h"
 #include "state/consolestate.h"
 #include "state/serverlists.h"
@@ -77,9 +78,8 @@ QString OperatorLog::cleaned(const QString &line) {
 
 QStringList OperatorLog::printedLines(const QString &line) {
     if (line.size() > kLongest) return {};
-    QStringList out{line.left(kFirst)};
-    for (qsizetype from = kFirst; from < line.size(); from += kNext)
-        out.append(QStringLiteral("   ") + line.mid(from, kNext));
+    QStringList out = Printout::brokenLines(line, kFirst, kNext);
+    for (qsizetype i = 1; i < out.size(); ++i) out[i].prepend(QStringLiteral("   "));
     return out;
 }
 

@@ -38,8 +38,9 @@ QString stamped(const QString &rest);
 // The line as it is filed: control characters replaced by blanks.
 QString cleaned(const QString &line);
 
-// The printed lines of one log line: 48 characters, then up to three continuation lines of three
-// blanks and 45 characters; a line longer than 183 characters is not printed (empty result).
+// The printed lines of one log line: up to 48 characters, then continuation lines of three blanks
+// and up to 45 characters, broken at a blank or after a ";" (Printout::brokenLines); a line longer
+// than 183 characters is not printed (empty result).
 QStringList printedLines(const QString &line);
 
 // The day log file.

@@ -31,3 +31,22 @@ void Printout::printLeader(Printer &p, const QString &label, const QString &amou
     if (dots > 0) p.print((own.isEmpty() ? QString() : QStringLiteral(" ")) + QString(dots, leader));
     printRightAligned(p, amount, rightEdge);
 }
+
+QStringList Printout::brokenLines(const QString &text, int first, int next) {
+    const auto blank = [&](qsizetype i) { return text.at(i) == QLatin1Char(' '); };
+    QStringList lines;
+    qsizetype at = 0;
+    qsizetype width = std::max(first, 1);
+    while (text.size() - at > width) {
+        // The longest line that ends on a ";" or just before a blank, and holds more than blanks.
+        qsizetype end = at + width;
+        while (end > at && !(text.at(end - 1) == QLatin1Char(';') || (blank(end) && !blank(end - 1)))) --end;
+        if (end == at) end = at + width;
+        lines.append(text.mid(at, end - at));
+        at = end;
+        while (at < text.size() && blank(at)) ++at;
+        width = std::max(next, 1);
+    }
+    if (at < text.size() || lines.isEmpty()) lines.append(text.mid(at));
+    return lines;
+}

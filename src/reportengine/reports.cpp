@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -12,6 +13,7 @@ Q_LOGGING_CATEGORY(lcReports, "pdv.reports")
 
 namespace {
 ReportViewer *g_viewer = nullptr;
+ReportPrinterChoice g_printerChoice;
 
 QString fieldText(const QVariant &v, ReportField::Kind kind) {
     if (v.isNull()) return QString();
@@ -315,7 +317,12 @@ std::optional<ReportDocument> renderReport(const Database &db, const ReportDefin
     return doc;
 }
 
+void setReportPrinterChoice(ReportPrinterChoice choice) {
+    g_printerChoice = std::move(choice);
+}
+
 bool printReport(const ReportDocument &document, QString *error) {
+    if (g_printerChoice && !g_printerChoice(error)) return false;
     Printer &p = printer();
     p.setPaper({PaperRole::Report, document.file});
     // The receipt printers' 48 columns at a size a roll holds, the others to fit a page.

@@ -2,7 +2,7 @@
 // Our stand-in for the report tool: a report file name ("cliente.rpt") stands for a definition in
 // code (title, a query with named parameters, the fields it shows). The caller hands the selection
 // over as typed parameter values, never as formula text; the report goes to a preview window or to
-// the current printer.
+// the printer reports print on (setReportPrinterChoice).
 #include <QHash>
 #include <QList>
 #include <QLoggingCategory>
@@ -109,11 +109,18 @@ ReportViewer *setReportViewer(ReportViewer *viewer);
 std::optional<ReportDocument> renderReport(const Database &db, const ReportDefinition &report,
                                            const QVariantMap &parameters, QString *error = nullptr);
 
-// Prints a rendered report on the current printer: the way every report to the printer goes, the
-// preview's print included. False, with *error set, when the printer could not take it.
+// Makes the printer reports print on the current printer: false, with *error set, when there is
+// none. The program installs the reports printer's (reports/reportmenu.h), so that a report never
+// lands on whatever printed last; none installed (the engine's own tests): the current printer.
+using ReportPrinterChoice = std::function<bool(QString *error)>;
+void setReportPrinterChoice(ReportPrinterChoice choice);
+
+// Prints a rendered report on the printer the choice above makes current: the way every report to
+// the printer goes, the preview's print included. False, with *error set, when there is no such
+// printer or it could not take the report.
 bool printReport(const ReportDocument &document, QString *error = nullptr);
 
-// Renders the report and shows it or prints it on the current printer. False, with *error set, when
-// it could not be rendered or printed.
+// Renders the report and shows it or prints it (printReport). False, with *error set, when it could
+// not be rendered or printed.
 bool runReport(const Database &db, const ReportDefinition &report, const QVariantMap &parameters,
                ReportDestination destination, QString *error = nullptr);

@@ -39,14 +39,6 @@ std::optional<double> percentage(const QString &label) {
 bool runPlanned(const Database &db, const ReportRun &run) {
     const ReportDefinition *definition = reportdefinitions::find(run.file);
     if (!definition) return failed(QStringLiteral("no report definition for %1").arg(run.file));
-    if (run.reportsPrinter) {
-        const RolePrinter reports{PrinterRole::Reports, true, console().reportsPrinterIndex(),
-                                  console().reportsPrinterName()};
-        if (!selectRolePrinter(reports, MissingPrinter::Refuse))
-            return failed(
-                QStringLiteral("the reports printer (\"%1\", index \"%2\") is not in the printer list")
-                    .arg(reports.deviceName, reports.index));
-    }
     for (auto it = run.parameters.cbegin(); it != run.parameters.cend(); ++it)
         if (!it.value().isValid())
             return failed(QStringLiteral("%1: %2 is not a number").arg(run.file, it.key()));
@@ -73,13 +65,13 @@ const QList<ReportButton> &ReportMenu::buttons() {
         {QStringLiteral("Command5"), v, QString(), O::Preview, S::Sales, N::None},
         {QStringLiteral("Command17"), i, QString(), O::Printer, S::Sales, N::After},
         {QStringLiteral("Command8"), v, caixa, O::Preview, S::None, N::None},
-        {QStringLiteral("Command6"), i, caixa, O::ReportsPrinter, S::None, N::Before},
+        {QStringLiteral("Command6"), i, caixa, O::Printer, S::None, N::Before},
         {QStringLiteral("Command7"), v, tickets, O::Preview, S::None, N::None},
         {QStringLiteral("Command18"), i, tickets, O::Printer, S::None, N::After},
         {QStringLiteral("Command9"), v, pass, O::Preview, S::None, N::None},
         {QStringLiteral("Command19"), i, pass, O::Printer, S::None, N::After},
         {QStringLiteral("Command10"), v, consumo, O::Preview, S::PassengerCount, N::None},
-        {QStringLiteral("Command20"), i, consumo, O::ReportsPrinter, S::PassengerCount, N::After},
+        {QStringLiteral("Command20"), i, consumo, O::Printer, S::PassengerCount, N::After},
         {QStringLiteral("Command11"), v, couver, O::Preview, S::CoverDiscount, N::None},
         {QStringLiteral("Command21"), i, couver, O::Printer, S::CoverDiscount, N::After},
         {QStringLiteral("Command12"), v, servico, O::Preview, S::ServiceDiscount, N::None},
@@ -135,7 +127,6 @@ ReportRun ReportMenu::plan(const ReportButton &button, const ReportMenuInputs &i
     ReportRun run;
     run.file = button.file;
     run.destination = button.output == O::Preview ? ReportDestination::Window : ReportDestination::Printer;
-    run.reportsPrinter = button.output == O::ReportsPrinter;
     run.notice = button.notice;
     const QString desc = QStringLiteral("desc");
     switch (button.selection) {
@@ -250,4 +241,18 @@ bool runConsoleReport(const Database &db, const QString &file, int destination) 
                 run.parameters.insert(p.name, passengerCount(db, serverLists().mirror()));
     }
     return runPlanned(db, run);
+}
+
+bool selectReportsPrinter(QString *error) {
+    const RolePrinter reports{PrinterRole::Reports, true, console().reportsPrinterIndex(),
+                              console().reportsPrinterName()};
+    if (selectRolePrinter(reports, MissingPrinter::Refuse)) return true;
+    if (error)
+        *error = QStringLiteral("the reports printer (\"%1\", index \"%2\") is not in the printer list")
+                     .arg(reports.deviceName, reports.index);
+    return false;
+}
+
+void printReportsOnTheReportsPrinter() {
+    setReportPrinterChoice(selectReportsPrinter);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The report menu `relatorio` without its widgets: which report file each button runs, where, with
-// what selection, on which printer and with the printing notice before or after; the selection
-// list; the closing summary page; and the console's report entries, which run on the same
-// definitions. A failure shows "Voce deve verificar sua impressora" and logs why.
+// what selection and with the printing notice before or after; the selection list; the closing
+// summary page; and the console's report entries, which run on the same definitions. Every report to
+// the printer, from here or from its preview, prints on the reports printer. A failure shows "Voce
+// deve verificar sua impressora" and logs why.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,9 +17,8 @@ class Database;
 struct SettingsMirror;
 
 enum class ReportOutput {
-    Preview,         // the preview window
-    Printer,         // the current printer
-    ReportsPrinter,  // the reports printer (console().reportsPrinterIndex()) becomes current and stays so
+    Preview,  // the preview window
+    Printer,  // the reports printer, which becomes current and stays so
 };
 
 enum class NoticeWhen { None, Before, After };
@@ -47,7 +47,6 @@ struct ReportMenuInputs {
 struct ReportRun {
     QString file;
     ReportDestination destination = ReportDestination::Window;
-    bool reportsPrinter = false;
     QVariantMap parameters;
     NoticeWhen notice = NoticeWhen::None;
 };
@@ -72,8 +71,8 @@ class ReportMenu {
 
     // The run a button makes with these inputs (the passenger count read now).
     ReportRun plan(const ReportButton &button, const ReportMenuInputs &inputs) const;
-    // Runs the button: the notice before (the cash print), the reports printer, the report, the
-    // notice after (the other prints). False when it failed; the message has been shown.
+    // Runs the button: the notice before (the cash print), the report, the notice after (the other
+    // prints). False when it failed; the message has been shown.
     bool run(const QString &buttonName, const ReportMenuInputs &inputs, const Notice &notice) const;
     // "Relatório final resumido": the closing summary page on the kitchen printer, then the notice.
     bool printClosingSummary(const Notice &notice) const;
@@ -86,6 +85,15 @@ class ReportMenu {
 // fare, Check15 half fare, Check16 free, Check17 courtesy). An empty column counts 0.
 int passengerCount(const Database &db, const SettingsMirror &mirror);
 
-// A console report entry: the file to the preview (destination 0) or the current printer (1), with
+// A console report entry: the file to the preview (destination 0) or the reports printer (1), with
 // the passenger count where the report takes one. False when it failed; the message has been shown.
 bool runConsoleReport(const Database &db, const QString &file, int destination);
+
+// Makes the reports printer as the console holds it ("Impressora Relatorios") the current printer.
+// False, with *error set, when it names no printer of the list; a named printer that is gone is told
+// as every role's is (checkRolePrinter). Its switch is not consulted: the operator asked for the
+// report.
+bool selectReportsPrinter(QString *error);
+// Makes selectReportsPrinter the report engine's printer choice, for every report to the printer
+// (main() once; tests that print reports).
+void printReportsOnTheReportsPrinter();

@@ -7,15 +7,17 @@
 
 using DayLogPrintTest = RecordingPrinterTest;
 
-TEST_F(DayLogPrintTest, LinesOfUpTo49CharactersStayWholeLongerOnesAreCutAt48) {
+TEST_F(DayLogPrintTest, LinesOfUpTo49CharactersStayWholeLongerOnesBreakAtABlankOrAreCutAt48) {
     const QString l48(48, QLatin1Char('a'));
     const QString l49 = QString(48, QLatin1Char('b')) + QLatin1Char('B');
     const QString l100 =
         QString(48, QLatin1Char('c')) + QString(48, QLatin1Char('d')) + QStringLiteral("eeee");
     const QString l50 = QString(48, QLatin1Char('f')) + QStringLiteral("gh");
-    ASSERT_TRUE(TextFile::writeLines(
-        DataRoot::file(QStringLiteral("logdiario.txt")),
-        {QString(), QStringLiteral("08:15 Sistema Aberto-09/03/2024-Caixa zerado"), l48, l49, l100, l50}));
+    const QString words = QStringLiteral("14:05 Comanda 22 fechada por MARIA: dinheiro 120,00 troco 7,50");
+    ASSERT_TRUE(
+        TextFile::writeLines(DataRoot::file(QStringLiteral("logdiario.txt")),
+                             {QString(), QStringLiteral("08:15 Sistema Aberto-09/03/2024-Caixa zerado"), l48,
+                              l49, l100, l50, words}));
 
     ASSERT_TRUE(printDayLog());
 
@@ -24,7 +26,9 @@ TEST_F(DayLogPrintTest, LinesOfUpTo49CharactersStayWholeLongerOnesAreCutAt48) {
     EXPECT_EQ(lastLines(),
               (QStringList{QString(), QStringLiteral("08:15 Sistema Aberto-09/03/2024-Caixa zerado"), l48,
                            l49, QString(48, QLatin1Char('c')), QString(48, QLatin1Char('d')),
-                           QStringLiteral("eeee"), QString(48, QLatin1Char('f')), QStringLiteral("gh")}));
+                           QStringLiteral("eeee"), QString(48, QLatin1Char('f')), QStringLiteral("gh"),
+                           QStringLiteral("14:05 Comanda 22 fechada por MARIA: dinheiro"),
+                           QStringLiteral("120,00 troco 7,50")}));
     for (const PrintItem &item : printers->documents().first().texts()) EXPECT_EQ(item.font.pointSizeF(), 8);
 }
 

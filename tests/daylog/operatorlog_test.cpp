@@ -38,6 +38,27 @@ TEST(OperatorLogLines, LongLinesWrapAndTheLongestAreNotPrinted) {
     EXPECT_EQ(two, QStringList({QString(48, 'x'), "   yz"}));
 }
 
+// A roll paper breaks a long line after a ";" or at a blank, never inside a word that fits a line.
+TEST(OperatorLogLines, LongLinesBreakAfterASemicolonOrAtABlank) {
+    const struct {
+        const char *line;
+        QStringList printed;
+    } cases[] = {
+        {"14:05 T-1;C-12;2-CAIPIRINHA;Sem;gelo;1-BATATA;Sem;bem passada;;JOAO;bor",
+         {"14:05 T-1;C-12;2-CAIPIRINHA;Sem;gelo;1-BATATA;", "   Sem;bem passada;;JOAO;bor"}},
+        {"14:05 Comanda 22 fechada por MARIA: dinheiro 120,00 troco 7,50",
+         {"14:05 Comanda 22 fechada por MARIA: dinheiro", "   120,00 troco 7,50"}},
+        // The blanks of a break are not carried to the next line.
+        {"14:05 Pedido 118 impresso na impressora cozinha    C-22",
+         {"14:05 Pedido 118 impresso na impressora cozinha", "   C-22"}},
+        // A continuation line holds 45: "1-CAIPIRINHAS;" would end the second at 46.
+        {"14:05 T-1;C-12;1-AGUA;Sem;gelo;1-AGUA;Sem;gelo;1-AGUA;Sem;gelo;1-AGUA;Sem;gelo;1-CAIPIRINHAS;Sem",
+         {"14:05 T-1;C-12;1-AGUA;Sem;gelo;1-AGUA;Sem;gelo;", "   1-AGUA;Sem;gelo;1-AGUA;Sem;gelo;",
+          "   1-CAIPIRINHAS;Sem"}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(OperatorLog::printedLines(c.line), c.printed) << c.line;
+}
+
 TEST_F(OperatorLogTest, FilesEveryLineToPrinterFileAndConsole) {
     OperatorLog::logimp("14:05 Backup efetuado");  // printer off: file and console only
     EXPECT_TRUE(printers->documents().isEmpty());

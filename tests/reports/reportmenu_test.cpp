@@ -16,6 +16,7 @@ class ReportMenuTest : public LiveDbTest {
         LiveDbTest::SetUp();
         printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
         console().setReportsPrinterIndex("1");
+        printReportsOnTheReportsPrinter();
         console().setCoverDiscount("10");
         console().setServiceDiscount("5");
         inputs.selectionText = "GERAL";
@@ -48,48 +49,47 @@ TEST_F(ReportMenuTest, EveryButtonRunsItsFileWhereItShouldWithItsNotice) {
     struct Case {
         const char *button;
         const char *file;
-        int documents;      // printed
-        int previews;       // shown
-        const char *where;  // printer of the document
+        int documents;  // printed
+        int previews;   // shown
         int notices;
     };
-    // "Cozinha" is current: prints naming no printer go there, the two on the reports printer go to
-    // index 1 and leave it current for what follows.
+    // A kitchen paper made "Cozinha" current before each run: every print goes to the reports printer
+    // (index 1) all the same.
     const Case cases[] = {
-        {"Command5", "venda grupo", 0, 1, "", 0},
-        {"Command17", "venda grupo", 1, 0, "Cozinha", 1},
-        {"Command8", "caixafbema", 0, 1, "", 0},
-        {"Command7", "passagensf", 0, 1, "", 0},
-        {"Command18", "passagensf", 1, 0, "Cozinha", 1},
-        {"Command9", "rela-pass-simples", 0, 1, "", 0},
-        {"Command19", "rela-pass-simples", 1, 0, "Cozinha", 1},
-        {"Command10", "consumofbema", 0, 1, "", 0},
-        {"Command11", "couveur", 0, 1, "", 0},
-        {"Command21", "couveur", 1, 0, "Cozinha", 1},
-        {"Command12", "dezpor", 0, 1, "", 0},
-        {"Command22", "dezpor", 1, 0, "Cozinha", 1},
-        {"Command14", "estoquebaixo", 0, 1, "", 0},
-        {"Command23", "estoquebaixo", 1, 0, "Cozinha", 1},
-        {"Command13", "estoque", 0, 1, "", 0},
-        {"Command24", "estoque", 1, 0, "Cozinha", 1},
-        {"Command15", "lancamentos por data", 0, 1, "", 0},
-        {"Command25", "lancamentos por data", 1, 0, "Cozinha", 1},
-        {"Command16", "saidas por data", 0, 1, "", 0},
-        {"Command26", "saidas por data", 1, 0, "Cozinha", 1},
-        {"Command27", "almocoentrega", 1, 0, "Cozinha", 1},
-        {"Command28", "almococozinha", 1, 0, "Cozinha", 1},
-        {"Command29", "debitofbema", 1, 0, "Cozinha", 1},
-        {"Command30", "creditofbema", 1, 0, "Cozinha", 1},
-        {"Command31", "comandas", 1, 0, "Cozinha", 1},
-        {"Command34", "produto", 1, 0, "Cozinha", 1},
-        {"Command35", "receitas", 1, 0, "Cozinha", 1},
-        {"Command6", "caixafbema", 1, 0, "Relatorios", 1},
-        {"Command20", "consumofbema", 1, 0, "Relatorios", 1},
-        {"Command18", "passagensf", 1, 0, "Relatorios", 1},  // the reports printer stayed current
+        {"Command5", "venda grupo", 0, 1, 0},
+        {"Command17", "venda grupo", 1, 0, 1},
+        {"Command8", "caixafbema", 0, 1, 0},
+        {"Command7", "passagensf", 0, 1, 0},
+        {"Command18", "passagensf", 1, 0, 1},
+        {"Command9", "rela-pass-simples", 0, 1, 0},
+        {"Command19", "rela-pass-simples", 1, 0, 1},
+        {"Command10", "consumofbema", 0, 1, 0},
+        {"Command11", "couveur", 0, 1, 0},
+        {"Command21", "couveur", 1, 0, 1},
+        {"Command12", "dezpor", 0, 1, 0},
+        {"Command22", "dezpor", 1, 0, 1},
+        {"Command14", "estoquebaixo", 0, 1, 0},
+        {"Command23", "estoquebaixo", 1, 0, 1},
+        {"Command13", "estoque", 0, 1, 0},
+        {"Command24", "estoque", 1, 0, 1},
+        {"Command15", "lancamentos por data", 0, 1, 0},
+        {"Command25", "lancamentos por data", 1, 0, 1},
+        {"Command16", "saidas por data", 0, 1, 0},
+        {"Command26", "saidas por data", 1, 0, 1},
+        {"Command27", "almocoentrega", 1, 0, 1},
+        {"Command28", "almococozinha", 1, 0, 1},
+        {"Command29", "debitofbema", 1, 0, 1},
+        {"Command30", "creditofbema", 1, 0, 1},
+        {"Command31", "comandas", 1, 0, 1},
+        {"Command34", "produto", 1, 0, 1},
+        {"Command35", "receitas", 1, 0, 1},
+        {"Command6", "caixafbema", 1, 0, 1},
+        {"Command20", "consumofbema", 1, 0, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         RecordingViewer viewer;
+        ASSERT_TRUE(printer().selectByName("Cozinha"));
         printers->clear();
         notices = 0;
         ASSERT_TRUE(ReportMenu(db()).run(c.button, inputs, notice));
@@ -99,9 +99,10 @@ TEST_F(ReportMenuTest, EveryButtonRunsItsFileWhereItShouldWithItsNotice) {
         if (c.previews) {
             EXPECT_EQ(viewer.shown[0].file, c.file);
         } else {
-            EXPECT_EQ(printers->documents()[0].printerName, c.where);
+            EXPECT_EQ(printers->documents()[0].printerName, "Relatorios");
             EXPECT_EQ(printers->documents()[0].lines().value(0).trimmed(),
                       reportdefinitions::find(c.file)->title);
+            EXPECT_EQ(printer().deviceName(), "Relatorios");  // left current, as every printout leaves it
         }
     }
     EXPECT_EQ(ReportMenu::buttons().size(), 29);
@@ -112,7 +113,6 @@ TEST_F(ReportMenuTest, ButtonsHandTheirParameters) {
     exec("INSERT INTO passagens (passageiros) VALUES (3)");
     EXPECT_EQ(plan("Command10").parameters, QVariantMap({{"desc", 3}}));
     EXPECT_EQ(plan("Command20").parameters, QVariantMap({{"desc", 3}}));
-    EXPECT_TRUE(plan("Command20").reportsPrinter);
     EXPECT_EQ(plan("Command11").parameters, QVariantMap({{"desc", 10.0}}));
     EXPECT_EQ(plan("Command22").parameters, QVariantMap({{"desc", 5.0}}));
     EXPECT_EQ(plan("Command25").parameters,
@@ -172,23 +172,31 @@ TEST_F(ReportMenuTest, PassengerCountAddsTheTickedKindsAndReadsAnEmptyColumnAsNo
     EXPECT_EQ(passengerCount(db(), serverLists().mirror()), 2);
 }
 
-TEST_F(ReportMenuTest, ABadReportsPrinterIndexShowsTheNoticeThenTheMessageAndPrintsNothing) {
-    for (const char *index : {"7", "", "x"}) {
-        console().setReportsPrinterIndex(index);
+// No reports printer (an index that names none, a named one that is gone): the operator is told and
+// nothing lands on the current printer. The cash print shows its notice first, the others none.
+TEST_F(ReportMenuTest, WithoutAReportsPrinterEveryPrintSaysSoAndPrintsNothing) {
+    struct Case {
+        const char *index;
+        const char *name;
+        const char *button;
+        int notices;
+    };
+    const Case cases[] = {{"7", "", "Command6", 1},       {"", "", "Command6", 1},   {"x", "", "Command6", 1},
+                          {"1", "Sumida", "Command6", 1}, {"7", "", "Command20", 0}, {"", "", "Command24", 0},
+                          {"1", "Sumida", "Command17", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.index + " " + c.name);
+        console().setReportsPrinterIndex(c.index);
+        console().setReportsPrinterName(c.name);
         ScriptedDialogs dialogs;
         dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
         notices = 0;
-        EXPECT_FALSE(ReportMenu(db()).run("Command6", inputs, notice));
-        EXPECT_EQ(notices, 1);
+        EXPECT_FALSE(ReportMenu(db()).run(c.button, inputs, notice));
+        dialogs.verifyDone();
+        EXPECT_EQ(notices, c.notices);
         EXPECT_TRUE(printers->documents().isEmpty());
         EXPECT_EQ(printer().deviceName(), "Cozinha");
     }
-    // The average-consumption print fails before its notice.
-    ScriptedDialogs dialogs;
-    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
-    notices = 0;
-    EXPECT_FALSE(ReportMenu(db()).run("Command20", inputs, notice));
-    EXPECT_EQ(notices, 0);
 }
 
 TEST_F(ReportMenuTest, APrinterThatFailsShowsTheMessageAndNoNotice) {
@@ -250,6 +258,7 @@ TEST_F(ReportMenuTest, ConsoleEntriesRunTheSameDefinitions) {
     EXPECT_EQ(viewer.shown[0].file, "comissao");
     ASSERT_TRUE(runConsoleReport(db(), "consumofbema.rpt", 1));
     EXPECT_TRUE(lastLines().contains("Passageiros                                    4"));
+    EXPECT_EQ(printers->documents().last().printerName, "Relatorios");
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
     EXPECT_FALSE(runConsoleReport(db(), "nada.rpt", 0));

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/recordingprinters.h"
+#include "reportengine/reports.h"
 #include "server/listlograte.h"
 #include "server/salescodelockout.h"
 #include "server/terminalechoes.h"
@@ -60,6 +61,7 @@ void resetGlobalState() {
     // The system's printers of a test may still be writing into its data root.
     (void)printer().waitForPrinting(20000);
     RecordingPrinters::install();
+    setReportPrinterChoice({});
     console().reset();
     session() = Session();
     saleDates() = SaleDates();

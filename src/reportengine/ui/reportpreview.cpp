@@ -182,13 +182,14 @@ void ReportPreviewWindow::keyPressEvent(QKeyEvent *event) {
 }
 
 void ReportPreviewWindow::Imprimir_Click() {
-    // As a report sent to the printer: the current printer, through its print worker. Once handed
+    // As a report sent to the printer: the reports printer, through its print worker. Once handed
     // over the preview has done its work, as the toolkit's preview did.
     QString error;
     if (printReport(document_, &error)) {
         accept();
         return;
     }
+    qCWarning(lcReports) << "the preview's report was not printed:" << error;
     msgBox(QStringLiteral("Voce deve verificar sua impressora"));
 }
 

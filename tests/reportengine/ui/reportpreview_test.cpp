@@ -10,6 +10,8 @@
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
 #include "reportengine/ui/reportpreview.h"
+#include "reports/reportmenu.h"
+#include "state/consolestate.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
@@ -88,6 +90,37 @@ TEST_F(ReportPreviewTest, ImprimirByKeysPrintsTheReportOnceAsAReportToThePrinter
     EXPECT_EQ(printer().fontSize(), 10);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// A kitchen paper leaves the kitchen's printer current: the preview's print goes to the reports
+// printer all the same. Without one (its printer gone) the operator is told and the preview stays.
+TEST_F(ReportPreviewTest, ImprimirPrintsOnTheReportsPrinterWhateverPrintedLast) {
+    printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Relatorios");
+    console().setReportsPrinterIndex("1");
+    printReportsOnTheReportsPrinter();
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName("Cozinha"));
+    p.setPaper({PaperRole::Kitchen, "pedido-1"});
+    p.printLine("1 - BATATA");
+    ASSERT_TRUE(p.endDoc());
+
+    ReportPreviewWindow &w = opened();
+    QTest::mouseClick(w.Imprimir, Qt::LeftButton);
+    ASSERT_EQ(printers->documents().size(), 2);
+    EXPECT_EQ(printers->documents()[1].printerName, "Relatorios");
+    EXPECT_EQ(printers->documents()[1].paper.document, "vendas");
+    EXPECT_FALSE(w.isVisible());
+
+    ASSERT_TRUE(p.selectByName("Cozinha"));
+    console().setReportsPrinterName("Sumida");
+    ReportPreviewWindow &again = opened();
+    ScriptedDialogs dialogs;
+    dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
+    QTest::mouseClick(again.Imprimir, Qt::LeftButton);
+    dialogs.verifyDone();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(printers->documents().size(), 2);
+    EXPECT_EQ(p.deviceName(), "Cozinha");
 }
 
 TEST_F(ReportPreviewTest, APrinterThatRefusesAtOnceIsToldAndThePreviewStays) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/forms.h"
+#include "reports/reportmenu.h"
 #include "reports/ui/aguarde.h"
 #include "reports/ui/gera_comandas.h"
 #include "reports/ui/relatorio.h"
@@ -31,6 +32,8 @@ class RelatorioTest : public LiveDbTest {
         ASSERT_TRUE(
             db().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) "
                       "VALUES ('1', 'CERVEJA', 2, 12)"));
+        console().setReportsPrinterIndex("0");
+        printReportsOnTheReportsPrinter();
     }
     relatorio &win() { return forms().form<relatorio>(); }
 };
