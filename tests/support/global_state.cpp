@@ -7,6 +7,7 @@
 #include "export/archivedupload.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/portsocket.h"
 #include "platform/recordingprinters.h"
 #include "reportengine/reports.h"
 #include "server/listlograte.h"
@@ -72,6 +73,7 @@ void resetGlobalState() {
     terminalEchoes().reset();
     SalesCodeLockout::shared().reset();
     ListLogRate::shared().reset();
+    PortSocket::resetRefusals();  // a refused address is logged once a minute
 }
 
 void installTestGuards(std::function<void()> resetAll) {
