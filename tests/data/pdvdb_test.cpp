@@ -169,6 +169,7 @@ TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
     writeVersion3File();
     ASSERT_TRUE(db.open(dbPath(), "pdvdb_test"));  // opened, not upgraded
     EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");
+    EXPECT_EQ(BusinessDay::closer(db), "");  // kept by no version before
     db.close();
     const OpenOutcome out = openDb();
     ASSERT_TRUE(out.ok()) << qPrintable(out.error);
@@ -177,6 +178,8 @@ TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
     login("CAIO", 10);
     login("DITO", 11);
     EXPECT_EQ(opening(), "14/12/2026 11:00:00 DITO");
+    ASSERT_TRUE(BusinessDay::keepCloser(db, "EVA"));
+    EXPECT_EQ(BusinessDay::closer(db), "EVA");
 }
 
 // An upgrade alters the file only after a copy of it as it was is in backup/versoes, named by its
