@@ -135,6 +135,7 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_EQ(BusinessDay::stored(db), std::nullopt);
     // pdv.log says which date stood in, once per file and kind of date.
     static QStringList warned;
+    warned.clear();  // run again (--gtest_repeat), the list would hold the last run's line
     const QtMessageHandler before =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
             if (type == QtWarningMsg) warned.append(m);
