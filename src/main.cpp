@@ -92,6 +92,8 @@ int main(int argc, char **argv) {
                    "A pasta de dados %1 está aberta a outros usuários (modo %2): pare o programa "
                    "e rode uma vez chmod -R go-rwx \"%1\"")
                    .arg(root, mode);
+    // Before anything reads or writes a setting.
+    if (!StartupChecks::unreadableSettings()) return 1;
     installSystemPrinters();
 
     const OpenOutcome opened = PdvDb::openLive();

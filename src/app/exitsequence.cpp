@@ -1,5 +1,9 @@
 #include "app/exitsequence.h"
 
+#include <QDebug>
+
+#include "data/businessday.h"
+#include "data/pdvdb.h"
 #include "daylog/logpdf.h"
 #include "export/archivedupload.h"
 #include "platform/clock.h"
@@ -44,6 +48,9 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
         run(steps.senhasfechamento);
         run(steps.autorizado);
         if (console().closingOperator() == QLatin1String("nao")) return ExitOutcome::Stay;
+        // The day's copies keep who closed it, for the reprint of its closing report.
+        if (!BusinessDay::keepCloser(PdvDb::live(), console().closingOperator()))
+            qWarning().noquote() << "the closing operator could not be kept with the day";
 
         // A report the printer did not take is offered again; No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {

@@ -27,6 +27,29 @@ QString iniPath() {
 }
 }  // namespace
 
+bool StartupChecks::unreadableSettings() {
+    const IniSettings::SetAside aside = IniSettings::setAsideIfUnreadable();
+    if (aside.reason.isEmpty()) return true;
+    if (!aside.error.isEmpty()) {
+        const QString text = QStringLiteral(
+                                 "O arquivo de configurações %1 não pôde ser lido (%2) nem renomeado (%3).\n"
+                                 "O programa termina para não gravar por cima dele.")
+                                 .arg(iniPath(), aside.reason, aside.error);
+        qCCritical(lcStartup).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        msgBox(text, MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
+    const QString text = QStringLiteral(
+                             "O arquivo de configurações %1 não pôde ser lido (%2).\n"
+                             "Ele foi guardado como %3 e o programa segue com as configurações padrão: as "
+                             "senhas mestras serão pedidas de novo.\n"
+                             "Se houver uma cópia boa do pdv.ini, feche o programa e restaure-a.")
+                             .arg(iniPath(), aside.reason, QDir::toNativeSeparators(aside.movedTo));
+    qCWarning(lcStartup).noquote() << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    msgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
+    return true;
+}
+
 StartupChecks::SalesKeyOutcome StartupChecks::salesKey(const Database &db) {
     const passwords::SalesKey state = passwords::salesKeyState();
     if (state == passwords::SalesKey::Usable) return SalesKeyOutcome::Usable;

@@ -7,6 +7,11 @@
 class Database;
 
 namespace StartupChecks {
+// An unreadable pdv.ini is renamed beside itself and the operator told so: the program goes on with
+// the default settings (and asks for the master passwords again) and writes over nothing. False
+// when the file could not be moved: going on would replace it.
+bool unreadableSettings();
+
 // The sales-code key. A missing or damaged key is made anew only when no stored sales code needs it
 // (a new installation, or users without codes in the keyed form). Otherwise a new key would lock every
 // seller out for good: the stored value stays untouched, pdv.log says so and the operator is told

@@ -86,3 +86,16 @@ BusinessDay::Opening BusinessDay::opening(const Database &db) {
     }
     return lastLogin(db);
 }
+
+bool BusinessDay::keepCloser(const Database &db, const QString &user) {
+    return db.exec(QStringLiteral("UPDATE diacomercial SET operadorfechamento = ? WHERE codigo = "
+                                  "(SELECT max(codigo) FROM diacomercial)"),
+                   {user});
+}
+
+QString BusinessDay::closer(const Database &db) {
+    if (!hasColumn(db, QStringLiteral("operadorfechamento"))) return {};
+    return db
+        .scalar(QStringLiteral("SELECT operadorfechamento FROM diacomercial ORDER BY codigo DESC LIMIT 1"))
+        .toString();
+}

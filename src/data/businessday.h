@@ -51,4 +51,9 @@ class BusinessDay {
     // The day's opening; a day stored before openings were kept, and one that no login opened yet,
     // give the last login.
     static Opening opening(const Database &db);
+
+    // The user whose closing password ended the day, kept before the day is copied; empty for a
+    // day not closed yet, and for a copy from before it was kept.
+    [[nodiscard]] static bool keepCloser(const Database &db, const QString &user);
+    static QString closer(const Database &db);
 };

@@ -170,6 +170,11 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
              return addMissingColumns(db, *Schema::table(QStringLiteral("diacomercial"))) &&
                     db.exec(QStringLiteral("UPDATE diacomercial SET abertura = '' WHERE abertura IS NULL"));
          }},
+        // Who closed the day, so that a day copy reprints its closing report with it.
+        {5,
+         [](const Database &db) {
+             return addMissingColumns(db, *Schema::table(QStringLiteral("diacomercial")));
+         }},
     };
     return steps;
 }

@@ -235,10 +235,14 @@ QList<Table> buildTables() {
                  {"valor", T::Currency}}});
 
     // The business day: one row, written when the day tables are emptied, with its opening (the
-    // day's first login: the date and time as barco keeps a login, and the user); see
-    // data/businessday.h.
+    // day's first login: the date and time as barco keeps a login, and the user) and the user who
+    // closed it; see data/businessday.h.
     all.append({"diacomercial",
-                {{"codigo", T::Key}, {"dia", T::Date}, {"abertura", T::Text}, {"operador", T::Text}}});
+                {{"codigo", T::Key},
+                 {"dia", T::Date},
+                 {"abertura", T::Text},
+                 {"operador", T::Text},
+                 {"operadorfechamento", T::Text}}});
     return all;
 }
 }  // namespace

@@ -656,6 +656,7 @@ ClosingReportSource ClosingReportSource::archived(const ArchivedDay &day) {
     const BusinessDay::Opening opening = BusinessDay::opening(day.db());
     f.openingTime = opening.time;
     f.openingOperator = opening.user;
+    s.closingOperator = BusinessDay::closer(day.db());
     f.fullFare = int(day.tickets().passageiros);
     f.halfFare = int(day.tickets().meia);
     f.children = int(day.tickets().criancas);

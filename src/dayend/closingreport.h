@@ -40,7 +40,7 @@ struct ClosingReportSource {
     // console holds (hand-over, crew, closing operator).
     static ClosingReportSource live();
     // The reprint of an archived day: the copy's tables, its day (the date in its name), the closing
-    // moment in its name, figures computed from the copy, no crew and no closing operator.
+    // moment in its name, figures computed from the copy, the closing operator it keeps, no crew.
     static ClosingReportSource archived(const ArchivedDay &day);
 };
 

@@ -52,6 +52,14 @@ bool isMoment(const QString &digits) {
     return dateOf(digits).isValid() && timeOf(digits).isValid();
 }
 
+// The business day a copy keeps (yyyy-MM-dd in table diacomercial); invalid when it keeps none.
+QDate storedDay(const QString &path) {
+    const std::optional<QString> text =
+        Database::peekText(path, "SELECT dia FROM diacomercial ORDER BY codigo DESC LIMIT 1");
+    if (!text || text->size() != 10) return {};
+    return QDate(text->left(4).toInt(), text->mid(5, 2).toInt(), text->mid(8, 2).toInt());
+}
+
 // The exact sum of each currency column: every value rounded to whole ten-thousandths (Money's unit)
 // and added as an integer; an empty value counts 0.
 QString moneySums(const QStringList &columns) {
@@ -71,7 +79,7 @@ const QList<TableId> kReadTables = {TableId::caixa,     TableId::passagens, Tabl
 }  // namespace
 
 QString ArchivedDayFile::shownDate() const {
-    return modified.toString(QStringLiteral("dd / MM / yyyy"));
+    return day.toString(QStringLiteral("dd / MM / yyyy"));
 }
 
 QString ArchivedDayFile::twinPath() const {
@@ -111,6 +119,8 @@ QList<ArchivedDayFile> DayArchive::list(const QString &folder) {
         if (!d.isEmpty() && isMoment(d))
             e.stamp = (d.mid(4, 4) + d.mid(2, 2) + d.left(2) + d.mid(8, 6)).toLongLong();
         e.copy = name.copy;
+        if (!e.file.oldFormat) e.file.day = storedDay(e.file.path);
+        if (!e.file.day.isValid()) e.file.day = e.stamp >= 0 ? dateOf(d) : e.file.modified;
         entries.append(e);
     }
     // By the moment in the name (the name starts with the day of the month, so name order would put

@@ -14,14 +14,17 @@
 #include "platform/money.h"
 
 struct ArchivedDayFile {
-    QString path;            // absolute path of the copy
-    QString fileName;        // the name in the folder
-    QDate modified;          // the file's last-modification date, which the list shows
+    QString path;      // absolute path of the copy
+    QString fileName;  // the name in the folder
+    QDate modified;    // the file's last-modification date
+    // The business day the copy holds; for a copy that keeps none, the date in its name, else the
+    // file's date. A day closed after midnight, or a copy restored later, keeps its own day.
+    QDate day;
     bool oldFormat = false;  // a copy of the earlier system (.mdb), listed but not opened
 
     // The date and time in the name; invalid when the name holds none.
     QDateTime closedAt() const;
-    // The list entry: the file's date as "dd / mm / yyyy".
+    // The list entry: the copy's day as "dd / mm / yyyy".
     QString shownDate() const;
     // The day log twin: the same path with .txt.
     QString twinPath() const;
@@ -30,7 +33,8 @@ struct ArchivedDayFile {
 namespace DayArchive {
 // The copies in the folder (backup/ of the data root by default), oldest first by the date and time
 // in their names, a "-2" copy after the copy it shares its name with; names without a date and time
-// come last, by name. Files of other kinds are left out; a missing folder lists nothing.
+// come last, by name. Files of other kinds are left out; a missing folder lists nothing. Each copy's
+// day is read from the copy.
 QList<ArchivedDayFile> list(const QString &folder = {});
 // The date and time a copy's name holds ("09032024140507-2.db" -> 9 March 2024 14:05:07).
 QDateTime closedAtFromName(const QString &fileName);

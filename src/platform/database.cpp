@@ -506,3 +506,19 @@ bool Transaction::commit() {
     active_ = false;
     return true;
 }
+
+std::optional<QString> Database::peekText(const QString &path, const char *sql) {
+    RawConnection c;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.h, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return std::nullopt;
+    sqlite3_stmt *statement = nullptr;
+    std::optional<QString> out;
+    if (sqlite3_prepare_v2(c.h, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        if (text) out = QString::fromUtf8(text);
+    }
+    sqlite3_finalize(statement);
+    return out;
+}

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct PreparedStatement;
@@ -69,6 +70,10 @@ class Database {
     // (".<name>.XXXXXX", six letters or digits) and the journal files beside them. Nothing else, so a
     // copy that was renamed into place is never touched. Returns the names removed.
     static QStringList removeCopyLeftovers(const QString &folder);
+    // The first column of the first row of a query, as text, on the database file at path opened
+    // read-only for that query alone, without a connection of Qt's (cheap enough for each file of a
+    // folder). Nothing when the file, the query or the row is missing.
+    static std::optional<QString> peekText(const QString &path, const char *sql);
 
   private:
     friend class SqlQuery;

@@ -102,9 +102,13 @@ QString DataRoot::openToOthers() {
 
 QString DataRoot::argumentError(const QStringList &arguments) {
     const QString home = QStringLiteral("--home");
+    bool homeGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (a == home || a.startsWith(home + QLatin1Char('='))) {
+            // Two data roots: whichever were taken, the other would be silently ignored.
+            if (homeGiven) return argumentMessage(QStringLiteral("opção repetida: --home"));
+            homeGiven = true;
             const QString dir = a == home ? arguments.value(++i) : a.mid(home.size() + 1);
             if (dir.isEmpty()) return argumentMessage(QStringLiteral("falta a pasta depois de --home"));
             continue;

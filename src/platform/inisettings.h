@@ -13,4 +13,15 @@ class IniSettings {
     // Writes at once; the file is kept readable by its owner only, since it may hold hashes.
     static void setValue(const QString &key, const QVariant &value);
     static QString filePath();
+
+    // A pdv.ini that cannot be read as settings (not readable at all, control bytes in it, or what
+    // QSettings calls a format error) is renamed beside itself to pdv.ini.ilegivel-<moment>, so that
+    // no later write replaces what it may still hold. A missing file, or one that merely lacks keys,
+    // is left alone.
+    struct SetAside {
+        QString reason;   // why the file cannot be read; empty: nothing to set aside
+        QString movedTo;  // where it went
+        QString error;    // why it could not be moved
+    };
+    static SetAside setAsideIfUnreadable();
 };

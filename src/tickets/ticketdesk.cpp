@@ -155,6 +155,7 @@ void TicketDesk::idleFields() {
     f_.atInn = kZero;
     f_.onBoard = kZero;
     f_.mode = Mode::None;
+    amountsBasis_.reset();
     f_.passagePaid = false;
     face_.fieldsEnabled = false;
     face_.frameOpen = false;
@@ -197,6 +198,7 @@ void TicketDesk::open(const QString &answer) {
         // No agent until one is chosen, and no commission left from the ticket before.
         f_.agent.clear();
         f_.commission.clear();
+        amountsBasis_.reset();
     }
 
     face_.fieldsEnabled = true;
@@ -242,6 +244,23 @@ void TicketDesk::show(const DeskTicket &t) {
     storedComanda_ = numberText(t.comanda);
     loadedKey_ = t.key;
     f_.passagePaid = t.passagens == QLatin1String("pago");
+    keepStoredAmounts();
+}
+
+TicketDesk::AmountsBasis TicketDesk::basisNow() const {
+    return {amountText(f_.totalToPay), Parse::number(f_.commission).value_or(0), std::nullopt};
+}
+
+void TicketDesk::keepStoredAmounts() {
+    // The agent's commission as its lookup finds it, not one left from the ticket before.
+    if (!f_.agent.isEmpty() && f_.agent != QLatin1String("0"))
+        if (const auto c = DeskRows::commissionOf(db_, f_.agent)) f_.commission = *c;
+    AmountsBasis b = basisNow();
+    // The fare its counts come to, which walking the total box again gives.
+    if (!f_.fullFares.isEmpty() && !f_.freeFares.isEmpty() && !f_.halfFares.isEmpty() &&
+        !f_.courtesyFares.isEmpty())
+        b.countsFare = amountText(fare(f_, DeskRows::ticketPrice(db_), nullptr));
+    amountsBasis_ = b;
 }
 
 // ---- Save step ----
@@ -370,6 +389,7 @@ void TicketDesk::select(int row) {
         f_.passagePaid = t.passagens == QLatin1String("pago");
         f_.onBoard = fixed2(t.preco);
         f_.mode = modeOf(f_.loadedModeWord);  // the stored amounts stay as stored
+        keepStoredAmounts();
     } else {
         f_.name = t.nome;
         setDay(dateOf(t.DataDoticket));
@@ -516,6 +536,15 @@ void TicketDesk::totalToPayFocused() {
         !f_.courtesyFares.isEmpty())
         f_.totalToPay = fare(f_, DeskRows::ticketPrice(db_), &f_.persons);
     focus(Control::TotalOption);
+    followFare();
+}
+
+void TicketDesk::followFare() {
+    if (!ticketOpen_ || f_.mode == Mode::None) return;
+    if (amountsBasis_ && amountsBasis_->holds(basisNow())) return;
+    const Control keep = focus_;
+    runModeRules(f_.mode);
+    focus_ = keep;
 }
 
 void TicketDesk::selectMode(Mode mode) {
@@ -534,23 +563,24 @@ void TicketDesk::runModeRules(Mode mode) {
             f_.atInn = kZero;
             f_.onBoard = f_.totalToPay;
             focus(Control::OnBoard);
-            return;
+            break;
         case Mode::Parcial:
             if (!ticketOpen_ && f_.atInn == kZero) return;
             f_.atInn = kZero;
             f_.onBoard = Format::hash00(net);
             focus(Control::OnBoard);
-            return;
+            break;
         case Mode::Debitar:
             if (f_.totalToPay.isEmpty() || !ticketOpen_) return;
             if (f_.commission.isEmpty()) f_.commission = QStringLiteral("0");
             f_.atInn = Format::hash00(net);
             f_.onBoard = kZero;
             focus(Control::AtInn);
-            return;
+            break;
         case Mode::None:
             return;
     }
+    amountsBasis_ = basisNow();
 }
 
 void TicketDesk::agentLeft() {
@@ -558,6 +588,7 @@ void TicketDesk::agentLeft() {
     if (agent.isEmpty() || agent == QLatin1String("0")) return;
     if (const auto commission = DeskRows::commissionOf(db_, agent)) {
         f_.commission = *commission;
+        followFare();
         return;
     }
     msgBox(QStringLiteral("  Cliente nao encontrado. Cadastre primeiro o parceiro ! "), MsgButtons::OK,
@@ -573,6 +604,7 @@ void TicketDesk::agentLeft() {
         f_.agent.clear();
     }
     focus(Control::Agent);
+    followFare();
 }
 
 void TicketDesk::ticketNumberCheck() {

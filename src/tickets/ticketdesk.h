@@ -182,6 +182,10 @@ class TicketDesk {
     void idleFields();
     void focus(Control c) { focus_ = c; }
     void runModeRules(Mode mode);
+    // The fare or the commission changed under a chosen mode: that mode's amounts again.
+    void followFare();
+    // A stored ticket on display: its amounts stand for the fare of its counts.
+    void keepStoredAmounts();
     void ticketNumberCheck();
     void cancelTo(Control focusAfter);
     QString *textOf(Control box);  // the text of a typed box; null for other controls
@@ -202,4 +206,17 @@ class TicketDesk {
     QString personsTotal_;
     bool incompleteOnly_ = false;
     Control focus_ = Control::None;
+    // The fare (Text5) and the commission percent the amounts were last worked out from; an amount
+    // typed since is kept until one of them changes. A loaded ticket shows its stored total, and
+    // the fare its counts come to is the same fare.
+    struct AmountsBasis {
+        Money fare;
+        double commission = 0;
+        std::optional<Money> countsFare;
+        bool holds(const AmountsBasis &now) const {
+            return commission == now.commission && (fare == now.fare || countsFare == now.fare);
+        }
+    };
+    AmountsBasis basisNow() const;
+    std::optional<AmountsBasis> amountsBasis_;
 };

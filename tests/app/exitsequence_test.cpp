@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/exitsequence.h"
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "daylog/operatorlog.h"
 #include "platform/clock.h"
@@ -150,7 +151,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
     }
 }
 
-TEST_F(ExitSequenceTest, EachLogLineFollowsItsCopy) {
+TEST_F(ExitSequenceTest, EachLogLineFollowsItsCopyAndTheCopiesKeepWhoClosedTheDay) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
@@ -164,6 +165,7 @@ TEST_F(ExitSequenceTest, EachLogLineFollowsItsCopy) {
         Database copy;
         ASSERT_TRUE(copy.open(base + ".db", QStringLiteral("exit_copy"), Database::Access::ReadOnly));
         EXPECT_EQ(copy.scalar("SELECT count(*) FROM barco").toInt(), 13);
+        EXPECT_EQ(BusinessDay::closer(copy), "ZE") << folder;  // who closed the day
         copy.close();
     }
     const QStringList backupLog = TextFile::readLines(root() + "/backup/09032024140507.txt");

@@ -4,6 +4,7 @@
 
 #include "app/startupchecks.h"
 #include "app/usermaintenance.h"
+#include "platform/clock.h"
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
 #include "platform/programlog.h"
@@ -31,6 +32,15 @@ class StartupChecksTest : public LiveDbTest {
 };
 
 enum class Users { None, Keyed, SaltedOnly };
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
 }  // namespace
 
 TEST_F(StartupChecksTest, AMissingOrDamagedSalesKeyIsMadeOnlyWhenNoStoredCodeNeedsIt) {
@@ -146,4 +156,48 @@ TEST_F(StartupChecksTest, LeftoversOfInterruptedCopiesGoFromTheCopyFoldersAndRea
     EXPECT_TRUE(logLines().first().endsWith(
         "Resto de uma cópia interrompida apagado: uio/.13_12_2026.2234.db.DdpKgg"));
     EXPECT_TRUE(StartupChecks::removeCopyLeftovers().isEmpty());
+}
+
+// A pdv.ini that cannot be read as settings is kept aside under a name of its own and the operator
+// told; the program goes on with the default settings and writes a new file beside it. A file that
+// only lacks keys, or was edited in another encoding, is read as it is.
+TEST_F(StartupChecksTest, AnUnreadableSettingsFileIsKeptAsideAndTold) {
+    static const char kDamaged[] = "[security]\nmaster1=pbkdf2\0\0\0\x01";  // cut by a crash
+    QByteArray noise;
+    for (int i = 0; i < 512; ++i) noise.append(char((i * 37 + 11) % 256));
+    const struct {
+        QByteArray bytes;
+        bool unreadable;
+    } cases[] = {
+        {noise, true},
+        {QByteArray(kDamaged, sizeof kDamaged - 1), true},
+        {"[tcp]\nterminal1=7100\n", false},
+        {"", false},
+        {"; configura\xe7\xe3o\n[programs]\ncalculator=/opt/calculadora\xe7\n", false},
+    };
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    const QString ini = IniSettings::filePath();
+    const QString aside = ini + ".ilegivel-20240309-140507";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.left(20).toHex().toStdString());
+        QFile::remove(ini);
+        QFile::remove(aside);
+        ASSERT_TRUE(writeBytes(ini, c.bytes));
+        ScriptedDialogs dialogs;
+        if (c.unreadable) dialogs.expectContaining(QDir::toNativeSeparators(aside), MsgResult::OK);
+        EXPECT_TRUE(StartupChecks::unreadableSettings());
+        dialogs.verifyDone();
+        EXPECT_EQ(QFile::exists(aside), c.unreadable);
+        if (!c.unreadable) {
+            EXPECT_EQ(readBytes(ini), c.bytes);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages().first().text.contains("não pôde ser lido"));
+        EXPECT_FALSE(QFile::exists(ini));
+        EXPECT_EQ(IniSettings::value("tcp/terminal1", 100).toInt(), 100);
+        IniSettings::setValue("tcp/terminal1", 7100);  // a new file; the one kept aside stays
+        EXPECT_EQ(IniSettings::value("tcp/terminal1").toInt(), 7100);
+        EXPECT_EQ(readBytes(aside), c.bytes);
+        EXPECT_TRUE(logLines().join('\n').contains(aside));
+    }
 }

@@ -135,6 +135,7 @@ TEST_F(PdvDbTest, ANewDatabaseBeginsItsBusinessDayTodayAndAnOlderOneHasNone) {
     EXPECT_EQ(BusinessDay::stored(db), std::nullopt);
     // pdv.log says which date stood in, once per file and kind of date.
     static QStringList warned;
+    warned.clear();  // run again (--gtest_repeat), the list would hold the last run's line
     const QtMessageHandler before =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
             if (type == QtWarningMsg) warned.append(m);
@@ -169,6 +170,7 @@ TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
     writeVersion3File();
     ASSERT_TRUE(db.open(dbPath(), "pdvdb_test"));  // opened, not upgraded
     EXPECT_EQ(opening(), "14/12/2026 09:00:00 BIA");
+    EXPECT_EQ(BusinessDay::closer(db), "");  // kept by no version before
     db.close();
     const OpenOutcome out = openDb();
     ASSERT_TRUE(out.ok()) << qPrintable(out.error);
@@ -177,6 +179,8 @@ TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
     login("CAIO", 10);
     login("DITO", 11);
     EXPECT_EQ(opening(), "14/12/2026 11:00:00 DITO");
+    ASSERT_TRUE(BusinessDay::keepCloser(db, "EVA"));
+    EXPECT_EQ(BusinessDay::closer(db), "EVA");
 }
 
 // An upgrade alters the file only after a copy of it as it was is in backup/versoes, named by its

@@ -197,16 +197,24 @@ TEST_F(ArchivedReportTest, ACopyWithoutGroupsReprintsWithTheLiveGroups) {
 }
 }  // namespace
 
-// A copy of a day closed after midnight reprints its business day; a copy from before the business
-// day was kept reprints the date in its name, as it always did.
+// A copy of a day closed after midnight is listed and reprinted as its business day, with who closed
+// it, also when the file was restored later; a copy from before the business day was kept shows the
+// date in its name, as it always did, and no closing operator.
 TEST_F(ArchivedReportTest, TheCopysDayIsItsBusinessDayElseTheDateInItsName) {
     reversal("cortesia", 1, "COCA", "9", 6, kDay, "X");
+    ASSERT_TRUE(BusinessDay::keepCloser(db(), "MARIA"));
     const QString name = QStringLiteral("10032024011000.db");
     const QString path = DataRoot::folder("backup") + "/" + name;
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored);
         QFile::remove(path);
         ASSERT_TRUE(db().copyTo(path));
+        {
+            QFile restored(path);
+            ASSERT_TRUE(restored.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(restored.setFileTime(QDateTime(QDate(2024, 5, 2), QTime(10, 0)),
+                                             QFileDevice::FileModificationTime));
+        }
         if (!stored) {
             Database old;
             ASSERT_TRUE(old.open(path, "older_copy"));
@@ -220,8 +228,10 @@ TEST_F(ArchivedReportTest, TheCopysDayIsItsBusinessDayElseTheDateInItsName) {
         const auto day = ArchivedDay::open(files.first(), &error);
         ASSERT_TRUE(day) << error.toStdString();
         EXPECT_EQ(day->day(), stored ? kDay : kDay.addDays(1));
+        EXPECT_EQ(files.first().shownDate(), stored ? "09 / 03 / 2024" : "10 / 03 / 2024");
         relatoriofechamento(printer(), ClosingReportSource::archived(*day));
         ASSERT_TRUE(printer().endDoc());
         EXPECT_EQ(lastLines().join('\n').contains("COCA (9)"), stored);
+        EXPECT_TRUE(lastLines().contains(stored ? " Operador fechamento:MARIA" : " Operador fechamento:"));
     }
 }

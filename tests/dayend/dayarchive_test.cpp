@@ -49,7 +49,7 @@ class DayArchiveTest : public LiveDbTest {
     }
 };
 
-TEST_F(DayArchiveTest, CopiesAreListedByTheMomentInTheirNamesWithTheFilesDate) {
+TEST_F(DayArchiveTest, CopiesAreListedByTheMomentInTheirNames) {
     touch(QStringLiteral("01032024090000.db"));
     touch(QStringLiteral("28022024235959.db"));
     touch(QStringLiteral("01032024090000-2.db"));
@@ -70,7 +70,10 @@ TEST_F(DayArchiveTest, CopiesAreListedByTheMomentInTheirNamesWithTheFilesDate) {
     EXPECT_EQ(names, (QStringList{"15012024180000.mdb", "28022024235959.db", "01032024090000.db",
                                   "01032024090000-2.db", "copia.db"}));
     EXPECT_TRUE(files.at(0).oldFormat);
-    EXPECT_EQ(files.at(1).shownDate(), QStringLiteral("15 / 03 / 2024"));
+    // Files that keep no business day: the date in the name, not the file's; else the file's.
+    EXPECT_EQ(files.at(1).shownDate(), QStringLiteral("28 / 02 / 2024"));
+    EXPECT_EQ(files.at(4).shownDate(),
+              QFileInfo(files.at(4).path).lastModified().date().toString("dd / MM / yyyy"));
     EXPECT_EQ(files.at(3).closedAt(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
     EXPECT_EQ(files.at(3).twinPath(), QDir(backup()).filePath(QStringLiteral("01032024090000-2.txt")));
     EXPECT_FALSE(files.at(4).closedAt().isValid());

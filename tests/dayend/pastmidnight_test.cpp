@@ -227,8 +227,8 @@ TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
 }
 
 // A day emptied from the settings window after midnight has no login of its own: the start-up that
-// follows opens it with its login, whether its own reset is then not confirmed or declined, and a
-// login the next morning changes nothing. The evening's login never opens it.
+// follows opens it with its login, whether its own reset is then not confirmed, declined or done, and
+// a login the next morning changes nothing. The evening's login never opens it.
 TEST_F(PastMidnightTest, ADayEmptiedFromTheSettingsWindowIsOpenedByTheNextLogin) {
     at(kDay, 18, 30);
     login("ANA");
@@ -236,11 +236,15 @@ TEST_F(PastMidnightTest, ADayEmptiedFromTheSettingsWindowIsOpenedByTheNextLogin)
     struct Case {
         const char *user;
         int minute;
-        MsgResult firstAnswer;  // to "Zerar banco de dados?"; OK is followed by No
+        MsgResult firstAnswer;   // to "Zerar banco de dados?"
+        MsgResult secondAnswer;  // to "esta açao é irreversivel, continuar?", after OK
         DayReset::Outcome outcome;
     };
-    for (const Case &c : {Case{"BIA", 35, MsgResult::Cancel, DayReset::Outcome::NoReset},
-                          Case{"CAIO", 45, MsgResult::OK, DayReset::Outcome::Declined}}) {
+    DayReset::Hooks copied;
+    copied.copy = [](const QString &) { return true; };
+    for (const Case &c : {Case{"BIA", 35, MsgResult::Cancel, MsgResult::No, DayReset::Outcome::NoReset},
+                          Case{"CAIO", 45, MsgResult::OK, MsgResult::No, DayReset::Outcome::Declined},
+                          Case{"EVA", 55, MsgResult::OK, MsgResult::Yes, DayReset::Outcome::Done}}) {
         SCOPED_TRACE(c.user);
         at(kNext, 0, c.minute - 5);
         {
@@ -255,8 +259,8 @@ TEST_F(PastMidnightTest, ADayEmptiedFromTheSettingsWindowIsOpenedByTheNextLogin)
             ScriptedDialogs dialogs;
             dialogs.expect("Zerar banco de dados?", c.firstAnswer);
             if (c.firstAnswer == MsgResult::OK)
-                dialogs.expect("esta açao é irreversivel, continuar?", MsgResult::No);
-            ASSERT_EQ(DayReset::run(false, kNext), c.outcome);
+                dialogs.expect("esta açao é irreversivel, continuar?", c.secondAnswer);
+            ASSERT_EQ(DayReset::run(false, kNext, copied), c.outcome);
         }
         at(kNext, 9, 0);
         login("DITO");

@@ -59,6 +59,9 @@ TEST(DataRoot, RefusesArgumentsItDoesNotTake) {
         {{"pdv", "/d"}, "pdv: argumento inesperado: /d\n"},
         {{"pdv", "--home"}, "pdv: falta a pasta depois de --home\n"},
         {{"pdv", "--home="}, "pdv: falta a pasta depois de --home\n"},
+        {{"pdv", "--home", "/a", "--home", "/b"}, "pdv: opção repetida: --home\n"},
+        {{"pdv", "--home=/a", "--home", "/b"}, "pdv: opção repetida: --home\n"},
+        {{"pdv", "--home", "/a", "--home=/a"}, "pdv: opção repetida: --home\n"},
     };
     for (const auto &c : cases) {
         const QString error = DataRoot::argumentError(c.arguments);

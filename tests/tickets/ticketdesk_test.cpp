@@ -262,6 +262,110 @@ TEST_F(TicketDeskTest, FareAndPaymentModes) {
     EXPECT_EQ(desk.fields().atInn, "112,50");
 }
 
+TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
+    enum class Order {
+        CountsThenMode,
+        ModeThenCounts,
+        CountChangedAfterMode,
+        AgentChangedAfterMode,
+        TypedThenCountChanged,
+        TypedAfterTheLastChange
+    };
+    // Every order ends at 3 full and 1 half fare (157,50) with AVULSO's 10 %.
+    struct Case {
+        Order order;
+        M mode;
+        const char *preco, *back1;
+    } cases[] = {
+        {Order::CountsThenMode, M::Total, "157.5", "0"},
+        {Order::CountsThenMode, M::Parcial, "141.75", "0"},
+        {Order::CountsThenMode, M::Debitar, "0", "141.75"},
+        {Order::ModeThenCounts, M::Total, "157.5", "0"},
+        {Order::ModeThenCounts, M::Parcial, "141.75", "0"},
+        {Order::ModeThenCounts, M::Debitar, "0", "141.75"},
+        {Order::CountChangedAfterMode, M::Total, "157.5", "0"},
+        {Order::CountChangedAfterMode, M::Parcial, "141.75", "0"},
+        {Order::CountChangedAfterMode, M::Debitar, "0", "141.75"},
+        {Order::AgentChangedAfterMode, M::Total, "157.5", "0"},
+        {Order::AgentChangedAfterMode, M::Parcial, "141.75", "0"},
+        {Order::AgentChangedAfterMode, M::Debitar, "0", "141.75"},
+        {Order::TypedThenCountChanged, M::Parcial, "141.75", "0"},
+        {Order::TypedThenCountChanged, M::Debitar, "0", "141.75"},
+        {Order::TypedAfterTheLastChange, M::Total, "50", "0"},
+        {Order::TypedAfterTheLastChange, M::Parcial, "50", "0"},
+        {Order::TypedAfterTheLastChange, M::Debitar, "0", "50"},
+    };
+    auto agent = [&](const QString &name) {
+        desk.type(C::Agent, name);
+        desk.agentLeft();
+    };
+    auto counts = [&](const QString &full) {  // typed, then Enter to the total
+        desk.type(C::FullFares, full);
+        desk.type(C::HalfFares, "1");
+        desk.type(C::FreeFares, "0");
+        desk.type(C::CourtesyFares, "0");
+        desk.key(C::CourtesyFares, K::Enter);
+    };
+    auto typeAmount = [&](M mode) { desk.type(mode == M::Debitar ? C::AtInn : C::OnBoard, "50,00"); };
+    int comanda = 1;
+    for (const auto &c : cases) {
+        const QString label = QString("order %1 mode %2").arg(int(c.order)).arg(int(c.mode));
+        openDesk();
+        desk.open(QString::number(comanda++));
+        desk.type(C::Name, "A");
+        desk.type(C::TicketNumber, QString::number(comanda));
+        switch (c.order) {
+            case Order::CountsThenMode:
+                agent("AVULSO");
+                counts("3");
+                desk.selectMode(c.mode);
+                break;
+            case Order::ModeThenCounts:
+                agent("AVULSO");
+                desk.selectMode(c.mode);
+                counts("3");
+                break;
+            case Order::CountChangedAfterMode:
+                agent("AVULSO");
+                counts("2");
+                desk.selectMode(c.mode);
+                counts("3");
+                break;
+            case Order::AgentChangedAfterMode:
+                agent("MARINA TUR");
+                counts("3");
+                desk.selectMode(c.mode);
+                agent("AVULSO");
+                break;
+            case Order::TypedThenCountChanged:
+                agent("AVULSO");
+                counts("2");
+                desk.selectMode(c.mode);
+                typeAmount(c.mode);
+                counts("3");
+                break;
+            case Order::TypedAfterTheLastChange:
+                agent("AVULSO");
+                counts("2");
+                desk.selectMode(c.mode);
+                counts("3");
+                typeAmount(c.mode);
+                counts("3");  // walked again, nothing changed
+                agent("AVULSO");
+                break;
+        }
+        EXPECT_EQ(desk.fields().totalToPay, "157,50") << qPrintable(label);
+        desk.takeFocus();
+        desk.save();
+        EXPECT_EQ(desk.takeFocus(), C::ExitButton) << qPrintable(label);
+        const QStringList stored = row(lastKey());
+        ASSERT_EQ(stored.size(), 17) << qPrintable(label);
+        EXPECT_EQ(stored[8], TicketDesk::modeWord(c.mode)) << qPrintable(label);
+        EXPECT_EQ(stored[4], c.preco) << qPrintable(label);
+        EXPECT_EQ(stored[14], c.back1) << qPrintable(label);
+    }
+}
+
 TEST_F(TicketDeskTest, ACountLeftOutComputesNoFare) {
     openDesk();
     desk.open("8");
@@ -310,7 +414,9 @@ TEST_F(TicketDeskTest, LoadingNeverRecomputesAndPaidAtTheEntranceOnlyWhenStored)
                                   .back1 = QVariant(),
                                   .passagens = ""});
     openDesk();
-    desk.open("9");  // open, then cancel: the cancel ends the ticket-open flag
+    desk.open("9");            // open, then cancel: the cancel ends the ticket-open flag
+    desk.totalToPayFocused();  // the fare of the same counts: the stored amounts stay
+    EXPECT_EQ(desk.fields().onBoard, "100,00");
     desk.cancel();
     EXPECT_FALSE(desk.ticketOpen());
     desk.select(0);
@@ -319,6 +425,9 @@ TEST_F(TicketDeskTest, LoadingNeverRecomputesAndPaidAtTheEntranceOnlyWhenStored)
     EXPECT_EQ(desk.fields().mode, M::Parcial);
     EXPECT_FALSE(desk.fields().passagePaid);
     desk.edit();
+    // Walking the agent and the total again changes neither the fare nor the commission.
+    desk.agentLeft();
+    desk.totalToPayFocused();
     desk.key(C::PassagePaid, K::F2);
     EXPECT_EQ(row(key)[4], "100");
     EXPECT_EQ(row(key)[16], "naopago");

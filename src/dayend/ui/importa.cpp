@@ -21,13 +21,15 @@
 #include "state/ui/openers.h"
 
 // A grid's rows, read from the opened copy as the grid shows them (the model fetches in steps while
-// the grid scrolls), with the amount columns in the currency format. Nothing is editable.
+// the grid scrolls), with the amount columns as money: in the currency format where the grid sets
+// one, else with two decimals ("89,90", never "89,9"). Nothing is editable.
 class ArchivedGridModel : public QSqlQueryModel {
   public:
+    enum class Shown { Plain, Currency, Amount };
     struct GridColumn {
         QString column;   // as the table names it
         QString caption;  // the header
-        bool currency = false;
+        Shown shown = Shown::Plain;
     };
     ArchivedGridModel(QList<GridColumn> columns, QString table, QString order, QObject *parent)
         : QSqlQueryModel(parent),
@@ -47,9 +49,16 @@ class ArchivedGridModel : public QSqlQueryModel {
     }
     QVariant data(const QModelIndex &index, int role) const override {
         const QVariant v = QSqlQueryModel::data(index, role);
-        if (role == Qt::DisplayRole && index.isValid() && index.column() < columns_.size() &&
-            columns_.at(index.column()).currency && !v.isNull())
-            return Format::currency(Money::fromVariant(v));
+        if (role != Qt::DisplayRole || !index.isValid() || index.column() >= columns_.size() || v.isNull())
+            return v;
+        switch (columns_.at(index.column()).shown) {
+            case Shown::Currency:
+                return Format::currency(Money::fromVariant(v));
+            case Shown::Amount:
+                return Format::fixed2(Money::fromVariant(v));
+            case Shown::Plain:
+                break;
+        }
         return v;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -70,20 +79,22 @@ class ArchivedGridModel : public QSqlQueryModel {
 
 namespace {
 using Col = ArchivedGridModel::GridColumn;
+constexpr auto kCurrency = ArchivedGridModel::Shown::Currency;
+constexpr auto kAmount = ArchivedGridModel::Shown::Amount;
 
 QList<Col> caixaColumns() {
     return {{QStringLiteral("comanda"), QStringLiteral("Comanda")},
-            {QStringLiteral("passagem"), QStringLiteral("Passagem"), true},
-            {QStringLiteral("consumo"), QStringLiteral("Consumo"), true},
-            {QStringLiteral("taxaserv"), QStringLiteral("Taxaserv"), true},
-            {QStringLiteral("courver"), QStringLiteral("Courver"), true},
-            {QStringLiteral("total"), QStringLiteral("Total"), true},
-            {QStringLiteral("dinheiro"), QStringLiteral("Dinheiro"), true},
-            {QStringLiteral("cartao"), QStringLiteral("Cartao"), true},
+            {QStringLiteral("passagem"), QStringLiteral("Passagem"), kCurrency},
+            {QStringLiteral("consumo"), QStringLiteral("Consumo"), kCurrency},
+            {QStringLiteral("taxaserv"), QStringLiteral("Taxaserv"), kCurrency},
+            {QStringLiteral("courver"), QStringLiteral("Courver"), kCurrency},
+            {QStringLiteral("total"), QStringLiteral("Total"), kCurrency},
+            {QStringLiteral("dinheiro"), QStringLiteral("Dinheiro"), kCurrency},
+            {QStringLiteral("cartao"), QStringLiteral("Cartao"), kCurrency},
             {QStringLiteral("comanda"), QStringLiteral("comanda")},
             {QStringLiteral("data"), QStringLiteral("data")},
-            {QStringLiteral("bak1"), QStringLiteral("bak1")},
-            {QStringLiteral("bak2"), QStringLiteral("bak2")},
+            {QStringLiteral("bak1"), QStringLiteral("bak1"), kAmount},
+            {QStringLiteral("bak2"), QStringLiteral("bak2"), kAmount},
             {QStringLiteral("bak3"), QStringLiteral("bak3")}};
 }
 
@@ -96,21 +107,22 @@ QList<Col> ticketColumns() {
             {QStringLiteral("meia"), QStringLiteral("Meia")},
             {QStringLiteral("crianças"), QStringLiteral("crianças")},
             {QStringLiteral("cortesia"), QStringLiteral("cortesia")},
-            {QStringLiteral("Preço"), QStringLiteral("Preço"), true},
+            {QStringLiteral("Preço"), QStringLiteral("Preço"), kCurrency},
             {QStringLiteral("pago"), QStringLiteral("pago")},
             {QStringLiteral("data"), QStringLiteral("data")},
             {QStringLiteral("cortesia"), QStringLiteral("cortesia")},
             {QStringLiteral("cartao"), QStringLiteral("cartao")},
             {QStringLiteral("comanda"), QStringLiteral("comanda")},
-            {QStringLiteral("back1"), QStringLiteral("back1")},
-            {QStringLiteral("back2"), QStringLiteral("back2")}};
+            {QStringLiteral("back1"), QStringLiteral("back1"), kAmount},
+            {QStringLiteral("back2"), QStringLiteral("back2"), kAmount}};
 }
 
 QList<Col> consumoColumns() {
     QList<Col> cols;
     for (const char *name : {"codigo", "ticketpas", "ticketconsumo", "produto", "quantidade", "valor", "data",
                              "bac1", "bac2", "vendedor", "local", "bac3", "bac4", "pedido"})
-        cols.append({QString::fromUtf8(name), QString::fromUtf8(name)});
+        cols.append({QString::fromUtf8(name), QString::fromUtf8(name),
+                     qstrcmp(name, "valor") == 0 ? kAmount : ArchivedGridModel::Shown::Plain});
     return cols;
 }
 

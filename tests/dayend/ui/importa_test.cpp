@@ -67,7 +67,7 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
                   "(10, 'ANA', 2, 1, 60), (9, 'BIA', 1, 0, 30)"));
     ASSERT_TRUE(
         db().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES "
-                  "('10', 'COCA', 2, 12), ('9', 'AGUA', 1, 4)"));
+                  "('10', 'COCA', 2, 89.9), ('9', 'AGUA', 1, 4)"));
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::openingCash, QStringLiteral("100")}}));
     copyDay(QStringLiteral("09032024220000"),
             {QStringLiteral("08:00 Inicio do log  :"), QStringLiteral("22:00 fim")});
@@ -100,6 +100,9 @@ TEST_F(ImportaTest, OpenedCopyShowsItsDayAndABrokenOneLeavesItShown) {
     QAbstractItemModel *consumo = w.DBGrid3->model();
     ASSERT_EQ(consumo->rowCount(), 2);
     EXPECT_EQ(consumo->index(0, 2).data().toString(), "10");  // "10" sorts before "9" as text
+    EXPECT_EQ(consumo->headerData(5, Qt::Horizontal).toString(), "valor");
+    EXPECT_EQ(consumo->index(0, 5).data().toString(), "89,90");
+    EXPECT_EQ(consumo->index(1, 5).data().toString(), "4,00");
     for (QPushButton *b : {w.Command3, w.Command4, w.Command10}) EXPECT_TRUE(b->isEnabled());
 
     // The broken copy is refused by name; the day shown stays.
