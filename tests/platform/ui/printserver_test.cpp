@@ -324,6 +324,25 @@ TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMov
         << failuresOn(failed, {"cozinha", "copa", "copa2", bar}).join(", ").toStdString();
 }
 
+// A role's queue deleted and added back with no paper waiting for it: the program's own reads of
+// the list while the role is gone see it back.
+TEST_F(PrintServerTest, ARoleQueueAddedBackIsSeenByTheProgramsOwnReads) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("volta", "roll80");
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
+    ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
+    cups.run("lpadmin", {"-x", queue});
+    ASSERT_TRUE(printer().refreshPrinters(10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return console().printerStatus() == "Impressora Cozinha ausente: " + queue; }, 10000))
+        << console().printerStatus().toStdString();
+    cups.run("lpadmin", {"-p", queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + queue, "-P",
+                         cups.dir() + "/ppd/roll80.ppd"});
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000))
+        << console().printerStatus().toStdString();
+}
+
 // A queue that refuses and accepts again is decided by CUPS's answer, with the administrator's
 // reason; only the refused paper is not printed.
 TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
