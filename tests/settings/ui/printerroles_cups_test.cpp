@@ -71,6 +71,8 @@ class RoleQueuesTest : public SettingsDbTest {
     }
     // A queue that takes PDF on A4, its jobs written to <dir>/out/<name>.<job>.
     void addQueue(const QString &name) {
+        // A queue of that name in an earlier repetition left its record of jobs.
+        QFile::remove(cupsDir + "/out/" + name + ".jobs");
         ASSERT_TRUE(lpadmin(
             {"-p", name, "-E", "-v", "capture:" + cupsDir + "/out/" + name, "-P", cupsDir + "/ppd/a4.ppd"}))
             << name.toStdString();
