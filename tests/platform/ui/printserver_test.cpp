@@ -296,9 +296,12 @@ TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMov
             << console().printerStatus().toStdString();
         // Not held behind them: the bar's papers print.
         ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 20000));
-        EXPECT_EQ(printer().driver()->waiting(),
-                  QStringList(
-                      {titles[0] + ", comanda 21", titles[1] + ", comanda 22", titles[2] + ", comanda 23"}));
+        // What the exit would name: the kitchen's papers, with their comandas (the bar's leave the
+        // line once the worker is done with them).
+        const QStringList named{titles[0] + ", comanda 21", titles[1] + ", comanda 22",
+                                titles[2] + ", comanda 23"};
+        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == named; }, 5000))
+            << printer().driver()->waiting().join(" | ").toStdString();
         EXPECT_EQ(dayLog().filter(" ausente: " + c.queue),
                   QStringList(" Impressora Cozinha ausente: " + c.queue));
 
