@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/printer.h"
+#include "platform/printing/cupswords.h"
 
 namespace {
 constexpr PrinterRole kRoles[] = {PrinterRole::Bar, PrinterRole::Kitchen, PrinterRole::Reports,
@@ -47,7 +48,7 @@ QString checkRolePrinter(const RolePrinter &role) {
     if (told != name) {
         told = name;
         qCWarning(lcPrinting) << "the" << roleName(role.role) << "printer" << name
-                              << "is not in the printer list; nothing is printed on that role";
+                              << "is not in the printer list; the role's papers wait for it";
         if (watch_) watch_->missing(role.role, name);
     }
     return name;
@@ -116,6 +117,10 @@ QString printerFailureText(PaperRole paper, const QString &reason) {
             printerOf = QStringLiteral("de relatorios");
             break;
     }
+    // A job the server took and forgot may have printed: a "Falha" would invite a second paper.
+    if (reason == CupsWords::unconfirmed())
+        return QStringLiteral("Impressão não confirmada na impressora ") + printerOf +
+               QStringLiteral(": verifique antes de reimprimir");
     return QStringLiteral("Falha na impressora ") + printerOf + QStringLiteral(": ") + reason;
 }
 
@@ -139,9 +144,10 @@ bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing) {
     Printer &p = printer();
     const QString name = role.deviceName.trimmed();
     if (!name.isEmpty()) {
-        // Named: that printer or none, wherever the list has moved it.
-        if (!checkRolePrinter(role).isEmpty()) return false;
-        return p.selectByName(name);
+        // Named: that printer or none, wherever the list has moved it. Gone, it is told, and its
+        // papers wait for it where the printers keep them.
+        (void)checkRolePrinter(role);
+        return p.selectByName(name, Printer::Absent::Wait);
     }
     bool isNumber = false;
     const int index = role.index.trimmed().toInt(&isNumber);

@@ -11,9 +11,11 @@
 // Switched off: nothing happens. Switched on: the printer the device name names becomes the current
 // printer, wherever it stands in the printer list now, draw puts the document on it, and the document
 // is ended. The index is read only when no name is stored (data written before the name was). A
-// named printer that is gone prints nothing, on no other printer: the role printer watch is told
-// (below). A failure is logged (category pdv.printing) and returned; the caller shows the system's
-// message where the system has one.
+// named printer that is gone prints on no other printer: the role printer watch is told (below),
+// and the paper waits for it with the system's printers (it prints once a queue of that name is
+// back, or on the printer the role is set to next); where the printers keep no paper for a gone
+// printer, nothing is printed (NoPrinter). A failure is logged (category pdv.printing) and
+// returned; the caller shows the system's message where the system has one.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -37,8 +39,8 @@ struct RolePrinter {
 enum class RolePrint {
     Off,        // the role is switched off: nothing was printed
     Printed,    // the document went to the printer
-    NoPrinter,  // the named printer is gone, or the index names no printer and the caller asked for
-                // the role's own printer only: nothing was printed
+    NoPrinter,  // the named printer is gone and nothing keeps the paper for it, or the index names no
+                // printer and the caller asked for the role's own printer only: nothing was printed
     Failed,     // the printer could not take the document (Printer::errorString() says why)
 };
 
@@ -48,8 +50,9 @@ enum class MissingPrinter {
     Refuse,      // print nothing and answer NoPrinter
 };
 
-// Makes the role's printer the current printer (the switch is not consulted). False when nothing may
-// be printed: the named printer is gone, or the index names none and missing is Refuse.
+// Makes the role's printer the current printer (the switch is not consulted), a gone named printer
+// too where its papers wait for it. False when nothing may be printed: the named printer is gone and
+// cannot be waited for, or the index names none and missing is Refuse.
 bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing = MissingPrinter::UseCurrent);
 // The printer the role prints on, without selecting it: its named printer (even a gone one), else
 // the printer at its index, else the current printer.
@@ -84,7 +87,9 @@ QString roleCaption(PrinterRole role);
 
 // What the operator is told of a paper its printer did not print, by the paper's role:
 // "Falha na impressora da cozinha: <reason>", "Falha na impressora do bar: <reason>", and the same
-// shape for the receipts', the log's, the reports' and the cards' printers.
+// shape for the receipts', the log's, the reports' and the cards' printers. A job the print server
+// took and then forgot is told as what is known: "Impressão não confirmada na impressora da
+// cozinha: verifique antes de reimprimir".
 QString printerFailureText(PaperRole paper, const QString &reason);
 
 // Who hears that a role's named printer is gone, once, and found() when it is there again. The

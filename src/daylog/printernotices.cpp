@@ -22,6 +22,12 @@ QString absentPrinterText(PrinterRole role, const QString &deviceName) {
     return roleCaption(role) + QStringLiteral(" ausente: ") + deviceName;
 }
 
+QString absentWaitingText(const QString &caption, int waiting) {
+    return caption + QStringLiteral(" ausente: %1 %2 aguardando")
+                         .arg(waiting)
+                         .arg(waiting == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"));
+}
+
 QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent, const QString &listTrouble) {
     if (absent.isEmpty() && listTrouble.isEmpty()) return {};
     QStringList lines;
@@ -53,13 +59,24 @@ void PrinterNotices::install() {
         connect(&events, &PrintEvents::printed, this, &PrinterNotices::printed);
         connect(&events, &PrintEvents::serverSilent, this, &PrinterNotices::serverSilent);
         connect(&events, &PrintEvents::listRead, this, &PrinterNotices::listRead);
+        connect(&events, &PrintEvents::absentWaiting, this, &PrinterNotices::absentWaiting);
         connect(&events, &PrintEvents::leftAtExit, this, &PrinterNotices::leftAtExit);
     }
     setRolePrinterWatch(this);
 }
 
 QString PrinterNotices::checkRoles(const Database &db) {
+    const QList<RolePrinter> before = roles_;
     roles_ = rolesInUse(db);
+    // A role set to another printer takes the papers that wait for its gone one there.
+    for (const RolePrinter &now : roles_) {
+        const QString to = now.deviceName.trimmed();
+        for (const RolePrinter &was : before) {
+            const QString from = was.deviceName.trimmed();
+            if (was.role == now.role && !from.isEmpty() && !to.isEmpty() && from != to)
+                printer().driver()->redirectWaiting(from, to);
+        }
+    }
     listTrouble_ = printer().driver()->listTrouble();
     recheckRoles();
     return absentPrintersMessage(absent_, listTrouble_);
@@ -107,8 +124,8 @@ void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, c
     const QString text = printerFailureText(paper.role, reason);
     qCWarning(lcPrinting).noquote() << "the paper" << Paper::title(paper) << "was not printed on" << printer
                                     << "-" << reason;
-    // Which paper: the operator decides whether to print it again.
-    const QString withPaper = text + QStringLiteral(" (") + Paper::title(paper) + QLatin1Char(')');
+    // Which paper, and for which comanda: the operator decides whether to print it again.
+    const QString withPaper = text + QStringLiteral(" (") + Paper::described(paper) + QLatin1Char(')');
     logLine(withPaper);
     troubles_.insert(printer, withPaper);
     show();
@@ -158,17 +175,49 @@ void PrinterNotices::listRead(bool ok, const QString &trouble) {
     recheckRoles();
 }
 
+void PrinterNotices::absentWaiting(const QString &printer, int waiting) {
+    if (waiting > 0)
+        absentWaiting_.insert(printer, waiting);
+    else if (absentWaiting_.remove(printer) == 0)
+        return;
+    show();
+}
+
 void PrinterNotices::leftAtExit(const QStringList &titles) {
     if (titles.isEmpty()) return;
     logLine(QStringLiteral("Papéis não impressos ao sair: %1").arg(titles.size()));
-    for (qsizetype i = 0; i < titles.size(); i += 4)
-        logLine(QStringLiteral("  ") + titles.mid(i, 4).join(QStringLiteral(", ")));
+    // Four titles a line; a paper named with its comanda ("cozinha-pedido-1, comanda 22") on a
+    // line of its own.
+    QStringList group;
+    const auto flush = [&group] {
+        if (!group.isEmpty()) logLine(QStringLiteral("  ") + group.join(QStringLiteral(", ")));
+        group.clear();
+    };
+    for (const QString &t : titles) {
+        if (t.contains(QLatin1Char(','))) {
+            flush();
+            logLine(QStringLiteral("  ") + t);
+            continue;
+        }
+        group.append(t);
+        if (group.size() == 4) flush();
+    }
+    flush();
 }
 
 QString PrinterNotices::statusLine() const {
     QStringList parts;
-    for (auto it = absent_.cbegin(); it != absent_.cend(); ++it)
-        parts.append(absentPrinterText(it.key(), it.value()));
+    QMap<QString, int> waiting = absentWaiting_;
+    for (auto it = absent_.cbegin(); it != absent_.cend(); ++it) {
+        const int n = waiting.value(it.value());
+        parts.append(n > 0 ? absentWaitingText(roleCaption(it.key()), n)
+                           : absentPrinterText(it.key(), it.value()));
+    }
+    // Papers for a gone printer no role in use names (a printer chosen by hand, or the list not yet
+    // read again): by the printer's own name.
+    for (const QString &name : absent_) waiting.remove(name);
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+        parts.append(absentWaitingText(QStringLiteral("Impressora ") + it.key(), it.value()));
     if (!silent_.isEmpty())
         parts.append(silent_);
     else if (!listTrouble_.isEmpty())
@@ -183,6 +232,7 @@ void PrinterNotices::reset() {
     troubles_.clear();
     silent_.clear();
     listTrouble_.clear();
+    absentWaiting_.clear();
     show();
 }
 
@@ -190,5 +240,6 @@ void PrinterNotices::show() {
     console().setPrinterStatus(statusLine());
     // While a role's printer is gone or a printer is in trouble, the list is read every few seconds:
     // a printer put back or accepting again is seen without anyone opening the settings.
-    printer().driver()->watchList(!absent_.isEmpty() || !troubles_.isEmpty() || !listTrouble_.isEmpty());
+    printer().driver()->watchList(!absent_.isEmpty() || !troubles_.isEmpty() || !listTrouble_.isEmpty() ||
+                                  !absentWaiting_.isEmpty());
 }

@@ -2,10 +2,12 @@
 // What the operator is told about the printers, in one place: a role whose printer is gone (from the
 // role printing, data/roleprinting.h), and what the print worker and the printer list learn after a
 // paper left (platform/printevents.h): a paper the printer did not print, a queue that holds its
-// jobs, a printer that prints again, a print server that does not answer while papers wait, a
-// printer list that could not be read. Each is said once in the operator log (and pdv.log), and
-// stands on the console's printer status line (console().printerStatus()) while it lasts: the latest
-// trouble of each printer until that printer prints again.
+// jobs, a printer that prints again, a print server that does not answer while papers wait, papers
+// waiting for a printer that is gone ("Impressora Cozinha ausente: 3 papéis aguardando"), a printer
+// list that could not be read. A role set to another printer (checkRoles after the settings are
+// saved) takes the papers waiting for its gone printer there. Each is said once in the operator log (and
+// pdv.log), and stands on the console's printer status line (console().printerStatus()) while it lasts: the
+// latest trouble of each printer until that printer prints again.
 //
 //     PrinterNotices::instance().install();  // once, at start-up
 //     const QString absent = PrinterNotices::instance().checkRoles(db);
@@ -47,6 +49,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     void printed(const QString &printer);
     void serverSilent(int waiting, const QString &why);
     void listRead(bool ok, const QString &trouble);
+    void absentWaiting(const QString &printer, int waiting);
     void leftAtExit(const QStringList &titles);
 
     // What the console's status line shows now; empty when all is well.
@@ -66,6 +69,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     QMap<QString, QString> troubles_;    // printer: its latest trouble, as the status line says it
     QString silent_;                     // papers waiting for a print server that does not answer
     QString listTrouble_;                // why the printer list could not be read
+    QMap<QString, int> absentWaiting_;   // printer gone from the print server: the papers waiting for it
 };
 
 // The message of the start-up and the settings window for the roles whose printers are gone:
@@ -74,5 +78,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
 QString absentPrintersMessage(const QMap<PrinterRole, QString> &absent, const QString &listTrouble = {});
 // One role's line, as the message, the status line and the operator log say it.
 QString absentPrinterText(PrinterRole role, const QString &deviceName);
+// "Impressora Cozinha ausente: 3 papéis aguardando": the status line while papers wait for it.
+QString absentWaitingText(const QString &caption, int waiting);
 // "Servidor de impressão não responde: 12 papéis aguardando".
 QString silentServerText(int waiting, const QString &why);

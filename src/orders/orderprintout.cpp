@@ -71,9 +71,15 @@ void drawPedidoBanner(Printer &p) {
     p.printLine();
 }
 
+// The comanda a paper is for: the first word of its comanda line ("22   Pedido num.:> 1").
+QString comandaOf(const QString &comandaLine) {
+    return comandaLine.simplified().section(QLatin1Char(' '), 0, 0);
+}
+
 void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<OrderItem> &items,
           const QString &deckText) {
-    p.setPaper({v.barSide ? PaperRole::Bar : PaperRole::Kitchen, QStringLiteral("pedido-") + h.order});
+    p.setPaper({v.barSide ? PaperRole::Bar : PaperRole::Kitchen, QStringLiteral("pedido-") + h.order,
+                comandaOf(h.comandaLine)});
     p.setFontSize(10);
     p.setFontBold(true);
     p.printLine(QStringLiteral("  Comanda .. :   ") + h.comandaLine);
@@ -110,6 +116,17 @@ void draw(Printer &p, const Variant &v, const OrderPaperHeader &h, const QList<O
         p.printLine(QStringLiteral(" "));
         p.printLine(QStringLiteral(" "));
     }
+}
+
+// A paper its printer could not take is named in the operator log with its comanda, so that the
+// galley knows what to make. A paper handed over is told by the printers if it fails later.
+void tellNotPrinted(OrderPaperResult &r, const PaperName &paper, const RolePrinter &role) {
+    if (r.print != RolePrint::Failed && r.print != RolePrint::NoPrinter) return;
+    r.error = r.print == RolePrint::Failed ? printer().errorString()
+                                           : QStringLiteral("impressora ausente: ") + rolePrinterName(role);
+    OperatorLog::logimp(OperatorLog::stamped(QLatin1Char(' ') + printerFailureText(paper.role, r.error) +
+                                             QStringLiteral(" (") + Paper::described(paper) +
+                                             QLatin1Char(')')));
 }
 
 // Appends the copy to the file and the console list. A printout of fewer than 15 copy lines gets
@@ -206,11 +223,10 @@ OrderPaperResult printOrderPaper(OrderPaper paper, const RolePrinter &role, cons
     const QString deckText = deckPositionText(paper, header.deck);
     r.print = printOnRole(role, [&](Printer &p) { draw(p, v, header, items, deckText); });
     if (r.print == RolePrint::Printed) r.paper = printer().lastPaper();
-    if (r.print == RolePrint::Failed) {
-        r.error = printer().errorString();
-        OperatorLog::logimp(OperatorLog::stamped(
-            QLatin1Char(' ') + printerFailureText(v.barSide ? PaperRole::Bar : PaperRole::Kitchen, r.error)));
-    }
+    tellNotPrinted(r,
+                   {v.barSide ? PaperRole::Bar : PaperRole::Kitchen, QStringLiteral("pedido-") + header.order,
+                    comandaOf(header.comandaLine)},
+                   role);
     r.copyLines = orderPaperCopy(paper, header, items);
     keepCopy(v.barSide, r.copyLines, r);
     return r;
@@ -226,7 +242,7 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
     // The item lines print in the face the current printer had before the kitchen printer was chosen.
     const QString face = printer().fontName();
     r.print = printOnRole(role, [&](Printer &p) {
-        p.setPaper({PaperRole::Kitchen, QStringLiteral("pedido-comanda-") + comanda});
+        p.setPaper({PaperRole::Kitchen, QStringLiteral("pedido-comanda-") + comanda, comanda});
         p.setFontSize(10);
         p.setFontBold(true);
         p.printLine(QStringLiteral("  Comanda .. :   ") + comanda);
@@ -244,11 +260,7 @@ OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &coma
         p.printLine(kRule);
     });
     if (r.print == RolePrint::Printed) r.paper = printer().lastPaper();
-    if (r.print == RolePrint::Failed) {
-        r.error = printer().errorString();
-        OperatorLog::logimp(
-            OperatorLog::stamped(QLatin1Char(' ') + printerFailureText(PaperRole::Kitchen, r.error)));
-    }
+    tellNotPrinted(r, {PaperRole::Kitchen, QStringLiteral("pedido-comanda-") + comanda, comanda}, role);
     for (const WholeOrderLine &l : lines) r.copyLines.append(l.product);
     keepCopy(false, r.copyLines, r, false);
     return r;

@@ -35,6 +35,11 @@ QString Paper::title(const PaperName &paper) {
     return name;
 }
 
+QString Paper::described(const PaperName &paper) {
+    const QString comanda = paper.comanda.trimmed();
+    return comanda.isEmpty() ? title(paper) : title(paper) + QStringLiteral(", comanda ") + comanda;
+}
+
 QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {
     return at.toString(QStringLiteral("yyyyMMdd-HHmmss-")) + title(paper) + QStringLiteral(".pdf");
 }

@@ -14,7 +14,8 @@ enum class PaperRole { Report, Kitchen, Bar, Receipt, Log, Card };
 
 struct PaperName {
     PaperRole role = PaperRole::Report;
-    QString document;  // what it is: "pedido-118", "comanda-12", "fechamento"; may be empty
+    QString document;   // what it is: "pedido-118", "comanda-12", "fechamento"; may be empty
+    QString comanda{};  // the comanda an order paper is for, named where the paper is told of
 };
 
 namespace Paper {
@@ -29,6 +30,9 @@ bool isRoll(PaperRole role);
 // "cozinha-pedido-118": the role and the document, which keeps letters, digits, "-" and "_" only
 // (anything else becomes "-"). A system printer's job carries it as its title.
 QString title(const PaperName &paper);
+// The paper as the operator is told of it: its title, and its comanda where it has one
+// ("cozinha-pedido-1, comanda 22"). A title has no comma.
+QString described(const PaperName &paper);
 // "20261213-143015-cozinha-pedido-118.pdf": the time and the title, which names no other folder.
 QString pdfFileName(const QDateTime &at, const PaperName &paper);
 }  // namespace Paper

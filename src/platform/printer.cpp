@@ -172,8 +172,10 @@ PrinterPresence Printer::presence(const QString &deviceName) const {
     return deviceName == pdfPrinterName ? PrinterPresence::Present : driver_->presence(deviceName);
 }
 
-bool Printer::selectByName(const QString &deviceName) {
-    if (presence(deviceName) == PrinterPresence::Absent) return false;
+bool Printer::selectByName(const QString &deviceName, Absent absent) {
+    if (presence(deviceName) == PrinterPresence::Absent &&
+        (absent == Absent::Refuse || !driver_->keepsPapersForAbsent()))
+        return false;
     if (doc_ || docFailed_) endDoc();
     pdfFile_.clear();
     paper_ = {};

@@ -95,8 +95,18 @@ class PrinterDriver {
         (void)name;
         return false;
     }
-    // The papers handed over and not yet taken by their printer, by title (the exit names them).
+    // The papers handed over and not yet taken by their printer, as Paper::described() names them
+    // (the exit names them).
     virtual QStringList waiting() const { return {}; }
+    // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
+    // once a queue of that name is back); false: such a printer cannot be selected.
+    virtual bool keepsPapersForAbsent() const { return false; }
+    // The papers waiting for a printer that is gone go to another instead (a role set to a new
+    // printer); to may be "PDF".
+    virtual void redirectWaiting(const QString &from, const QString &to) {
+        (void)from;
+        (void)to;
+    }
     // Runs task where the documents are sent, after those handed over before it; a list without a
     // print worker runs it at once.
     virtual void post(std::function<void()> task) { task(); }
@@ -131,8 +141,9 @@ class Printer {
     // gives false. A selection ends a document still open and starts from the default font.
     bool select(int index);
     // Exact name, case counts. A printer the list does not know yet (PrinterPresence::Unknown) is
-    // taken.
-    bool selectByName(const QString &deviceName);
+    // taken; one it lacks only where absent is Wait and the driver keeps papers for it.
+    enum class Absent { Refuse, Wait };
+    bool selectByName(const QString &deviceName, Absent absent = Absent::Refuse);
     // Whether the named printer is there: "PDF" always is; a system printer as the list says.
     PrinterPresence presence(const QString &deviceName) const;
 

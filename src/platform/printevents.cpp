@@ -33,6 +33,11 @@ void PrintEvents::reportListRead(bool ok, const QString &trouble) {
         this, [this, ok, trouble] { emit listRead(ok, trouble); }, Qt::QueuedConnection);
 }
 
+void PrintEvents::reportAbsentWaiting(const QString &printer, int waiting) {
+    QMetaObject::invokeMethod(
+        this, [this, printer, waiting] { emit absentWaiting(printer, waiting); }, Qt::QueuedConnection);
+}
+
 void PrintEvents::reportLeftAtExit(const QStringList &titles) {
     emit leftAtExit(titles);
 }

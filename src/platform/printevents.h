@@ -1,9 +1,9 @@
 #pragma once
 // What happens to papers and printers away from the caller: the print worker learns of a refused,
 // cancelled or aborted job, of a queue that is paused or whose device is missing, of a paper that
-// came out, of a print server that does not answer; the printer list reader of each list read. They
-// report here, from any thread; the signals reach their receivers on the thread the hub lives on
-// (the application's), where the operator is told.
+// came out, of a print server that does not answer, of papers waiting for a queue that is gone;
+// the printer list reader of each list read. They report here, from any thread; the signals reach
+// their receivers on the thread the hub lives on (the application's), where the operator is told.
 //
 //     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"), QStringLiteral("trabalho cancelado"));
 //     connect(&printEvents(), &PrintEvents::jobFailed, ...);
@@ -23,6 +23,7 @@ class PrintEvents : public QObject {
     void reportPrinted(const QString &printer);
     void reportServerSilent(int waiting, const QString &why);
     void reportListRead(bool ok, const QString &trouble);
+    void reportAbsentWaiting(const QString &printer, int waiting);
     // On the hub's thread, at the program's end: the signal is emitted at once.
     void reportLeftAtExit(const QStringList &titles);
 
@@ -39,6 +40,9 @@ class PrintEvents : public QObject {
     // Papers have been waiting this long for a print server that does not answer; why says how it
     // fails ("servidor de impressão não responde"). 0 waiting: it answers again.
     void serverSilent(int waiting, const QString &why);
+    // Papers wait for a printer the print server no longer has, this many of them; 0: none do any
+    // more (it is back, or they went to another printer).
+    void absentWaiting(const QString &printer, int waiting);
     // The printer list was read (ok), or could not be (trouble says why).
     void listRead(bool ok, const QString &trouble);
     // The papers not printed when the program ended, by title.

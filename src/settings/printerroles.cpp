@@ -54,13 +54,16 @@ bool PrinterRoles::printTest(int r, const QString &listText, const QString &inde
                            storedPrinterName(listText).trimmed()};
     const PaperRole paper = paperRoleOf(role.role);
     const QString checkPrinter = QStringLiteral("Voce deve verificar sua impressora");
-    if (printOnRole(
-            role,
-            [r, paper](Printer &p) {
-                p.setPaper({paper, QStringLiteral("teste")});
-                p.printLine(testText(r));
-            },
-            MissingPrinter::Refuse) != RolePrint::Printed) {
+    // The test is for a printer there now: a gone one would keep the paper until it is back.
+    const bool gone =
+        !role.deviceName.isEmpty() && printer().presence(role.deviceName) == PrinterPresence::Absent;
+    if (gone || printOnRole(
+                    role,
+                    [r, paper](Printer &p) {
+                        p.setPaper({paper, QStringLiteral("teste")});
+                        p.printLine(testText(r));
+                    },
+                    MissingPrinter::Refuse) != RolePrint::Printed) {
         msgBox(checkPrinter);
         return false;
     }

@@ -156,4 +156,7 @@ TEST(PrinterFailureText, EachPaperNamesItsPrinter) {
         {PaperRole::Card, "Falha na impressora dos cartoes: sem papel"},
     };
     for (const auto &[paper, text] : cases) EXPECT_EQ(printerFailureText(paper, "sem papel"), text);
+    // A job the server forgot may have printed: no "Falha", which would invite a second paper.
+    EXPECT_EQ(printerFailureText(PaperRole::Bar, "impressão não confirmada"),
+              "Impressão não confirmada na impressora do bar: verifique antes de reimprimir");
 }

@@ -85,6 +85,38 @@ TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
     EXPECT_EQ(console().printerStatus(), "");
 }
 
+// Papers waiting for a gone printer are counted on the status line, by its role where a role names
+// it; the exit names each paper left, one with its comanda on a line of its own.
+TEST_F(PrinterNoticesTest, PapersWaitingForAGonePrinterAreCountedAndNamedAtTheExit) {
+    printers = RecordingPrinters::install({"bar"}, "bar");
+    kitchenOn("cozinha");
+    (void)notices().checkRoles(db());
+    const struct {
+        QString printer;
+        int waiting;
+        QString status;
+    } steps[] = {
+        {"cozinha", 1, "Impressora Cozinha ausente: 1 papel aguardando"},
+        {"cozinha", 3, "Impressora Cozinha ausente: 3 papéis aguardando"},
+        {"avulsa", 2,
+         "Impressora Cozinha ausente: 3 papéis aguardando  |  Impressora avulsa ausente: 2 papéis "
+         "aguardando"},
+        {"avulsa", 0, "Impressora Cozinha ausente: 3 papéis aguardando"},
+        {"cozinha", 0, "Impressora Cozinha ausente: cozinha"},
+    };
+    for (const auto &s : steps) {
+        printEvents().reportAbsentWaiting(s.printer, s.waiting);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(console().printerStatus(), s.status);
+    }
+    printEvents().reportLeftAtExit({"bar-pedido-1", "cozinha-pedido-2, comanda 22", "log-dia", "relatorio",
+                                    "cartao", "bar-pedido-3", "recibo"});
+    EXPECT_EQ(dayLog(),
+              QStringList({" Impressora Cozinha ausente: cozinha", " Papéis não impressos ao sair: 7",
+                           "   bar-pedido-1", "   cozinha-pedido-2, comanda 22",
+                           "   log-dia, relatorio, cartao, bar-pedido-3", "   recibo"}));
+}
+
 TEST_F(PrinterNoticesTest, AQueueThatHoldsItsJobsStandsOnTheStatusLineUntilItPrintsAgain) {
     printEvents().reportQueueTrouble("cozinha", "pausada");
     printEvents().reportQueueTrouble("bar", "dispositivo ausente");

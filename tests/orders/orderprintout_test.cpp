@@ -170,17 +170,34 @@ TEST_F(OrderPaperTest, FillerStopsAtFifteenCopyLines) {
     }
 }
 
-TEST_F(OrderPaperTest, AFailingPrinterIsReportedInTheOperatorLogAndTheCopyIsKept) {
-    printers->setFailure(QStringLiteral("offline"));
-    const OrderPaperResult r =
-        printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, items);
-    EXPECT_EQ(r.print, RolePrint::Failed);
-    ASSERT_EQ(console().dayLog().size(), 1);
-    EXPECT_TRUE(console().dayLog()[0].startsWith("14:05 Falha na impressora da cozinha: "))
-        << console().dayLog()[0].toStdString();
-    // Kept, and marked: the console shows no paper as printed that its printer did not take.
-    ASSERT_EQ(console().kitchenEcho().size(), 17);
-    EXPECT_EQ(console().kitchenEcho().first(), QStringLiteral("  ** NÃO IMPRESSO **"));
+TEST_F(OrderPaperTest, APaperNotPrintedIsNamedInTheOperatorLogWithItsComandaAndTheCopyIsKept) {
+    // A printer that fails, and a named printer gone where nothing keeps papers for it.
+    header.order = QStringLiteral("8");
+    RolePrinter gone = role(PrinterRole::Kitchen);
+    gone.deviceName = QStringLiteral("cozinha-velha");
+    const struct {
+        const char *failure;
+        RolePrinter printer;
+        RolePrint print;
+        QString logged;
+    } cases[] = {
+        {"offline", role(PrinterRole::Kitchen), RolePrint::Failed,
+         "14:05 Falha na impressora da cozinha: offline (cozinha-pedido-8, comanda 3)"},
+        {"", gone, RolePrint::NoPrinter,
+         "14:05 Falha na impressora da cozinha: impressora ausente: cozinha-velha (cozinha-pedido-8, comanda "
+         "3)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        console().reset();
+        printers->setFailure(QString::fromLatin1(c.failure));
+        const OrderPaperResult r = printOrderPaper(OrderPaper::Kitchen, c.printer, header, items);
+        EXPECT_EQ(r.print, c.print);
+        EXPECT_EQ(console().dayLog(), QStringList(c.logged));
+        // Kept, and marked: the console shows no paper as printed that its printer did not take.
+        ASSERT_EQ(console().kitchenEcho().size(), 17);
+        EXPECT_EQ(console().kitchenEcho().first(), QStringLiteral("  ** NÃO IMPRESSO **"));
+    }
     // The next paper is a document of its own.
     printers->setFailure({});
     printOrderPaper(OrderPaper::Kitchen, role(PrinterRole::Kitchen), header, items);

@@ -622,8 +622,15 @@ void start::showConsoleState() {
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
     List1->sync(s.dayLog(), s.dayLogDropped(), shownDropped_[0], replaced);
-    List2->sync(s.barEcho(), s.barEchoDropped(), shownDropped_[1], replaced);
-    List3->sync(s.kitchenEcho(), s.kitchenEchoDropped(), shownDropped_[2], replaced);
+    // The bar and kitchen copies follow their newest entry.
+    const auto follow = [replaced](LineList *list, const QStringList &lines, qint64 dropped, qint64 &shown) {
+        const int rows = list->count();
+        const qint64 shownBefore = shown;
+        list->sync(lines, dropped, shown, replaced);
+        if (replaced || list->count() != rows || shown != shownBefore) list->scrollToBottom();
+    };
+    follow(List2, s.barEcho(), s.barEchoDropped(), shownDropped_[1]);
+    follow(List3, s.kitchenEcho(), s.kitchenEchoDropped(), shownDropped_[2]);
 }
 
 void start::showBoard() {

@@ -137,7 +137,10 @@ void JobFollower::look(CupsConnection &cups) {
         if (now.state < IPP_JSTATE_CANCELED &&
             now.reasons.contains(QStringLiteral("resources-are-not-ready")))
             jobTrouble.insert(job.queue, CupsWords::deviceMissing(now.message));
-        if (now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED)
+        // A job its queue's deletion ended may have printed, all or part: the operator decides.
+        if ((now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED) && gone.contains(job.queue))
+            failed(job, CupsWords::unconfirmed(), QStringLiteral("its queue was deleted"));
+        else if (now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED)
             failed(job, CupsWords::jobEnded(now.state, now.reasons, now.message),
                    (now.reasons + QStringList(now.message)).join(QStringLiteral(", ")));
         if (now.state == IPP_JSTATE_COMPLETED) printEvents().reportPrinted(job.queue);

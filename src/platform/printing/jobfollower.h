@@ -1,9 +1,9 @@
 #pragma once
 // The jobs the print server took and has not finished, followed until they end: a job that ends
-// cancelled or aborted, or that the server no longer knows (a server restarted without it), is
-// told as not printed; a job that completes is told as printed; a queue that holds our jobs
-// (paused, device missing ...) is told once, and again when it prints. Runs on the print worker's
-// thread, on its connection.
+// cancelled or aborted is told as not printed; one the server no longer knows (a server restarted
+// without it) or that its queue's deletion ended, as not confirmed; a job that completes is told as printed;
+// a queue that holds our jobs (paused, device missing ...) is told once, and again when it prints. Runs on
+// the print worker's thread, on its connection.
 #include <QHash>
 #include <QList>
 #include <QString>

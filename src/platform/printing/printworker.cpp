@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -114,21 +116,25 @@ struct PrintWorker::State {
     mutable std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<Entry> todo;
-    std::vector<Entry> done;  // dealt with, left for hand() to free on the thread that made them
-    int papers = 0;           // papers in todo (tasks aside)
-    bool followed = true;     // no job taken is still out
+    // Queues the server no longer has: their papers keep their places in todo and are passed over
+    // until the list has the queue again, so that the papers of other printers go on.
+    QSet<QString> absent;
+    const Entry *inHand = nullptr;  // the paper the worker is sending now
+    std::vector<Entry> done;        // dealt with, left for hand() to free on the thread that made them
+    int papers = 0;                 // papers in todo (tasks aside)
+    bool followed = true;           // no job taken is still out
     bool busy = false, stopping = false, parked = false;
     std::thread thread;
 
     // The worker's own.
     JobFollower follower;
-    Clock::time_point retryAt{}, nextLook{};
+    Clock::time_point retryAt{}, nextLook{}, absentLook{};
     bool stalled = false, told = false;
     Clock::time_point stalledSince{}, toldAt{};
     int toldCount = 0;
     QString toldWhy;
 
-    enum class Step { Done, Again };
+    enum class Step { Done, Again, Held };
     enum class Found { Adopted, Resend, Unconfirmed, Unknown };
 
     void run() {
@@ -140,7 +146,8 @@ struct PrintWorker::State {
         for (;;) {
             const auto due = [this] {
                 auto at = Clock::time_point::max();
-                if (!todo.empty()) at = std::min(at, retryAt);
+                if (next()) at = std::min(at, retryAt);
+                if (!absent.isEmpty()) at = std::min(at, absentLook);
                 if (follower.busy() && !stalled) at = std::min(at, nextLook);
                 return at;
             };
@@ -152,11 +159,14 @@ struct PrintWorker::State {
                     wake.wait_until(lock, due());
             }
             if (stopping) break;
-            Entry *head = !todo.empty() && Clock::now() >= retryAt ? &todo.front() : nullptr;
+            if (!absent.isEmpty() && Clock::now() >= absentLook) lookForAbsent();
+            Entry *head = Clock::now() >= retryAt ? next() : nullptr;
             busy = head != nullptr;
+            inHand = head;
             lock.unlock();
-            // The head stays first in line, and counted as waiting, until it is done with; hand()
-            // only adds at the back, which leaves it where it is.
+            // The head stays in its place in line, and counted as waiting, until it is done with;
+            // hand() only adds at the back and redirect() leaves the paper in hand alone, which
+            // leaves it where it is.
             const Step step = head ? process(*head, cups) : Step::Again;
             if (follower.busy() && !stalled && Clock::now() >= nextLook) {
                 follower.look(cups);
@@ -166,10 +176,13 @@ struct PrintWorker::State {
             followed = !follower.busy();
             if (head && step == Step::Done) {
                 if (!head->task) --papers;
-                done.push_back(std::move(todo.front()));
-                todo.pop_front();
-                retryAt = Clock::now();
+                const auto at =
+                    std::find_if(todo.begin(), todo.end(), [head](const Entry &e) { return &e == head; });
+                done.push_back(std::move(*at));
+                todo.erase(at);
             }
+            if (head && step != Step::Again) retryAt = Clock::now();
+            inHand = nullptr;
             busy = false;
             idle.notify_all();
         }
@@ -180,6 +193,57 @@ struct PrintWorker::State {
     int waitingPapers() {
         std::lock_guard lock(mutex);
         return papers;
+    }
+
+    // The first paper in line whose queue is not gone; a task goes in its turn. Under the lock.
+    Entry *next() {
+        for (Entry &e : todo)
+            if (e.task || !absent.contains(e.queue)) return &e;
+        return nullptr;
+    }
+
+    // The papers waiting for the queue. Under the lock.
+    int waitingFor(const QString &queue) const {
+        return int(std::count_if(todo.begin(), todo.end(),
+                                 [&](const Entry &e) { return !e.task && e.queue == queue; }));
+    }
+
+    static std::chrono::milliseconds absentLookEvery() {
+        return std::chrono::milliseconds(std::max(200, QueueList::intervalMs()));
+    }
+
+    // A gone queue the list has again lets its papers go, in their places; the others wait, and the
+    // list is read again for them. Under the lock.
+    void lookForAbsent() {
+        for (auto it = absent.begin(); it != absent.end();) {
+            if (!QueueList::get().queue(*it)) {
+                ++it;
+                continue;
+            }
+            qCInfo(lcPrinting).noquote() << "printer" << *it << "is there again: its papers go out";
+            printEvents().reportAbsentWaiting(*it, 0);
+            it = absent.erase(it);
+        }
+        if (!absent.isEmpty()) QueueList::get().requestRead();
+        absentLook = Clock::now() + absentLookEvery();
+    }
+
+    // The server no longer has the paper's queue: the paper keeps its place, and so do the later
+    // papers for that queue, until a queue of that name is back or they are sent elsewhere.
+    void hold(Entry &e) {
+        e.pdf.clear();  // laid out again for the queue that takes it
+        int waiting = 0;
+        {
+            std::lock_guard lock(mutex);
+            absent.insert(e.queue);
+            waiting = waitingFor(e.queue);
+            absentLook = Clock::now() + absentLookEvery();
+        }
+        qCWarning(lcPrinting).noquote() << "printer" << e.queue << "is gone from the print server:" << waiting
+                                        << "papers wait for it, from" << Paper::title(e.doc.paper);
+        printEvents().reportAbsentWaiting(e.queue, waiting);
+        // The list learns it, and the roles that print on it say so.
+        QueueList::get().requestRead();
     }
 
     // The server did not answer or could not be reached: the paper waits; after silentAfter the
@@ -302,15 +366,16 @@ struct PrintWorker::State {
         }
         answered();
         if (id > 0) cancelJob(cups, id);
+        if (reply.status == IPP_STATUS_ERROR_NOT_FOUND || reply.status == IPP_STATUS_ERROR_GONE) {
+            hold(e);
+            return Step::Held;
+        }
         // The administrator's reason, where one was given (cupsreject -r).
         QString reason;
         QueueInfo q;
         if (reply.status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS && readQueue(cups, e.queue, &q).ok())
             reason = q.message;
         notPrinted(e, CupsWords::refused(reply.status, reason), reply.message);
-        // A queue gone: the list learns it, and the roles that print on it say so. Asked only once
-        // the paper's failure is told, so that whoever hears "absent" has heard the failure first.
-        if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) QueueList::get().requestRead();
         return Step::Done;
     }
 
@@ -410,6 +475,8 @@ bool PrintWorker::hand(PaperJob job, QString *error) {
     // What the worker is done with is freed here, on the thread that allocated it: freed by the
     // worker, its memory went back to this thread's heap under its lock and out of its fast caches.
     std::vector<Entry> done;
+    QString absentQueue;
+    int absentWaiting = 0;
     {
         std::lock_guard lock(s_->mutex);
         if (!job.task && s_->papers >= maxWaitingPapers.load()) {
@@ -417,11 +484,14 @@ bool PrintWorker::hand(PaperJob job, QString *error) {
             return false;
         }
         if (!job.task) ++s_->papers;
+        if (!job.task && s_->absent.contains(job.queue)) absentQueue = job.queue;
         Entry entry;
         static_cast<PaperJob &>(entry) = std::move(job);
         s_->todo.push_back(std::move(entry));
+        if (!absentQueue.isEmpty()) absentWaiting = s_->waitingFor(absentQueue);
         done.swap(s_->done);
     }
+    if (!absentQueue.isEmpty()) printEvents().reportAbsentWaiting(absentQueue, absentWaiting);
     s_->wake.notify_all();
     return true;
 }
@@ -443,8 +513,34 @@ QStringList PrintWorker::waiting() const {
     std::lock_guard lock(s_->mutex);
     QStringList titles;
     for (const Entry &e : s_->todo)
-        if (!e.task) titles << Paper::title(e.doc.paper);
+        if (!e.task) titles << Paper::described(e.doc.paper);
     return titles;
+}
+
+void PrintWorker::redirect(const QString &from, const QString &to,
+                           const std::function<QString(const PaperName &, QString *)> &pdfFile) {
+    int moved = 0, waitingForTo = 0;
+    {
+        std::lock_guard lock(s_->mutex);
+        if (!s_->absent.remove(from)) return;
+        for (Entry &e : s_->todo) {
+            if (e.task || e.queue != from || &e == s_->inHand) continue;
+            e.pdf.clear();
+            e.queue = to;
+            if (to.isEmpty()) {
+                QString error;
+                e.file = pdfFile(e.doc.paper, &error);  // none: writing it fails, and says so
+                e.doc.layout = PaperLayouts::forPdf(e.doc.paper);
+            }
+            ++moved;
+        }
+        if (s_->absent.contains(to)) waitingForTo = s_->waitingFor(to);  // gone too: they wait there
+    }
+    qCWarning(lcPrinting).noquote() << moved << "papers waiting for the printer" << from << "go to"
+                                    << (to.isEmpty() ? QStringLiteral("PDF") : to);
+    printEvents().reportAbsentWaiting(from, 0);
+    if (waitingForTo > 0) printEvents().reportAbsentWaiting(to, waitingForTo);
+    s_->wake.notify_all();
 }
 
 bool PrintWorker::waitFollowed(int ms) {

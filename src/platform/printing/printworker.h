@@ -14,8 +14,12 @@
 //   as the paper's (the server that forgot it may have printed it: told, not sent again), one that
 //   has none is cancelled. A job made without the paper's knowing its id never got its document:
 //   it is cancelled, found by its title and time, and the paper sent again;
-// - a refusal (the queue gone, not accepting, the driver not taking PDF) is the paper's end: told,
-//   and a job made for it is cancelled;
+// - a queue the server no longer has keeps its papers in line, in order, passed over while the
+//   papers of other printers go on: they go out once the printer list has a queue of that name
+//   again (the list is read every few seconds meanwhile), or go where redirect() sends them; how
+//   many wait is told (printEvents().absentWaiting);
+// - any other refusal (not accepting, the driver not taking PDF) is the paper's end: told, and a
+//   job made for it is cancelled;
 // - at most kMaxWaiting papers wait: past that, a paper is refused at once, so its caller says so.
 #include <QByteArray>
 #include <QString>
@@ -46,8 +50,13 @@ class PrintWorker {
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
     // while the program's statics go. Waits up to ms for it to stop.
     void park(int ms);
-    // The papers handed over and not yet taken by their printer, oldest first, by title.
+    // The papers handed over and not yet taken by their printer, oldest first, as
+    // Paper::described() names them.
     QStringList waiting() const;
+    // The papers waiting for the gone queue from go to the queue to instead (empty: a "PDF" file
+    // each, named by pdfFile). Nothing when from is not gone.
+    void redirect(const QString &from, const QString &to,
+                  const std::function<QString(const PaperName &, QString *error)> &pdfFile);
     // Waits up to ms until every paper is done with and every job taken has ended (tests: before
     // they point the worker at another scheduler).
     bool waitFollowed(int ms);

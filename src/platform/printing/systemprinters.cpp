@@ -91,10 +91,7 @@ std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, c
         job.doc.layout = PaperLayouts::forPdf(paper);
         return std::make_unique<RecordedBackend>(std::move(job));
     }
-    if (presence(printerName) == PrinterPresence::Absent) {
-        *error = QStringLiteral("printer \"%1\" is not installed").arg(printerName);
-        return nullptr;
-    }
+    // A queue the list lacks was selected knowingly: the worker keeps the paper until it is back.
     job.queue = printerName;
     const std::optional<QueueInfo> q = QueueList::get().queue(printerName);
     job.doc.layout = PaperLayouts::forQueue(q ? q->media : std::nullopt, paper);
@@ -141,6 +138,12 @@ void SystemPrinters::post(std::function<void()> task) {
     job.task = std::move(task);
     QString error;
     (void)PrintWorker::get().hand(std::move(job), &error);  // a task is never refused
+}
+
+void SystemPrinters::redirectWaiting(const QString &from, const QString &to) {
+    PrintWorker::get().redirect(
+        from, to == Printer::pdfPrinterName ? QString() : to,
+        [](const PaperName &paper, QString *error) { return reservePdfFile(paper, error); });
 }
 
 bool SystemPrinters::waitIdle(int ms) {

@@ -6,8 +6,9 @@
 // The list is the one in memory (platform/printing/queuelist.h): choosing a printer never asks CUPS,
 // and nothing here waits for CUPS on the caller's thread. A document is recorded on the caller's
 // thread and handed whole, at its end, to the print worker (platform/printing/printworker.h). What
-// is known at once is said at once: a printer the list does not have, a "PDF" file that cannot be
-// made, too many papers waiting. Whether a queue takes the paper is CUPS's to say, to the worker.
+// is known at once is said at once: a "PDF" file that cannot be made, too many papers waiting. A
+// paper for a queue the list does not have waits for it in the worker. Whether a queue takes the
+// paper is CUPS's to say, to the worker.
 //
 // Papers: platform/printing/paperlayout.h.
 #include <QDeadlineTimer>
@@ -32,6 +33,8 @@ class SystemPrinters : public PrinterDriver {
     void watchList(bool on) override;
     bool isRaw(const QString &name) const override;
     QStringList waiting() const override;
+    bool keepsPapersForAbsent() const override { return true; }
+    void redirectWaiting(const QString &from, const QString &to) override;
     void post(std::function<void()> task) override;
     bool waitIdle(int ms) override;
     std::unique_ptr<PrinterDriver> share() override;

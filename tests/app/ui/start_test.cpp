@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -322,6 +323,28 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
     EXPECT_TRUE(win->isEnabled());
     EXPECT_FALSE(win->Check2->isChecked());
     EXPECT_FALSE(win->board().synchronising());
+}
+
+// The kitchen and bar copies follow their newest entry, as papers come.
+TEST_F(StartTest, TheKitchenAndBarCopiesShowTheirNewestEntry) {
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    for (int paper = 1; paper <= 3; ++paper) {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i) lines << QStringLiteral("%1 x PEIXE %2").arg(paper).arg(i);
+        console().addKitchenEchoLines(lines);
+        console().addBarEchoLines(lines);
+        for (LineList *list : {win->List2, win->List3}) {
+            const auto newestShown = [&] {
+                const int last = list->count() - 1;
+                return list->line(last) == lines.last() &&
+                       list->viewport()->rect().contains(list->visualRect(list->model()->index(last, 0)));
+            };
+            EXPECT_TRUE(QTest::qWaitFor(newestShown))
+                << list->objectName().toStdString() << " " << paper << " " << list->count() << " "
+                << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
+        }
+    }
 }
 
 TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {

@@ -277,11 +277,99 @@ TEST_F(PrintServerTest, PastTheBoundOfWaitingPapersAPaperIsRefusedAtOnceAndNoneI
               QStringList({"cozinha-pedido-1", "cozinha-pedido-2", "cozinha-pedido-3"}));
 }
 
-// A kitchen role's queue deleted and added back, with only that role printing: the paper refused
-// tells the role gone, the list is read again while it is, and the next paper once it is back prints
-// on it; a queue that refuses and accepts again is decided by CUPS's answer, with the administrator's
-// reason.
-TEST_F(PrintServerTest, AQueueDeletedAndAddedBackOrRefusingAndAcceptingPrintsTheNextPaper) {
+// A kitchen role's queue gone while orders come: the role's papers wait for it, in order, counted on
+// the status line and named at the exit, while the bar's papers go on; each prints once when a
+// queue of that name is back (added with lpadmin alone: the program reads the list itself) or on
+// the queue the role is set to next.
+TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMoves) {
+    ASSERT_TRUE(cups.start());
+    const QString bar = cups.add("bar", "roll80");
+    const Barco::RoleFields b = Barco::role(PrinterRole::Bar);
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{b.enabled, 1}, {b.deviceName, bar}, {b.index, "0"}}));
+    QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
+    struct Case {
+        QString queue;    // the kitchen's queue, deleted
+        QString movedTo;  // the queue the role is set to next; empty: the deleted one comes back
+    };
+    for (const Case &c : {Case{"cozinha", ""}, Case{"copa", "copa2"}}) {
+        SCOPED_TRACE(c.queue.toStdString());
+        cups.add(c.queue, "roll80");
+        ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, c.queue}, {k.index, "0"}}));
+        ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
+        const auto paper = [&](PrinterRole role, const QString &number) {
+            return printOnRole(RolePrinter::stored(db(), role), [&](Printer &p) {
+                p.setPaper({paperRoleOf(role), "pedido-" + c.queue + number, "2" + number});
+                p.printLine("1 PEIXE");
+            });
+        };
+        const QStringList barBefore = cups.jobTitles(bar);
+        cups.run("lpadmin", {"-x", c.queue});
+        QStringList titles;
+        for (int i = 1; i <= 3; ++i) {
+            // The first goes while the list in memory still has the queue, the others after.
+            EXPECT_EQ(paper(PrinterRole::Kitchen, QString::number(i)), RolePrint::Printed);
+            titles << QStringLiteral("cozinha-pedido-%1%2").arg(c.queue).arg(i);
+            EXPECT_EQ(paper(PrinterRole::Bar, QString::number(i)), RolePrint::Printed);
+        }
+        const QString waiting = "Impressora Cozinha ausente: 3 papéis aguardando";
+        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == waiting; }, 10000))
+            << console().printerStatus().toStdString();
+        // Not held behind them: the bar's papers print.
+        ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 20000));
+        // What the exit would name: the kitchen's papers, with their comandas (the bar's leave the
+        // line once the worker is done with them).
+        const QStringList named{titles[0] + ", comanda 21", titles[1] + ", comanda 22",
+                                titles[2] + ", comanda 23"};
+        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == named; }, 5000))
+            << printer().driver()->waiting().join(" | ").toStdString();
+        EXPECT_EQ(dayLog().filter(" ausente: " + c.queue),
+                  QStringList(" Impressora Cozinha ausente: " + c.queue));
+
+        QString printedOn = c.queue;
+        if (c.movedTo.isEmpty()) {
+            cups.run("lpadmin", {"-p", c.queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + c.queue, "-P",
+                                 cups.dir() + "/ppd/roll80.ppd"});
+        } else {
+            printedOn = cups.add(c.movedTo, "roll80");
+            // What the settings window's "Salvar" does.
+            ASSERT_TRUE(Barco::setFields(db(), {{k.deviceName, c.movedTo}}));
+            (void)PrinterNotices::instance().checkRoles(db());
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return cups.jobTitles(printedOn).size() >= 3 && console().printerStatus().isEmpty(); },
+            20000))
+            << console().printerStatus().toStdString();
+        runEventsFor(1200);  // looked at once more: nothing is sent again
+        EXPECT_EQ(cups.jobTitles(printedOn), titles);
+        EXPECT_TRUE(printer().driver()->waiting().isEmpty());
+    }
+    EXPECT_TRUE(failuresOn(failed, {"cozinha", "copa", "copa2", bar}).isEmpty())
+        << failuresOn(failed, {"cozinha", "copa", "copa2", bar}).join(", ").toStdString();
+}
+
+// A role's queue deleted and added back with no paper waiting for it: the program's own reads of
+// the list while the role is gone see it back.
+TEST_F(PrintServerTest, ARoleQueueAddedBackIsSeenByTheProgramsOwnReads) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("volta", "roll80");
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
+    ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
+    cups.run("lpadmin", {"-x", queue});
+    ASSERT_TRUE(printer().refreshPrinters(10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return console().printerStatus() == "Impressora Cozinha ausente: " + queue; }, 10000))
+        << console().printerStatus().toStdString();
+    cups.run("lpadmin", {"-p", queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + queue, "-P",
+                         cups.dir() + "/ppd/roll80.ppd"});
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000))
+        << console().printerStatus().toStdString();
+}
+
+// A queue that refuses and accepts again is decided by CUPS's answer, with the administrator's
+// reason; only the refused paper is not printed.
+TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("cozinha", "roll80");
     const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
@@ -295,24 +383,9 @@ TEST_F(PrintServerTest, AQueueDeletedAndAddedBackOrRefusingAndAcceptingPrintsThe
     };
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
 
-    cups.run("lpadmin", {"-x", queue});
-    EXPECT_EQ(kitchenPaper("1"), RolePrint::Printed);  // the list in memory still had it
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return console().printerStatus().contains("ausente") && !failuresOn(failed, {queue}).isEmpty();
-        },
-        10000));
-    EXPECT_EQ(failuresOn(failed, {queue}),
-              QStringList(queue + " cozinha-pedido-1 impressora não existe no servidor de impressão"));
-    EXPECT_EQ(kitchenPaper("2"), RolePrint::NoPrinter);
-    cups.add(queue, "roll80");
-    ASSERT_TRUE(waitUntil([&] { return !console().printerStatus().contains("ausente"); }, 10000));
-    EXPECT_EQ(kitchenPaper("3"), RolePrint::Printed);
-    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 20000));
-
     cups.run("cupsreject", {"-r", "sem papel na cozinha", queue});
     EXPECT_EQ(kitchenPaper("4"), RolePrint::Printed);
-    ASSERT_TRUE(waitUntil([&] { return failuresOn(failed, {queue}).size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return failuresOn(failed, {queue}).size() == 1; }, 10000));
     EXPECT_EQ(failuresOn(failed, {queue}).last(),
               queue + " cozinha-pedido-4 impressora não aceita trabalhos (motivo: sem papel na cozinha)");
     EXPECT_EQ(console().printerStatus(),
@@ -321,8 +394,32 @@ TEST_F(PrintServerTest, AQueueDeletedAndAddedBackOrRefusingAndAcceptingPrintsThe
     cups.run("cupsaccept", {queue});
     EXPECT_EQ(kitchenPaper("5"), RolePrint::Printed);
     ASSERT_TRUE(waitUntil(
-        [&] { return cups.jobTitles(queue).size() == 2 && console().printerStatus().isEmpty(); }, 20000));
-    EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-3", "cozinha-pedido-5"}));
+        [&] { return cups.jobTitles(queue).size() == 1 && console().printerStatus().isEmpty(); }, 20000));
+    EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-5"}));
+}
+
+// A paper its queue took and held, the queue then deleted: it may have printed, so it is neither
+// taken as printed nor sent again; the operator is told what is known, with its comanda.
+TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmed) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("retida", "held");
+    QFile hold(cups.dir() + "/out/held-" + queue + ".hold");
+    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+    hold.close();
+    QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
+    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-533", "7"}, {"1 PEIXE"});
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 15000));
+    cups.run("lpadmin", {"-x", queue});
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 15000));
+    EXPECT_EQ(failuresOn(failed, {queue}),
+              QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
+    const QString told =
+        "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
+        "(cozinha-pedido-533, comanda 7)";
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 5000))
+        << console().printerStatus().toStdString();
+    EXPECT_EQ(dayLog().filter("confirmada"), QStringList(" " + told));
+    hold.remove();
 }
 
 // A driver that takes no PDF refuses the paper: it is told in the operator's words, and no job is

@@ -223,9 +223,8 @@ TEST_F(SystemPrintersTest, ADocumentAskedIntoAFileReplacesIt) {
 }
 
 TEST_F(SystemPrintersTest, FailuresAreReportedNotFatal) {
-    QString error;
-    EXPECT_EQ(SystemPrinters().open("no such printer here", {}, &error), nullptr);
-    EXPECT_FALSE(error.isEmpty());
+    // A printer the list lacks is chosen only by who means to wait for it.
+    EXPECT_FALSE(printer().selectByName("no such printer here"));
 
     // The PDF folder cannot be made: a file stands in its place.
     QFile blocker(root() + "/impressoes");

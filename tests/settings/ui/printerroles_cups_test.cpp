@@ -71,6 +71,8 @@ class RoleQueuesTest : public SettingsDbTest {
     }
     // A queue that takes PDF on A4, its jobs written to <dir>/out/<name>.<job>.
     void addQueue(const QString &name) {
+        // A queue of that name in an earlier repetition left its record of jobs.
+        QFile::remove(cupsDir + "/out/" + name + ".jobs");
         ASSERT_TRUE(lpadmin(
             {"-p", name, "-E", "-v", "capture:" + cupsDir + "/out/" + name, "-P", cupsDir + "/ppd/a4.ppd"}))
             << name.toStdString();
@@ -132,7 +134,7 @@ TEST_F(RoleQueuesTest, AKitchenRoleStaysOnItsQueueWhenQueuesComeAndGo) {
     EXPECT_TRUE(jobs(q("pdvt-a-outra")).isEmpty());
 }
 
-TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
+TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedKeepsItsPapersForItAndSaysSoOnce) {
     addQueue(q("pdvt-some"));
     addQueue(q("pdvt-tomada"));
     readQueues();
@@ -140,18 +142,28 @@ TEST_F(RoleQueuesTest, ARoleWhoseQueueWasDeletedPrintsNowhereAndSaysSoOnce) {
     removeQueue(q("pdvt-some"));
     readQueues();  // the stored index now names "pdvt-tomada"
 
-    // The order is still stored and answered by the caller: its papers say what became of them.
+    // The order is still stored and answered by the caller; its papers wait for their queue.
     for (const char *number : {"118", "119"}) {
         const OrderPaperResult r = kitchenOrder(number);
         EXPECT_TRUE(r.ran);
-        EXPECT_EQ(r.print, RolePrint::NoPrinter);
-        EXPECT_FALSE(r.copyLines.isEmpty());  // the copy still reaches logcoz.txt and the console
+        EXPECT_EQ(r.print, RolePrint::Printed);
+        EXPECT_FALSE(r.copyLines.isEmpty());  // the copy still reaches logcoz.txt
     }
-    runEventsFor(500);
+    const QString waiting = "Impressora Cozinha ausente: 2 papéis aguardando";
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == waiting; }, 10000))
+        << console().printerStatus().toStdString();
     EXPECT_TRUE(jobs(q("pdvt-tomada")).isEmpty());
     EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList(QDir::Files).isEmpty());  // nor on "PDF"
     EXPECT_EQ(dayLog(), QStringList{" Impressora Cozinha ausente: " + q("pdvt-some")});
-    EXPECT_EQ(console().printerStatus(), "Impressora Cozinha ausente: " + q("pdvt-some"));
+
+    // Back under its name: the papers print there, once each, in order, without anyone reading the list.
+    addQueue(q("pdvt-some"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return jobs(q("pdvt-some")).size() == 2 && console().printerStatus().isEmpty(); }, 20000))
+        << console().printerStatus().toStdString();
+    EXPECT_TRUE(jobs(q("pdvt-some")).first().endsWith("cozinha-pedido-118"));
+    EXPECT_TRUE(jobs(q("pdvt-some")).last().endsWith("cozinha-pedido-119"));
+    EXPECT_TRUE(jobs(q("pdvt-tomada")).isEmpty());
 }
 
 TEST_F(RoleQueuesTest, OlderDataWithOnlyAnIndexPrintsOnThePrinterAtThatIndex) {
