@@ -4,6 +4,7 @@
 
 #include "consumption/products.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -231,6 +232,10 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
         msgBox(kBadQuantity);
         return Focus::Quantity;
     }
+    if (!LineQuantity::acceptable(*qty)) {
+        msgBox(LineQuantity::tooLarge());
+        return Focus::Quantity;
+    }
     const std::optional<Money> unit = Parse::amount(price);
     if (!unit) {
         msgBox(kBadPrice);
@@ -240,7 +245,12 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
         msgBox(kNoPrice);
         return Focus::Price;
     }
-    const Money valor = unit->times(*qty, Rounding::HalfEven);
+    const std::optional<Money> lineValue = LineQuantity::value(*unit, *qty, Rounding::HalfEven);
+    if (!lineValue) {
+        msgBox(LineQuantity::valueBeyond());
+        return Focus::Price;
+    }
+    const Money valor = *lineValue;
     const bool saved = db.exec(
         QStringLiteral("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, data, "
                        "vendedor, local, bac4, temp) VALUES (?, ?, ?, ?, ?, ?, ?, 'XX', ?, 0)"),

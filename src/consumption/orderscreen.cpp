@@ -6,6 +6,7 @@
 #include "data/businessday.h"
 #include "data/ticketlines.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "orders/orderintake.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -231,8 +232,18 @@ OrderScreen::Add OrderScreen::quantityEntered(const QString &code, const QString
     line.quantity = quantity.isEmpty() ? QStringLiteral("1") : quantity;
     const std::optional<double> q = Parse::number(line.quantity);
     if (!q) return Add::BadQuantity;
+    if (!LineQuantity::acceptable(*q)) {
+        msgBox(LineQuantity::tooLarge(), MsgButtons::OK, MsgIcon::Exclamation);
+        return Add::BadQuantity;
+    }
+    const std::optional<Money> total =
+        LineQuantity::value(product_->price, *q, Rounding::HalfAwayFromZero, 2);
+    if (!total) {
+        msgBox(LineQuantity::valueBeyond(), MsgButtons::OK, MsgIcon::Exclamation);
+        return Add::BadQuantity;
+    }
     line.product = name;
-    line.total = product_->price.times(*q, Rounding::HalfAwayFromZero).rounded(2, Rounding::HalfAwayFromZero);
+    line.total = *total;
     line.group = group_;
     lines_.append(line);
     priceText_.clear();

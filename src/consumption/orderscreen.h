@@ -104,7 +104,8 @@ class OrderScreen {
     // question " Finaliza Lançamentos ? ".
     CodeEnter codeEntered(const QString &code, const QString &name);
     // Enter in the quantity box: adds the line (an empty quantity counts 1) for the product found
-    // for the code, under the name the name box holds.
+    // for the code, under the name the name box holds. A quantity beyond the line bound, or a line
+    // value beyond what an amount holds, is said in a box and adds nothing (BadQuantity).
     Add quantityEntered(const QString &code, const QString &quantity, const QString &name);
     // The quantity box takes digits, the comma, Backspace, line feed and Enter.
     static bool quantityKeyAccepted(QChar key);

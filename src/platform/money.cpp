@@ -158,6 +158,18 @@ Money Money::rounded(int decimals, Rounding rounding) const {
     }));
 }
 
+Money Money::heldSum(qint64 a, qint64 b, char op) {
+    const i128 exact = op == '+' ? static_cast<i128>(a) + b : static_cast<i128>(a) - b;
+    return Money(told(held(exact), [&] {
+        return amountText(a) + QLatin1Char(' ') + QLatin1Char(op) + QLatin1Char(' ') + amountText(b);
+    }));
+}
+
+Money Money::heldProduct(qint64 n, qint64 unitsPerOne) {
+    return Money(told(held(static_cast<i128>(n) * unitsPerOne),
+                      [&] { return QString::number(n) + QStringLiteral(" x ") + amountText(unitsPerOne); }));
+}
+
 Money Money::operator*(qint64 n) const {
     return Money(told(held(static_cast<i128>(units_) * n),
                       [&] { return amountText(units_) + QStringLiteral(" x ") + QString::number(n); }));

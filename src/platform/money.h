@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <compare>
+#include <limits>
 #include <optional>
 
 enum class Rounding {
@@ -18,8 +19,8 @@ class Money {
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromCents(qint64 cents) { return Money(cents * 100); }
-    static constexpr Money fromReais(qint64 reais) { return Money(reais * Scale); }
+    static constexpr Money fromCents(qint64 cents) { return scaled(cents, 100); }
+    static constexpr Money fromReais(qint64 reais) { return scaled(reais, Scale); }
     // The decimal value the double stands for (its shortest round-trip text), rounded to four
     // decimals; so 0.1 + 0.2 gives 0,3000 and 1.00005 gives 1,0000 (HalfEven) or 1,0001.
     static Money fromDouble(double value, Rounding rounding = Rounding::HalfEven);
@@ -34,35 +35,52 @@ class Money {
 
     constexpr bool isZero() const { return units_ == 0; }
     constexpr bool isNegative() const { return units_ < 0; }
-    constexpr Money abs() const { return Money(units_ < 0 ? -units_ : units_); }
+    constexpr Money abs() const { return units_ < 0 ? -*this : *this; }
+    // The largest amount of either sign, where every result beyond the range is held: no amount to
+    // store, since it cannot be told from one that was held.
+    constexpr bool atLimit() const { return units_ == kMost || units_ <= -kMost; }
 
     // This amount times a decimal factor (a quantity, 1.1, 0.1 ...), the factor taken as the decimal
     // its double stands for, the exact product rounded to four decimals.
-    // Every result beyond what the type holds (here, in percent, rounded, fromDouble and *) is held
-    // at the largest amount of its sign, never wrapped, and pdv.log says so: no such amount is ever
-    // taken silently.
+    // Every result beyond what the type holds (here, in percent, rounded, fromDouble, fromCents,
+    // fromReais and the operators) is held at the largest amount of its sign, never wrapped, and
+    // pdv.log says so: no such amount is ever taken silently.
     Money times(double factor, Rounding rounding) const;
     // p percent of this amount, rounded to four decimals: percent(10) of 25,00 is 2,50.
     Money percent(double p, Rounding rounding) const;
     // Rounded to `decimals` places (0..4), still as an amount.
     Money rounded(int decimals, Rounding rounding) const;
 
-    constexpr Money operator-() const { return Money(-units_); }
-    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
-    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+    constexpr Money operator-() const { return Money() - *this; }
+    constexpr Money operator+(Money o) const {
+        qint64 sum = 0;
+        if (__builtin_add_overflow(units_, o.units_, &sum)) return heldSum(units_, o.units_, '+');
+        return Money(sum);
+    }
+    constexpr Money operator-(Money o) const {
+        qint64 difference = 0;
+        if (__builtin_sub_overflow(units_, o.units_, &difference)) return heldSum(units_, o.units_, '-');
+        return Money(difference);
+    }
     Money operator*(qint64 n) const;
-    constexpr Money &operator+=(Money o) {
-        units_ += o.units_;
-        return *this;
-    }
-    constexpr Money &operator-=(Money o) {
-        units_ -= o.units_;
-        return *this;
-    }
+    constexpr Money &operator+=(Money o) { return *this = *this + o; }
+    constexpr Money &operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money &) const = default;
 
   private:
+    static constexpr qint64 kMost = std::numeric_limits<qint64>::max();
+
     constexpr explicit Money(qint64 units) : units_(units) {}
+    static constexpr Money scaled(qint64 n, qint64 unitsPerOne) {
+        qint64 units = 0;
+        if (__builtin_mul_overflow(n, unitsPerOne, &units)) return heldProduct(n, unitsPerOne);
+        return Money(units);
+    }
+    // The sum or difference a op b that lay beyond the range, held and told.
+    static Money heldSum(qint64 a, qint64 b, char op);
+    // n * unitsPerOne beyond the range, held and told.
+    static Money heldProduct(qint64 n, qint64 unitsPerOne);
+
     qint64 units_ = 0;
 };
 

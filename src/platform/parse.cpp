@@ -74,16 +74,17 @@ std::optional<Money> Parse::amount(const QString &text) {
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
     if (whole.size() > 14) return std::nullopt;  // beyond what a currency field holds
     const qint64 reais = whole.isEmpty() ? 0 : whole.toLongLong();
-    // Keep five decimals so the fifth one decides the rounding, then round half to even.
+    // Keep five decimals so the fifth one decides the rounding, then round half to even; in 128
+    // bits, since fourteen digits with five decimals pass 64 (the result, with four, fits).
     const QString frac5 = (r->fraction + QStringLiteral("00000")).left(5);
-    qint64 units = reais * Money::Scale * 10 + frac5.toLongLong();
+    __int128 units = static_cast<__int128>(reais) * Money::Scale * 10 + frac5.toLongLong();
     bool beyond = false;  // any nonzero digit after the fifth decimal
     for (qsizetype i = 5; i < r->fraction.size(); ++i)
         if (r->fraction.at(i) != QLatin1Char('0')) beyond = true;
-    const qint64 last = units % 10;
+    const __int128 last = units % 10;
     units /= 10;
     if (last > 5 || (last == 5 && (beyond || units % 2 != 0))) ++units;
-    const Money m = Money::fromUnits(units);
+    const Money m = Money::fromUnits(static_cast<qint64>(units));
     return r->negative ? -m : m;
 }
 

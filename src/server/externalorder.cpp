@@ -2,6 +2,7 @@
 
 #include "daylog/operatorlog.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "server/orderrequest.h"
 #include "server/terminalechoes.h"
@@ -22,10 +23,19 @@ QString logLine(const ParsedOrder &p) {
            QLatin1Char(';') + p.deck;
 }
 
+// An order the console refuses whole stores nothing and says why.
+IntakeResult refuse(const QString &why) {
+    msgBox(QStringLiteral("Pedido não gravado: ") + why, MsgButtons::OK, MsgIcon::Exclamation);
+    return {};
+}
+
 IntakeResult takeIn(const Database &db, const QString &text) {
     const ParsedOrder parsed = OrderRequest::parseShortItems(text);
+    if (const QString overlarge = OrderRequest::overlargeQuantity(parsed); !overlarge.isEmpty())
+        return refuse(overlarge);
     terminalEchoes().addFields(TerminalProfile::terminal1().orderFields, parsed.fieldsRead);
     OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, TerminalProfile::terminal1(), parsed);
+    if (!prepared.valueBeyond.isEmpty()) return refuse(prepared.valueBeyond);
     prepared.order.comandaLine = prepared.order.comanda;
     prepared.order.logLine = logLine(parsed);
     const IntakeResult taken = OrderIntake::take(db, prepared.order);

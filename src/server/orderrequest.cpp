@@ -4,6 +4,7 @@
 
 #include "data/businessday.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -172,8 +173,8 @@ QString OrderRequest::unsoundItem(const ParsedOrder &parsed) {
 
 QString OrderRequest::overlargeQuantity(const ParsedOrder &parsed) {
     for (const ParsedOrderItem &item : parsed.items)
-        if (Parse::leadingNumber(item.quantity) > kMaxQuantity)
-            return QStringLiteral("quantidade %1 acima de %2").arg(item.quantity).arg(kMaxQuantity);
+        if (!LineQuantity::acceptable(Parse::leadingNumber(item.quantity)))
+            return QStringLiteral("quantidade %1 acima de %2").arg(item.quantity).arg(LineQuantity::kMax);
     return QString();
 }
 
@@ -226,7 +227,11 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
             rows.append(row);
             continue;
         }
-        row.valor = p->price.times(row.quantity, Rounding::HalfEven).toVariant();
+        const std::optional<Money> valor = LineQuantity::value(p->price, row.quantity, Rounding::HalfEven);
+        if (!valor && out.valueBeyond.isEmpty())
+            out.valueBeyond =
+                QStringLiteral("valor de %1 %2 fora do limite").arg(item.quantity, item.product);
+        row.valor = valor ? valor->toVariant() : QVariant();
         OrderItem listed{Format::plainNumber(row.quantity), p->name};
         if (parsed.withDetails) {
             listed.option = item.option;

@@ -60,12 +60,8 @@ bool isWholeQuantity(const QString &field);
 // vazio"); empty when every item is sound.
 QString unsoundItem(const ParsedOrder &parsed);
 
-// The largest quantity of one item: no order on board holds more of anything, and a larger one is
-// a slip (a number in the wrong field, fields glued together). Up to it, the quantidade column, the
-// papers and the line's value (5000 times any price the boat charges) hold it with room to spare.
-constexpr int kMaxQuantity = 5000;
-// The first item whose quantity is above kMaxQuantity, as "quantidade 99999 acima de 5000"; empty
-// when none is. A quantity of 0 is an item as any other.
+// The first item whose quantity is beyond the line bound (orders/linequantity.h), as "quantidade
+// 99999 acima de 5000"; empty when none is. A quantity of 0 is an item as any other.
 QString overlargeQuantity(const ParsedOrder &parsed);
 
 // The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
@@ -82,6 +78,9 @@ struct Unpriced {
 struct PreparedOrder {
     IncomingOrder order;
     QList<Unpriced> unpriced;
+    // The first item whose value passes what an amount holds, as "valor de 10 IATE fora do limite":
+    // such an order is refused whole. Empty when every value holds.
+    QString valueBeyond;
 };
 
 // Prices and routes the items and gathers everything the intake needs, the consumo rows included.

@@ -340,6 +340,8 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
             return refuse(item.comanda, QStringLiteral("comanda fechada"));
     }
     OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
+    // A price beyond reason times the quantity would be stored held at the limit of an amount.
+    if (!prepared.valueBeyond.isEmpty()) return refuse(firstComanda, prepared.valueBeyond);
     bool answered = false;
     if (sendNow_)
         prepared.order.committed = [this, &answered](int) {

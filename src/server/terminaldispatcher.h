@@ -11,9 +11,9 @@
 // counted per peer address and across addresses (server/salescodelockout.h): a locked address
 // hears "na" unchecked. The day-log lines of list requests are rated per peer
 // (server/listlograte.h). An order with a field far beyond its natural size, a quantity that is no
-// whole number or above OrderRequest::kMaxQuantity, or an empty product is refused whole. Any
-// message too long for a log, or with a field far beyond its natural size, is logged by its start
-// and size (TerminalText::logged).
+// whole number or above the line bound (orders/linequantity.h), a line value beyond what an amount
+// holds, or an empty product is refused whole. Any message too long for a log, or with a field far
+// beyond its natural size, is logged by its start and size (TerminalText::logged).
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -118,8 +119,10 @@ bool ProductRows::reprice(const Database &db, const QString &produto, Money pric
     QList<std::pair<qint64, double>> found;
     while (lines.next()) found.append({lines.value(0).toLongLong(), lines.value(1).toDouble()});
     for (const auto &[codigo, quantidade] : found) {
+        const std::optional<Money> valor = LineQuantity::value(price, quantidade, Rounding::HalfEven);
+        if (!valor) return false;
         SqlQuery set(db, QStringLiteral("UPDATE consumo SET valor = ? WHERE codigo = ?"));
-        set.bind(price.times(quantidade, Rounding::HalfEven).toVariant()).bind(codigo);
+        set.bind(valor->toVariant()).bind(codigo);
         if (!set.exec()) return false;
     }
     return true;

@@ -292,6 +292,12 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
         {"1", "abc", "Valor inválido", Focus::Price},
         {"dois", "3,00", "Quantidade inválida", Focus::Quantity},
         {"", "3,00", "Quantidade inválida", Focus::Quantity},
+        {"5001", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
+        {"5000,5", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
+        {"-5001", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
+        {"9999999999", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
+        // 5000 times the largest price the box reads passes what an amount holds.
+        {"5000", "99.999.999.999.999", "Valor do item acima do limite", Focus::Price},
     };
     for (const Case &c : cases) {
         ScriptedDialogs dialogs;
@@ -303,6 +309,14 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
     }
     EXPECT_EQ(count("consumo"), 1);
     EXPECT_EQ(m.subtotalText(), "R$ 10,00");
+
+    // Up to the bound a line is taken.
+    m.product = "SUCO";
+    m.quantity = "5000";
+    m.price = "3,00";
+    EXPECT_EQ(m.priceEnter(db(), "JOAO"), Focus::Product);
+    EXPECT_EQ(db().scalar("SELECT quantidade || ' ' || valor FROM consumo ORDER BY codigo DESC").toString(),
+              "5000 15000.0");
 }
 
 TEST_F(ConsumptionTest, ApagarRemovesTheOpenComandaWithItsLinesBehindThePassword) {

@@ -213,6 +213,61 @@ TEST_F(OrderScreenTest, EntryLooksUpTheCodeAndComputesTheLine) {
         EXPECT_FALSE(OrderScreen::quantityKeyAccepted(c)) << int(c.unicode());
 }
 
+// A quantity beyond the line bound, or a line whose value an amount cannot hold (a price beyond
+// reason, one stored beyond the range), is said in a box and adds no line; the commit stores the
+// lines taken.
+TEST_F(OrderScreenTest, AQuantityOrValueBeyondTheBoundsAddsNoLine) {
+    addTicket(5);
+    addProduct("COCA", 6.5, "BEBIDA", 2);
+    addProduct("IATE", 1e14, "ACESSORIOS", 9);
+    addProduct("OURO", 1e300, "ACESSORIOS", 8);
+    const QString quantityBox = "Quantidade fora do limite (no máximo 5000 por item)";
+    const QString valueBox = "Valor do item acima do limite";
+    const struct {
+        QString code, quantity;
+        QString box;    // empty: the line is added
+        QString total;  // of the line added
+    } cases[] = {
+        {"2", "5000", {}, "R$ 32.500,00"},
+        {"2", "0", {}, "R$ 0,00"},
+        {"2", "5001", quantityBox, {}},
+        {"2", "5000,01", quantityBox, {}},
+        {"2", "99999999999999999999", quantityBox, {}},
+        {"9", "1", {}, "R$ 100.000.000.000.000,00"},
+        {"9", "10", valueBox, {}},
+        {"8", "1", valueBox, {}},
+    };
+    OrderScreen s(db());
+    s.open();
+    ASSERT_EQ(s.comandaEntered("5"), OrderScreen::Pick::Picked);
+    QStringList stored;
+    for (const auto &c : cases) {
+        const std::string what = (c.code + " x " + c.quantity).toStdString();
+        s.codeChanged(c.code);
+        ASSERT_EQ(s.codeEntered(c.code, s.productName()), OrderScreen::CodeEnter::ToQuantity) << what;
+        const qsizetype before = s.lines().size();
+        if (!c.box.isEmpty()) dialogs.expect(c.box, MsgResult::OK);
+        const OrderScreen::Add added = s.quantityEntered(c.code, c.quantity, s.productName());
+        dialogs.verifyDone();
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(added, OrderScreen::Add::BadQuantity) << what;
+            EXPECT_EQ(s.lines().size(), before) << what;
+            continue;
+        }
+        EXPECT_EQ(added, OrderScreen::Add::Added) << what;
+        ASSERT_EQ(s.lines().size(), before + 1) << what;
+        EXPECT_EQ(s.lines().last().totalText(), c.total) << what;
+        stored.append(c.quantity);
+    }
+    dialogs.expect(kClosing, MsgResult::Yes).expect(kLunch, MsgResult::No);
+    EXPECT_EQ(s.codeEntered("", ""), OrderScreen::CodeEnter::Committed);
+    QStringList quantities;
+    SqlQuery q(db(), "SELECT quantidade FROM consumo ORDER BY codigo");
+    ASSERT_TRUE(q.exec());
+    while (q.next()) quantities.append(q.value(0).toString());
+    EXPECT_EQ(quantities, stored);
+}
+
 TEST_F(OrderScreenTest, CommitStoresEveryColumnRoutesByGroupAndPrintsBothPapers) {
     printersOn();
     addTicket(12, "ANA", false, 345);

@@ -128,6 +128,18 @@ TEST(Money, AResultBeyondTheRangeIsHeldAndTold) {
         {"a whole factor", [] { return units(most / 3 + 1) * 3; }, most},
         {"a negative whole factor", [] { return units(most / 3 + 1) * -3; }, least},
         {"a double", [] { return Money::fromDouble(1e300); }, most},
+        {"a sum", [] { return units(most) + Money::fromReais(1); }, most},
+        {"a sum below", [] { return units(least) + units(-1); }, least},
+        {"+=", [] { return units(most) += units(1); }, most},
+        {"+= below", [] { return units(least + 5) += units(-6); }, least},
+        {"a difference", [] { return units(least) - units(1); }, least},
+        {"a difference above", [] { return units(most) - units(-1); }, most},
+        {"-=", [] { return units(least) -= Money::fromCents(1); }, least},
+        {"-= above", [] { return units(most - 1) -= units(-2); }, most},
+        {"the negated least", [] { return -units(least); }, most},
+        {"the size of the least", [] { return units(least).abs(); }, most},
+        {"whole reais", [] { return Money::fromReais(most / 1000); }, most},
+        {"negative cents", [] { return Money::fromCents(least / 10); }, least},
     };
     for (const auto &c : cases) {
         Warnings warnings;
@@ -139,6 +151,12 @@ TEST(Money, AResultBeyondTheRangeIsHeldAndTold) {
     EXPECT_EQ(units(most / 2).times(2, Rounding::HalfEven).units(), most - 1);
     EXPECT_EQ(Money::fromReais(5).times(5000, Rounding::HalfEven), Money::fromReais(25000));
     EXPECT_EQ(units(most / 3) * 3, units(most / 3 * 3));
+    EXPECT_EQ(units(most - 1) + units(1), units(most));
+    EXPECT_EQ(units(least + 1) - units(1), units(least));
+    EXPECT_EQ(units(least) - units(least), Money());
+    EXPECT_EQ(-units(most), units(least + 1));
+    EXPECT_EQ(units(least + 1).abs(), units(most));
+    EXPECT_EQ(Money::fromReais(most / Money::Scale), units(most / Money::Scale * Money::Scale));
     EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join(" | ").toStdString();
 }
 

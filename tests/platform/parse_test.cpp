@@ -40,6 +40,8 @@ TEST(Parse, AmountKeepsFourDecimalsRoundingHalfEven) {
     EXPECT_EQ(*Parse::amount("0,12355"), Money::fromUnits(1236));
     EXPECT_EQ(*Parse::amount("0,123450001"), Money::fromUnits(1235));
     EXPECT_EQ(*Parse::amount("-0,12345"), Money::fromUnits(-1234));
+    // The largest whole part, its fifth decimal rounding it up: computed beyond 64 bits.
+    EXPECT_EQ(*Parse::amount("99.999.999.999.999,99999"), Money::fromReais(100000000000000));
     EXPECT_FALSE(Parse::amount("123456789012345,00"));
 }
 

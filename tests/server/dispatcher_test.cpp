@@ -247,24 +247,29 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }
 
-// A quantity above the largest one is refused like any other slip; up to it, and 0 as well, the
-// line is stored and priced.
+// A quantity above the largest one is refused like any other slip, and so is a line whose value
+// an amount cannot hold; up to it, and 0 as well, the line is stored and priced.
 TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
+    ASSERT_TRUE(
+        db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('IATE', 1e14, '')"));
     const struct {
         QString quantity;
         QString why;  // empty: stored, as quantidade and valor
         QVariant stored, valor;
+        QString product = "COCA";
     } cases[] = {
         {"0", {}, 0, 0},
         {"5000", {}, 5000, 25000},
         {"0005000", {}, 5000, 25000},
         {"5001", "quantidade 5001 acima de 5000", {}, {}},
         {"99999999999999999999", "quantidade 99999999999999999999 acima de 5000", {}, {}},
+        {"9", {}, 9, 9e14, "IATE"},
+        {"10", "valor de 10 IATE fora do limite", {}, {}, "IATE"},
     };
     for (const auto &c : cases) {
         console().setDayLog({});
         const int before = count("consumo");
-        const QStringList replies = send(1, "P;x;y;12;" + c.quantity + ";COCA;Sem;o;bom;Q4;0x");
+        const QStringList replies = send(1, "P;x;y;12;" + c.quantity + ";" + c.product + ";Sem;o;bom;Q4;0x");
         if (c.why.isEmpty()) {
             EXPECT_EQ(replies, QStringList("ok")) << c.quantity.toStdString();
             SqlQuery q(db(), "SELECT quantidade, valor FROM consumo ORDER BY codigo DESC LIMIT 1");
@@ -277,7 +282,6 @@ TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
         EXPECT_EQ(count("consumo"), before) << c.quantity.toStdString();
         EXPECT_EQ(console().dayLog(), QStringList("14:05 T-1;C-12;pedido recusado, " + c.why));
     }
-    EXPECT_EQ(OrderRequest::kMaxQuantity, 5000);
 }
 
 // Whatever the request, a message too long for a log, or with a field far beyond what a terminal

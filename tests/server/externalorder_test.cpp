@@ -4,6 +4,7 @@
 #include "server/orderrequest.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
+#include "support/scripted_dialogs.h"
 #include "terminal_fixture.h"
 
 TEST(ExternalOrderParse, ItemsOfThreeFields) {
@@ -125,4 +126,31 @@ TEST_F(ExternalOrderTest, UnknownProductsAndRefusedOrdersAreReported) {
     EXPECT_FALSE(ExternalOrder::enter(db(), "P;x;y;12;1;COCA;bor;JOAO;").taken.stored);
     EXPECT_EQ(console().dayLog().last(), "14:05 T-1;C-12;pedido nao gravado");
     EXPECT_EQ(count("pedidos"), 1);
+}
+
+// An item beyond the line bound, or whose value an amount cannot hold, refuses the text whole with
+// a box at the console; the text still shows and the desk re-reads.
+TEST_F(ExternalOrderTest, AnItemBeyondTheBoundsRefusesTheOrderInABox) {
+    ASSERT_TRUE(exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('IATE', 1e14, '')"));
+    const struct {
+        QString text, box;
+    } cases[] = {
+        {"P;x;y;12;1;COCA;12;5001;BATATA;bor;JOAO;", "Pedido não gravado: quantidade 5001 acima de 5000"},
+        {"P;x;y;12;99999999999999999999;COCA;bor;JOAO;",
+         "Pedido não gravado: quantidade 99999999999999999999 acima de 5000"},
+        {"P;x;y;12;1;COCA;12;10;IATE;bor;JOAO;", "Pedido não gravado: valor de 10 IATE fora do limite"},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.box, MsgResult::OK);
+        const ExternalOrder::Result r = ExternalOrder::enter(db(), c.text);
+        dialogs.verifyDone();
+        EXPECT_TRUE(r.order);
+        EXPECT_FALSE(r.taken.stored) << c.text.toStdString();
+        EXPECT_EQ(terminalEchoes().echo(1).received, c.text);
+    }
+    EXPECT_EQ(deskReloads, 3);
+    EXPECT_EQ(consumo(), QStringList());
+    EXPECT_EQ(count("pedidos"), 0);
+    EXPECT_EQ(printers->documents().size(), 0);
 }

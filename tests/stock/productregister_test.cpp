@@ -197,6 +197,14 @@ TEST_F(ProductRegisterTest, AFailedRepricingKeepsNothingAndTheTypedProduct) {
     EXPECT_EQ(r.state(), State::New);
     EXPECT_EQ(count("produtos"), 0);
     EXPECT_EQ(serverLists().replies().productList, "");  // the terminals were not touched
+
+    // A price whose line value an amount cannot hold is refused the same way, never stored held.
+    ASSERT_TRUE(exec("DROP TRIGGER refuse"));
+    ASSERT_TRUE(exec("UPDATE consumo SET quantidade = 5000"));
+    dialogs.expect("Erro ao gravar o produto; nada foi gravado.", MsgResult::OK);
+    EXPECT_FALSE(r.salvar(typed("SUCO", "99.999.999.999.999")));
+    EXPECT_EQ(count("produtos"), 0);
+    EXPECT_EQ(db().scalar("SELECT valor FROM consumo").toDouble(), 0);
 }
 
 TEST_F(ProductRegisterTest, SearchFindsTheFirstNameBeginningWithTheText) {

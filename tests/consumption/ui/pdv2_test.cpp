@@ -162,3 +162,34 @@ TEST_F(Pdv2Test, CancelDropsTheLinesAndLeavesTheComandaListHidden) {
     EXPECT_TRUE(w.sair->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), w.Text94);
 }
+
+// A quantity beyond the bound is said in a box and selected for another try; nothing of it reaches
+// the order.
+TEST_F(Pdv2Test, AnAbsurdQuantityIsRefusedInABox) {
+    printersOn();
+    pdv2 &w = forms().form<pdv2>();
+    ASSERT_TRUE(activate(&w));
+    w.Text94->setFocus();
+    QTest::keyClicks(w.Text94, "14");
+    enter(w.Text94);
+    QTest::keyClicks(w.Text91, "2");
+    enter(w.Text91);
+    ASSERT_EQ(QApplication::focusWidget(), w.Text93);
+    QTest::keyClicks(w.Text93, "99999999999999999999");
+    dialogs.expect("Quantidade fora do limite (no máximo 5000 por item)", MsgResult::OK);
+    enter(w.Text93);
+    dialogs.verifyDone();
+    EXPECT_EQ(w.lista->rowCount(), 1);  // the entry row alone
+    EXPECT_EQ(w.Text93->selectedText(), "99999999999999999999");
+    EXPECT_EQ(QApplication::focusWidget(), w.Text93);
+
+    QTest::keyClicks(w.Text93, "2");
+    enter(w.Text93);
+    dialogs.expect(" Finaliza Lançamentos ? ", MsgResult::Yes)
+        .expect(" Este pedido é para almoço ? ", MsgResult::No);
+    enter(w.Text91);
+    dialogs.verifyDone();
+    EXPECT_EQ(db().scalar("SELECT group_concat(quantidade || ' ' || produto) FROM consumo WHERE pedido = 1")
+                  .toString(),
+              "2 COCA");
+}

@@ -188,3 +188,25 @@ TEST_F(VendaTest, SairClosesAndTheNextOpeningIsOnTheSystemDate) {
     EXPECT_FALSE(forms().isLoaded<venda>());
     EXPECT_FALSE(saleDates().venda.isValid());
 }
+
+// A quantity beyond the bound is said in a box, the focus back on it, and nothing is stored.
+TEST_F(VendaTest, AnAbsurdQuantityIsRefusedInABoxAndNothingIsStored) {
+    venda &w = forms().form<venda>();
+    ASSERT_TRUE(activate(&w));
+    w.Text26->setFocus();
+    QTest::keyClicks(w.Text26, "12");
+    enter(w.Text26);
+    w.Combo2->setEditText("SUCO");
+    enter(w.Combo2);
+    ASSERT_EQ(QApplication::focusWidget(), w.Text7);
+    QTest::keyClicks(w.Text7, "9999999999");
+    enter(w.Text7);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Quantidade fora do limite (no máximo 5000 por item)", MsgResult::OK);
+    enter(w.Text8);
+    dialogs.verifyDone();
+    EXPECT_EQ(count("consumo"), 0);
+    EXPECT_EQ(w.DBGrid2->rowCount(), 0);
+    EXPECT_EQ(w.Text9->text(), "R$ 0,00");
+    EXPECT_EQ(QApplication::focusWidget(), w.Text7);
+}
