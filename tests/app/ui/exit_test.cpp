@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
@@ -13,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
@@ -210,4 +217,42 @@ TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfter
     dialogs.verifyDone();
     EXPECT_EQ(printers->documents().size(), 2);
     EXPECT_EQ(answered, 2);
+}
+
+// The menu exit's wait for the printers: while a paper waits, a window says how many and for how
+// long at most; it goes once they are taken.
+TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
+    installSystemPrinters();
+    std::atomic<bool> release = false;
+    printer().driver()->post([&] {
+        while (!release) QThread::msleep(5);
+    });
+    ASSERT_TRUE(printer().selectByName("PDF"));
+    printer().setPaper({PaperRole::Kitchen, "pedido-9"});
+    printer().printLine("1 AGUA");
+    ASSERT_TRUE(printer().endDoc());
+    const auto window = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "aguardaImpressoras" && w->isVisible()) return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    QString shown;
+    QTimer look;  // the operator reads the window, and the printer takes the paper
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *w = window(); w && shown.isEmpty()) {
+            shown = w->findChild<QLabel *>()->text();
+            release = true;
+        }
+    });
+    look.start(10);
+    restartExitPrintingDeadline();
+    waitForPrinters();
+    release = true;
+    const QRegularExpressionMatch m =
+        QRegularExpression("^Aguardando as impressoras: 1 papel na fila \\(até (\\d+) s\\)$").match(shown);
+    ASSERT_TRUE(m.hasMatch()) << shown.toStdString();
+    EXPECT_LE(m.captured(1).toInt(), 20);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_TRUE(printer().driver()->waiting().isEmpty());
+    EXPECT_EQ(QDir(DataRoot::file("impressoes")).entryList({"*cozinha-pedido-9.pdf"}, QDir::Files).size(), 1);
 }
