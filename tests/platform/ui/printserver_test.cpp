@@ -210,15 +210,18 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     EXPECT_EQ(cups.run("lpstat", {"-o"}).trimmed(), "");
 }
 
-// Send-Document carried out and its answer lost: the paper's job is found with its document and
-// taken, not sent again.
+// Send-Document carried out and its answer lost, the paper printed before the worker learns of
+// it: the paper's job is found with its document and taken, not sent again.
 TEST_F(PrintServerTest, APaperWhoseDocumentsAnswerWasLostPrintsOnce) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("perdida", "roll80");
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
     CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 1);
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
     const quint64 next = printPaper(queue, {PaperRole::Kitchen, "pedido-2"}, {"1 PEIXE"});
+    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 20000));
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
     // The second goes after whatever the first became.
     ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 20000));
     EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-1", "cozinha-pedido-2"}));
