@@ -186,15 +186,14 @@ CupsReply CupsConnection::answer(ipp_t *response, ipp_op_t op) {
         if (error != 0 || lastStatus == IPP_STATUS_ERROR_INTERNAL ||
             lastStatus == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
             reply.trouble = CupsReply::Trouble::NoAnswer;
-            // The system's reason, after libcups's own where it gives one.
-            const QString system = error != 0 ? QString::fromUtf8(std::strerror(error)) : QString();
-            const bool cupsSaid = lastStatus > IPP_STATUS_OK_EVENTS_COMPLETE && !lastMessage.isEmpty();
+            // The system's reason where there is one: libcups's words for it are often stale
+            // ("Success").
             if (endingAll.load())
                 reply.message = QStringLiteral("left unanswered: the program is ending");
-            else if (!cupsSaid)
-                reply.message = system.isEmpty() ? QStringLiteral("no answer") : system;
-            else if (!system.isEmpty() && !lastMessage.contains(system))
-                reply.message = lastMessage + QStringLiteral(" (") + system + QLatin1Char(')');
+            else if (error != 0)
+                reply.message = QString::fromUtf8(std::strerror(error));
+            else if (reply.message.isEmpty())
+                reply.message = QStringLiteral("no answer");
             ++epoch_;
             drop();
         } else {

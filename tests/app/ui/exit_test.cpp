@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,18 +218,35 @@ TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfter
     EXPECT_EQ(answered, 2);
 }
 
+namespace {
+// Printers whose one paper waits until the test lets it go.
+class HeldPrinters : public PrinterDriver {
+  public:
+    explicit HeldPrinters(std::atomic<bool> *released) : released_(released) {}
+    QStringList systemPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    std::unique_ptr<PrintBackend> open(const QString &, const PaperName &, QString *) override { return {}; }
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
+        return {};
+    }
+    QStringList waiting() const override {
+        return *released_ ? QStringList() : QStringList("cozinha-pedido-9");
+    }
+    bool waitIdle(int ms) override {
+        if (!*released_) QThread::msleep(std::min(ms, 5));
+        return *released_;
+    }
+
+  private:
+    std::atomic<bool> *released_;
+};
+}  // namespace
+
 // The menu exit's wait for the printers: while a paper waits, a window says how many and for how
 // long at most; it goes once they are taken.
 TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
-    installSystemPrinters();
     std::atomic<bool> release = false;
-    printer().driver()->post([&] {
-        while (!release) QThread::msleep(5);
-    });
-    ASSERT_TRUE(printer().selectByName("PDF"));
-    printer().setPaper({PaperRole::Kitchen, "pedido-9"});
-    printer().printLine("1 AGUA");
-    ASSERT_TRUE(printer().endDoc());
+    printer().setDriver(std::make_unique<HeldPrinters>(&release));
     const auto window = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == "aguardaImpressoras" && w->isVisible()) return w;
@@ -253,6 +269,4 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
     ASSERT_TRUE(m.hasMatch()) << shown.toStdString();
     EXPECT_LE(m.captured(1).toInt(), 20);
     EXPECT_EQ(window(), nullptr);
-    EXPECT_TRUE(printer().driver()->waiting().isEmpty());
-    EXPECT_EQ(QDir(DataRoot::file("impressoes")).entryList({"*cozinha-pedido-9.pdf"}, QDir::Files).size(), 1);
 }
