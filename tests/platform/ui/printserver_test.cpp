@@ -154,10 +154,21 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
     QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
     cups.kill();
     EXPECT_TRUE(printer().refreshPrinters());
-    // Read again every 0.2 s while it cannot be read.
-    ASSERT_TRUE(waitUntil([&] { return reads.size() >= 5; }, 20000));
+    // Read again every 0.2 s while it cannot be read. Reads ended before the kill may still be
+    // heard: only what comes after the failures counts.
+    const auto failedReads = [&] {
+        return std::count_if(reads.cbegin(), reads.cend(),
+                             [](const QList<QVariant> &r) { return !r[0].toBool(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return failedReads() >= 5; }, 20000));
+    const qsizetype failed = reads.size();
     ASSERT_TRUE(cups.restart());
-    ASSERT_TRUE(waitUntil([&] { return reads.last()[0].toBool(); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(reads.cbegin() + failed, reads.cend(),
+                               [](const QList<QVariant> &r) { return r[0].toBool(); });
+        },
+        20000));
     qInstallMessageHandler(before);
     const QStringList lines = TextFile::readLines(log).filter("the printer list");
     const std::string said = lines.join('\n').toStdString();
