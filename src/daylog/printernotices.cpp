@@ -133,6 +133,11 @@ void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, c
 
 void PrinterNotices::queueTrouble(const QString &printer, const QString &text) {
     const QString line = QStringLiteral("Impressora ") + printer + QStringLiteral(": ") + text;
+    // Each trouble once in the operator log, however often it is looked at.
+    if (held_.value(printer) != text) {
+        held_.insert(printer, text);
+        logLine(line);
+    }
     if (troubles_.value(printer) == line) return;
     qCWarning(lcPrinting).noquote() << "the printer" << printer << "holds its jobs:" << text;
     troubles_.insert(printer, line);
@@ -144,6 +149,8 @@ void PrinterNotices::queueFine(const QString &printer) {
 }
 
 void PrinterNotices::printed(const QString &printer) {
+    if (held_.remove(printer) > 0)
+        logLine(QStringLiteral("Impressora ") + printer + QStringLiteral(": imprime de novo"));
     if (troubles_.remove(printer) == 0) return;
     qCInfo(lcPrinting).noquote() << "the printer" << printer << "prints again";
     show();
@@ -230,6 +237,7 @@ void PrinterNotices::reset() {
     roles_.clear();
     absent_.clear();
     troubles_.clear();
+    held_.clear();
     silent_.clear();
     listTrouble_.clear();
     absentWaiting_.clear();

@@ -67,6 +67,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     QList<RolePrinter> roles_;           // as the last checkRoles() found them in use
     QMap<PrinterRole, QString> absent_;  // role: the device name found gone
     QMap<QString, QString> troubles_;    // printer: its latest trouble, as the status line says it
+    QMap<QString, QString> held_;        // printer: what holds its jobs, as the operator log has it
     QString silent_;                     // papers waiting for a print server that does not answer
     QString listTrouble_;                // why the printer list could not be read
     QMap<QString, int> absentWaiting_;   // printer gone from the print server: the papers waiting for it

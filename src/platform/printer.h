@@ -81,6 +81,10 @@ class PrinterDriver {
     }
     // Why the list could not be read, in the operator's words; empty when it was.
     virtual QString listTrouble() const { return {}; }
+    // Reads of the list: how many have ended, and how many must have ended for every read asked so
+    // far (refresh) to be done. Both 0 where nothing reads the list.
+    virtual quint64 listReadsEnded() const { return 0; }
+    virtual quint64 listReadsAsked() const { return 0; }
     // Reads the printer list again (a list kept in memory asks the system here, never per paper), off
     // the caller's thread. Waits up to waitMs for that read (tests); false when it did not end in time
     // or failed.

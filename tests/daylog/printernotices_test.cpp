@@ -117,17 +117,25 @@ TEST_F(PrinterNoticesTest, PapersWaitingForAGonePrinterAreCountedAndNamedAtTheEx
                            "   log-dia, relatorio, cartao, bar-pedido-3", "   recibo"}));
 }
 
+// Each trouble is in the operator log once, and once that it is over.
 TEST_F(PrinterNoticesTest, AQueueThatHoldsItsJobsStandsOnTheStatusLineUntilItPrintsAgain) {
     printEvents().reportQueueTrouble("cozinha", "pausada");
     printEvents().reportQueueTrouble("bar", "dispositivo ausente");
+    printEvents().reportQueueTrouble("cozinha", "pausada");
     QCoreApplication::processEvents();
     EXPECT_EQ(console().printerStatus(),
               "Impressora bar: dispositivo ausente  |  Impressora cozinha: pausada");
     printEvents().reportQueueFine("bar");
+    printEvents().reportQueueTrouble("cozinha", "pausada, sem papel");
     QCoreApplication::processEvents();
-    EXPECT_EQ(console().printerStatus(), "Impressora cozinha: pausada");
+    EXPECT_EQ(console().printerStatus(), "Impressora cozinha: pausada, sem papel");
+    printEvents().reportPrinted("cozinha");  // a held job printed: the queue prints again
     printEvents().reportQueueFine("cozinha");
+    printEvents().reportPrinted("bar");
     QCoreApplication::processEvents();
     EXPECT_EQ(console().printerStatus(), "");
-    EXPECT_TRUE(dayLog().isEmpty());  // a held job is not lost: the log is for papers not printed
+    EXPECT_EQ(dayLog(),
+              QStringList({" Impressora cozinha: pausada", " Impressora bar: dispositivo ausente",
+                           " Impressora bar: imprime de novo", " Impressora cozinha: pausada, sem papel",
+                           " Impressora cozinha: imprime de novo"}));
 }

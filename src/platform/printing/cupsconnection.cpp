@@ -1,6 +1,11 @@
 #include "platform/printing/cupsconnection.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +13,24 @@
 
 namespace {
 std::atomic<int> cupsTimeoutMs{15000};
+// Set once, when the program ends.
+std::atomic<bool> endingAll{false};
+// libcups reads it, as a plain int, while it waits for a connection.
+std::atomic<int> cancelConnecting{0};
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+// A wait goes on in slices this long, so that the end of the program is heard within one.
+constexpr double kSliceSeconds = 0.2;
+
+QMutex lostMutex;
+QHash<int, int> lostAnswers;  // loseAnswers(): operation, answers still to lose
+
+bool takeLostAnswer(ipp_op_t op) {
+    QMutexLocker lock(&lostMutex);
+    const auto it = lostAnswers.find(int(op));
+    if (it == lostAnswers.end() || it.value() <= 0) return false;
+    --it.value();
+    return true;
+}
 // A connection left idle this long is made anew before it is used: the server may have closed it,
 // and a request lost on a connection closed under it would count as unanswered.
 constexpr qint64 kIdleMs = 5000;
@@ -18,6 +41,23 @@ qint64 nowMs() {
 
 QMutex serverMutex;
 QByteArray serverSet;  // setServer()
+
+// Why the print server's local socket takes no connection, in the system's words ("Connection
+// refused", "No such file or directory"): libcups says "Host is down" of every one. Empty when it
+// takes one now.
+QString localSocketTrouble(const QByteArray &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path)) return {};
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    const int error =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == 0 || error == EAGAIN || error == EINPROGRESS ? QString()
+                                                                 : QString::fromUtf8(std::strerror(error));
+}
 
 QByteArray currentServer() {
     QMutexLocker lock(&serverMutex);
@@ -42,6 +82,21 @@ void CupsConnection::setTimeoutMs(int ms) {
     cupsTimeoutMs.store(ms);
 }
 
+void CupsConnection::endAll() {
+    endingAll.store(true);
+    cancelConnecting.store(1);
+}
+
+void CupsConnection::loseAnswers(ipp_op_t op, int times) {
+    QMutexLocker lock(&lostMutex);
+    lostAnswers.insert(int(op), times);
+}
+
+int CupsConnection::goOnWaiting(http_t *, void *self) {
+    if (endingAll.load()) return 0;
+    return nowMs() < static_cast<CupsConnection *>(self)->deadlineMs_ ? 1 : 0;
+}
+
 QByteArray CupsConnection::printerUri(const QString &queue) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
@@ -59,6 +114,13 @@ void CupsConnection::drop() {
 }
 
 bool CupsConnection::connect(CupsReply *reply) {
+    if (endingAll.load()) {
+        drop();
+        reply->trouble = CupsReply::Trouble::NoServer;
+        reply->status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        reply->message = QStringLiteral("not asked: the program is ending");
+        return false;
+    }
     const QByteArray server = currentServer();
     if (http_ && (nowMs() - lastUsedMs_ > kIdleMs || server != server_)) drop();
     // Between requests the server sends nothing: a connection that has something to read was closed
@@ -69,38 +131,69 @@ bool CupsConnection::connect(CupsReply *reply) {
     }
     if (!http_) {
         const int ms = timeoutMs();
-        http_ =
-            httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr);
-        if (!http_) {
-            const int error = errno;
+        // Made, then connected: why it could not connect is read before the connection is freed,
+        // which sets errno anew.
+        http_t *http =
+            httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+        if (!http || httpReconnect2(http, ms, reinterpret_cast<int *>(&cancelConnecting)) != 0) {
+            QString why;
+            if (!http)  // the server's name could not be looked up
+                why = QString::fromUtf8(cupsLastErrorString());
+            else if (httpError(http) != 0)
+                why = QString::fromUtf8(std::strerror(httpError(http)));
+            else
+                why =
+                    endingAll.load() ? QStringLiteral("the program is ending") : QStringLiteral("timed out");
+            if (server.startsWith('/'))
+                if (const QString local = localSocketTrouble(server); !local.isEmpty()) why = local;
+            httpClose(http);
             ++epoch_;
             reply->trouble = CupsReply::Trouble::NoServer;
             reply->status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-            reply->message = QStringLiteral("cannot connect to %1: %2")
-                                 .arg(QString::fromUtf8(server), QString::fromUtf8(std::strerror(error)));
+            reply->message = QStringLiteral("cannot connect to %1: %2").arg(QString::fromUtf8(server), why);
             return false;
         }
+        http_ = http;
         server_ = server;
-        httpSetTimeout(http_, ms / 1000.0, nullptr, nullptr);
+        httpSetTimeout(http_, kSliceSeconds, &CupsConnection::goOnWaiting, this);
     }
     lastUsedMs_ = nowMs();
+    deadlineMs_ = lastUsedMs_ + timeoutMs();
     return true;
 }
 
-CupsReply CupsConnection::answer(ipp_t *response) {
+CupsReply CupsConnection::answer(ipp_t *response, ipp_op_t op) {
+    // Why it failed is read first: what comes after may set libcups's last error and errno anew.
+    const ipp_status_t lastStatus = cupsLastError();
+    const QString lastMessage = QString::fromUtf8(cupsLastErrorString());
+    const int error = http_ ? httpError(http_) : 0;
     CupsReply reply;
     lastUsedMs_ = nowMs();
+    if (response && takeLostAnswer(op)) {
+        ippDelete(response);
+        reply.trouble = CupsReply::Trouble::NoAnswer;
+        reply.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        reply.message = QStringLiteral("the answer was lost on the way");
+        ++epoch_;
+        drop();
+        return reply;
+    }
     if (!response) {
         // No IPP answer. A server error said over HTTP (forbidden, no such resource) is an answer;
         // anything else (a timeout, a connection that broke) leaves what was asked unknown.
-        const ipp_status_t status = cupsLastError();
-        const int error = http_ ? httpError(http_) : 0;
-        reply.status = status;
-        reply.message = QString::fromUtf8(cupsLastErrorString());
-        if (error != 0 || status == IPP_STATUS_ERROR_INTERNAL ||
-            status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        reply.status = lastStatus;
+        reply.message = lastMessage;
+        if (error != 0 || lastStatus == IPP_STATUS_ERROR_INTERNAL ||
+            lastStatus == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
             reply.trouble = CupsReply::Trouble::NoAnswer;
-            if (error != 0) reply.message = QString::fromUtf8(std::strerror(error));
+            // The system's reason where there is one: libcups's words for it are often stale
+            // ("Success").
+            if (endingAll.load())
+                reply.message = QStringLiteral("left unanswered: the program is ending");
+            else if (error != 0)
+                reply.message = QString::fromUtf8(std::strerror(error));
+            else if (reply.message.isEmpty())
+                reply.message = QStringLiteral("no answer");
             ++epoch_;
             drop();
         } else {
@@ -121,11 +214,12 @@ CupsReply CupsConnection::answer(ipp_t *response) {
 
 CupsReply CupsConnection::request(ipp_t *request, const char *resource) {
     CupsReply reply;
+    const ipp_op_t op = ippGetOperation(request);
     if (!connect(&reply)) {
         ippDelete(request);
         return reply;
     }
-    return answer(cupsDoRequest(http_, request, resource));
+    return answer(cupsDoRequest(http_, request, resource), op);
 }
 
 CupsReply CupsConnection::createJob(const QString &queue, const QString &title, int *id) {
@@ -150,8 +244,7 @@ CupsReply CupsConnection::createJob(const QString &queue, const QString &title, 
 CupsReply CupsConnection::sendPdf(const QString &queue, int id, const QString &title, const QByteArray &pdf,
                                   bool *written) {
     *written = false;
-    CupsReply reply;
-    if (!connect(&reply)) return reply;
+    if (CupsReply refused; !connect(&refused)) return refused;
     ipp_t *req = ippNewRequest(IPP_OP_SEND_DOCUMENT);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
     ippAddInteger(req, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
@@ -165,6 +258,7 @@ CupsReply CupsConnection::sendPdf(const QString &queue, int id, const QString &t
         *written = cupsWriteRequestData(http_, pdf.constData(), size_t(pdf.size())) == HTTP_STATUS_CONTINUE;
         response = cupsGetResponse(http_, "/");
     }
+    CupsReply reply = answer(response, IPP_OP_SEND_DOCUMENT);
     ippDelete(req);
-    return answer(response);
+    return reply;
 }

@@ -2,6 +2,8 @@
 // A connection of the program's own to the print server (CUPS_SERVER, else the local scheduler),
 // on which every request waits a bounded time: a print server that stops answering holds the
 // thread that asked for at most timeoutMs(), never for good. One connection per thread that asks.
+// At the program's end (endAll) every wait ends within a fifth of a second and nothing more is
+// asked, so that no thread is left inside libcups while the program's statics go.
 //
 // What went wrong is told apart by what it means for a job that may have been made:
 //   NoServer  nothing reached the server (no connection could be made): nothing was made;
@@ -57,6 +59,12 @@ class CupsConnection {
     // How long a request may wait for the server. Tests make it short.
     static int timeoutMs();
     static void setTimeoutMs(int ms);
+    // The program ends: every request waiting ends now, unanswered (NoAnswer), and every later one
+    // at once, unsent (NoServer). For good.
+    static void endAll();
+    // Tests: the next `times` answers to requests of op are lost on the way: the server carried the
+    // request out, and the caller sees an answer that never came.
+    static void loseAnswers(ipp_op_t op, int times);
     // The server: CUPS_SERVER (or the local scheduler) unless set here (a test's own scheduler);
     // connections made to another one are made anew.
     static void setServer(const QString &server);
@@ -67,10 +75,13 @@ class CupsConnection {
 
   private:
     bool connect(CupsReply *reply);
-    CupsReply answer(ipp_t *response);
+    CupsReply answer(ipp_t *response, ipp_op_t op);
+    // libcups asks at each fifth of a second of a wait whether to go on waiting.
+    static int goOnWaiting(http_t *http, void *self);
 
     http_t *http_ = nullptr;
     QByteArray server_;  // the server http_ is connected to
     qint64 lastUsedMs_ = 0;
+    qint64 deadlineMs_ = 0;  // the request's bound
     int epoch_ = 0;
 };

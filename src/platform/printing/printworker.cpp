@@ -25,6 +25,7 @@
 #include "platform/printing/cupswords.h"
 #include "platform/printing/jobfollower.h"
 #include "platform/printing/queuelist.h"
+#include "platform/printing/uncertainjob.h"
 
 namespace {
 std::atomic<int> silentAfterMs{15000};
@@ -47,15 +48,6 @@ void cancelJob(CupsConnection &cups, int id) {
     if (!reply.ok())
         qCInfo(lcPrinting).noquote() << "job" << id << "could not be cancelled:" << reply.message;
 }
-
-// One job of a Get-Jobs answer.
-struct JobSeen {
-    int id = 0;
-    QString name;
-    qint64 createdAt = 0;
-    int documents = 0;
-    int state = 0;
-};
 
 QList<JobSeen> jobsOf(ipp_t *response) {
     QList<JobSeen> jobs;
@@ -379,48 +371,41 @@ struct PrintWorker::State {
         return Step::Done;
     }
 
-    // What became of an attempt whose answer never came.
+    // What became of an attempt whose answer never came: the server is asked for the job it said it
+    // made, else for the queue's jobs, and the answer judged (platform/printing/uncertainjob.h).
     Found find(Entry &e, CupsConnection &cups) {
+        ipp_t *request;
         if (e.jobId > 0) {
-            ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
             ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                          CupsConnection::jobUri(e.jobId).constData());
-            askFor(request);
-            const CupsReply reply = cups.request(request);
-            if (unanswered(reply)) {
-                stall(serverTrouble(reply), Clock::now());
-                return Found::Unknown;
-            }
-            if (!reply.ok())  // the server forgot the job: the document may have reached it whole
-                return e.documentWritten ? Found::Unconfirmed : Found::Resend;
-            const QList<JobSeen> seen = jobsOf(reply.response.get());
-            const JobSeen job = seen.value(0);
-            // Made after the attempt's bound: a server that restarted gave its number to another job.
-            if (job.createdAt > e.attemptedAt + CupsConnection::timeoutMs() / 1000 + 1)
-                return e.documentWritten ? Found::Unconfirmed : Found::Resend;
-            if (job.documents > 0) return Found::Adopted;
-            if (job.state < IPP_JSTATE_CANCELED) cancelJob(cups, e.jobId);
-            return Found::Resend;
+        } else {
+            request = ippNewRequest(IPP_OP_GET_JOBS);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                         CupsConnection::printerUri(e.queue).constData());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+            ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
         }
-        // Made or not, the job is not known by id: the queue's jobs of that title since the attempt.
-        ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     CupsConnection::printerUri(e.queue).constData());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
         askFor(request);
         const CupsReply reply = cups.request(request);
         if (unanswered(reply)) {
             stall(serverTrouble(reply), Clock::now());
             return Found::Unknown;
         }
-        if (!reply.ok()) return Found::Resend;  // the queue is gone: sending again says so
-        // No document was sent without a job id: such a job never prints, and the paper is sent
-        // again. The job is cancelled, so that none is left behind waiting for its document.
-        const QString title = Paper::title(e.doc.paper);
-        for (const JobSeen &job : jobsOf(reply.response.get()))
-            if (job.name == title && job.createdAt >= e.attemptedAt - 2 && job.documents == 0)
-                cancelJob(cups, job.id);
+        // Refused: the server does not know the job, or the queue is gone (sending again says so).
+        const QList<JobSeen> seen = reply.ok() ? jobsOf(reply.response.get()) : QList<JobSeen>();
+        const UncertainAttempt attempt{Paper::title(e.doc.paper), e.attemptedAt, e.jobId, e.documentWritten};
+        const AttemptVerdict verdict =
+            judgeAttempt(attempt, seen, (CupsConnection::timeoutMs() + 999) / 1000);
+        for (const int id : verdict.cancel) cancelJob(cups, id);
+        switch (verdict.fate) {
+            case AttemptVerdict::Fate::Adopted:
+                return Found::Adopted;
+            case AttemptVerdict::Fate::Unconfirmed:
+                return Found::Unconfirmed;
+            case AttemptVerdict::Fate::Resend:
+                break;
+        }
         return Found::Resend;
     }
 
@@ -502,11 +487,11 @@ bool PrintWorker::waitIdle(int ms) {
                              [this] { return s_->todo.empty() && !s_->busy; });
 }
 
-void PrintWorker::park(int ms) {
+bool PrintWorker::park(int ms) {
     std::unique_lock lock(s_->mutex);
     s_->stopping = true;
     s_->wake.notify_all();
-    s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+    return s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
 }
 
 QStringList PrintWorker::waiting() const {

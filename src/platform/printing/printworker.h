@@ -48,8 +48,9 @@ class PrintWorker {
     // Waits up to ms until every paper handed over is done with; false when some are left.
     bool waitIdle(int ms);
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
-    // while the program's statics go. Waits up to ms for it to stop.
-    void park(int ms);
+    // while the program's statics go (CupsConnection::endAll ends a request it waits for). Waits up
+    // to ms for it to stop; false when it has not.
+    bool park(int ms);
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,8 +27,18 @@ struct QueueList::State {
     QList<QueueInfo> queues;
     bool requested = false, watching = false, stopping = false, parked = false, reading = false;
     quint64 reads = 0;  // reads ended
+    quint64 asked = 0;  // reads that must have ended for every read asked so far
     Clock::time_point lastRead{};
     std::thread thread;
+    QString toldTrouble;  // the reader's own: why the last read failed, as pdv.log has it
+
+    // A read asked for (under the lock); the count of reads that must have ended for it. A read in
+    // progress may have started before what the caller wants read.
+    quint64 ask() {
+        requested = true;
+        asked = std::max(asked, reads + (reading ? 2 : 1));
+        return asked;
+    }
 
     void run() {
         pthread_setname_np(pthread_self(), "pdv-impressoras");
@@ -57,7 +68,14 @@ struct QueueList::State {
                 why = reply.trouble == CupsReply::Trouble::NoServer   ? CupsWords::notRunning()
                       : reply.trouble == CupsReply::Trouble::NoAnswer ? CupsWords::notAnswering()
                                                                       : CupsWords::refused(reply.status);
-                qCWarning(lcPrinting).noquote() << "the printer list could not be read:" << reply.message;
+                // Said once, and again when the reason changes: a server that stays down is read
+                // every few seconds.
+                if (reply.message != toldTrouble)
+                    qCWarning(lcPrinting).noquote() << "the printer list could not be read:" << reply.message;
+                toldTrouble = reply.message;
+            } else if (!toldTrouble.isEmpty()) {
+                qCWarning(lcPrinting).noquote() << "the printer list is read again";
+                toldTrouble.clear();
             }
             lock.lock();
             if (reply.ok()) {
@@ -122,15 +140,13 @@ QString QueueList::defaultName() const {
 
 void QueueList::requestRead() {
     std::lock_guard lock(s_->mutex);
-    s_->requested = true;
+    s_->ask();
     s_->wake.notify_all();
 }
 
 bool QueueList::readNow(int ms) {
     std::unique_lock lock(s_->mutex);
-    // A read in progress may have started before what the caller wants read.
-    const quint64 target = s_->reads + (s_->reading ? 2 : 1);
-    s_->requested = true;
+    const quint64 target = s_->ask();
     s_->wake.notify_all();
     if (!s_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s_->reads >= target; }))
         return false;
@@ -152,9 +168,19 @@ int QueueList::intervalMs() {
     return listReadIntervalMs.load();
 }
 
-void QueueList::park(int ms) {
+quint64 QueueList::readsEnded() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->reads;
+}
+
+quint64 QueueList::readsAsked() const {
+    std::lock_guard lock(s_->mutex);
+    return s_->asked;
+}
+
+bool QueueList::park(int ms) {
     std::unique_lock lock(s_->mutex);
     s_->stopping = true;
     s_->wake.notify_all();
-    s_->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+    return s_->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
 }

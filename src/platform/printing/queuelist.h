@@ -35,8 +35,13 @@ class QueueList {
     static void setIntervalMs(int ms);
     static int intervalMs();
 
-    // At the program's end: reads no more, and waits up to ms for a read in progress.
-    void park(int ms);
+    // How many reads have ended, and how many must have ended for every read asked so far.
+    quint64 readsEnded() const;
+    quint64 readsAsked() const;
+
+    // At the program's end: reads no more, and waits up to ms for a read in progress to end
+    // (CupsConnection::endAll ends it); false when it has not.
+    bool park(int ms);
 
   private:
     QueueList();

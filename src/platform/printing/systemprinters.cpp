@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <algorithm>
+#include <optional>
 
 #include "platform/dataroot.h"
 #include "platform/paperoutcomes.h"
 #include "platform/printevents.h"
+#include "platform/printing/cupsconnection.h"
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
 
@@ -79,6 +82,14 @@ PrinterPresence SystemPrinters::presence(const QString &name) const {
 
 QString SystemPrinters::listTrouble() const {
     return QueueList::get().trouble();
+}
+
+quint64 SystemPrinters::listReadsEnded() const {
+    return QueueList::get().readsEnded();
+}
+
+quint64 SystemPrinters::listReadsAsked() const {
+    return QueueList::get().readsAsked();
 }
 
 std::unique_ptr<PrintBackend> SystemPrinters::open(const QString &printerName, const PaperName &paper,
@@ -164,14 +175,24 @@ void installSystemPrinters() {
     connected = true;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         if (!finishPrinting()) nameUnprinted();
-        PrintWorker::get().park(2000);
-        QueueList::get().park(1000);
+        (void)stopPrinting();
     });
 }
 
+namespace {
+QMutex deadlineMutex;
+std::optional<QDeadlineTimer> exitDeadline;
+}  // namespace
+
 QDeadlineTimer exitPrintingDeadline() {
-    static const QDeadlineTimer deadline(kExitPrintingWaitMs);
-    return deadline;
+    QMutexLocker lock(&deadlineMutex);
+    if (!exitDeadline) exitDeadline = QDeadlineTimer(kExitPrintingWaitMs);
+    return *exitDeadline;
+}
+
+void restartExitPrintingDeadline(int ms) {
+    QMutexLocker lock(&deadlineMutex);
+    exitDeadline = QDeadlineTimer(ms);
 }
 
 bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick) {
@@ -185,9 +206,24 @@ bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int wa
 }
 
 bool finishPrinting(const std::function<void(int waiting)> &tick) {
-    const QDeadlineTimer deadline = exitPrintingDeadline();
+    const QDeadlineTimer deadline = exitPrintingDeadline() - kExitThreadsLeaveMs;
     printer().finish(0);  // what is still open is handed over
     return waitForPrintWorker(deadline, tick);
+}
+
+bool stopPrinting() {
+    CupsConnection::endAll();
+    const auto left = [] { return int(std::max<qint64>(exitPrintingDeadline().remainingTime(), 0)); };
+    bool stopped = true;
+    if (!PrintWorker::get().park(left())) {
+        qCWarning(lcPrinting).noquote() << "exit: the print worker has not stopped";
+        stopped = false;
+    }
+    if (!QueueList::get().park(left())) {
+        qCWarning(lcPrinting).noquote() << "exit: the printer list reader has not stopped";
+        stopped = false;
+    }
+    return stopped;
 }
 
 void nameUnprinted() {

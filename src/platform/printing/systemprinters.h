@@ -25,6 +25,8 @@ class SystemPrinters : public PrinterDriver {
     QString defaultPrinter() const override;
     PrinterPresence presence(const QString &name) const override;
     QString listTrouble() const override;
+    quint64 listReadsEnded() const override;
+    quint64 listReadsAsked() const override;
     std::unique_ptr<PrintBackend> open(const QString &printerName, const PaperName &paper,
                                        QString *error) override;
     std::unique_ptr<PrintBackend> openPdfFile(const QString &path, const PaperName &paper,
@@ -43,18 +45,27 @@ class SystemPrinters : public PrinterDriver {
 // Starts reading the printer list (waiting for it at most a second: a print server that does not
 // answer is read later) and makes the system's printers the application's printer list; the current
 // printer becomes the system default, else "PDF". When the application quits, the printers finish
-// (finishPrinting), the papers left are named (nameUnprinted) and the worker stops.
+// (finishPrinting), the papers left are named (nameUnprinted) and the print threads stop
+// (stopPrinting).
 void installSystemPrinters();
 
 // The exit's one bound for the printers: 20 s from the first call, however many ways out ask.
 QDeadlineTimer exitPrintingDeadline();
 constexpr int kExitPrintingWaitMs = 20000;
+// Its last second is for the print threads to leave what they wait for.
+constexpr int kExitThreadsLeaveMs = 1000;
+// Tests: the bound starts again, ms long.
+void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs);
 
 // Waits until deadline for the print worker to be done with every paper handed over, calling tick
 // with the count of papers waiting every tenth of a second; false when papers are left.
 bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick = {});
 // At the program's end: hands over what is still open (Printer::finish) and waits within the
-// exit's bound (exitPrintingDeadline).
+// exit's bound (exitPrintingDeadline), up to its last second.
 bool finishPrinting(const std::function<void(int waiting)> &tick = {});
 // Names the papers not taken by their printers, in pdv.log and through printEvents().leftAtExit.
 void nameUnprinted();
+// At the program's very end: every request to the print server ends, and the print worker and the
+// list reader stop within what is left of the exit's bound; false (and said in pdv.log) when one
+// has not stopped. Nothing prints after it.
+bool stopPrinting();

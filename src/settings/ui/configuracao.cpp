@@ -147,7 +147,6 @@ Configuracao::Configuracao() {
     printers->addWidget(accAlterar, 4, 2);
     printers->addWidget(button(this, "acessoriosTeste", QStringLiteral("Teste")), 4, 3);
     listTrouble_ = named<QLabel>(this, "listaImpressoras");
-    listTrouble_->setStyleSheet(QStringLiteral("color: red"));
     listTrouble_->hide();
     printers->addWidget(listTrouble_, 6, 0, 1, 4);
 
@@ -229,6 +228,9 @@ void Configuracao::Form_Load() {
     // The list as CUPS has it now: the operator is here to choose among today's printers. It is read
     // off this thread; the lists show the one in memory and are filled again when the new one comes.
     printer().refreshPrinters();
+    // Said at once that the list is being read, until that read ends: a server that does not answer
+    // takes 15 s to say so.
+    readingListUntil_ = printer().driver()->listReadsAsked();
     connect(&printEvents(), &PrintEvents::listRead, this, &Configuracao::fillPrinterLists);
     fillPrinterLists();
     for (QComboBox *list : list_) {
@@ -325,10 +327,15 @@ void Configuracao::fillPrinterLists() {
     Combo6->clear();
     Combo6->addItems(names);
     Combo6->setEditText(combo6);
+    const bool reading = printer().driver()->listReadsEnded() < readingListUntil_;
     const QString trouble = printer().driver()->listTrouble();
-    listTrouble_->setText(trouble.isEmpty() ? QString()
-                                            : QStringLiteral("Lista de impressoras não lida: ") + trouble);
-    listTrouble_->setVisible(!trouble.isEmpty());
+    if (reading)
+        listTrouble_->setText(QStringLiteral("Lendo a lista de impressoras..."));
+    else
+        listTrouble_->setText(
+            trouble.isEmpty() ? QString() : QStringLiteral("Lista de impressoras não lida: ") + trouble);
+    listTrouble_->setStyleSheet(reading ? QString() : QStringLiteral("color: red"));
+    listTrouble_->setVisible(reading || !trouble.isEmpty());
 }
 
 int Configuracao::selectedPrinter(int role) const {

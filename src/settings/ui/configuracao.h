@@ -64,7 +64,8 @@ class Configuracao : public QWidget {
     std::array<QPushButton *, PrinterRoles::kRoles> teste_{};
     std::array<QLineEdit *, PrinterRoles::kRoles> index_{};
     QComboBox *Combo6 = nullptr;     // "Impressora Acessorios": filled, never used
-    QLabel *listTrouble_ = nullptr;  // why the printer list could not be read, while it could not
+    QLabel *listTrouble_ = nullptr;  // why the printer list could not be read, or that it is being read
+    quint64 readingListUntil_ = 0;   // the read asked at the opening: ended once this many have
 
     std::array<QLabel *, 4> connectionLabels_{};
     QLineEdit *ip = nullptr;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
@@ -13,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
@@ -210,4 +216,57 @@ TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfter
     dialogs.verifyDone();
     EXPECT_EQ(printers->documents().size(), 2);
     EXPECT_EQ(answered, 2);
+}
+
+namespace {
+// Printers whose one paper waits until the test lets it go.
+class HeldPrinters : public PrinterDriver {
+  public:
+    explicit HeldPrinters(std::atomic<bool> *released) : released_(released) {}
+    QStringList systemPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    std::unique_ptr<PrintBackend> open(const QString &, const PaperName &, QString *) override { return {}; }
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
+        return {};
+    }
+    QStringList waiting() const override {
+        return *released_ ? QStringList() : QStringList("cozinha-pedido-9");
+    }
+    bool waitIdle(int ms) override {
+        if (!*released_) QThread::msleep(std::min(ms, 5));
+        return *released_;
+    }
+
+  private:
+    std::atomic<bool> *released_;
+};
+}  // namespace
+
+// The menu exit's wait for the printers: while a paper waits, a window says how many and for how
+// long at most; it goes once they are taken.
+TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
+    std::atomic<bool> release = false;
+    printer().setDriver(std::make_unique<HeldPrinters>(&release));
+    const auto window = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "aguardaImpressoras" && w->isVisible()) return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    QString shown;
+    QTimer look;  // the operator reads the window, and the printer takes the paper
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *w = window(); w && shown.isEmpty()) {
+            shown = w->findChild<QLabel *>()->text();
+            release = true;
+        }
+    });
+    look.start(10);
+    restartExitPrintingDeadline();
+    waitForPrinters();
+    release = true;
+    const QRegularExpressionMatch m =
+        QRegularExpression("^Aguardando as impressoras: 1 papel na fila \\(até (\\d+) s\\)$").match(shown);
+    ASSERT_TRUE(m.hasMatch()) << shown.toStdString();
+    EXPECT_LE(m.captured(1).toInt(), 20);
+    EXPECT_EQ(window(), nullptr);
 }

@@ -15,12 +15,15 @@
 
 #include "daylog/operatorlog.h"
 #include "daylog/printernotices.h"
+#include "platform/dataroot.h"
 #include "platform/paperoutcomes.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsconnection.h"
 #include "platform/printing/printworker.h"
+#include "platform/printing/queuelist.h"
 #include "platform/printing/systemprinters.h"
+#include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
@@ -102,6 +105,8 @@ class PrintServerTest : public LiveDbTest {
     }
     void TearDown() override {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) return;
+        CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 0);
+        CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
         cups.stop();
         PrinterNotices::instance().reset();
         forgetAbsentPrinters();
@@ -135,6 +140,46 @@ TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     cups.resume();
     ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000));
     EXPECT_TRUE(printer().driver()->listTrouble().isEmpty());
+}
+
+// A print server that is not running: pdv.log says why, in the system's words, once however often
+// the list is read, and that it is read again once it is.
+TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
+    ASSERT_TRUE(cups.start());
+    cups.add("lida", "raw");
+    const QString log = DataRoot::file("pdv.log");
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
+    ProgramLog::install(log);
+    QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
+    cups.kill();
+    EXPECT_TRUE(printer().refreshPrinters());
+    // Read again every 0.2 s while it cannot be read. Reads ended before the kill may still be
+    // heard: only what comes after the failures counts.
+    const auto failedReads = [&] {
+        return std::count_if(reads.cbegin(), reads.cend(),
+                             [](const QList<QVariant> &r) { return !r[0].toBool(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return failedReads() >= 5; }, 20000));
+    const qsizetype failed = reads.size();
+    ASSERT_TRUE(cups.restart());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(reads.cbegin() + failed, reads.cend(),
+                               [](const QList<QVariant> &r) { return r[0].toBool(); });
+        },
+        20000));
+    qInstallMessageHandler(before);
+    const QStringList lines = TextFile::readLines(log).filter("the printer list");
+    const std::string said = lines.join('\n').toStdString();
+    // The read under way when it was killed may have failed another way first.
+    ASSERT_GE(lines.size(), 2) << said;
+    ASSERT_LE(lines.size(), 3) << said;
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith("the printer list could not be read: cannot connect to " +
+                                                 cups.dir() + "/cups.sock: Connection refused"))
+        << said;
+    EXPECT_TRUE(lines.last().endsWith("the printer list is read again")) << said;
+    EXPECT_FALSE(lines.join('\n').contains("Bad file descriptor")) << said;
 }
 
 // Papers for a stopped server are taken at once and wait: after the bound the operator is told how
@@ -173,6 +218,69 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     for (const quint64 paper : papers) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     EXPECT_EQ(silent.last()[0].toInt(), 0);
     EXPECT_EQ(dayLog().last(), " Servidor de impressão responde de novo: impressão retomada");
+    // The Create-Job the stopped server took without answering left no job waiting for a document.
+    EXPECT_EQ(cups.run("lpstat", {"-o"}).trimmed(), "");
+}
+
+// Send-Document carried out and its answer lost, the paper printed before the worker learns of
+// it: the paper's job is found with its document and taken, not sent again.
+TEST_F(PrintServerTest, APaperWhoseDocumentsAnswerWasLostPrintsOnce) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("perdida", "roll80");
+    QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
+    CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 1);
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
+    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
+    const quint64 next = printPaper(queue, {PaperRole::Kitchen, "pedido-2"}, {"1 PEIXE"});
+    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 20000));
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
+    // The second goes after whatever the first became.
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 20000));
+    EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-1", "cozinha-pedido-2"}));
+    EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
+    EXPECT_EQ(outcomeOf(next), PaperOutcome::Taken);
+    EXPECT_EQ(failuresOn(failed, {queue}), QStringList());
+    EXPECT_EQ(cups.run("lpstat", {"-o"}).trimmed(), "");
+}
+
+// Send-Document's answer lost, then the server restarted without its jobs before the paper's fate was
+// known, and its number given to another job: the paper may have printed, so it is told as not
+// confirmed, neither sent again nor taken for the other job.
+TEST_F(PrintServerTest, APaperWhoseJobTheRestartedServerForgotIsToldAndNotSentAgain) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("esquecida", "roll80");
+    ASSERT_TRUE(cups.restart());  // its queue saved, so that it comes back
+    QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
+    CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 1);
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
+    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() == 1; }, 20000));
+    const QString jobsFile = cups.dir() + "/out/" + queue + ".jobs";
+    const int lostId = TextFile::readLines(jobsFile).value(0).section(' ', 0, 0).toInt();
+    ASSERT_GT(lostId, 0);
+
+    // The worker reaches no server while this one is killed and started again without its jobs.
+    CupsConnection::setServer(cups.dir() + "/nowhere.sock");
+    cups.kill();
+    QDir spool(cups.dir() + "/spool");
+    for (const QString &f : spool.entryList({"c*", "d*"}, QDir::Files)) ASSERT_TRUE(spool.remove(f));
+    QFile::remove(cups.dir() + "/cache/job.cache");
+    ASSERT_TRUE(cups.restart());
+    const QString pdf = cups.jobFiles(queue).value(0);
+    int reused = 0;
+    for (int i = 0; i < 100 && reused < lostId; ++i) {
+        const QString said = cups.run("lp", {"-d", queue, "-t", "outro", pdf});
+        reused = QRegularExpression(queue + "-(\\d+)").match(said).captured(1).toInt();
+    }
+    ASSERT_EQ(reused, lostId) << "the restarted server did not give the number again";
+    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
+    CupsConnection::setServer(cups.dir() + "/cups.sock");
+
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 20000));
+    EXPECT_EQ(failuresOn(failed, {queue}), QStringList(queue + " cozinha-pedido-1 impressão não confirmada"));
+    EXPECT_EQ(outcomeOf(paper), PaperOutcome::NotPrinted);
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).count("outro") == reused; }, 20000));
+    EXPECT_EQ(cups.jobTitles(queue).count("cozinha-pedido-1"), 1);
 }
 
 // A server killed and started again: papers it never took go out afterwards, once; a job it kept
@@ -493,11 +601,56 @@ TEST(PrintingAtQuit, TheQuitWaitsForThePrintWorker) {
     env.insert("PDV_QUIT_CHILD", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PrintingAtQuitChild.*"});
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=PrintingAtQuitChild.APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnds"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
+}
+
+// The quit with requests to a stopped print server bounded far past the exit's bound: the print
+// threads leave their requests and the quit ends within the bound, the paper left named. Run in a
+// process of its own (the test below), whose printing ends for good.
+TEST(PrintingAtQuit, TheQuitEndsThePrintThreadsRequestsWithinItsBound) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PDV_QUIT_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=PrintingAtQuitChild.TheThreadsLeaveTheStoppedServerAtTheQuit"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
+}
+
+TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
+    if (qEnvironmentVariableIsEmpty("PDV_QUIT_CHILD"))
+        GTEST_SKIP() << "run by PrintingAtQuit in a process of its own";
+    OwnCups cups;
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("presa", "roll80");
+    CupsConnection::setTimeoutMs(60000);
+    cups.pause();
+    QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
+    printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
+    EXPECT_TRUE(printer().refreshPrinters());  // the list reader waits for the server too
+    constexpr int bound = 3000;
+    restartExitPrintingDeadline(bound);
+    QElapsedTimer t;
+    t.start();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_LT(t.elapsed(), bound + 1000);
+    EXPECT_TRUE(PrintWorker::get().park(0));
+    EXPECT_TRUE(QueueList::get().park(0));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0][0].toStringList(), QStringList("cozinha-pedido-1"));
+    cups.abandon();
 }
 
 TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnds) {

@@ -227,8 +227,12 @@ TEST_F(SettingsOnOwnCupsTest, TheSettingsWindowOpensAtOnceOnAStoppedServerAndUpd
     EXPECT_LT(t.elapsed(), 2500);
     QComboBox *bar = child<QComboBox>(w, "Combo1");
     EXPECT_EQ(items(bar), QStringList({known, "PDF"}));
+    // Said at once that the list is being read, and what came of it once the read ends.
     QLabel *trouble = child<QLabel>(w, "listaImpressoras");
-    ASSERT_TRUE(waitUntil([&] { return trouble->isVisibleTo(&w); }, 20000));
+    EXPECT_TRUE(trouble->isVisibleTo(&w));
+    EXPECT_EQ(trouble->text(), "Lendo a lista de impressoras...");
+    ASSERT_TRUE(waitUntil([&] { return trouble->text() != "Lendo a lista de impressoras..."; }, 20000));
+    EXPECT_TRUE(trouble->isVisibleTo(&w));
     EXPECT_EQ(trouble->text(), "Lista de impressoras não lida: servidor de impressão não responde");
     cups.resume();
     ASSERT_TRUE(waitUntil([&] { return items(bar).contains("nova"); }, 10000));
