@@ -53,7 +53,7 @@ bool OwnCups::start() {
 void OwnCups::stop() {
     if (dir_.isEmpty()) return;
     resume();
-    if (::kill(pid(), 0) != 0) (void)restart();  // killed by the test: what it held goes out first
+    if (pid() == 0) (void)restart();  // killed by the test: what it held goes out first
     EXPECT_TRUE(PrintWorker::get().waitFollowed(60000)) << "the print worker still holds papers or jobs";
     CupsConnection::setServer({});
     CupsConnection::setTimeoutMs(15000);
@@ -79,19 +79,28 @@ QString OwnCups::add(const QString &name, const QString &kind) {
 
 int OwnCups::pid() const {
     QFile f(dir_ + QStringLiteral("/server.pid"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+    const int pid = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
+    // Only while that number is still this scheduler: a killed one's may have gone to another
+    // process (a test program's, even), and 0 would signal the whole process group.
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid <= 0 || !cmdline.open(QIODevice::ReadOnly)) return 0;
+    return cmdline.readAll().contains((dir_ + QStringLiteral("/cupsd.conf")).toLocal8Bit()) ? pid : 0;
+}
+
+void OwnCups::signal(int sig) const {
+    if (const int p = pid(); p > 0) ::kill(p, sig);
 }
 
 void OwnCups::pause() const {
-    ::kill(pid(), SIGSTOP);
+    signal(SIGSTOP);
 }
 
 void OwnCups::resume() const {
-    ::kill(pid(), SIGCONT);
+    signal(SIGCONT);
 }
 
 void OwnCups::kill() const {
-    ::kill(pid(), SIGKILL);
+    signal(SIGKILL);
 }
 
 bool OwnCups::restart() {

@@ -37,7 +37,7 @@ class OwnCups {
     void resume() const;  // SIGCONT
     void kill() const;    // SIGKILL: its socket stays, nothing answers on it
     bool restart();       // the scheduler again on its folder, its queues as it last saved them
-    int pid() const;
+    int pid() const;      // the scheduler's process while it runs; 0 once it is gone
 
     // A CUPS command (lpadmin, cupsreject ...) run against this scheduler; its standard output.
     QString run(const QString &program, const QStringList &args) const;
@@ -47,5 +47,6 @@ class OwnCups {
     QString dir() const { return dir_; }
 
   private:
+    void signal(int sig) const;
     QString dir_;
 };
