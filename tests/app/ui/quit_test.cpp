@@ -41,6 +41,13 @@ class QuitSignalsTest : public LiveDbTest {
     }
 };
 
+// A signal to a child process while it runs. A QProcess that has ended says pid 0, and kill(0, ...)
+// would hit the whole process group: this test program and the runner that started it.
+void signalChild(const QProcess &child, int sig) {
+    const pid_t pid = pid_t(child.processId());
+    if (pid > 0) ::kill(pid, sig);
+}
+
 // The program itself, on a data root of its own, waiting at its first question (a new database).
 class Program {
   public:
@@ -55,7 +62,7 @@ class Program {
     bool waitUntilUp() {
         return waitUntil([this] { return QFile::exists(root.filePath("pdv.db")); }, 20000);
     }
-    void signal(int sig) const { ::kill(pid_t(process.processId()), sig); }
+    void signal(int sig) const { signalChild(process, sig); }
     // The process state letter of /proc/PID/stat ('T': stopped).
     char state() const {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
@@ -166,10 +173,10 @@ TEST(QuitSignalsProgram, ASignalSentAgainLaterEndsTheProgramAtOnce) {
                 {"--gtest_filter=QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt"});
     QByteArray output;
     ASSERT_TRUE(waitForLine(child, output, "ready")) << output.toStdString();
-    ::kill(pid_t(child.processId()), SIGTERM);
+    signalChild(child, SIGTERM);
     ASSERT_TRUE(waitForLine(child, output, "hold over")) << output.toStdString();
     EXPECT_TRUE(output.contains("repeat held"));
-    ::kill(pid_t(child.processId()), SIGHUP);
+    signalChild(child, SIGHUP);
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
 }
@@ -286,7 +293,7 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
                 return true;
             },
             30000);
-        for (int sig : sequence) ::kill(pid_t(program.processId()), sig);
+        for (int sig : sequence) signalChild(program, sig);
         for (std::thread &t : threads) t.join();
         ASSERT_TRUE(program.waitForFinished(30000));
         output += program.readAllStandardOutput();
