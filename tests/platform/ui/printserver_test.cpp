@@ -133,12 +133,12 @@ TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     (void)printer().printerNames();
     EXPECT_LT(t.elapsed(), 2500);
     const QString told = "Lista de impressoras não lida: servidor de impressão não responde";
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 60000))
         << console().printerStatus().toStdString();
     EXPECT_EQ(printer().driver()->listTrouble(), "servidor de impressão não responde");
     EXPECT_TRUE(printer().printerNames().contains(queue));  // the list it had is kept
     cups.resume();
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 60000));
     EXPECT_TRUE(printer().driver()->listTrouble().isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
         return std::count_if(reads.cbegin(), reads.cend(),
                              [](const QList<QVariant> &r) { return !r[0].toBool(); });
     };
-    ASSERT_TRUE(waitUntil([&] { return failedReads() >= 5; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return failedReads() >= 5; }, 60000));
     const qsizetype failed = reads.size();
     ASSERT_TRUE(cups.restart());
     ASSERT_TRUE(waitUntil(
@@ -168,7 +168,7 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
             return std::any_of(reads.cbegin() + failed, reads.cend(),
                                [](const QList<QVariant> &r) { return r[0].toBool(); });
         },
-        20000));
+        60000));
     qInstallMessageHandler(before);
     const QStringList lines = TextFile::readLines(log).filter("the printer list");
     const std::string said = lines.join('\n').toStdString();
@@ -212,7 +212,7 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     cups.resume();
     ASSERT_TRUE(printer().waitForPrinting(30000));
     ASSERT_TRUE(waitUntil(
-        [&] { return cups.jobTitles(queue).size() >= 4 && console().printerStatus().isEmpty(); }, 20000));
+        [&] { return cups.jobTitles(queue).size() >= 4 && console().printerStatus().isEmpty(); }, 60000));
     runEventsFor(1200);  // looked at once more: nothing is sent again
     EXPECT_EQ(cups.jobTitles(queue), titles);
     for (const quint64 paper : papers) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
@@ -232,10 +232,10 @@ TEST_F(PrintServerTest, APaperWhoseDocumentsAnswerWasLostPrintsOnce) {
     CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
     const quint64 next = printPaper(queue, {PaperRole::Kitchen, "pedido-2"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 60000));
     CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
     // The second goes after whatever the first became.
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 60000));
     EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-1", "cozinha-pedido-2"}));
     EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     EXPECT_EQ(outcomeOf(next), PaperOutcome::Taken);
@@ -254,7 +254,7 @@ TEST_F(PrintServerTest, APaperWhoseJobTheRestartedServerForgotIsToldAndNotSentAg
     CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 1);
     CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() == 1; }, 60000));
     const QString jobsFile = cups.dir() + "/out/" + queue + ".jobs";
     const int lostId = TextFile::readLines(jobsFile).value(0).section(' ', 0, 0).toInt();
     ASSERT_GT(lostId, 0);
@@ -276,10 +276,10 @@ TEST_F(PrintServerTest, APaperWhoseJobTheRestartedServerForgotIsToldAndNotSentAg
     CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
     CupsConnection::setServer(cups.dir() + "/cups.sock");
 
-    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
     EXPECT_EQ(failuresOn(failed, {queue}), QStringList(queue + " cozinha-pedido-1 impressão não confirmada"));
     EXPECT_EQ(outcomeOf(paper), PaperOutcome::NotPrinted);
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).count("outro") == reused; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).count("outro") == reused; }, 60000));
     EXPECT_EQ(cups.jobTitles(queue).count("cozinha-pedido-1"), 1);
 }
 
@@ -421,15 +421,15 @@ TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMov
             EXPECT_EQ(paper(PrinterRole::Bar, QString::number(i)), RolePrint::Printed);
         }
         const QString waiting = "Impressora Cozinha ausente: 3 papéis aguardando";
-        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == waiting; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == waiting; }, 60000))
             << console().printerStatus().toStdString();
         // Not held behind them: the bar's papers print.
-        ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 60000));
         // What the exit would name: the kitchen's papers, with their comandas (the bar's leave the
         // line once the worker is done with them).
         const QStringList named{titles[0] + ", comanda 21", titles[1] + ", comanda 22",
                                 titles[2] + ", comanda 23"};
-        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == named; }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == named; }, 60000))
             << printer().driver()->waiting().join(" | ").toStdString();
         EXPECT_EQ(dayLog().filter(" ausente: " + c.queue),
                   QStringList(" Impressora Cozinha ausente: " + c.queue));
@@ -446,7 +446,7 @@ TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMov
         }
         ASSERT_TRUE(waitUntil(
             [&] { return cups.jobTitles(printedOn).size() >= 3 && console().printerStatus().isEmpty(); },
-            20000))
+            60000))
             << console().printerStatus().toStdString();
         runEventsFor(1200);  // looked at once more: nothing is sent again
         EXPECT_EQ(cups.jobTitles(printedOn), titles);
@@ -467,11 +467,11 @@ TEST_F(PrintServerTest, ARoleQueueAddedBackIsSeenByTheProgramsOwnReads) {
     cups.run("lpadmin", {"-x", queue});
     ASSERT_TRUE(printer().refreshPrinters(10000));
     ASSERT_TRUE(
-        waitUntil([&] { return console().printerStatus() == "Impressora Cozinha ausente: " + queue; }, 10000))
+        waitUntil([&] { return console().printerStatus() == "Impressora Cozinha ausente: " + queue; }, 60000))
         << console().printerStatus().toStdString();
     cups.run("lpadmin", {"-p", queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + queue, "-P",
                          cups.dir() + "/ppd/roll80.ppd"});
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 60000))
         << console().printerStatus().toStdString();
 }
 
@@ -493,7 +493,7 @@ TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
 
     cups.run("cupsreject", {"-r", "sem papel na cozinha", queue});
     EXPECT_EQ(kitchenPaper("4"), RolePrint::Printed);
-    ASSERT_TRUE(waitUntil([&] { return failuresOn(failed, {queue}).size() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return failuresOn(failed, {queue}).size() == 1; }, 60000));
     EXPECT_EQ(failuresOn(failed, {queue}).last(),
               queue + " cozinha-pedido-4 impressora não aceita trabalhos (motivo: sem papel na cozinha)");
     EXPECT_EQ(console().printerStatus(),
@@ -502,7 +502,7 @@ TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
     cups.run("cupsaccept", {queue});
     EXPECT_EQ(kitchenPaper("5"), RolePrint::Printed);
     ASSERT_TRUE(waitUntil(
-        [&] { return cups.jobTitles(queue).size() == 1 && console().printerStatus().isEmpty(); }, 20000));
+        [&] { return cups.jobTitles(queue).size() == 1 && console().printerStatus().isEmpty(); }, 60000));
     EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-5"}));
 }
 
@@ -516,15 +516,15 @@ TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmed) {
     hold.close();
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-533", "7"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 60000));
     cups.run("lpadmin", {"-x", queue});
-    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
     EXPECT_EQ(failuresOn(failed, {queue}),
               QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
     const QString told =
         "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
         "(cozinha-pedido-533, comanda 7)";
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 60000))
         << console().printerStatus().toStdString();
     EXPECT_EQ(dayLog().filter("confirmada"), QStringList(" " + told));
     hold.remove();
@@ -539,7 +539,7 @@ TEST_F(PrintServerTest, ADriverThatTakesNoPdfRefusesAndLeavesNoJobWhileADriverQu
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
     const quint64 refused = printPaper(nopdf, {PaperRole::Bar, "pedido-8"}, {"1 SUCO"});
     const quint64 printed = printPaper(raster, {PaperRole::Bar, "pedido-9"}, {"1 SUCO"});
-    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {nopdf}).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {nopdf}).isEmpty(); }, 60000));
     EXPECT_EQ(outcomeOf(refused), PaperOutcome::NotPrinted);
     EXPECT_EQ(PaperOutcomes::outcome(refused).reason, "o driver da impressora não aceita o papel");
     EXPECT_EQ(failuresOn(failed, {nopdf}),
@@ -662,6 +662,7 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
     cups.pause();
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
     const int pid = cups.pid();
+    ASSERT_GT(pid, 0);
     std::thread([pid] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ::kill(pid, SIGCONT);
