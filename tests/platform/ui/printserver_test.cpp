@@ -591,41 +591,35 @@ TEST_F(PrintServerTest, PapersOnARollKeepEveryWordInsideAndRulesSetNoScale) {
     EXPECT_NEAR(withRules.second, without.second, 0.2);
 }
 
-// The program's quit waits for the print worker: a paper waiting for a stopped server when the
-// application quits goes out once the server answers again, within the exit's bound. The quit runs
-// in a process of its own (the test below), whose print worker stops for good.
-TEST(PrintingAtQuit, TheQuitWaitsForThePrintWorker) {
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+namespace {
+// Runs one PrintingAtQuitChild test in a process of its own, whose printing ends for good with its
+// quit.
+void runQuitChild(const QString &test) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PDV_QUIT_CHILD", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(
-        QCoreApplication::applicationFilePath(),
-        {"--gtest_filter=PrintingAtQuitChild.APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnds"});
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PrintingAtQuitChild." + test});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
 }
+}  // namespace
+
+// The program's quit waits for the print worker: a paper waiting for a stopped server when the
+// application quits goes out once the server answers again, within the exit's bound.
+TEST(PrintingAtQuit, TheQuitWaitsForThePrintWorker) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    runQuitChild("APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnds");
+}
 
 // The quit with requests to a stopped print server bounded far past the exit's bound: the print
-// threads leave their requests and the quit ends within the bound, the paper left named. Run in a
-// process of its own (the test below), whose printing ends for good.
+// threads leave their requests and the quit ends within the bound, the paper left named.
 TEST(PrintingAtQuit, TheQuitEndsThePrintThreadsRequestsWithinItsBound) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PDV_QUIT_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=PrintingAtQuitChild.TheThreadsLeaveTheStoppedServerAtTheQuit"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
+    runQuitChild("TheThreadsLeaveTheStoppedServerAtTheQuit");
 }
 
 TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
