@@ -42,6 +42,9 @@ bool OwnCups::start() {
         QRegularExpression(QStringLiteral("PDV_TEST_CUPS_DIR='([^']+)'")).match(out);
     if (!m.hasMatch()) return false;
     dir_ = m.captured(1);
+    // Jobs an earlier test left on the shared scheduler are followed to their end there: asked of
+    // this one, they would be taken for jobs it forgot.
+    EXPECT_TRUE(PrintWorker::get().waitFollowed(60000)) << "the print worker still holds papers or jobs";
     CupsConnection::setServer(dir_ + QStringLiteral("/cups.sock"));
     CupsConnection::setTimeoutMs(1500);
     PrintWorker::setSilentAfterMs(1000);

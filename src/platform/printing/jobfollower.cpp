@@ -137,6 +137,17 @@ void JobFollower::look(CupsConnection &cups) {
         if (now.state < IPP_JSTATE_CANCELED &&
             now.reasons.contains(QStringLiteral("resources-are-not-ready")))
             jobTrouble.insert(job.queue, CupsWords::deviceMissing(now.message));
+        // Deleting a queue ends its jobs: one that ended after the listing above asks again whether
+        // its queue is still there.
+        if ((now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED) &&
+            !gone.contains(job.queue)) {
+            QueueInfo q;
+            const CupsReply reply = readQueue(cups, job.queue, &q);
+            if (reply.trouble == CupsReply::Trouble::NoServer ||
+                reply.trouble == CupsReply::Trouble::NoAnswer)
+                return;
+            if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) gone.insert(job.queue);
+        }
         // A job its queue's deletion ended may have printed, all or part: the operator decides.
         if ((now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED) && gone.contains(job.queue))
             failed(job, CupsWords::unconfirmed(), QStringLiteral("its queue was deleted"));

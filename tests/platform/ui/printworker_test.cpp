@@ -20,6 +20,7 @@
 #include "platform/printer.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsconnection.h"
+#include "platform/printing/printworker.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/recordingprinters.h"
 #include "platform/textfile.h"
@@ -88,6 +89,10 @@ class CupsTest : public LiveDbTest {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) return;
         EXPECT_TRUE(printer().waitForPrinting(30000));
         for (const QString &q : queues_) QProcess::execute("lpadmin", {"-x", q});
+        // A job left on a deleted queue (a device gone) ends here, and what is told of it is told
+        // in this test, not in the next one.
+        EXPECT_TRUE(PrintWorker::get().waitFollowed(60000));
+        QCoreApplication::processEvents();
         LiveDbTest::TearDown();
     }
     // A queue as scripts/test-cups makes them: raw, a4, roll80, missing or cancel. Its name is new to
