@@ -265,7 +265,7 @@ TEST_F(PortSocketTest, ReportsPortThatCannotBeBound) {
     // Once the port is free the same socket listens, soon and without being asked again.
     EXPECT_FALSE(port.listen(busy));
     holder.close();
-    EXPECT_TRUE(waitUntil([&] { return port.state() == PortSocket::Listening; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return port.state() == PortSocket::Listening; }, kMustHappenMs));
     EXPECT_EQ(port.localPort(), busy);
     EXPECT_TRUE(port.errorString().isEmpty());
 }

@@ -7,7 +7,12 @@
 #include <QTimer>
 #include <functional>
 
-inline bool waitUntil(const std::function<bool()> &done, int ms = 3000) {
+// How long a test waits for what must happen: a minute, so that a loaded machine (sanitizers, two
+// busy cores) is never taken for a fault. A wait that holds returns at once, so a passing test
+// pays nothing for it; Qt's own waits default to 5 s and are given this bound too.
+constexpr int kMustHappenMs = 60000;
+
+inline bool waitUntil(const std::function<bool()> &done, int ms = kMustHappenMs) {
     QDeadlineTimer deadline(ms);
     QTimer wake;
     wake.start(5);

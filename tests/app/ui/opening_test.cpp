@@ -24,6 +24,7 @@
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 QByteArray bytesOf(const QString &path) {
@@ -117,7 +118,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_EQ(values.Mask3->text(), "0");
     EXPECT_EQ(values.Mask1->text(), "25,00");
     values.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&values));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&values, kMustHappenMs));
     values.Form_Activate();
 
     // The opening cash: letters, a full stop, a minus and a blank are dropped; Enter moves on.
@@ -223,7 +224,7 @@ TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     acerto &w = forms().form<acerto>();
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
     w.Form_Activate();
     EXPECT_TRUE(w.Mask3->hasFocus());
     EXPECT_FALSE(w.Mask1->isEnabled());
@@ -266,7 +267,7 @@ TEST_F(OpeningTest, TabGoesDownTheDayValuesBoxesAndEveryCaptionShowsWhole) {
     e.prepareForNewDay();
     e.show();
     e.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e, kMustHappenMs));
     e.Form_Activate();
     ASSERT_TRUE(e.Command1->hasFocus());
     EXPECT_EQ(tab(), e.Mask3);
@@ -281,7 +282,7 @@ TEST_F(OpeningTest, TabGoesDownTheDayValuesBoxesAndEveryCaptionShowsWhole) {
     acerto &a = forms().form<acerto>();
     a.show();
     a.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a, kMustHappenMs));
     a.Form_Activate();
     ASSERT_TRUE(a.Mask3->hasFocus());
     EXPECT_EQ(tab(), a.Command1);  // the price and the cover charge are locked

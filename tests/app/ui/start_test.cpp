@@ -36,6 +36,7 @@
 #include "state/session.h"
 #include "support/temp_root.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 #include "tickets/ui/venda1.h"
 
 namespace {
@@ -314,12 +315,12 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
     win->menuEntry("est")->trigger();
     Probe &probe = forms().form<Probe>();
     // Kept above the console, the probe counts as active at once: wait for the focus itself.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == &probe; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == &probe; }, kMustHappenMs));
     EXPECT_FALSE(win->board().boardTimer.isActive());  // deactivated: timers off, switch kept
     EXPECT_TRUE(win->board().internet());
 
     probe.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == win; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms().activeForm() == win; }, kMustHappenMs));
     EXPECT_TRUE(win->isEnabled());
     EXPECT_FALSE(win->Check2->isChecked());
     EXPECT_FALSE(win->board().synchronising());
@@ -328,7 +329,7 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
 // The kitchen and bar copies follow their newest entry, as papers come.
 TEST_F(StartTest, TheKitchenAndBarCopiesShowTheirNewestEntry) {
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kMustHappenMs));
     for (int paper = 1; paper <= 3; ++paper) {
         QStringList lines;
         for (int i = 0; i < 40; ++i) lines << QStringLiteral("%1 x PEIXE %2").arg(paper).arg(i);
@@ -340,7 +341,7 @@ TEST_F(StartTest, TheKitchenAndBarCopiesShowTheirNewestEntry) {
                 return list->line(last) == lines.last() &&
                        list->viewport()->rect().contains(list->visualRect(list->model()->index(last, 0)));
             };
-            EXPECT_TRUE(QTest::qWaitFor(newestShown))
+            EXPECT_TRUE(QTest::qWaitFor(newestShown, kMustHappenMs))
                 << list->objectName().toStdString() << " " << paper << " " << list->count() << " "
                 << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
         }
@@ -356,7 +357,8 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     console().addDayLogLine("08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
     console().addKitchenEchoLines({"1 x PEIXE"});
     win->Form_Activate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->panelText(2) == "08:15:00"; }));  // the clock panels
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return win->panelText(2) == "08:15:00"; }, kMustHappenMs));  // the clock panels
     EXPECT_EQ(win->panelText(1), "09/03/2024");
     EXPECT_EQ(win->panelText(5), "JOAO");
     EXPECT_EQ(win->panelText(6), "Escuna Azul");
@@ -364,10 +366,10 @@ TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
     EXPECT_EQ(win->panelText(8), "192.168.0.10");
     EXPECT_TRUE(win->printerStatus->isHidden());  // nothing wrong with the printers
     console().setPrinterStatus("Impressora Cozinha ausente: cozinha");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !win->printerStatus->isHidden(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !win->printerStatus->isHidden(); }, kMustHappenMs));
     EXPECT_EQ(win->printerStatus->text(), "Impressora Cozinha ausente: cozinha");
     console().setPrinterStatus("");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isHidden(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isHidden(); }, kMustHappenMs));
     ASSERT_EQ(win->List1->count(), 1);
     EXPECT_EQ(win->List1->line(0), "08:15 Sistema Aberto-09/03/2024-Caixa nao zerado");
     EXPECT_EQ(win->List3->count(), 1);
@@ -496,7 +498,7 @@ TEST_F(StartTest, ClickingAnOrderPreviewsItInTheKitchenAndBarLists) {
     console().addKitchenEchoLines({"an earlier copy"});
     win->numpedido_Refresh();
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kMustHappenMs));
 
     // A click on any cell of the order's row previews it and moves to the order-number column.
     const QRect cell = win->listapedido->cellRect(1, 3);

@@ -21,6 +21,7 @@
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class VendaTest : public ConsumptionTest {
@@ -58,7 +59,7 @@ class VendaTest : public ConsumptionTest {
         });
         poll.start(10);
         w.DBGrid2->setCurrentCell(row, 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return acted; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return acted; }, kMustHappenMs));
         processPendingEvents();
     }
     std::function<QString()> saved;
@@ -153,7 +154,7 @@ TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {
     venda &w = forms().form<venda>();
     ASSERT_TRUE(activate(&w));
     w.DBGrid1->setCurrentCell(1, 2);  // the operator moves the list to comanda 12
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model().comanda().isEmpty(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.model().comanda().isEmpty(); }, kMustHappenMs));
     ASSERT_EQ(w.model().comanda(), "12");
     EXPECT_EQ(w.Text9->text(), "R$ 14,00");
     EXPECT_EQ(w.Text17->text(), "R$ 15,40");

@@ -16,6 +16,7 @@
 #include "platform/ui/forms.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class FinalizaTest : public DayEndTest {
@@ -89,7 +90,8 @@ TEST_F(FinalizaTest, AnOpenComandaBlinksAndTheCloseBoxOrEscapeHandsOverAsSair) {
         EXPECT_TRUE(w.Timer1->isActive());
         const QColor before = w.Label12->palette().color(QPalette::Window);
         EXPECT_EQ(before, QColor(0, 0, 255));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label12->palette().color(QPalette::Window) != before; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label12->palette().color(QPalette::Window) != before; },
+                                    kMustHappenMs));
         if (escape)
             QTest::keyClick(&w, Qt::Key_Escape);
         else

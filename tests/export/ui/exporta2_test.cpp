@@ -26,6 +26,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/silent_proxy.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 void touch(const QString &name) {
@@ -78,13 +79,15 @@ TEST_F(Exporta2Test, OpensOnTheSendFolderWithTheSettingsWindowsValues) {
     EXPECT_EQ(QDir(folders->filePath(w.Dir1->currentIndex())), QDir(DataRoot::file("enviar")));
     QStringList onTheWay;
     for (QDir d(DataRoot::path()); onTheWay.append(d.absolutePath()), !d.isRoot();) d.cdUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QStringList read;
-        for (const QList<QVariant> &signal : loaded) read.append(signal.at(0).toString());
-        for (const QString &folder : onTheWay)
-            if (!read.contains(folder)) return false;
-        return true;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QStringList read;
+            for (const QList<QVariant> &signal : loaded) read.append(signal.at(0).toString());
+            for (const QString &folder : onTheWay)
+                if (!read.contains(folder)) return false;
+            return true;
+        },
+        kMustHappenMs));
     processPendingEvents();
     EXPECT_TRUE(w.Dir1->viewport()->rect().contains(w.Dir1->visualRect(w.Dir1->currentIndex())));
     EXPECT_EQ(w.ip->text(), "10.0.0.5");
@@ -222,7 +225,7 @@ struct Terminal {
     bool answered() {
         received.clear();
         socket.write("comandas");
-        return QTest::qWaitFor([this] { return received.endsWith(")"); }, 3000);
+        return QTest::qWaitFor([this] { return received.endsWith(")"); }, kMustHappenMs);
     }
 };
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/ui/forms.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -99,11 +100,11 @@ TEST_F(FormsTest, MenuWindowEnablesTheConsoleAgainHoweverItGoes) {
         EXPECT_FALSE(console.isEnabled());
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(window.isEnabled());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kMustHappenMs));
 
         goAway(&window);
         EXPECT_TRUE(console.isEnabled());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&console));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&console, kMustHappenMs));
         EXPECT_EQ(QApplication::focusWidget(), console.field);
         flushDeletes();
         // A later close of a window opened another way does not touch the console.
@@ -211,7 +212,8 @@ TEST_F(FormsTest, ADisabledWindowNeverBecomesTheActiveOne) {
     // already counts as active.
     const auto focusOn = [](QWidget *w) {
         w->windowHandle()->requestActivate();
-        return QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); });
+        return QTest::qWaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); },
+                               kMustHappenMs);
     };
     QSignalSpy spy(&forms(), &Forms::activated);
     Console &console = forms().form<Console>();

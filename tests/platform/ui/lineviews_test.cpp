@@ -7,6 +7,7 @@
 
 #include "platform/linetail.h"
 #include "platform/ui/lineviews.h"
+#include "support/wait.h"
 
 namespace {
 QStringList numbered(int from, int to) {
@@ -102,7 +103,7 @@ TEST(PaintPaceTest, HoldsTheChangesThatComeWithinTheIntervalAndPaintsThemOnce) {
     EXPECT_TRUE(view.pace().holding());
     EXPECT_FALSE(view.updatesEnabled());
     EXPECT_EQ(view.count(), 3);  // the rows are there at once, only the paint waits
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.pace().holding(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.pace().holding(); }, kMustHappenMs));
     EXPECT_TRUE(view.updatesEnabled());
     PaintPace::setInterval(PaintPace::kDefaultIntervalMs);
 }

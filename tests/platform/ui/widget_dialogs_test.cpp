@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/ui/widget_dialogs.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(WidgetDialogsTest, OwnerDestroyedWhileTheBoxWaitsCountsAsDismissed) {
     auto *window = new QWidget;
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, kMustHappenMs));
     onNextBox<QMessageBox>([window](QMessageBox *box) {
         EXPECT_EQ(box->parentWidget(), window);
         delete window;

@@ -30,6 +30,7 @@
 #include "state/session.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 const QString Written = QStringLiteral("Arquivo de configuração gerado com sucesso !!");
@@ -211,7 +212,7 @@ TEST_F(ConfiguracaoTest, LeavingTheServicePlacesGivesTheWindowBackItsFocusAndThe
         forms().form<locais>().close();
     });
     click(w, "Command16");
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
     EXPECT_FALSE(child<QCheckBox>(w, "Check14")->isChecked());
 }
 

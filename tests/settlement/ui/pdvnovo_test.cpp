@@ -14,6 +14,7 @@
 #include "settlement/ui/fechamentonovo.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class PDVnovoTest : public CloseDbTest {
@@ -33,7 +34,7 @@ class PDVnovoTest : public CloseDbTest {
     static void whenShown(const std::function<void(PDVnovo &)> &act) {
         QTimer::singleShot(0, [act] {
             PDVnovo &d = forms().form<PDVnovo>();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d, kMustHappenMs));
             act(d);
         });
     }
@@ -129,7 +130,7 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
     enter(w.Command7);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
     EXPECT_FALSE(w.model().isLoaded());
     EXPECT_EQ(count("caixa"), 0);
     EXPECT_EQ(w.DBGrid1->rowCount(), 2);
@@ -144,7 +145,7 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
         enter(d.Command1);
     });
     QTest::mouseClick(w.Command7, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
     EXPECT_FALSE(w.model().isLoaded());
     EXPECT_FALSE(w.Command7->isEnabled());
     EXPECT_TRUE(closed(key));
@@ -173,7 +174,7 @@ TEST_F(PDVnovoTest, LinesAddedWhileTheDialogIsOpenShowTheComandaAgain) {
         QTest::mouseClick(d.Command1, Qt::LeftButton);
     });
     QTest::mouseClick(w.Command7, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
     EXPECT_FALSE(closed(key));
     EXPECT_EQ(count("caixa"), 0);
     ASSERT_TRUE(w.model().isLoaded());

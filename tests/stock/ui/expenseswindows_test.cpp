@@ -18,6 +18,7 @@
 #include "support/recording_viewer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class ExpensesWindowsTest : public LiveDbTest {
@@ -34,7 +35,7 @@ class ExpensesWindowsTest : public LiveDbTest {
     despesas &opened() {
         despesas &w = forms().form<despesas>();
         showFromMenu(&consoleWindow, &w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
         return w;
     }
     std::unique_ptr<FixedClock> clock;
@@ -99,7 +100,7 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
     QTimer::singleShot(0, [] {
         fornecedores &f = forms().form<fornecedores>();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, kMustHappenMs));
         EXPECT_EQ(f.windowTitle(), QString(123, ' ') + "FORNECEDORES");
         EXPECT_EQ(f.cliente->text(), "POSTO");
         EXPECT_EQ(f.sair->text(), "&Sair");

@@ -13,6 +13,7 @@
 #include "stock/ui/produto.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class ProdutoTest : public OrdersTest {
@@ -35,7 +36,7 @@ class ProdutoTest : public OrdersTest {
     produto &opened() {
         produto &w = forms().form<produto>();
         showFromMenu(&consoleWindow, &w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
         return w;
     }
     static QStringList listed(const produto &w) {

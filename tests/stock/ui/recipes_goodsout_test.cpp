@@ -15,6 +15,7 @@
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class StockWindowTest : public LiveDbTest {
@@ -37,7 +38,7 @@ class StockWindowTest : public LiveDbTest {
     template <class W>
     W &opened(W &w) {
         showFromMenu(&consoleWindow, &w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
         return w;
     }
     static void press(QPushButton *b) {

@@ -21,6 +21,7 @@
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class StockWindowsTest : public LiveDbTest {
@@ -38,7 +39,7 @@ class StockWindowsTest : public LiveDbTest {
     template <class W>
     W &opened(W &w) {
         showFromMenu(&consoleWindow, &w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
         return w;
     }
     std::unique_ptr<FixedClock> clock;

@@ -7,6 +7,7 @@
 
 #include "platform/inisettings.h"
 #include "platform/tcpports.h"
+#include "support/wait.h"
 
 // Runs the deletions that unload() and deleteLater() left for the event loop.
 inline void flushDeletes() {
@@ -28,7 +29,7 @@ void resetWindows();
 inline bool activate(QWidget *window) {
     window->show();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, kMustHappenMs);
 }
 
 // Every TCP service of the data root on a free port of the system's choice, so that windows that

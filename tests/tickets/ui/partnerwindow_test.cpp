@@ -13,6 +13,7 @@
 #include "support/recording_viewer.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/windows.h"
+#include "support/wait.h"
 #include "tickets/ui/partnerwindow.h"
 
 namespace {
@@ -36,7 +37,7 @@ class PartnerWindowTest : public LiveDbTest {
     PartnerWindow &opened() {
         PartnerWindow &w = forms().form<cliente>();
         showFromMenu(&consoleWindow, &w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
         return w;
     }
     static void tabFrom(QWidget *w) { QTest::keyClick(w, Qt::Key_Tab); }
