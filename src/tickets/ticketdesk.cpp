@@ -35,13 +35,23 @@ QString fixed2(const QVariant &v) {
     return Format::fixed2(amountOf(v));
 }
 
-// A count or a ticket number typed into a box, as the save writes it: the regional reading taken to
+// A ticket number typed into its box, as the save writes it: the regional reading taken to
 // the nearest whole number (a half to the even neighbour), an empty box 0, anything else its
 // leading number.
 qint64 wholeNumber(const QString &text) {
     if (text.trimmed().isEmpty()) return 0;
     if (const auto n = Parse::number(text)) return roundToInteger(*n, Rounding::HalfEven);
     return roundToInteger(Parse::leadingNumber(text), Rounding::HalfEven);
+}
+
+// A passenger count as the fare reads it: its leading number (an empty box 0).
+qint64 countOf(const QString &text) {
+    return roundToInteger(Parse::leadingNumber(text), Rounding::HalfEven);
+}
+
+// No partner: an empty agent box or "0".
+bool noAgent(const QString &agent) {
+    return agent.trimmed().isEmpty() || agent == QLatin1String("0");
 }
 
 Money amountText(const QString &text) {
@@ -156,6 +166,8 @@ void TicketDesk::idleFields() {
     f_.onBoard = kZero;
     f_.mode = Mode::None;
     amountsBasis_.reset();
+    fareCounts_.reset();
+    storedTotal_ = false;
     f_.passagePaid = false;
     face_.fieldsEnabled = false;
     face_.frameOpen = false;
@@ -198,7 +210,10 @@ void TicketDesk::open(const QString &answer) {
         // No agent until one is chosen, and no commission left from the ticket before.
         f_.agent.clear();
         f_.commission.clear();
+        commissionAgent_.clear();
         amountsBasis_.reset();
+        fareCounts_.reset();
+        storedTotal_ = false;
     }
 
     face_.fieldsEnabled = true;
@@ -247,19 +262,27 @@ void TicketDesk::show(const DeskTicket &t) {
     keepStoredAmounts();
 }
 
+TicketDesk::Counts TicketDesk::countsOf(const Fields &f) {
+    return {Parse::leadingNumber(f.fullFares), Parse::leadingNumber(f.halfFares),
+            Parse::leadingNumber(f.freeFares), Parse::leadingNumber(f.courtesyFares)};
+}
+
 TicketDesk::AmountsBasis TicketDesk::basisNow() const {
-    return {amountText(f_.totalToPay), Parse::number(f_.commission).value_or(0), std::nullopt};
+    return {amountText(f_.totalToPay), noAgent(commissionAgent_) ? QString() : commissionAgent_,
+            Parse::number(f_.commission).value_or(0), std::nullopt};
 }
 
 void TicketDesk::keepStoredAmounts() {
-    // The agent's commission as its lookup finds it, not one left from the ticket before.
-    if (!f_.agent.isEmpty() && f_.agent != QLatin1String("0"))
-        if (const auto c = DeskRows::commissionOf(db_, f_.agent)) f_.commission = *c;
+    // The agent's commission as its lookup finds it, never one left from the ticket before.
+    f_.commission = noAgent(f_.agent) ? QString() : DeskRows::commissionOf(db_, f_.agent).value_or(QString());
+    commissionAgent_ = f_.agent;
+    // The stored total stands for the counts as loaded.
+    const Counts counts = countsOf(f_);
+    f_.persons = Format::plainNumber(counts.persons());
+    fareCounts_ = counts;
+    storedTotal_ = true;
     AmountsBasis b = basisNow();
-    // The fare its counts come to, which walking the total box again gives.
-    if (!f_.fullFares.isEmpty() && !f_.freeFares.isEmpty() && !f_.halfFares.isEmpty() &&
-        !f_.courtesyFares.isEmpty())
-        b.countsFare = amountText(fare(f_, DeskRows::ticketPrice(db_), nullptr));
+    b.loadedCounts = counts;
     amountsBasis_ = b;
 }
 
@@ -278,7 +301,9 @@ QString TicketDesk::credLine(const QTime &time, const Fields &f) {
 }
 
 void TicketDesk::save() {
-    if (Parse::leadingNumber(f_.persons) < 1) {
+    // The fare and the amounts of the counts as they stand, whatever way the last box was left.
+    followCounts();
+    if (countsOf(f_).persons() < 1) {
         msgBox(QStringLiteral("Total de passageiros esta menor que 1."), MsgButtons::OK, MsgIcon::None,
                QString());
         focus(Control::FullFares);
@@ -287,6 +312,14 @@ void TicketDesk::save() {
     if (f_.ticketNumber.isEmpty()) {
         msgBox(QStringLiteral("Numero deo ticket em branco."), MsgButtons::OK, MsgIcon::None, QString());
         focus(Control::TicketNumber);
+        return;
+    }
+    // The commission of the agent as it stands; an unknown one went to the quick register.
+    if (!followAgent()) return;
+    // A debit is what a partner owes: with no partner nobody would be billed for the fare.
+    if (f_.mode == Mode::Debitar && noAgent(f_.agent)) {
+        msgBox(QStringLiteral("Para debitar, informe o agente do ticket; nada foi gravado."));
+        focus(Control::Agent);
         return;
     }
     const qint64 comanda = f_.comanda.toLongLong();
@@ -311,12 +344,13 @@ void TicketDesk::save() {
     v.agente = f_.agent;
     v.day = day_;
     v.preco = amountText(f_.onBoard);
-    v.passageiros = wholeNumber(f_.fullFares);
-    v.criancas = wholeNumber(f_.freeFares);
+    // The counts as the fare read them.
+    v.passageiros = countOf(f_.fullFares);
+    v.criancas = countOf(f_.freeFares);
     v.nome = f_.name;
     v.pago = modeWord(f_.mode);
-    v.meia = wholeNumber(f_.halfFares);
-    v.cortesia = wholeNumber(f_.courtesyFares);
+    v.meia = countOf(f_.halfFares);
+    v.cortesia = countOf(f_.courtesyFares);
     v.comanda = comanda;
     v.back1 = amountText(f_.atInn);
     v.back2 = amountText(f_.credit);
@@ -402,6 +436,7 @@ void TicketDesk::select(int row) {
         f_.freeFares.clear();
         f_.halfFares.clear();
         f_.courtesyFares.clear();
+        fareCounts_ = countsOf(f_);
     }
     edit();
     face_.editEnabled = true;
@@ -423,6 +458,9 @@ void TicketDesk::edit() {
     }
     face_.listEnabled = false;
     ticketOpen_ = true;
+    // Counts or an agent emptied here are changes: the fare and the amounts follow them.
+    followAgent();
+    followCounts();
     face_.saveEnabled = true;
     loadLines(f_.comanda);
     if (lines_.isEmpty()) face_.deleteEnabled = true;
@@ -491,7 +529,10 @@ QString *TicketDesk::textOf(Control box) {
 }
 
 void TicketDesk::type(Control box, const QString &text) {
-    if (QString *t = textOf(box)) *t = text;
+    QString *t = textOf(box);
+    if (!t) return;
+    *t = text;
+    if (isCountBox(box)) followCounts();
 }
 
 void TicketDesk::leave(Control box) {
@@ -532,16 +573,25 @@ QString TicketDesk::fare(const Fields &f, Money price, QString *total) {
 }
 
 void TicketDesk::totalToPayFocused() {
-    if (!f_.fullFares.isEmpty() && !f_.freeFares.isEmpty() && !f_.halfFares.isEmpty() &&
-        !f_.courtesyFares.isEmpty())
-        f_.totalToPay = fare(f_, DeskRows::ticketPrice(db_), &f_.persons);
     focus(Control::TotalOption);
+    followCounts(true);
+}
+
+void TicketDesk::followCounts(bool always) {
+    if (!always && fareCounts_ == countsOf(f_)) return;
+    fareOfCounts();
     followFare();
+}
+
+void TicketDesk::fareOfCounts() {
+    fareCounts_ = countsOf(f_);
+    storedTotal_ = false;
+    f_.totalToPay = fare(f_, DeskRows::ticketPrice(db_), &f_.persons);
 }
 
 void TicketDesk::followFare() {
     if (!ticketOpen_ || f_.mode == Mode::None) return;
-    if (amountsBasis_ && amountsBasis_->holds(basisNow())) return;
+    if (amountsBasis_ && amountsBasis_->holds(basisNow(), countsOf(f_))) return;
     const Control keep = focus_;
     runModeRules(f_.mode);
     focus_ = keep;
@@ -553,25 +603,28 @@ void TicketDesk::selectMode(Mode mode) {
 }
 
 void TicketDesk::runModeRules(Mode mode) {
+    const bool runs = mode == Mode::Parcial ? ticketOpen_ || f_.atInn != kZero
+                                            : mode != Mode::None && ticketOpen_ && !f_.totalToPay.isEmpty();
+    if (!runs) return;
+    // The amounts come from the fare of the counts, never from the total a loaded ticket was stored
+    // with (under Parcial that total is already less the commission).
+    if (storedTotal_) fareOfCounts();
     // The whole fare, centavos included, and the agent's commission (empty counts 0).
     const Money v = amountText(f_.totalToPay);
     const double c = Parse::number(f_.commission).value_or(0);
     const Money net = v - v.percent(c, Rounding::HalfEven);
     switch (mode) {
         case Mode::Total:
-            if (f_.totalToPay.isEmpty() || !ticketOpen_) return;
             f_.atInn = kZero;
             f_.onBoard = f_.totalToPay;
             focus(Control::OnBoard);
             break;
         case Mode::Parcial:
-            if (!ticketOpen_ && f_.atInn == kZero) return;
             f_.atInn = kZero;
             f_.onBoard = Format::hash00(net);
             focus(Control::OnBoard);
             break;
         case Mode::Debitar:
-            if (f_.totalToPay.isEmpty() || !ticketOpen_) return;
             if (f_.commission.isEmpty()) f_.commission = QStringLiteral("0");
             f_.atInn = Format::hash00(net);
             f_.onBoard = kZero;
@@ -583,13 +636,20 @@ void TicketDesk::runModeRules(Mode mode) {
     amountsBasis_ = basisNow();
 }
 
-void TicketDesk::agentLeft() {
+bool TicketDesk::lookUpAgent() {
     const QString agent = f_.agent;
-    if (agent.isEmpty() || agent == QLatin1String("0")) return;
+    if (noAgent(agent)) {
+        // No partner, no commission: the chosen mode's amounts without one.
+        f_.commission.clear();
+        commissionAgent_ = agent;
+        followFare();
+        return true;
+    }
     if (const auto commission = DeskRows::commissionOf(db_, agent)) {
         f_.commission = *commission;
+        commissionAgent_ = agent;
         followFare();
-        return;
+        return true;
     }
     msgBox(QStringLiteral("  Cliente nao encontrado. Cadastre primeiro o parceiro ! "), MsgButtons::OK,
            MsgIcon::None, QString());
@@ -602,9 +662,12 @@ void TicketDesk::agentLeft() {
         f_.commission = partner->commission;
     } else {
         f_.agent.clear();
+        f_.commission.clear();
     }
+    commissionAgent_ = f_.agent;
     focus(Control::Agent);
     followFare();
+    return false;
 }
 
 void TicketDesk::ticketNumberCheck() {

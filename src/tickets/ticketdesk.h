@@ -156,8 +156,9 @@ class TicketDesk {
     void selectMode(Mode mode);  // click or key on an option
     // The total box got the focus: the fare of the four counts once all are filled.
     void totalToPayFocused();
-    // Leaving the agent box: the agent's commission, or the quick partner register.
-    void agentLeft();
+    // Leaving the agent box: the agent's commission, or the quick partner register; no agent (empty
+    // or "0") has no commission.
+    void agentLeft() { lookUpAgent(); }
     // Leaving a box: an empty name becomes "Anônimo", an empty count "0".
     void leave(Control box);
     // A key in a control; true when the desk handled it (the key goes no further).
@@ -182,9 +183,17 @@ class TicketDesk {
     void idleFields();
     void focus(Control c) { focus_ = c; }
     void runModeRules(Mode mode);
-    // The fare or the commission changed under a chosen mode: that mode's amounts again.
+    // The fare, the agent or the commission changed under a chosen mode: that mode's amounts again.
     void followFare();
-    // A stored ticket on display: its amounts stand for the fare of its counts.
+    // The persons total and the fare of the counts as they stand (an empty count is 0); the fare
+    // is worked out again when the counts differ from those it stands for, or always when asked.
+    void followCounts(bool always = false);
+    void fareOfCounts();
+    // The commission of the agent as it stands, looked up when the agent changed since the last
+    // lookup. False when the agent is unknown: the quick register ran and the agent box has the focus.
+    bool lookUpAgent();
+    bool followAgent() { return f_.agent == commissionAgent_ || lookUpAgent(); }
+    // A stored ticket on display: its amounts stand until a count, the agent or the mode changes.
     void keepStoredAmounts();
     void ticketNumberCheck();
     void cancelTo(Control focusAfter);
@@ -206,15 +215,30 @@ class TicketDesk {
     QString personsTotal_;
     bool incompleteOnly_ = false;
     Control focus_ = Control::None;
-    // The fare (Text5) and the commission percent the amounts were last worked out from; an amount
-    // typed since is kept until one of them changes. A loaded ticket shows its stored total, and
-    // the fare its counts come to is the same fare.
+    // The four counts as the fare and the persons total read them.
+    struct Counts {
+        double full = 0, half = 0, free = 0, courtesy = 0;
+        double persons() const { return full + half + free + courtesy; }
+        bool operator==(const Counts &) const = default;
+    };
+    static Counts countsOf(const Fields &f);
+    // The counts the fare (Text5) stands for; none when it stands for no counts yet.
+    std::optional<Counts> fareCounts_;
+    // Text5 shows a loaded ticket's stored total, not the fare of its counts.
+    bool storedTotal_ = false;
+    // The agent whose commission Text14 holds.
+    QString commissionAgent_;
+    // The fare, the agent and the commission percent the amounts were last worked out from; an
+    // amount typed since is kept until one of them changes. A loaded ticket's amounts stand for the
+    // counts it was stored with, whatever fare the total box shows, until a count changes.
     struct AmountsBasis {
         Money fare;
+        QString agent;
         double commission = 0;
-        std::optional<Money> countsFare;
-        bool holds(const AmountsBasis &now) const {
-            return commission == now.commission && (fare == now.fare || countsFare == now.fare);
+        std::optional<Counts> loadedCounts;
+        bool holds(const AmountsBasis &now, const Counts &counts) const {
+            if (agent != now.agent || commission != now.commission) return false;
+            return loadedCounts ? *loadedCounts == counts : fare == now.fare;
         }
     };
     AmountsBasis basisNow() const;

@@ -269,7 +269,9 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
         CountChangedAfterMode,
         AgentChangedAfterMode,
         TypedThenCountChanged,
-        TypedAfterTheLastChange
+        TypedAfterTheLastChange,
+        CountChangedThenSavedAtOnce,  // no Enter, no box left: the save straight after the typing
+        CountsNeverWalked,            // two counts typed, the others never visited, no total box
     };
     // Every order ends at 3 full and 1 half fare (157,50) with AVULSO's 10 %.
     struct Case {
@@ -294,6 +296,11 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
         {Order::TypedAfterTheLastChange, M::Total, "50", "0"},
         {Order::TypedAfterTheLastChange, M::Parcial, "50", "0"},
         {Order::TypedAfterTheLastChange, M::Debitar, "0", "50"},
+        {Order::CountChangedThenSavedAtOnce, M::Total, "157.5", "0"},
+        {Order::CountChangedThenSavedAtOnce, M::Parcial, "141.75", "0"},
+        {Order::CountChangedThenSavedAtOnce, M::Debitar, "0", "141.75"},
+        {Order::CountsNeverWalked, M::Total, "157.5", "0"},
+        {Order::CountsNeverWalked, M::Debitar, "0", "141.75"},
     };
     auto agent = [&](const QString &name) {
         desk.type(C::Agent, name);
@@ -353,6 +360,18 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
                 counts("3");  // walked again, nothing changed
                 agent("AVULSO");
                 break;
+            case Order::CountChangedThenSavedAtOnce:
+                agent("AVULSO");
+                counts("2");
+                desk.selectMode(c.mode);
+                desk.type(C::FullFares, "3");
+                break;
+            case Order::CountsNeverWalked:
+                agent("AVULSO");
+                desk.selectMode(c.mode);
+                desk.type(C::FullFares, "3");
+                desk.type(C::HalfFares, "1");
+                break;
         }
         EXPECT_EQ(desk.fields().totalToPay, "157,50") << qPrintable(label);
         desk.takeFocus();
@@ -366,17 +385,120 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
     }
 }
 
-TEST_F(TicketDeskTest, ACountLeftOutComputesNoFare) {
+TEST_F(TicketDeskTest, ACountLeftEmptyCountsNone) {
     openDesk();
     desk.open("8");
     desk.type(C::FullFares, "2");
+    EXPECT_EQ(desk.fields().totalToPay, "90,00");
+    EXPECT_EQ(desk.fields().persons, "2");
+    desk.type(C::HalfFares, "1");
+    EXPECT_EQ(desk.fields().totalToPay, "112,50");
+    desk.type(C::HalfFares, "");
     desk.totalToPayFocused();
-    EXPECT_EQ(desk.fields().totalToPay, "0,00");
+    EXPECT_EQ(desk.fields().totalToPay, "90,00");
     EXPECT_EQ(desk.takeFocus(), C::TotalOption);
     desk.leave(C::HalfFares);
     desk.leave(C::Name);
     EXPECT_EQ(desk.fields().halfFares, "0");
     EXPECT_EQ(desk.fields().name, "Anônimo");
+    // A decimal comma ends a count for the fare, and the stored count is the one the fare read.
+    desk.type(C::FullFares, "2,6");
+    desk.type(C::TicketNumber, "81");
+    desk.selectMode(M::Total);
+    desk.save();
+    const QStringList stored = row(lastKey());
+    ASSERT_EQ(stored.size(), 17);
+    EXPECT_EQ(stored[5], "2");
+    EXPECT_EQ(stored[4], "90");
+}
+
+TEST_F(TicketDeskTest, ALoadedTicketKeepsItsAmountsUntilACountTheAgentOrTheModeChanges) {
+    enum class Change { None, WalkedAgain, FreeCount, Agent, Mode };
+    // Stored with amounts its counts do not give: 2 full and 1 half come to 112,50.
+    struct Case {
+        Change change;
+        const char *pago, *preco, *back1;
+    } cases[] = {
+        {Change::None, "PARCIAL", "100", "0"},         {Change::WalkedAgain, "PARCIAL", "100", "0"},
+        {Change::FreeCount, "PARCIAL", "101.25", "0"}, {Change::Agent, "PARCIAL", "112.5", "0"},
+        {Change::Mode, "COBRAR", "112.5", "0"},        {Change::Agent, "DEBITAR", "0", "112.5"},
+        {Change::FreeCount, "COBRAR", "112.5", "0"},
+    };
+    for (const auto &c : cases) {
+        const QString label = QString("change %1 %2").arg(int(c.change)).arg(c.pago);
+        ASSERT_TRUE(db().exec("DELETE FROM passagens"));
+        const qint64 key = addTicket({.comanda = 9,
+                                      .ticket = 9,
+                                      .preco = 100,
+                                      .adultos = 2,
+                                      .meia = 1,
+                                      .pago = c.pago,
+                                      .back1 = QVariant()});
+        openDesk();
+        desk.open("9");
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::WalkedAgain:
+                desk.agentLeft();
+                desk.totalToPayFocused();
+                break;
+            case Change::FreeCount:
+                desk.type(C::FreeFares, "1");
+                break;
+            case Change::Agent:
+                desk.type(C::Agent, "MARINA TUR");
+                desk.agentLeft();
+                break;
+            case Change::Mode:
+                desk.selectMode(M::Total);
+                break;
+        }
+        desk.save();
+        const QStringList stored = row(key);
+        ASSERT_EQ(stored.size(), 17) << qPrintable(label);
+        EXPECT_EQ(stored[4], c.preco) << qPrintable(label);
+        EXPECT_EQ(stored[14], c.back1) << qPrintable(label);
+    }
+}
+
+TEST_F(TicketDeskTest, NoAgentMeansNoCommissionAndNoDebit) {
+    openDesk();
+    desk.open("5");
+    typeTicket("A", "51", "AVULSO", "2", "0", "0", "0");  // 90,00 less 10 %
+    desk.selectMode(M::Debitar);
+    EXPECT_EQ(desk.fields().atInn, "81,00");
+    // The agent box emptied and left: no commission, the chosen mode's rule again.
+    desk.type(C::Agent, "");
+    desk.agentLeft();
+    EXPECT_EQ(desk.fields().atInn, "90,00");
+    EXPECT_EQ(desk.fields().onBoard, "0,00");
+    const QString refused = "Para debitar, informe o agente do ticket; nada foi gravado.";
+    ScriptedDialogs dialogs;
+    dialogs.expect(refused, MsgResult::OK).expect(refused, MsgResult::OK);
+    desk.takeFocus();
+    desk.key(C::AtInn, K::F2);
+    EXPECT_EQ(desk.takeFocus(), C::Agent);
+    desk.type(C::Agent, "0");  // no partner either
+    desk.save();
+    EXPECT_EQ(desk.takeFocus(), C::Agent);
+    dialogs.verifyDone();
+    EXPECT_EQ(count("passagens"), 0);
+
+    // Parcial: the commission comes off only while there is a partner, also for an agent box
+    // emptied and never left before the save.
+    desk.type(C::Agent, "AVULSO");
+    desk.agentLeft();
+    desk.selectMode(M::Parcial);
+    EXPECT_EQ(desk.fields().onBoard, "81,00");
+    desk.type(C::Agent, "");
+    desk.save();
+    const QStringList stored = row(lastKey());
+    ASSERT_EQ(stored.size(), 17);
+    EXPECT_EQ(stored[2], "");
+    EXPECT_EQ(stored[8], "PARCIAL");
+    EXPECT_EQ(stored[4], "90");
+    EXPECT_EQ(stored[14], "0");
 }
 
 TEST_F(TicketDeskTest, AnUnknownAgentGoesToTheQuickRegister) {

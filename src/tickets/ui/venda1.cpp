@@ -301,8 +301,17 @@ void venda1::connectControls() {
         {Text10, Control::HalfFares},   {Text4, Control::FreeFares}, {Text7, Control::CourtesyFares},
         {Text5, Control::TotalToPay},   {bor, Control::OnBoard},     {pou, Control::AtInn}};
     for (const auto &[box, ctl] : typed) {
-        connect(box, &QLineEdit::textChanged, this, [this, c = ctl](const QString &text) {
-            if (!showing_) model_.type(c, text);
+        const bool count = ctl == Control::FullFares || ctl == Control::HalfFares ||
+                           ctl == Control::FreeFares || ctl == Control::CourtesyFares;
+        connect(box, &QLineEdit::textChanged, this, [this, c = ctl, count](const QString &text) {
+            if (showing_) return;
+            model_.type(c, text);
+            // The fare and the amounts follow every count as it is typed, however the box is left.
+            if (count) {
+                showing_ = true;
+                showFields();
+                showing_ = false;
+            }
         });
         // A paste or a drop keeps only what the box's keys could type.
         if (ctl != Control::Name && ctl != Control::TotalToPay)
@@ -361,8 +370,31 @@ void venda1::applyFocus() {
 
 void venda1::showModel() {
     showing_ = true;
-    const TicketDesk::Fields &f = model_.fields();
+    showFields();
     const TicketDesk::Face &face = model_.face();
+    Incompletos->setChecked(model_.incompleteOnly());
+    Label15->setText(model_.personsTotal());
+    if (data->date() != model_.day()) data->setDate(model_.day());
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Combo1, Text17, Text10, Text4, Text7,
+                                                       Text5, bor, pou, entrada_paga})
+        w->setEnabled(face.fieldsEnabled);
+    Frame1->setEnabled(face.frameEnabled);
+    setPanelColour(Frame1, face.frameOpen ? kOpen : kIdle);
+    DBGrid1->setEnabled(face.listEnabled);
+    inicia->setEnabled(face.openEnabled);
+    fecha->setEnabled(face.saveEnabled);
+    apaga->setEnabled(face.deleteEnabled);
+    Command1->setEnabled(face.editEnabled);
+    credi->setEnabled(face.creditEnabled);
+    cancela->setVisible(face.cancelShown);
+    Command4->setVisible(!face.cancelShown);
+    showLists();
+    showing_ = false;
+}
+
+void venda1::showFields() {
+    const TicketDesk::Fields &f = model_.fields();
     setBoxText(coman, f.comanda);
     setBoxText(Text1, f.ticketNumber);
     setBoxText(Text2, f.name);
@@ -385,25 +417,6 @@ void venda1::showModel() {
     }
     entrada_paga->setChecked(f.passagePaid);
     showMode(Option3, option4, Option5, f.mode);
-    Incompletos->setChecked(model_.incompleteOnly());
-    Label15->setText(model_.personsTotal());
-    if (data->date() != model_.day()) data->setDate(model_.day());
-
-    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Combo1, Text17, Text10, Text4, Text7,
-                                                       Text5, bor, pou, entrada_paga})
-        w->setEnabled(face.fieldsEnabled);
-    Frame1->setEnabled(face.frameEnabled);
-    setPanelColour(Frame1, face.frameOpen ? kOpen : kIdle);
-    DBGrid1->setEnabled(face.listEnabled);
-    inicia->setEnabled(face.openEnabled);
-    fecha->setEnabled(face.saveEnabled);
-    apaga->setEnabled(face.deleteEnabled);
-    Command1->setEnabled(face.editEnabled);
-    credi->setEnabled(face.creditEnabled);
-    cancela->setVisible(face.cancelShown);
-    Command4->setVisible(!face.cancelShown);
-    showLists();
-    showing_ = false;
 }
 
 void venda1::showLists() {

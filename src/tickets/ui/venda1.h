@@ -66,6 +66,7 @@ class venda1 : public QWidget {
     template <class F>
     void act(F action);
     void showModel();
+    void showFields();  // the boxes and the payment option only
     void showLists();
     void applyFocus();
     void Command4_Click();

@@ -121,6 +121,102 @@ TEST_F(Venda1Test, OneSaleThroughTheKeys) {
     EXPECT_FALSE(saleDates().venda1.isValid());
 }
 
+TEST_F(Venda1Test, TheAmountsFollowACountHoweverItsBoxIsLeft) {
+    // 1 full and 1 half (67,50), the mode chosen, then the full count changed to 2 (112,50) and its
+    // box left without Enter; or the counts typed by the mouse alone, never visiting the total box.
+    enum class Leave { Tab, Click, SaveAtOnce, MouseOnly };
+    struct Case {
+        Leave leave;
+        Qt::Key mode;  // its key on "Total"
+        const char *preco, *back1;
+    } cases[] = {
+        {Leave::Tab, Qt::Key_T, "112.5", "0"},        {Leave::Tab, Qt::Key_D, "0", "101.25"},
+        {Leave::Click, Qt::Key_T, "112.5", "0"},      {Leave::Click, Qt::Key_P, "101.25", "0"},
+        {Leave::SaveAtOnce, Qt::Key_T, "112.5", "0"}, {Leave::SaveAtOnce, Qt::Key_D, "0", "101.25"},
+        {Leave::MouseOnly, Qt::Key_T, "112.5", "0"},  {Leave::MouseOnly, Qt::Key_D, "0", "101.25"},
+    };
+    venda1 &w = forms().form<venda1>();
+    ASSERT_TRUE(activate(&w));
+    auto click = [](QWidget *target) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
+    };
+    int comanda = 20;
+    for (const auto &c : cases) {
+        const QString label = QString("leave %1 mode %2").arg(int(c.leave)).arg(QChar(c.mode));
+        ScriptedDialogs dialogs;
+        dialogs.expectInput("Comanda", QString::number(comanda));
+        w.inicia->click();
+        ASSERT_EQ(focused(), w.Text2) << qPrintable(label);
+        QTest::keyClicks(w.Text2, "ana");
+        key(w.Text2, Qt::Key_Return);
+        QTest::keyClicks(w.Text1, QString::number(comanda));
+        key(w.Text1, Qt::Key_Return);
+        ASSERT_EQ(focused(), w.Combo1) << qPrintable(label);
+        QTest::keyClicks(w.Combo1, "av");
+        key(w.Combo1, Qt::Key_Return);
+        ASSERT_EQ(focused(), w.Text17) << qPrintable(label);
+        if (c.leave == Leave::MouseOnly) {
+            QTest::keyClicks(w.Text17, "2");
+            click(w.Text10);
+            QTest::keyClicks(w.Text10, "1");
+            click(c.mode == Qt::Key_T ? w.Option3 : c.mode == Qt::Key_P ? w.option4 : w.Option5);
+        } else {
+            for (QLineEdit *box : {w.Text17, w.Text10, w.Text4, w.Text7}) {
+                QTest::keyClicks(box, box == w.Text17 || box == w.Text10 ? "1" : "0");
+                key(box, Qt::Key_Return);
+            }
+            ASSERT_EQ(focused(), w.Option3) << qPrintable(label);
+            EXPECT_EQ(w.Text5->text(), "67,50") << qPrintable(label);
+            key(w.Option3, c.mode);
+            click(w.Text17);
+            w.Text17->selectAll();
+            QTest::keyClicks(w.Text17, "2");
+            if (c.leave == Leave::Tab) key(w.Text17, Qt::Key_Tab);
+            if (c.leave == Leave::Click) click(w.Text2);
+        }
+        EXPECT_EQ(w.Text5->text(), "112,50") << qPrintable(label);
+        click(w.fecha);
+        dialogs.verifyDone();
+        const QStringList stored =
+            row(db().scalar("SELECT codigo FROM passagens WHERE comanda = ?", {comanda}).toLongLong());
+        ASSERT_EQ(stored.size(), 17) << qPrintable(label);
+        EXPECT_EQ(stored[4], c.preco) << qPrintable(label);
+        EXPECT_EQ(stored[14], c.back1) << qPrintable(label);
+        ++comanda;
+    }
+}
+
+TEST_F(Venda1Test, EmptyingTheAgentLeavesNoDebit) {
+    venda1 &w = forms().form<venda1>();
+    ASSERT_TRUE(activate(&w));
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "30");
+    w.inicia->click();
+    QTest::keyClicks(w.Text2, "ana");
+    key(w.Text2, Qt::Key_Return);
+    QTest::keyClicks(w.Text1, "30");
+    key(w.Text1, Qt::Key_Return);
+    QTest::keyClicks(w.Combo1, "av");
+    key(w.Combo1, Qt::Key_Return);
+    QTest::keyClicks(w.Text17, "2");
+    key(w.Text17, Qt::Key_Return);
+    for (QLineEdit *box : {w.Text10, w.Text4, w.Text7}) key(box, Qt::Key_Return);
+    key(w.Option3, Qt::Key_D);
+    EXPECT_EQ(w.pou->text(), "81,00");
+    w.Combo1->setFocus();
+    w.Combo1->lineEdit()->selectAll();
+    QTest::keyClick(w.Combo1, Qt::Key_Backspace);
+    key(w.Combo1, Qt::Key_Tab);
+    EXPECT_EQ(w.Combo1->currentText(), "");
+    EXPECT_EQ(w.pou->text(), "90,00");
+    dialogs.expect("Para debitar, informe o agente do ticket; nada foi gravado.", MsgResult::OK);
+    w.pou->setFocus();
+    key(w.pou, Qt::Key_F2);
+    dialogs.verifyDone();
+    EXPECT_EQ(focused(), w.Combo1);
+    EXPECT_EQ(count("passagens"), 0);
+}
+
 TEST_F(Venda1Test, SelectEditAndCancelInTheList) {
     addTicket({.comanda = 7, .ticket = 70, .agente = "MARINA TUR", .preco = 50, .adultos = 1});
     addTicket({.comanda = 8, .ticket = 80, .closed = true});
