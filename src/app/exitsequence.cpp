@@ -52,12 +52,15 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
         if (!BusinessDay::keepCloser(PdvDb::live(), console().closingOperator()))
             qWarning().noquote() << "the closing operator could not be kept with the day";
 
+        // One closing moment for the report and the copies' name, which the reprint reads: a report
+        // printed a second later, or printed again, says the same moment as its archived day.
+        const QDateTime closedAt = Clock::now();
         // A report the printer did not take is offered again; No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {
-            if (!steps.closingReport || steps.closingReport()) break;
+            if (!steps.closingReport || steps.closingReport(closedAt)) break;
             ask(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
         }
-        const QString name = arquivododia(Clock::now());
+        const QString name = arquivododia(closedAt);
         copyDayFile(steps, QStringLiteral("backup"), name, QStringLiteral(" Backup efetuado"));
         copyDayFile(steps, QStringLiteral("enviar"), name,
                     QStringLiteral(" Finalizado, arquivo de envio criado"));

@@ -12,8 +12,9 @@ struct ExitSteps {
     // The closing password prompt, modal; writes console().closingOperator().
     std::function<void()> senhasfechamento;
     std::function<void()> autorizado;  // crew of the day, modal; fills console().crew()
-    // The final report, printed before returning; false when the printer did not take it.
-    std::function<bool()> closingReport;
+    // The final report of the day closed at closedAt, printed before returning; false when the
+    // printer did not take it.
+    std::function<bool(const QDateTime &closedAt)> closingReport;
     // The copy window, modal: the live database to destination and the day log beside it. True only
     // when both were copied; the window itself tells the operator the outcome.
     std::function<bool(const QString &destination)> copy;

@@ -49,6 +49,15 @@ bool BusinessDay::store(const Database &db, const QDate &day, OpenedBy openedBy)
     return t.commit();
 }
 
+bool BusinessDay::moveTo(const Database &db, const QDate &day) {
+    if (!day.isValid()) return false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM diacomercial")).toInt() == 0)
+        return store(db, day, OpenedBy::LoginBefore);
+    return db.exec(QStringLiteral("UPDATE diacomercial SET dia = ? WHERE codigo = "
+                                  "(SELECT max(codigo) FROM diacomercial)"),
+                   {day.toString(Qt::ISODate)});
+}
+
 QDate BusinessDay::orElse(const Database &db, const QDate &fallback, const QString &what) {
     if (const std::optional<QDate> day = stored(db)) return *day;
     // Once per file and kind of date: the stamps of a whole day would otherwise repeat the line.

@@ -39,6 +39,10 @@ class BusinessDay {
     // caller's transaction where there is one, so it is written together with the emptied tables.
     [[nodiscard]] static bool store(const Database &db, const QDate &day,
                                     OpenedBy openedBy = OpenedBy::LoginBefore);
+    // The day's rows were re-dated to day (the sale-date adjustment): the stored day follows them,
+    // keeping its opening and who closed it. A database that keeps none gets day, opened as it reads
+    // now (the last login). Inside the caller's transaction, so the day moves with its rows.
+    [[nodiscard]] static bool moveTo(const Database &db, const QDate &day);
     // The stored day, else fallback; the first time a database file falls back to a kind of date,
     // pdv.log says which date it took ("what": "data de abertura", "data do login", ...).
     static QDate orElse(const Database &db, const QDate &fallback, const QString &what);

@@ -10,7 +10,6 @@
 #include "data/schema.h"
 #include "dayend/dayarchive.h"
 #include "dayend/endofday.h"
-#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -623,13 +622,13 @@ void alinhavalor(Printer &p, const QString &text, double rightEdge) {
     Printout::printRightAligned(p, text, rightEdge);
 }
 
-ClosingReportSource ClosingReportSource::live() {
+ClosingReportSource ClosingReportSource::live(const QDateTime &closedAt) {
     ClosingReportSource s;
     s.mode = ClosingReportMode::Live;
     s.db = &PdvDb::live();
     s.groups = s.db;
     s.reportDay = EndOfDay::closingDay(*s.db);
-    s.closedAt = Clock::now();
+    s.closedAt = closedAt;
     s.figures = console().handover();
     s.crew = console().crew();
     s.closingOperator = console().closingOperator();

@@ -36,9 +36,9 @@ struct ClosingReportSource {
     QStringList crew;                  // the crew of the day, in the order chosen
     QString closingOperator;
 
-    // The live report: the live database, the date the day was opened with, now, and what the
-    // console holds (hand-over, crew, closing operator).
-    static ClosingReportSource live();
+    // The live report: the live database, the date the day was opened with, the closing moment the
+    // day's copies are named by, and what the console holds (hand-over, crew, closing operator).
+    static ClosingReportSource live(const QDateTime &closedAt);
     // The reprint of an archived day: the copy's tables, its day (the date in its name), the closing
     // moment in its name, figures computed from the copy, the closing operator it keeps, no crew.
     static ClosingReportSource archived(const ArchivedDay &day);

@@ -1,8 +1,10 @@
 #include "settings/saledateadjustment.h"
 
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "state/saledates.h"
 
 QString SaleDateAdjustment::firstTicketDate(const Database &db) {
     SqlQuery q(db, QStringLiteral("SELECT data FROM passagens ORDER BY codigo LIMIT 1"));
@@ -21,5 +23,8 @@ bool SaleDateAdjustment::redateDayTables(const Database &db) {
         return false;
     if (!db.exec(QStringLiteral("UPDATE pedidos SET data = ?"), {iso})) return false;
     if (!db.exec(QStringLiteral("UPDATE caixa SET data = ?"), {iso})) return false;
-    return tx.commit();
+    // Every screen and stamp that dates by the business day finds the movement where it now is.
+    if (!BusinessDay::moveTo(db, today) || !tx.commit()) return false;
+    saleDates().follow(today);
+    return true;
 }

@@ -9,7 +9,8 @@ namespace SaleDateAdjustment {
 QString firstTicketDate(const Database &db);
 
 // Gives every row of consumo, passagens (data and the DataDoticket text), pedidos and caixa the
-// system date, in one transaction: all four tables are re-dated, or none. The date is read once,
-// so every row gets the same one. False when nothing was changed.
+// system date, and moves the stored business day and the sale screens' day with them, in one
+// transaction: all of it, or none. The date is read once, so every row gets the same one. False
+// when nothing was changed.
 bool redateDayTables(const Database &db);
 }  // namespace SaleDateAdjustment

@@ -7,6 +7,7 @@
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "state/saledates.h"
 #include "state/serverstate.h"
 
 QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
@@ -17,6 +18,7 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
 bool SettingsReset::emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
     if (PdvDb::emptyDayTables(PdvDb::live(), businessDay, openedBy)) {
         ServerState::rebuild(PdvDb::live());  // no comanda left to list
+        saleDates().follow(businessDay);
         return true;
     }
     msgBox(QStringLiteral("Erro ao zerar o banco de dados, nada foi apagado."), MsgButtons::OK,

@@ -35,8 +35,8 @@ class SettingsReset {
     static Outcome run(const QString &usuario, const Hooks &hooks = {});
 
     // Empties the day tables and keeps businessDay as the new business day, opened as openedBy says,
-    // in one transaction; when that fails, tells the operator that nothing was deleted and returns
-    // false. Shared by this reset and the one at start-up.
+    // in one transaction, and hands the day to the sale screens; when that fails, tells the operator
+    // that nothing was deleted and returns false. Shared by this reset and the one at start-up.
     static bool emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy);
 
     // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.

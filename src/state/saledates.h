@@ -11,6 +11,13 @@ struct SaleDates {
     QDate venda;   // consumption manager
     QDate venda1;  // ticket desk
     QDate opened;  // the start-up window's date
+    // The business day moved under the open day (the sale-date adjustment, a reset from the settings
+    // window): a screen that holds a date takes the new one, or it would list and date apart from
+    // the rest of the program.
+    void follow(const QDate &day) {
+        if (venda.isValid()) venda = day;
+        if (venda1.isValid()) venda1 = day;
+    }
     static SaleDates &instance() {
         static SaleDates d;
         return d;

@@ -5,8 +5,12 @@
 #include "app/exitsequence.h"
 #include "data/businessday.h"
 #include "data/pdvdb.h"
+#include "dayend/closingreport.h"
+#include "dayend/dayarchive.h"
 #include "daylog/operatorlog.h"
 #include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/recordingprinters.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
 #include "state/consolestate.h"
@@ -41,7 +45,7 @@ class ExitSequenceTest : public TempRootTest {
             shown << "autorizado";
             console().setCrew({"ANA"});
         };
-        s.closingReport = [this] {
+        s.closingReport = [this](const QDateTime &) {
             shown << "report";
             return reportFailures-- <= 0;
         };
@@ -184,4 +188,45 @@ TEST_F(ExitSequenceTest, AFailedCopyLogsNothingAndTheOperatorCanStillLeave) {
     EXPECT_EQ(runExitSequence(steps("ZE", true)), ExitOutcome::End);
     EXPECT_FALSE(shown.contains("log14:05 Backup efetuado"));
     EXPECT_TRUE(shown.contains("log14:05 Finalizado, arquivo de envio criado"));
+}
+
+// The day closed at 00:01:17, its report printed a second later and, refused by the printer, again
+// later still: both papers, the copies' name and the copy's reprint say the one closing moment.
+TEST_F(ExitSequenceTest, TheReportTheCopiesAndTheReprintShareOneClosingMoment) {
+    RecordingPrinters *printers = RecordingPrinters::install();
+    printers->setPageSize({11906, 200000});
+    FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(0, 1, 17)));
+    ExitSteps s = steps("ZE");
+    QStringList closingLines;
+    const auto closingLine = [&] {
+        for (const QString &line : printers->documents().last().lines())
+            if (line.startsWith(" Fechamento :")) return line;
+        return QString();
+    };
+    s.closingReport = [&](const QDateTime &closedAt) {
+        clock.advance(1);  // the report takes its time to print
+        EXPECT_TRUE(relatoriofechamento(printer(), ClosingReportSource::live(closedAt)));
+        EXPECT_TRUE(printer().endDoc());
+        closingLines << closingLine();
+        return closingLines.size() > 1;  // the first one the printer refused
+    };
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Voce deve verificar sua impressora", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::Yes)
+        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+    ASSERT_EQ(runExitSequence(s), ExitOutcome::End);
+
+    const QString moment = " Fechamento :17/12/2026-00:01:17";
+    EXPECT_EQ(closingLines, QStringList(2, moment));
+    const QList<ArchivedDayFile> files = DayArchive::list();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first().fileName, "17122026000117.db");
+    QString error;
+    const auto archived = ArchivedDay::open(files.first(), &error);
+    ASSERT_TRUE(archived) << error.toStdString();
+    relatoriofechamento(printer(), ClosingReportSource::archived(*archived));
+    ASSERT_TRUE(printer().endDoc());
+    EXPECT_EQ(closingLine(), moment);
 }

@@ -167,13 +167,14 @@ TEST_F(StartupChecksTest, AnUnreadableSettingsFileIsKeptAsideAndTold) {
     for (int i = 0; i < 512; ++i) noise.append(char((i * 37 + 11) % 256));
     const struct {
         QByteArray bytes;
-        bool unreadable;
+        const char *reason;  // nullptr: read as it is
     } cases[] = {
-        {noise, true},
-        {QByteArray(kDamaged, sizeof kDamaged - 1), true},
-        {"[tcp]\nterminal1=7100\n", false},
-        {"", false},
-        {"; configura\xe7\xe3o\n[programs]\ncalculator=/opt/calculadora\xe7\n", false},
+        {noise, "não é um arquivo de texto"},
+        {QByteArray(kDamaged, sizeof kDamaged - 1), "não é um arquivo de texto"},
+        {"[tcp\nterminal1=7100\n", "formato inválido"},  // text that QSettings refuses
+        {"[tcp]\nterminal1=7100\n", nullptr},
+        {"", nullptr},
+        {"; configura\xe7\xe3o\n[programs]\ncalculator=/opt/calculadora\xe7\n", nullptr},
     };
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     const QString ini = IniSettings::filePath();
@@ -184,15 +185,16 @@ TEST_F(StartupChecksTest, AnUnreadableSettingsFileIsKeptAsideAndTold) {
         QFile::remove(aside);
         ASSERT_TRUE(writeBytes(ini, c.bytes));
         ScriptedDialogs dialogs;
-        if (c.unreadable) dialogs.expectContaining(QDir::toNativeSeparators(aside), MsgResult::OK);
+        if (c.reason) dialogs.expectContaining(QDir::toNativeSeparators(aside), MsgResult::OK);
         EXPECT_TRUE(StartupChecks::unreadableSettings());
         dialogs.verifyDone();
-        EXPECT_EQ(QFile::exists(aside), c.unreadable);
-        if (!c.unreadable) {
+        EXPECT_EQ(QFile::exists(aside), c.reason != nullptr);
+        if (!c.reason) {
             EXPECT_EQ(readBytes(ini), c.bytes);
             continue;
         }
-        EXPECT_TRUE(dialogs.messages().first().text.contains("não pôde ser lido"));
+        EXPECT_TRUE(
+            dialogs.messages().first().text.contains(QString("não pôde ser lido (%1)").arg(c.reason)));
         EXPECT_FALSE(QFile::exists(ini));
         EXPECT_EQ(IniSettings::value("tcp/terminal1", 100).toInt(), 100);
         IniSettings::setValue("tcp/terminal1", 7100);  // a new file; the one kept aside stays

@@ -27,7 +27,7 @@ class ClosingReportTest : public DayEndTest {
         day.handOver();
         printers->clear();
         printers->setPageSize({11906, 200000});  // one page: the transcripts hold no page break
-        EXPECT_TRUE(relatoriofechamento(printer(), ClosingReportSource::live()));
+        EXPECT_TRUE(relatoriofechamento(printer(), ClosingReportSource::live(Clock::now())));
         EXPECT_TRUE(printer().endDoc());
         return normalized(lastLines());
     }
@@ -317,12 +317,12 @@ TEST_F(ClosingReportTest, PrintsOnTheReportsPrinterWhateverItsSwitch) {
     EndOfDay day;
     day.load(db(), kDay, "0", "0");
     day.handOver();
-    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Printed);
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live(Clock::now())), RolePrint::Printed);
     ASSERT_EQ(printers->documents().size(), 1);
     EXPECT_EQ(printers->documents().first().printerName, "Relatorios");
     EXPECT_TRUE(printers->documents().first().ended);
     printers->setFailure("sem papel");
-    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Failed);
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live(Clock::now())), RolePrint::Failed);
 }
 
 TEST_F(ClosingReportTest, ASectionThatCannotBeReadSaysSoOnThePaperAndThePrintoutFails) {
@@ -344,7 +344,7 @@ TEST_F(ClosingReportTest, ASectionThatCannotBeReadSaysSoOnThePaperAndThePrintout
         day.load(db(), kDay, "10", "0");
         day.handOver();
         printers->clear();
-        EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Failed);
+        EXPECT_EQ(printClosingReport(ClosingReportSource::live(Clock::now())), RolePrint::Failed);
         const QStringList lines = normalized(lastLines());
         const QString expected = QStringLiteral("*** seção incompleta: no such table: %1").arg(c.table);
         qsizetype at = -1;
@@ -357,5 +357,5 @@ TEST_F(ClosingReportTest, ASectionThatCannotBeReadSaysSoOnThePaperAndThePrintout
             lines.contains("                   ________________________________"));  // the rest prints
     }
     // Whole again: printed.
-    EXPECT_EQ(printClosingReport(ClosingReportSource::live()), RolePrint::Printed);
+    EXPECT_EQ(printClosingReport(ClosingReportSource::live(Clock::now())), RolePrint::Printed);
 }

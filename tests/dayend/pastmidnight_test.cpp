@@ -85,7 +85,7 @@ class PastMidnightTest : public CloseDbTest {
         close.load(db(), EndOfDay::closingDay(db()), "0", "0");
         close.handOver();
         printers->setPageSize({11906, 200000});
-        relatoriofechamento(printer(), ClosingReportSource::live());
+        relatoriofechamento(printer(), ClosingReportSource::live(Clock::now()));
         EXPECT_TRUE(printer().endDoc());
         const QStringList lines = lastLines();
         return lines.mid(lines.indexOf(QRegularExpression("^ Movimento do dia :.*")), 3);
@@ -155,7 +155,7 @@ TEST_F(PastMidnightTest, EveryRowOfTheDayIsInThePayoutsTheReportsAndTheLedgers) 
     close.handOver();
 
     printers->setPageSize({11906, 200000});
-    relatoriofechamento(printer(), ClosingReportSource::live());
+    relatoriofechamento(printer(), ClosingReportSource::live(Clock::now()));
     ASSERT_TRUE(printer().endDoc());
     const QString live = printed(lastLines());
     for (const char *listed : {"COCA (21)", "AGUA (21)", "SUCO (21)", "(GELO) - BAR", "diesel", "Tickets"})
@@ -199,7 +199,7 @@ TEST_F(PastMidnightTest, ThePapersOfTheDaySayItsDayAndItsFirstLogin) {
     printers->setPageSize({11906, 200000});
     const QStringList heading{" Movimento do dia :09/03/2024", " ABERTURA   :09/03/2024 18:30:00",
                               " Operador abertura :ANA"};
-    relatoriofechamento(printer(), ClosingReportSource::live());
+    relatoriofechamento(printer(), ClosingReportSource::live(Clock::now()));
     ASSERT_TRUE(printer().endDoc());
     QStringList live = lastLines();
     EXPECT_EQ(live.mid(live.indexOf(heading.first()), 3), heading) << printed(live).toStdString();

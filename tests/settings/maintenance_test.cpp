@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "settings/backupcopy.h"
 #include "settings/crew.h"
 #include "settings/saledateadjustment.h"
 #include "state/consolestate.h"
+#include "state/saledates.h"
 #include "support/live_db.h"
 
 namespace {
@@ -57,16 +59,57 @@ TEST_F(SaleDateAdjustmentTest, EveryRowOfTheFourTablesMovesToToday) {
     EXPECT_EQ(SaleDateAdjustment::firstTicketDate(db()), "09/03/2024");
 }
 
-TEST_F(SaleDateAdjustmentTest, AFailureChangesNoTable) {
+// The business day moves with its rows, keeping who opened and who closed it; the sale screen that
+// holds a date takes the new one, the one that holds none reads the moved day when it opens.
+TEST_F(SaleDateAdjustmentTest, TheBusinessDayAndTheSaleScreensMoveWithTheRows) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
+    fillOldDay(db());
+    ASSERT_TRUE(
+        Barco::setFields(db(), {{Barco::lastLoginUser, "ANA"}, {Barco::lastLoginTime, "01/03/2024 18:30"}}));
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 1)));
+    ASSERT_TRUE(BusinessDay::keepCloser(db(), "BIA"));
+    ASSERT_TRUE(
+        Barco::setFields(db(), {{Barco::lastLoginUser, "CAIO"}, {Barco::lastLoginTime, "09/03/2024 08:00"}}));
+    saleDates().venda1 = QDate(2024, 3, 1);  // the desk holds the start-up's day; the manager none
+
+    ASSERT_TRUE(SaleDateAdjustment::redateDayTables(db()));
+    EXPECT_EQ(BusinessDay::stored(db()), QDate(2024, 3, 9));
+    EXPECT_EQ(count("diacomercial"), 1);
+    const BusinessDay::Opening opening = BusinessDay::opening(db());
+    EXPECT_EQ(opening.time + " " + opening.user, "01/03/2024 18:30 ANA");
+    EXPECT_EQ(BusinessDay::closer(db()), "BIA");
+    EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 9));
+    EXPECT_FALSE(saleDates().venda.isValid());
+
+    // A database that keeps no day yet gets the moved one, opened as it read before: the last login.
+    ASSERT_TRUE(db().exec("DELETE FROM diacomercial"));
+    clock.set(QDateTime(QDate(2024, 3, 10), QTime(8, 0)));
+    ASSERT_TRUE(SaleDateAdjustment::redateDayTables(db()));
+    EXPECT_EQ(BusinessDay::stored(db()), QDate(2024, 3, 10));
+    EXPECT_EQ(BusinessDay::opening(db()).user, "CAIO");
+}
+
+TEST_F(SaleDateAdjustmentTest, AFailureChangesNoTableNorTheDay) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     fillOldDay(db());
-    // The last table refuses the change: the three before it must keep their dates.
-    ASSERT_TRUE(
-        db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON caixa BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_FALSE(SaleDateAdjustment::redateDayTables(db()));
-    EXPECT_EQ(column("SELECT data FROM consumo"), QStringList({"2024-03-01", "2024-03-08"}));
-    EXPECT_EQ(column("SELECT DataDoticket FROM passagens"), QStringList(2, "01/03/2024"));
-    EXPECT_EQ(column("SELECT data FROM pedidos"), QStringList(2, "2024-03-01"));
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 1)));
+    saleDates().venda = saleDates().venda1 = QDate(2024, 3, 1);
+    // The last table, or the day itself, refuses the change: the rows and the day keep their dates.
+    for (const char *refusing : {"caixa", "diacomercial"}) {
+        SCOPED_TRACE(refusing);
+        ASSERT_TRUE(db().exec(
+            QString("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
+                .arg(refusing)));
+        EXPECT_FALSE(SaleDateAdjustment::redateDayTables(db()));
+        ASSERT_TRUE(db().exec("DROP TRIGGER refuse"));
+        EXPECT_EQ(column("SELECT data FROM consumo"), QStringList({"2024-03-01", "2024-03-08"}));
+        EXPECT_EQ(column("SELECT DataDoticket FROM passagens"), QStringList(2, "01/03/2024"));
+        EXPECT_EQ(column("SELECT data FROM pedidos"), QStringList(2, "2024-03-01"));
+        EXPECT_EQ(column("SELECT data FROM caixa"), QStringList(2, "2024-03-01"));
+        EXPECT_EQ(BusinessDay::stored(db()), QDate(2024, 3, 1));
+        EXPECT_EQ(saleDates().venda, QDate(2024, 3, 1));
+        EXPECT_EQ(saleDates().venda1, QDate(2024, 3, 1));
+    }
 }
 
 TEST_F(SaleDateAdjustmentTest, EmptyTablesArePassedOver) {

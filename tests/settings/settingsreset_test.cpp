@@ -9,6 +9,7 @@
 #include "settings/databasecopy.h"
 #include "settings/settingsreset.h"
 #include "settings_db.h"
+#include "state/saledates.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -43,6 +44,7 @@ class SettingsResetTest : public SettingsDbTest {
 
 TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
     ASSERT_TRUE(BusinessDay::store(db(), QDate(2026, 12, 9)));
+    saleDates().venda1 = QDate(2026, 12, 9);  // the desk still holds the start-up's day
     {
         ScriptedDialogs dialogs;
         dialogs.expect(Question, MsgResult::Yes).expect(Copied, MsgResult::OK);
@@ -53,6 +55,8 @@ TEST_F(SettingsResetTest, EmptiesTheDayTablesAfterCopyingDatabaseAndLog) {
     for (const QString &t : Schema::dayTables()) EXPECT_EQ(count(db(), t), 0) << qPrintable(t);
     for (const QString &t : Kept) EXPECT_EQ(count(db(), t), 1) << qPrintable(t);
     EXPECT_EQ(BusinessDay::stored(db()), QDate(2026, 12, 10));  // no date is picked here: today's
+    EXPECT_EQ(saleDates().venda1, QDate(2026, 12, 10));         // its tickets stand in the settlement's list
+    EXPECT_FALSE(saleDates().venda.isValid());
 
     EXPECT_EQ(TextFile::readLines(logPath()),
               (QStringList{"", "14:05 Banco de Dados zerado10/12/2026-MARIA"}));

@@ -29,8 +29,8 @@ ExitSteps exitWindows() {
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().form<autorizado>()); };
     // Offered again only when the printer refused it: one still in line would print twice.
-    s.closingReport = [] {
-        if (printClosingReport(ClosingReportSource::live()) != RolePrint::Printed) return false;
+    s.closingReport = [](const QDateTime &closedAt) {
+        if (printClosingReport(ClosingReportSource::live(closedAt)) != RolePrint::Printed) return false;
         const PaperOutcome answer = PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs);
         if (answer.kind == PaperOutcome::Waiting)
             msgBox(PaperOutcomes::noAnswerText(), MsgButtons::OK, MsgIcon::None, QString());
