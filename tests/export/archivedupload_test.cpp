@@ -114,15 +114,18 @@ TEST_F(ArchivedUploadTest, APressAgainstAServerThatStopsAnsweringEndsWithItsMess
     SilentProxy link(server.host, server.port, "`passagens`");
     ASSERT_NE(link.port(), 0);
     IniSettings::setValue("remote/port", link.port());
-    IniSettings::setValue("remote/timeout", 1);
+    // Silent for as long as the test looks at the run, then the link drops. (The timeout itself is
+    // the day upload's test.)
+    IniSettings::setValue("remote/timeout", 600);
     ScriptedDialogs dialogs;
     dialogs.expectContaining("Arquivo 09032024200000.db não enviado: ", MsgResult::OK);
     ArchivedDayUpload::run(path);
     // The press returns at once; the loop goes on while the link is dead.
     EXPECT_TRUE(ArchivedDayUpload::running());
-    EXPECT_TRUE(waitUntil([&] { return link.silent(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return link.silent(); }));
     ArchivedDayUpload::run(path);  // pressed again meanwhile: nothing more
-    ASSERT_TRUE(waitUntil([] { return !ArchivedDayUpload::running(); }, 10000));
+    link.hangUp();
+    ASSERT_TRUE(waitUntil([] { return !ArchivedDayUpload::running(); }));
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(remoteCount("caixa") + remoteCount("passagens") + remoteCount("consumo"), 0);
 }

@@ -17,6 +17,7 @@
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/silent_proxy.h"
+#include "support/wait.h"
 
 namespace {
 const QString kOk = QStringLiteral("  > >>  IMPORTAÇÃO OK  << <  %1 IMPORTADOS .  Tempo de execução : %2");
@@ -339,7 +340,9 @@ TEST_F(DayUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheTimeoutAndKeep
     took.start();
     upload();
     EXPECT_TRUE(link.silent());
-    EXPECT_LT(took.elapsed(), 5000);  // the timeout of 1 s, and a margin for a busy machine
+    // The timeout of 1 s ends it: without one it would wait on the dead link for ever. The bound
+    // leaves a loaded machine its margin.
+    EXPECT_LT(took.elapsed(), kMustHappenMs / 2);
     EXPECT_TRUE(log.last().startsWith("Arquivo 09032024230000.db não enviado: ")) << log.last().toStdString();
     EXPECT_EQ(remoteRows("SELECT dia, nome FROM passagens"), QStringList{"09/03/2024|JOÃO A"});
     EXPECT_EQ(remoteCount("caixa"), 2);

@@ -69,6 +69,10 @@ void SilentProxy::relay() {
         l.client = l.server = -1;
     };
     while (!stop_) {
+        if (hangUp_) {
+            for (Link &l : links) drop(l);
+            links.clear();
+        }
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         const short watch = silent_ ? short(POLLRDHUP) : short(POLLIN | POLLRDHUP);
         for (const Link &l : links) {

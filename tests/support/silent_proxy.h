@@ -18,6 +18,10 @@ class SilentProxy {
     // The port to connect to; 0 when the relay could not listen.
     int port() const { return port_; }
     bool silent() const { return silent_; }
+    // The dead link drops at last: every connection is closed, both ways, within a few
+    // milliseconds. A test that must look at a run while it waits on the silence sets a long timeout
+    // and ends the run this way, so that no load on the machine can end it first.
+    void hangUp() { hangUp_ = true; }
 
   private:
     void relay();
@@ -28,6 +32,7 @@ class SilentProxy {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> silent_{false};
+    std::atomic<bool> hangUp_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -236,7 +236,9 @@ TEST_F(Exporta2UploadTest, ASilentServerEndsTheRunWithItsMessageWhileTheTerminal
     SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
     ASSERT_NE(link.port(), 0);
     IniSettings::setValue("remote/port", link.port());
-    IniSettings::setValue("remote/timeout", 1);
+    // Silent for as long as the test looks at the run; then the link drops and the run ends with
+    // its message. (The timeout itself is the upload's own test.)
+    IniSettings::setValue("remote/timeout", 600);
     Terminal terminal;
     ASSERT_TRUE(terminal.answered());
     exporta2 &w = forms().form<exporta2>();
@@ -246,13 +248,14 @@ TEST_F(Exporta2UploadTest, ASilentServerEndsTheRunWithItsMessageWhileTheTerminal
         AtClosingMessage dialogs(w);
         dialogs.expect("  > >>  IMPORTAÇÃO INCOMPLETA  << <  0 IMPORTADOS, 1 NÃO ENVIADOS .", MsgResult::OK);
         w.Command4->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, kMustHappenMs));
         EXPECT_EQ(uploadThreads(), 1);
         EXPECT_TRUE(terminal.answered());
         EXPECT_FALSE(w.Command4->isEnabled() || w.Command2->isEnabled() || w.Command11->isEnabled());
         EXPECT_FALSE(w.close());  // the close box waits for the run
         EXPECT_TRUE(w.isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, 10000));
+        link.hangUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.running(); }, kMustHappenMs));
         EXPECT_FALSE(dialogs.buttonsEnabled);
     }
     EXPECT_TRUE(items(w.List2).last().startsWith("Arquivo 09032024200000.db não enviado: "))
@@ -271,11 +274,15 @@ TEST_F(Exporta2UploadTest, AWindowUnloadedDuringARunEndsTheRunFirst) {
     DayFixture::copyToSend(db(), "09032024200000.db");
     SilentProxy link(server.host, server.port, "INSERT INTO `consumo`");
     IniSettings::setValue("remote/port", link.port());
-    IniSettings::setValue("remote/timeout", 1);
+    IniSettings::setValue("remote/timeout", 600);  // the run cannot end by itself while the test looks
     exporta2 &w = forms().form<exporta2>();
     ASSERT_TRUE(activate(&w));
     w.Command4->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.silent(); }, kMustHappenMs));
+    ASSERT_TRUE(w.running());
+    // The link drops while nothing runs the event loop: the run's end, queued for the window, is
+    // still waiting when the program's end unloads it.
+    link.hangUp();
     forms().unloadAll();  // the program's end
     flushDeletes();
     EXPECT_EQ(uploadThreads(), 0);
