@@ -3,6 +3,8 @@
 #include <QVariant>
 
 #include "data/barco.h"
+#include "data/roleprinting.h"
+#include "daylog/printernotices.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -203,20 +205,14 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     if (settingsfile::refuseUnstorable(fileBoxes)) return false;
 
     // The rows first, then main.dll; the success message only when both are written.
+    const QList<RolePrinter> before = storedRoles(db);
     if (!SettingsWindowRows::store(db, values)) {
         reportRowsNotStored();
         return false;
     }
-    ConnectionSettings &c = connectionSettings();
-    if (!SettingsFile::write(
-            {c.server, c.user, c.password, c.databaseName, v("Text1"), v("Text2"), v("Text3"), v("Text4")},
-            true, &c.writtenLine)) {
-        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
-               MsgIcon::Critical);
-        return false;
-    }
-    msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
-
+    // In the same step as the rows, before any box (the terminals are served while one is open):
+    // the console prints by the roles just stored, and each role set to another printer takes
+    // there the papers that wait for its gone one, ahead of any paper made from now on.
     ConsoleState &s = console();
     s.setKitchenPrinterIndex(v("coz"));
     s.setBarPrinterIndex(v("bar"));
@@ -229,5 +225,19 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     s.setCoverDiscount(v("Text1"));
     s.setServiceDiscount(v("Text2"));
     s.setPrintExitStub(v("Check9") == QLatin1String("1"));
+    const QString absent = PrinterNotices::instance().rolesStored(db, before);
+
+    ConnectionSettings &c = connectionSettings();
+    if (!SettingsFile::write(
+            {c.server, c.user, c.password, c.databaseName, v("Text1"), v("Text2"), v("Text3"), v("Text4")},
+            true, &c.writtenLine)) {
+        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
+               MsgIcon::Critical);
+        return false;
+    }
+    msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
+    // A role stored with a printer the list does not have (a name typed or completed wrong) is told
+    // as at the opening: its papers would wait for that printer.
+    if (!absent.isEmpty()) msgBox(absent, MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }

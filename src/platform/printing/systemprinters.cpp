@@ -151,10 +151,14 @@ void SystemPrinters::post(std::function<void()> task) {
     (void)PrintWorker::get().hand(std::move(job), &error);  // a task is never refused
 }
 
-void SystemPrinters::redirectWaiting(const QString &from, const QString &to) {
+void SystemPrinters::redirectWaiting(const QString &from, const QString &to, const QString &printerRole) {
     PrintWorker::get().redirect(
-        from, to == Printer::pdfPrinterName ? QString() : to,
+        from, to == Printer::pdfPrinterName ? QString() : to, printerRole,
         [](const PaperName &paper, QString *error) { return reservePdfFile(paper, error); });
+}
+
+QList<PaperName> SystemPrinters::absentPapers(const QString &printer) const {
+    return PrintWorker::get().absentPapers(printer);
 }
 
 bool SystemPrinters::waitIdle(int ms) {

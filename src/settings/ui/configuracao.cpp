@@ -387,7 +387,6 @@ void Configuracao::takeConnection() {
 void Configuracao::Command1_Click() {
     takeConnection();
     if (!salvarConfiguracao(PdvDb::live(), values())) return;
-    (void)PrinterNotices::instance().checkRoles(PdvDb::live());  // a role given a printer again is cleared
     forms().unload<Configuracao>();  // the console comes back enabled, with the focus
 }
 
