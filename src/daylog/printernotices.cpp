@@ -5,6 +5,7 @@
 #include "daylog/operatorlog.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
+#include "platform/printing/cupswords.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -84,6 +85,13 @@ QString PrinterNotices::rolesStored(const Database &db, const QList<RolePrinter>
             absentWaiting(from, 0);
             absentWaiting(to, 0);
         }
+        // The operator has set the paper's role elsewhere: the gone queue's doubt is not the role's now.
+        const auto doubt = unconfirmed_.constFind(from);
+        if (doubt != unconfirmed_.cend() && doubt->printerRole == role &&
+            (doubt->gone || printer().presence(from) == PrinterPresence::Absent)) {
+            unconfirmed_.remove(from);
+            troubles_.remove(from);
+        }
     }
     return checkRoles(db);
 }
@@ -103,6 +111,17 @@ void PrinterNotices::recheckRoles() {
         if (looked.contains(role) || presence == PrinterPresence::Present) found(role);
     }
     for (auto it = now.cbegin(); it != now.cend(); ++it) missing(it.key(), it.value());
+    // A paper not confirmed on a queue that was deleted: told until the queue is back.
+    for (auto it = unconfirmed_.begin(); it != unconfirmed_.end();) {
+        const PrinterPresence presence = printer().presence(it.key());
+        if (presence == PrinterPresence::Absent) it->gone = true;
+        if (presence == PrinterPresence::Present && it->gone) {
+            troubles_.remove(it.key());
+            it = unconfirmed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     show();
 }
 
@@ -134,6 +153,10 @@ void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, c
     const QString withPaper = text + QStringLiteral(" (") + Paper::described(paper) + QLatin1Char(')');
     logLine(withPaper);
     troubles_.insert(printer, withPaper);
+    if (reason == CupsWords::unconfirmed())
+        unconfirmed_.insert(printer, {paper.printerRole});
+    else
+        unconfirmed_.remove(printer);
     show();
 }
 
@@ -147,6 +170,7 @@ void PrinterNotices::queueTrouble(const QString &printer, const QString &text) {
     if (troubles_.value(printer) == line) return;
     qCWarning(lcPrinting).noquote() << "the printer" << printer << "holds its jobs:" << text;
     troubles_.insert(printer, line);
+    unconfirmed_.remove(printer);
     show();
 }
 
@@ -157,6 +181,7 @@ void PrinterNotices::queueFine(const QString &printer) {
 void PrinterNotices::printed(const QString &printer) {
     if (held_.remove(printer) > 0)
         logLine(QStringLiteral("Impressora ") + printer + QStringLiteral(": imprime de novo"));
+    unconfirmed_.remove(printer);
     if (troubles_.remove(printer) == 0) return;
     qCInfo(lcPrinting).noquote() << "the printer" << printer << "prints again";
     show();
@@ -267,6 +292,7 @@ void PrinterNotices::reset() {
     held_.clear();
     silent_.clear();
     listTrouble_.clear();
+    unconfirmed_.clear();
     absentWaiting_.clear();
     show();
 }

@@ -8,7 +8,8 @@
 // another printer (rolesStored, in the same step as the settings' rows) takes its own papers that
 // wait for its gone printer there. Each is said once in the operator log (and pdv.log), and stands
 // on the console's printer status line (console().printerStatus()) while it lasts: the latest
-// trouble of each printer until that printer prints again.
+// trouble of each printer until that printer prints again; a paper not confirmed on a queue that
+// was deleted until the queue is back or the paper's role is set to another printer.
 //
 //     PrinterNotices::instance().install();  // once, at start-up
 //     const QString absent = PrinterNotices::instance().checkRoles(db);
@@ -41,8 +42,8 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     QString checkRoles(const Database &db);
     // The roles were just stored over before (the settings' "Salvar"), in the same step, before
     // anything else can print: each role whose named printer changed takes its papers that wait
-    // for the gone one to the new one, in their places in line; then the roles are looked at as
-    // checkRoles() does, and its message returned.
+    // for the gone one to the new one, in their places in line, and a paper not confirmed there
+    // is no longer told; then the roles are looked at as checkRoles() does, and its message returned.
     QString rolesStored(const Database &db, const QList<RolePrinter> &before);
 
     // A role's printer gone, and there again.
@@ -73,6 +74,13 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     // printer it is.
     std::optional<PrinterRole> ownerOf(const QString &printerRole, const QString &printer) const;
 
+    // A printer whose latest trouble is a paper not confirmed: that paper's role, and whether the
+    // printer was seen gone since.
+    struct Unconfirmed {
+        QString printerRole;
+        bool gone = false;
+    };
+
     bool installed_ = false;
     QList<RolePrinter> roles_;           // as the last checkRoles() found them in use
     QMap<PrinterRole, QString> absent_;  // role: the device name found gone
@@ -80,6 +88,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     QMap<QString, QString> held_;        // printer: what holds its jobs, as the operator log has it
     QString silent_;                     // papers waiting for a print server that does not answer
     QString listTrouble_;                // why the printer list could not be read
+    QMap<QString, Unconfirmed> unconfirmed_;
     // Printer gone from the print server: the papers waiting for it, by the printer role they were
     // printed for (PaperName::printerRole; empty: none, or a printer list that keeps no papers).
     QMap<QString, QMap<QString, int>> absentWaiting_;

@@ -573,27 +573,67 @@ TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
 }
 
 // A paper its queue took and held, the queue then deleted: it may have printed, so it is neither
-// taken as printed nor sent again; the operator is told what is known, with its comanda.
-TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmed) {
+// taken as printed nor sent again; the operator is told what is known, with its comanda, until the
+// queue is back or the paper's role is set to another printer.
+TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmedUntilItIsBackOrItsRoleMoves) {
     ASSERT_TRUE(cups.start());
-    const QString queue = cups.add("retida", "held");
-    QFile hold(cups.dir() + "/out/held-" + queue + ".hold");
-    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    hold.close();
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
-    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-533", "7"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 60000));
-    cups.run("lpadmin", {"-x", queue});
-    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
-    EXPECT_EQ(failuresOn(failed, {queue}),
-              QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
-    const QString told =
-        "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
-        "(cozinha-pedido-533, comanda 7)";
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 60000))
-        << console().printerStatus().toStdString();
-    EXPECT_EQ(dayLog().filter("confirmada"), QStringList(" " + told));
-    hold.remove();
+    QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
+    const struct {
+        const char *queue;
+        QString movedTo;  // empty: the queue comes back
+    } cases[] = {{"retida", ""}, {"presa", "outra"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QStringList toldBefore = dayLog().filter("confirmada");
+        const QString queue = cups.add(c.queue, "held");
+        QFile hold(cups.dir() + "/out/held-" + queue + ".hold");
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
+        ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
+        ASSERT_EQ(printOnRole(RolePrinter::stored(db(), PrinterRole::Kitchen),
+                              [](Printer &p) {
+                                  p.setPaper({PaperRole::Kitchen, "pedido-533", "7"});
+                                  p.printLine("1 PEIXE");
+                              }),
+                  RolePrint::Printed);
+        const quint64 paper = printer().lastPaper();
+        ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 60000));
+        cups.run("lpadmin", {"-x", queue});
+        ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
+        EXPECT_EQ(failuresOn(failed, {queue}),
+                  QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
+        const QString told =
+            "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
+            "(cozinha-pedido-533, comanda 7)";
+        const QString gone = "Impressora Cozinha ausente: " + queue + "  |  " + told;
+        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == gone; }, 60000))
+            << console().printerStatus().toStdString();
+        EXPECT_EQ(dayLog().filter("confirmada"), toldBefore + QStringList(" " + told));
+        // Two reads of the list since: the queue is known gone, and the notice stays.
+        const qsizetype readsBefore = reads.size();
+        ASSERT_TRUE(waitUntil([&] { return reads.size() >= readsBefore + 2; }, 60000));
+        EXPECT_EQ(console().printerStatus(), gone);
+        if (c.movedTo.isEmpty()) {
+            cups.run("lpadmin", {"-p", queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + queue});
+            EXPECT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 60000))
+                << console().printerStatus().toStdString();
+        } else {
+            cups.add(c.movedTo, "roll80");
+            SettingsValues values = SettingsWindowRows::load(db());
+            values.insert("Combo2", c.movedTo);
+            for (const char *number : {"Text1", "Text2", "Text5"}) values.insert(number, "0");
+            ScriptedDialogs dialogs;
+            dialogs.expect("Arquivo de configuração gerado com sucesso !!", MsgResult::OK);
+            ASSERT_TRUE(salvarConfiguracao(db(), values));
+            EXPECT_EQ(console().printerStatus(), "");
+        }
+        EXPECT_EQ(dayLog().filter("confirmada"), toldBefore + QStringList(" " + told));
+        hold.remove();
+        failed.clear();
+    }
 }
 
 // A driver that takes no PDF refuses the paper: it is told in the operator's words, and no job is
