@@ -100,6 +100,16 @@ class PrinterDriver {
         (void)name;
         return false;
     }
+    // What holds a printer of the list, as the list was last read: paused (it keeps its jobs until
+    // it is resumed) or rejecting (it refuses papers).
+    struct Holds {
+        bool paused = false;
+        bool rejecting = false;
+    };
+    virtual Holds holds(const QString &name) const {
+        (void)name;
+        return {};
+    }
     // The papers handed over and not yet taken by their printer, as Paper::described() names them
     // (the exit names them).
     virtual QStringList waiting() const { return {}; }

@@ -16,7 +16,11 @@
 #include "state/serverstate.h"
 
 namespace {
+// What a role's list shows behind a printer that cannot print its papers now.
 const QString kAbsentMark = QStringLiteral(" (ausente)");
+const QString kPausedMark = QStringLiteral(" (pausada)");
+const QString kRejectingMark = QStringLiteral(" (rejeitando)");
+const QString kPausedRejectingMark = QStringLiteral(" (pausada, rejeitando)");
 
 // Boxes that must hold a number, with the label the operator knows them by: the discounts are
 // percentages; the cover-charge discount is kept as the text typed, the others in number columns.
@@ -110,8 +114,20 @@ bool SettingsWindowRows::isPrinterList(const QString &control) {
 
 QString shownPrinterName(const QString &stored) {
     const QString name = stored.trimmed();
-    if (name.isEmpty() || printer().presence(name) != PrinterPresence::Absent) return stored;
-    return name + kAbsentMark;
+    if (name.isEmpty()) return stored;
+    switch (printer().presence(name)) {
+        case PrinterPresence::Unknown:
+            return stored;
+        case PrinterPresence::Absent:
+            return name + kAbsentMark;
+        case PrinterPresence::Present:
+            break;
+    }
+    const PrinterDriver::Holds holds = printer().driver()->holds(name);
+    if (holds.paused && holds.rejecting) return name + kPausedRejectingMark;
+    if (holds.paused) return name + kPausedMark;
+    if (holds.rejecting) return name + kRejectingMark;
+    return stored;
 }
 
 QString rawQueueWarning(const QString &queue) {
@@ -123,7 +139,9 @@ QString rawQueueWarning(const QString &queue) {
 }
 
 QString storedPrinterName(const QString &shown) {
-    return shown.endsWith(kAbsentMark) ? shown.chopped(kAbsentMark.size()) : shown;
+    for (const QString &mark : {kAbsentMark, kPausedMark, kRejectingMark, kPausedRejectingMark})
+        if (shown.endsWith(mark)) return shown.chopped(mark.size());
+    return shown;
 }
 
 SettingsValues SettingsWindowRows::load(const Database &db) {

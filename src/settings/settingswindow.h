@@ -47,8 +47,9 @@ class SettingsWindowRows {
 [[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
 
 // A role's printer list shows the stored device name, with " (ausente)" after it when no printer of
-// the list has that name now (the role prints nowhere then; a list not read yet marks nothing);
-// storing takes the mark off again, so that "Salvar" keeps the name.
+// the list has that name now (the role prints nowhere then; a list not read yet marks nothing), and
+// " (pausada)", " (rejeitando)" or " (pausada, rejeitando)" when the list has it paused (its papers
+// wait) or refusing papers; storing takes the mark off again, so that "Salvar" keeps the name.
 QString shownPrinterName(const QString &stored);
 QString storedPrinterName(const QString &shown);
 

@@ -140,6 +140,12 @@ bool SystemPrinters::isRaw(const QString &name) const {
     return q && q->raw;
 }
 
+PrinterDriver::Holds SystemPrinters::holds(const QString &name) const {
+    const std::optional<QueueInfo> q = QueueList::get().queue(name);
+    if (!q) return {};
+    return {q->state == IPP_PSTATE_STOPPED, !q->accepting};
+}
+
 QStringList SystemPrinters::waiting() const {
     return PrintWorker::get().waiting();
 }

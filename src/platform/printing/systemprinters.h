@@ -34,6 +34,7 @@ class SystemPrinters : public PrinterDriver {
     bool refresh(int waitMs) override;
     void watchList(bool on) override;
     bool isRaw(const QString &name) const override;
+    Holds holds(const QString &name) const override;
     QStringList waiting() const override;
     bool keepsPapersForAbsent() const override { return true; }
     void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) override;
