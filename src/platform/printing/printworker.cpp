@@ -531,8 +531,9 @@ void PrintWorker::redirect(const QString &from, const QString &to, const QString
         if (s_->absent.contains(to)) waitingForTo = s_->waitingFor(to);  // gone too: they wait there
     }
     qCWarning(lcPrinting).noquote() << moved << "papers of the" << printerRole << "printer waiting for"
-                                    << from << "go to" << (to.isEmpty() ? QStringLiteral("PDF") : to) << ";"
-                                    << left << "other papers wait for it";
+                                    << from << "go to"
+                                    << (to.isEmpty() ? QStringLiteral("PDF") : to) + QLatin1Char(';') << left
+                                    << "other papers wait for it";
     printEvents().reportAbsentWaiting(from, stillGone ? left : 0);
     if (waitingForTo > 0) printEvents().reportAbsentWaiting(to, waitingForTo);
     s_->wake.notify_all();
