@@ -292,7 +292,8 @@ TEST_F(SettingsOnOwnCupsTest, TheRoleListsMarkAQueueGonePausedOrRejecting) {
         cups.add(r.queue, "roll80");
         for (const QString &command : r.commands) {
             QStringList args = command.split(' ');
-            cups.run(args.takeFirst(), args << r.queue);
+            const QString program = args.takeFirst();
+            cups.run(program, args << r.queue);
         }
         const Barco::RoleFields f = Barco::role(r.role);
         ASSERT_TRUE(Barco::setFields(db(), {{f.enabled, 1}, {f.deviceName, r.queue}, {f.index, "0"}}));
