@@ -63,6 +63,18 @@ QList<RolePrinter> rolesInUse(const Database &db) {
     return roles;
 }
 
+QList<RolePrinter> storedRoles(const Database &db) {
+    QList<RolePrinter> roles;
+    for (PrinterRole r : kRoles) roles.append(RolePrinter::stored(db, r));
+    return roles;
+}
+
+std::optional<PrinterRole> roleNamed(const QString &name) {
+    for (PrinterRole r : kRoles)
+        if (roleName(r) == name) return r;
+    return std::nullopt;
+}
+
 QString roleName(PrinterRole role) {
     switch (role) {
         case PrinterRole::Bar:
@@ -147,11 +159,11 @@ bool selectRolePrinter(const RolePrinter &role, MissingPrinter missing) {
         // Named: that printer or none, wherever the list has moved it. Gone, it is told, and its
         // papers wait for it where the printers keep them.
         (void)checkRolePrinter(role);
-        return p.selectByName(name, Printer::Absent::Wait);
+        return p.selectByName(name, Printer::Absent::Wait, roleName(role.role));
     }
     bool isNumber = false;
     const int index = role.index.trimmed().toInt(&isNumber);
-    if (!isNumber || !p.select(index)) {
+    if (!isNumber || !p.select(index, roleName(role.role))) {
         qCWarning(lcPrinting) << "the" << roleName(role.role) << "printer index" << role.index
                               << "names no printer;"
                               << (missing == MissingPrinter::UseCurrent ? "printing on" : "not printing on")

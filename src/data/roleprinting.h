@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "data/barco.h"
 #include "platform/papername.h"
@@ -68,6 +69,8 @@ QString checkRolePrinter(const RolePrinter &role);
 // The roles whose printers are in use, as barco holds them: those switched on, and the reports
 // printer, which the operator's printouts use whatever its switch.
 QList<RolePrinter> rolesInUse(const Database &db);
+// All five roles as barco holds them, switched on or not.
+QList<RolePrinter> storedRoles(const Database &db);
 
 // Prints one document on the role's printer; see above. The printer is left selected, as every
 // printout of the system leaves it.
@@ -80,8 +83,11 @@ RolePrint printOnRole(const RolePrinter &role, const std::function<void(Printer 
 // caller then says "Voce deve verificar sua impressora".
 RolePrint printOnReportsPrinter(const Database &db, const std::function<void(Printer &)> &draw);
 
-// "bar", "kitchen", ... for log lines.
+// "bar", "kitchen", ... for log lines, and on each paper printed on the role's printer
+// (PaperName::printerRole).
 QString roleName(PrinterRole role);
+// The role roleName() names; none for any other text.
+std::optional<PrinterRole> roleNamed(const QString &name);
 // "Impressora Bar", "Impressora Cozinha", ...: the role as the settings window names it.
 QString roleCaption(PrinterRole role);
 

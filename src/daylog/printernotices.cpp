@@ -5,6 +5,7 @@
 #include "daylog/operatorlog.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
+#include "platform/printing/cupswords.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -66,20 +67,33 @@ void PrinterNotices::install() {
 }
 
 QString PrinterNotices::checkRoles(const Database &db) {
-    const QList<RolePrinter> before = roles_;
     roles_ = rolesInUse(db);
-    // A role set to another printer takes the papers that wait for its gone one there.
-    for (const RolePrinter &now : roles_) {
-        const QString to = now.deviceName.trimmed();
-        for (const RolePrinter &was : before) {
-            const QString from = was.deviceName.trimmed();
-            if (was.role == now.role && !from.isEmpty() && !to.isEmpty() && from != to)
-                printer().driver()->redirectWaiting(from, to);
-        }
-    }
     listTrouble_ = printer().driver()->listTrouble();
     recheckRoles();
     return absentPrintersMessage(absent_, listTrouble_);
+}
+
+QString PrinterNotices::rolesStored(const Database &db, const QList<RolePrinter> &before) {
+    for (const RolePrinter &was : before) {
+        const QString from = was.deviceName.trimmed();
+        const QString to = RolePrinter::stored(db, was.role).deviceName.trimmed();
+        if (from.isEmpty() || to.isEmpty() || from == to) continue;
+        const QString role = roleName(was.role);
+        printer().driver()->redirectWaiting(from, to, role);
+        // Counted again as they wait now, not when the worker's word arrives.
+        if (printer().driver()->keepsPapersForAbsent()) {
+            absentWaiting(from, 0);
+            absentWaiting(to, 0);
+        }
+        // The operator has set the paper's role elsewhere: the gone queue's doubt is not the role's now.
+        const auto doubt = unconfirmed_.constFind(from);
+        if (doubt != unconfirmed_.cend() && doubt->printerRole == role &&
+            (doubt->gone || printer().presence(from) == PrinterPresence::Absent)) {
+            unconfirmed_.remove(from);
+            troubles_.remove(from);
+        }
+    }
+    return checkRoles(db);
 }
 
 void PrinterNotices::recheckRoles() {
@@ -97,6 +111,17 @@ void PrinterNotices::recheckRoles() {
         if (looked.contains(role) || presence == PrinterPresence::Present) found(role);
     }
     for (auto it = now.cbegin(); it != now.cend(); ++it) missing(it.key(), it.value());
+    // A paper not confirmed on a queue that was deleted: told until the queue is back.
+    for (auto it = unconfirmed_.begin(); it != unconfirmed_.end();) {
+        const PrinterPresence presence = printer().presence(it.key());
+        if (presence == PrinterPresence::Absent) it->gone = true;
+        if (presence == PrinterPresence::Present && it->gone) {
+            troubles_.remove(it.key());
+            it = unconfirmed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     show();
 }
 
@@ -128,6 +153,10 @@ void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, c
     const QString withPaper = text + QStringLiteral(" (") + Paper::described(paper) + QLatin1Char(')');
     logLine(withPaper);
     troubles_.insert(printer, withPaper);
+    if (reason == CupsWords::unconfirmed())
+        unconfirmed_.insert(printer, {paper.printerRole});
+    else
+        unconfirmed_.remove(printer);
     show();
 }
 
@@ -141,6 +170,7 @@ void PrinterNotices::queueTrouble(const QString &printer, const QString &text) {
     if (troubles_.value(printer) == line) return;
     qCWarning(lcPrinting).noquote() << "the printer" << printer << "holds its jobs:" << text;
     troubles_.insert(printer, line);
+    unconfirmed_.remove(printer);
     show();
 }
 
@@ -151,6 +181,7 @@ void PrinterNotices::queueFine(const QString &printer) {
 void PrinterNotices::printed(const QString &printer) {
     if (held_.remove(printer) > 0)
         logLine(QStringLiteral("Impressora ") + printer + QStringLiteral(": imprime de novo"));
+    unconfirmed_.remove(printer);
     if (troubles_.remove(printer) == 0) return;
     qCInfo(lcPrinting).noquote() << "the printer" << printer << "prints again";
     show();
@@ -182,10 +213,17 @@ void PrinterNotices::listRead(bool ok, const QString &trouble) {
     recheckRoles();
 }
 
-void PrinterNotices::absentWaiting(const QString &printer, int waiting) {
-    if (waiting > 0)
-        absentWaiting_.insert(printer, waiting);
-    else if (absentWaiting_.remove(printer) == 0)
+void PrinterNotices::absentWaiting(const QString &queue, int waiting) {
+    QMap<QString, int> byRole;
+    if (printer().driver()->keepsPapersForAbsent()) {
+        // The papers as they wait now, each with its role: a count told earlier may be overtaken.
+        for (const PaperName &paper : printer().driver()->absentPapers(queue)) ++byRole[paper.printerRole];
+    } else if (waiting > 0) {
+        byRole.insert(QString(), waiting);
+    }
+    if (!byRole.isEmpty())
+        absentWaiting_.insert(queue, byRole);
+    else if (absentWaiting_.remove(queue) == 0)
         return;
     show();
 }
@@ -212,18 +250,32 @@ void PrinterNotices::leftAtExit(const QStringList &titles) {
     flush();
 }
 
+std::optional<PrinterRole> PrinterNotices::ownerOf(const QString &printerRole, const QString &printer) const {
+    if (const std::optional<PrinterRole> role = roleNamed(printerRole)) return role;
+    for (auto it = absent_.cbegin(); it != absent_.cend(); ++it)
+        if (it.value() == printer) return it.key();
+    return std::nullopt;
+}
+
 QString PrinterNotices::statusLine() const {
     QStringList parts;
-    QMap<QString, int> waiting = absentWaiting_;
-    for (auto it = absent_.cbegin(); it != absent_.cend(); ++it) {
-        const int n = waiting.value(it.value());
-        parts.append(n > 0 ? absentWaitingText(roleCaption(it.key()), n)
-                           : absentPrinterText(it.key(), it.value()));
+    // One shape for papers waiting for a gone printer: by the role they were printed for, each role
+    // once; by the printer's own name only for papers no role printed (a printer chosen by hand).
+    QMap<PrinterRole, int> byRole;
+    QMap<QString, int> byPrinter;
+    for (auto it = absentWaiting_.cbegin(); it != absentWaiting_.cend(); ++it) {
+        for (auto r = it->cbegin(); r != it->cend(); ++r) {
+            if (const std::optional<PrinterRole> role = ownerOf(r.key(), it.key()))
+                byRole[*role] += r.value();
+            else
+                byPrinter[it.key()] += r.value();
+        }
     }
-    // Papers for a gone printer no role in use names (a printer chosen by hand, or the list not yet
-    // read again): by the printer's own name.
-    for (const QString &name : absent_) waiting.remove(name);
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+    for (const PrinterRole role : absent_.keys()) byRole.insert(role, byRole.value(role));
+    for (auto it = byRole.cbegin(); it != byRole.cend(); ++it)
+        parts.append(it.value() > 0 ? absentWaitingText(roleCaption(it.key()), it.value())
+                                    : absentPrinterText(it.key(), absent_.value(it.key())));
+    for (auto it = byPrinter.cbegin(); it != byPrinter.cend(); ++it)
         parts.append(absentWaitingText(QStringLiteral("Impressora ") + it.key(), it.value()));
     if (!silent_.isEmpty())
         parts.append(silent_);
@@ -240,6 +292,7 @@ void PrinterNotices::reset() {
     held_.clear();
     silent_.clear();
     listTrouble_.clear();
+    unconfirmed_.clear();
     absentWaiting_.clear();
     show();
 }

@@ -16,6 +16,10 @@ struct PaperName {
     PaperRole role = PaperRole::Report;
     QString document;   // what it is: "pedido-118", "comanda-12", "fechamento"; may be empty
     QString comanda{};  // the comanda an order paper is for, named where the paper is told of
+    // The printer role whose printer it was printed on ("bar", "kitchen" ...), as the role printing
+    // chose that printer; empty when no role chose it. A role set to another printer takes its own
+    // papers that wait for its gone one, and no other role's.
+    QString printerRole{};
 };
 
 namespace Paper {

@@ -148,6 +148,7 @@ void Printer::setDriver(std::unique_ptr<PrinterDriver> driver) {
     driver_ = driver ? std::move(driver) : std::make_unique<RecordingPrinters>();
     const QString def = driver_->defaultPrinter();
     deviceName_ = !def.isEmpty() && printerNames().contains(def) ? def : pdfPrinterName;
+    forRole_.clear();
     resetFont();
     resetPosition();
 }
@@ -162,17 +163,17 @@ int Printer::currentIndex() const {
     return int(printerNames().indexOf(deviceName_));
 }
 
-bool Printer::select(int index) {
+bool Printer::select(int index, const QString &forRole) {
     const QStringList names = printerNames();
     if (index < 0 || index >= names.size()) return false;
-    return selectByName(names.at(index));
+    return selectByName(names.at(index), Absent::Refuse, forRole);
 }
 
 PrinterPresence Printer::presence(const QString &deviceName) const {
     return deviceName == pdfPrinterName ? PrinterPresence::Present : driver_->presence(deviceName);
 }
 
-bool Printer::selectByName(const QString &deviceName, Absent absent) {
+bool Printer::selectByName(const QString &deviceName, Absent absent, const QString &forRole) {
     if (presence(deviceName) == PrinterPresence::Absent &&
         (absent == Absent::Refuse || !driver_->keepsPapersForAbsent()))
         return false;
@@ -180,6 +181,7 @@ bool Printer::selectByName(const QString &deviceName, Absent absent) {
     pdfFile_.clear();
     paper_ = {};
     deviceName_ = deviceName;
+    forRole_ = forRole;
     resetFont();
     resetPosition();
     return true;
@@ -396,9 +398,11 @@ bool Printer::ensureDocument() {
     if (docFailed_) return false;
     error_.clear();
     QString error;
+    PaperName paper = paper_;
+    if (paper.printerRole.isEmpty()) paper.printerRole = forRole_;
     std::unique_ptr<PrintBackend> doc = deviceName_ == pdfPrinterName && !pdfFile_.isEmpty()
-                                            ? driver_->openPdfFile(pdfFile_, paper_, &error)
-                                            : driver_->open(deviceName_, paper_, &error);
+                                            ? driver_->openPdfFile(pdfFile_, paper, &error)
+                                            : driver_->open(deviceName_, paper, &error);
     if (doc && doc->begin(&error)) {
         doc_ = std::move(doc);
         page_ = 1;

@@ -10,6 +10,7 @@
 // platform/recordingprinters.h, in place until those are installed.
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QLoggingCategory>
 #include <QPointF>
 #include <QSizeF>
@@ -99,17 +100,34 @@ class PrinterDriver {
         (void)name;
         return false;
     }
+    // What holds a printer of the list, as the list was last read: paused (it keeps its jobs until
+    // it is resumed) or rejecting (it refuses papers).
+    struct Holds {
+        bool paused = false;
+        bool rejecting = false;
+    };
+    virtual Holds holds(const QString &name) const {
+        (void)name;
+        return {};
+    }
     // The papers handed over and not yet taken by their printer, as Paper::described() names them
     // (the exit names them).
     virtual QStringList waiting() const { return {}; }
     // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
     // once a queue of that name is back); false: such a printer cannot be selected.
     virtual bool keepsPapersForAbsent() const { return false; }
-    // The papers waiting for a printer that is gone go to another instead (a role set to a new
-    // printer); to may be "PDF".
-    virtual void redirectWaiting(const QString &from, const QString &to) {
+    // The papers of a printer role (PaperName::printerRole) waiting for a printer that is gone go to
+    // another instead (that role set to a new printer); to may be "PDF". Other roles' papers keep
+    // waiting for it.
+    virtual void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) {
         (void)from;
         (void)to;
+        (void)printerRole;
+    }
+    // The papers waiting for a printer that is gone, oldest first; none when it is not gone.
+    virtual QList<PaperName> absentPapers(const QString &printer) const {
+        (void)printer;
+        return {};
     }
     // Runs task where the documents are sent, after those handed over before it; a list without a
     // print worker runs it at once.
@@ -142,12 +160,14 @@ class Printer {
     QString deviceName() const { return deviceName_; }
     int currentIndex() const;  // position of the current printer in printerNames(); -1 when it is gone
     // Makes a printer of the list current. An unknown index or name keeps the current printer and
-    // gives false. A selection ends a document still open and starts from the default font.
-    bool select(int index);
+    // gives false. A selection ends a document still open and starts from the default font. forRole
+    // names the printer role it was chosen for ("kitchen"): every paper printed on it until the next
+    // selection carries it (PaperName::printerRole).
+    bool select(int index, const QString &forRole = {});
     // Exact name, case counts. A printer the list does not know yet (PrinterPresence::Unknown) is
     // taken; one it lacks only where absent is Wait and the driver keeps papers for it.
     enum class Absent { Refuse, Wait };
-    bool selectByName(const QString &deviceName, Absent absent = Absent::Refuse);
+    bool selectByName(const QString &deviceName, Absent absent = Absent::Refuse, const QString &forRole = {});
     // Whether the named printer is there: "PDF" always is; a system printer as the list says.
     PrinterPresence presence(const QString &deviceName) const;
 
@@ -241,6 +261,7 @@ class Printer {
     QString faceSetting_;  // the printout font of pdv.ini, read when the font is reset
     QString pdfFile_;      // setPdfFile()
     PaperName paper_;      // setPaper()
+    QString forRole_;      // the printer role the current printer was selected for
     std::vector<std::function<void()>> finishSteps_;
 
     mutable std::optional<QFont> font_;  // font() as the settings below make it, kept until one changes

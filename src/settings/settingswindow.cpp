@@ -3,6 +3,8 @@
 #include <QVariant>
 
 #include "data/barco.h"
+#include "data/roleprinting.h"
+#include "daylog/printernotices.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -14,7 +16,11 @@
 #include "state/serverstate.h"
 
 namespace {
+// What a role's list shows behind a printer that cannot print its papers now.
 const QString kAbsentMark = QStringLiteral(" (ausente)");
+const QString kPausedMark = QStringLiteral(" (pausada)");
+const QString kRejectingMark = QStringLiteral(" (rejeitando)");
+const QString kPausedRejectingMark = QStringLiteral(" (pausada, rejeitando)");
 
 // Boxes that must hold a number, with the label the operator knows them by: the discounts are
 // percentages; the cover-charge discount is kept as the text typed, the others in number columns.
@@ -108,8 +114,20 @@ bool SettingsWindowRows::isPrinterList(const QString &control) {
 
 QString shownPrinterName(const QString &stored) {
     const QString name = stored.trimmed();
-    if (name.isEmpty() || printer().presence(name) != PrinterPresence::Absent) return stored;
-    return name + kAbsentMark;
+    if (name.isEmpty()) return stored;
+    switch (printer().presence(name)) {
+        case PrinterPresence::Unknown:
+            return stored;
+        case PrinterPresence::Absent:
+            return name + kAbsentMark;
+        case PrinterPresence::Present:
+            break;
+    }
+    const PrinterDriver::Holds holds = printer().driver()->holds(name);
+    if (holds.paused && holds.rejecting) return name + kPausedRejectingMark;
+    if (holds.paused) return name + kPausedMark;
+    if (holds.rejecting) return name + kRejectingMark;
+    return stored;
 }
 
 QString rawQueueWarning(const QString &queue) {
@@ -121,7 +139,9 @@ QString rawQueueWarning(const QString &queue) {
 }
 
 QString storedPrinterName(const QString &shown) {
-    return shown.endsWith(kAbsentMark) ? shown.chopped(kAbsentMark.size()) : shown;
+    for (const QString &mark : {kAbsentMark, kPausedMark, kRejectingMark, kPausedRejectingMark})
+        if (shown.endsWith(mark)) return shown.chopped(mark.size());
+    return shown;
 }
 
 SettingsValues SettingsWindowRows::load(const Database &db) {
@@ -203,20 +223,14 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     if (settingsfile::refuseUnstorable(fileBoxes)) return false;
 
     // The rows first, then main.dll; the success message only when both are written.
+    const QList<RolePrinter> before = storedRoles(db);
     if (!SettingsWindowRows::store(db, values)) {
         reportRowsNotStored();
         return false;
     }
-    ConnectionSettings &c = connectionSettings();
-    if (!SettingsFile::write(
-            {c.server, c.user, c.password, c.databaseName, v("Text1"), v("Text2"), v("Text3"), v("Text4")},
-            true, &c.writtenLine)) {
-        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
-               MsgIcon::Critical);
-        return false;
-    }
-    msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
-
+    // In the same step as the rows, before any box (the terminals are served while one is open):
+    // the console prints by the roles just stored, and each role set to another printer takes
+    // there the papers that wait for its gone one, ahead of any paper made from now on.
     ConsoleState &s = console();
     s.setKitchenPrinterIndex(v("coz"));
     s.setBarPrinterIndex(v("bar"));
@@ -229,5 +243,19 @@ bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     s.setCoverDiscount(v("Text1"));
     s.setServiceDiscount(v("Text2"));
     s.setPrintExitStub(v("Check9") == QLatin1String("1"));
+    const QString absent = PrinterNotices::instance().rolesStored(db, before);
+
+    ConnectionSettings &c = connectionSettings();
+    if (!SettingsFile::write(
+            {c.server, c.user, c.password, c.databaseName, v("Text1"), v("Text2"), v("Text3"), v("Text4")},
+            true, &c.writtenLine)) {
+        msgBox(QStringLiteral("Erro ao gravar o arquivo de configuração !!"), MsgButtons::OK,
+               MsgIcon::Critical);
+        return false;
+    }
+    msgBox(QStringLiteral("Arquivo de configuração gerado com sucesso !!"));
+    // A role stored with a printer the list does not have (a name typed or completed wrong) is told
+    // as at the opening: its papers would wait for that printer.
+    if (!absent.isEmpty()) msgBox(absent, MsgButtons::OK, MsgIcon::Exclamation);
     return true;
 }

@@ -38,15 +38,18 @@ class SettingsWindowRows {
     static QString invalidNumber(const SettingsValues &values);
 };
 
-// "Salvar" up to closing the window: checks the numbers, stores the rows, writes main.dll from
-// connectionSettings() and the values Text1, Text2, Text3, Text4, shows the success message and
-// copies the printer indexes, discounts and exit-stub switch into console(). False, after telling
-// the operator, when a step failed; the window then stays open and nothing later was done.
+// "Salvar" up to closing the window: checks the numbers, stores the rows and in the same step
+// copies the printer indexes and names, discounts and exit-stub switch into console() and takes
+// each moved role's waiting papers to its new printer (PrinterNotices::rolesStored); then writes
+// main.dll from connectionSettings() and the values Text1, Text2, Text3, Text4, shows the success
+// message, and tells the roles whose printers are not in the list as the opening does. False, after
+// telling the operator, when a step failed; the window then stays open and nothing later was done.
 [[nodiscard]] bool salvarConfiguracao(const Database &db, const SettingsValues &values);
 
 // A role's printer list shows the stored device name, with " (ausente)" after it when no printer of
-// the list has that name now (the role prints nowhere then; a list not read yet marks nothing);
-// storing takes the mark off again, so that "Salvar" keeps the name.
+// the list has that name now (the role prints nowhere then; a list not read yet marks nothing), and
+// " (pausada)", " (rejeitando)" or " (pausada, rejeitando)" when the list has it paused (its papers
+// wait) or refusing papers; storing takes the mark off again, so that "Salvar" keeps the name.
 QString shownPrinterName(const QString &stored);
 QString storedPrinterName(const QString &shown);
 

@@ -5,6 +5,7 @@
 #include "daylog/printernotices.h"
 #include "platform/clock.h"
 #include "platform/printevents.h"
+#include "platform/recordingprinters.h"
 #include "platform/textfile.h"
 #include "support/live_db.h"
 
@@ -115,6 +116,63 @@ TEST_F(PrinterNoticesTest, PapersWaitingForAGonePrinterAreCountedAndNamedAtTheEx
               QStringList({" Impressora Cozinha ausente: cozinha", " Papéis não impressos ao sair: 7",
                            "   bar-pedido-1", "   cozinha-pedido-2, comanda 22",
                            "   log-dia, relatorio, cartao, bar-pedido-3", "   recibo"}));
+}
+
+// A printer list that keeps the papers for a gone printer, each printed for its role.
+class KeepingPrinters : public RecordingPrinters {
+  public:
+    using RecordingPrinters::RecordingPrinters;
+    bool keepsPapersForAbsent() const override { return true; }
+    QList<PaperName> absentPapers(const QString &printer) const override { return waiting.value(printer); }
+    QMap<QString, QList<PaperName>> waiting;
+};
+
+// One shape, whatever was learnt first: papers waiting for a gone printer are counted by the role
+// they were printed for, each role once; by the printer's own name only when no role printed them.
+TEST_F(PrinterNoticesTest, PapersWaitingForAGonePrinterAreCountedByTheRoleTheyWerePrintedFor) {
+    auto owned = std::make_unique<KeepingPrinters>(QStringList{"bar"}, "bar");
+    KeepingPrinters &keeping = *owned;
+    printer().setDriver(std::move(owned));
+    kitchenOn("cozinha");
+    const PaperName kitchen{PaperRole::Kitchen, "pedido-1", "", "kitchen"};
+    const PaperName barPaper{PaperRole::Bar, "pedido-2", "", "bar"};
+    const PaperName byHand{PaperRole::Report, "x"};
+    const struct {
+        QString printer;
+        QList<PaperName> waiting;
+        QString status;
+    } steps[] = {
+        // Told by the worker before any role was looked at, a count it gave overtaken.
+        {"cozinha",
+         {kitchen, barPaper, kitchen},
+         "Impressora Bar ausente: 1 papel aguardando  |  "
+         "Impressora Cozinha ausente: 2 papéis aguardando"},
+        {"avulsa",
+         {byHand, kitchen},
+         "Impressora Bar ausente: 1 papel aguardando  |  "
+         "Impressora Cozinha ausente: 3 papéis aguardando  |  "
+         "Impressora avulsa ausente: 1 papel aguardando"},
+        {"avulsa",
+         {},
+         "Impressora Bar ausente: 1 papel aguardando  |  "
+         "Impressora Cozinha ausente: 2 papéis aguardando"},
+    };
+    for (const auto &s : steps) {
+        keeping.waiting.insert(s.printer, s.waiting);
+        printEvents().reportAbsentWaiting(s.printer, 7);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(console().printerStatus(), s.status);
+    }
+    // The kitchen's printer found gone: the same shape. Its papers moved away: the role's line.
+    (void)notices().checkRoles(db());
+    EXPECT_EQ(
+        console().printerStatus(),
+        "Impressora Bar ausente: 1 papel aguardando  |  Impressora Cozinha ausente: 2 papéis aguardando");
+    keeping.waiting.insert("cozinha", {barPaper});
+    printEvents().reportAbsentWaiting("cozinha", 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(console().printerStatus(),
+              "Impressora Bar ausente: 1 papel aguardando  |  Impressora Cozinha ausente: cozinha");
 }
 
 // Each trouble is in the operator log once, and once that it is over.

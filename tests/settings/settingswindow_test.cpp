@@ -265,13 +265,15 @@ TEST_F(SettingsRowsTest, SalvarWithAValueTheFileCannotHoldStoresNothing) {
     EXPECT_EQ(SettingsWindowRows::load(db()), before);
 }
 
+// The rows stored, the console prints by them too (it took their copies in the same step).
 TEST_F(SettingsRowsTest, SalvarReportsAFileThatCannotBeWrittenAfterTheRowsAndNoSuccess) {
     ASSERT_TRUE(QDir().mkpath(SettingsFile::path()));
     ScriptedDialogs dialogs;
     dialogs.expect("Erro ao gravar o arquivo de configuração !!", MsgResult::OK);
     EXPECT_FALSE(salvarConfiguracao(db(), sample(1)));
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo3"), "Combo31");
-    EXPECT_TRUE(console().kitchenPrinterIndex().isEmpty());
+    EXPECT_EQ(console().kitchenPrinterIndex(), "coz1");
+    EXPECT_EQ(console().reportsPrinterName(), "Combo31");
 }
 
 TEST_F(SettingsRowsTest, SalvarWritesNoFileWhenTheRowsCannotBeStored) {

@@ -9,8 +9,9 @@ ScriptedDialogs::~ScriptedDialogs() {
     setDialogResponder(previous_);
 }
 
-ScriptedDialogs &ScriptedDialogs::expect(const QString &text, MsgResult answer) {
-    steps_.append({false, false, text, answer, {}});
+ScriptedDialogs &ScriptedDialogs::expect(const QString &text, MsgResult answer,
+                                         std::function<void()> whileShown) {
+    steps_.append({false, false, text, answer, {}, std::move(whileShown)});
     return *this;
 }
 
@@ -68,6 +69,7 @@ MsgResult ScriptedDialogs::msgBox(const MsgBoxRequest &request) {
                       << request.text.toStdString() << "\"";
         return dismissedResult(request.buttons);
     }
+    if (step->whileShown) step->whileShown();
     return step->answer;
 }
 

@@ -5,6 +5,7 @@
 // The script must be used up by the end (checked on destruction, or earlier with verifyDone()).
 #include <QList>
 #include <QString>
+#include <functional>
 #include <variant>
 
 #include "platform/dialogs.h"
@@ -16,8 +17,9 @@ class ScriptedDialogs : public DialogResponder {
     ScriptedDialogs(const ScriptedDialogs &) = delete;
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
-    // A message box with exactly this text, answered with answer.
-    ScriptedDialogs &expect(const QString &text, MsgResult answer);
+    // A message box with exactly this text, answered with answer; whileShown runs before the answer,
+    // as what the program serves while the operator reads the box.
+    ScriptedDialogs &expect(const QString &text, MsgResult answer, std::function<void()> whileShown = {});
     // A message box whose text contains part.
     ScriptedDialogs &expectContaining(const QString &part, MsgResult answer);
     // An input box with exactly this prompt, answered by typing answer ("" = cancel).
@@ -42,6 +44,7 @@ class ScriptedDialogs : public DialogResponder {
         QString text;
         MsgResult answer = MsgResult::Cancel;
         QString typed;
+        std::function<void()> whileShown{};
     };
     const Step *take(bool input, const QString &text);
     static QString describe(const Step &step);

@@ -502,14 +502,19 @@ QStringList PrintWorker::waiting() const {
     return titles;
 }
 
-void PrintWorker::redirect(const QString &from, const QString &to,
+void PrintWorker::redirect(const QString &from, const QString &to, const QString &printerRole,
                            const std::function<QString(const PaperName &, QString *)> &pdfFile) {
-    int moved = 0, waitingForTo = 0;
+    int moved = 0, left = 0, waitingForTo = 0;
+    bool stillGone = false;
     {
         std::lock_guard lock(s_->mutex);
-        if (!s_->absent.remove(from)) return;
+        // Gone as a paper found it, or as the list has it before any paper went there.
+        const QueueList &list = QueueList::get();
+        if (!s_->absent.contains(from) && (list.status() == QueueList::Status::NotRead || list.queue(from)))
+            return;
         for (Entry &e : s_->todo) {
-            if (e.task || e.queue != from || &e == s_->inHand) continue;
+            if (e.task || e.queue != from || e.doc.paper.printerRole != printerRole || &e == s_->inHand)
+                continue;
             e.pdf.clear();
             e.queue = to;
             if (to.isEmpty()) {
@@ -519,13 +524,28 @@ void PrintWorker::redirect(const QString &from, const QString &to,
             }
             ++moved;
         }
+        // Another role's papers keep waiting for the queue; none left, it is no longer looked for.
+        left = s_->waitingFor(from);
+        if (left == 0) s_->absent.remove(from);
+        stillGone = s_->absent.contains(from);
         if (s_->absent.contains(to)) waitingForTo = s_->waitingFor(to);  // gone too: they wait there
     }
-    qCWarning(lcPrinting).noquote() << moved << "papers waiting for the printer" << from << "go to"
-                                    << (to.isEmpty() ? QStringLiteral("PDF") : to);
-    printEvents().reportAbsentWaiting(from, 0);
+    qCWarning(lcPrinting).noquote() << moved << "papers of the" << printerRole << "printer waiting for"
+                                    << from << "go to"
+                                    << (to.isEmpty() ? QStringLiteral("PDF") : to) + QLatin1Char(';') << left
+                                    << "other papers wait for it";
+    printEvents().reportAbsentWaiting(from, stillGone ? left : 0);
     if (waitingForTo > 0) printEvents().reportAbsentWaiting(to, waitingForTo);
     s_->wake.notify_all();
+}
+
+QList<PaperName> PrintWorker::absentPapers(const QString &queue) const {
+    std::lock_guard lock(s_->mutex);
+    QList<PaperName> papers;
+    if (!s_->absent.contains(queue)) return papers;
+    for (const Entry &e : s_->todo)
+        if (!e.task && e.queue == queue) papers.append(e.doc.paper);
+    return papers;
 }
 
 bool PrintWorker::waitFollowed(int ms) {

@@ -16,12 +16,13 @@
 //   it is cancelled, found by its title and time, and the paper sent again;
 // - a queue the server no longer has keeps its papers in line, in order, passed over while the
 //   papers of other printers go on: they go out once the printer list has a queue of that name
-//   again (the list is read every few seconds meanwhile), or go where redirect() sends them; how
-//   many wait is told (printEvents().absentWaiting);
+//   again (the list is read every few seconds meanwhile), or, a role's papers, go where redirect()
+//   sends that role's; how many wait is told (printEvents().absentWaiting);
 // - any other refusal (not accepting, the driver not taking PDF) is the paper's end: told, and a
 //   job made for it is cancelled;
 // - at most kMaxWaiting papers wait: past that, a paper is refused at once, so its caller says so.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,10 +55,14 @@ class PrintWorker {
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;
-    // The papers waiting for the gone queue from go to the queue to instead (empty: a "PDF" file
-    // each, named by pdfFile). Nothing when from is not gone.
-    void redirect(const QString &from, const QString &to,
+    // The papers of the printer role (PaperName::printerRole) waiting for the gone queue from go to
+    // the queue to instead (empty: a "PDF" file each, named by pdfFile), keeping their places in
+    // line; the other roles' papers keep waiting for from. Nothing when from is not gone (neither
+    // found gone by a paper nor lacking from the list).
+    void redirect(const QString &from, const QString &to, const QString &printerRole,
                   const std::function<QString(const PaperName &, QString *error)> &pdfFile);
+    // The papers waiting for the gone queue, oldest first; none when it is not gone.
+    QList<PaperName> absentPapers(const QString &queue) const;
     // Waits up to ms until every paper is done with and every job taken has ended (tests: before
     // they point the worker at another scheduler).
     bool waitFollowed(int ms);

@@ -140,6 +140,12 @@ bool SystemPrinters::isRaw(const QString &name) const {
     return q && q->raw;
 }
 
+PrinterDriver::Holds SystemPrinters::holds(const QString &name) const {
+    const std::optional<QueueInfo> q = QueueList::get().queue(name);
+    if (!q) return {};
+    return {q->state == IPP_PSTATE_STOPPED, !q->accepting};
+}
+
 QStringList SystemPrinters::waiting() const {
     return PrintWorker::get().waiting();
 }
@@ -151,10 +157,14 @@ void SystemPrinters::post(std::function<void()> task) {
     (void)PrintWorker::get().hand(std::move(job), &error);  // a task is never refused
 }
 
-void SystemPrinters::redirectWaiting(const QString &from, const QString &to) {
+void SystemPrinters::redirectWaiting(const QString &from, const QString &to, const QString &printerRole) {
     PrintWorker::get().redirect(
-        from, to == Printer::pdfPrinterName ? QString() : to,
+        from, to == Printer::pdfPrinterName ? QString() : to, printerRole,
         [](const PaperName &paper, QString *error) { return reservePdfFile(paper, error); });
+}
+
+QList<PaperName> SystemPrinters::absentPapers(const QString &printer) const {
+    return PrintWorker::get().absentPapers(printer);
 }
 
 bool SystemPrinters::waitIdle(int ms) {

@@ -34,9 +34,11 @@ class SystemPrinters : public PrinterDriver {
     bool refresh(int waitMs) override;
     void watchList(bool on) override;
     bool isRaw(const QString &name) const override;
+    Holds holds(const QString &name) const override;
     QStringList waiting() const override;
     bool keepsPapersForAbsent() const override { return true; }
-    void redirectWaiting(const QString &from, const QString &to) override;
+    void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) override;
+    QList<PaperName> absentPapers(const QString &printer) const override;
     void post(std::function<void()> task) override;
     bool waitIdle(int ms) override;
     std::unique_ptr<PrinterDriver> share() override;

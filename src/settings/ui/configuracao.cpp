@@ -130,6 +130,7 @@ Configuracao::Configuracao() {
             const bool choosing = roles_.role(r).caption == PrinterRoles::Grava;
             roles_.clickButton(r, selectedPrinter(r));
             syncRoles();
+            if (choosing) markChoice(r);
             const QString chosen = storedPrinterName(list_[r]->currentText()).trimmed();
             if (choosing && printer().driver()->isRaw(chosen))
                 msgBox(rawQueueWarning(chosen), MsgButtons::OK, MsgIcon::Exclamation);
@@ -279,7 +280,7 @@ void Configuracao::setValues(const SettingsValues &values) {
         if (auto *check = qobject_cast<QCheckBox *>(w)) {
             check->setChecked(it.value() == QLatin1String("1"));  // a change runs the role's handling
         } else if (auto *list = qobject_cast<QComboBox *>(w)) {
-            list->setCurrentIndex(list->findText(it.value(), Qt::MatchExactly));
+            list->setCurrentIndex(list->findText(storedPrinterName(it.value()), Qt::MatchExactly));
             list->setEditText(it.value());
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             box->setText(it.value());
@@ -318,10 +319,10 @@ void Configuracao::fillPrinterLists() {
             list->setCurrentIndex(-1);
             continue;
         }
-        // A name said gone may be back: shown as the list has it now.
-        const QString name = shownPrinterName(storedPrinterName(shown));
+        // A name said gone, paused or rejecting may be back: shown as the list has it now.
+        const QString name = storedPrinterName(shown);
         list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
-        list->setEditText(name);
+        list->setEditText(shownPrinterName(name));
     }
     const QString combo6 = Combo6->currentText();
     Combo6->clear();
@@ -340,7 +341,13 @@ void Configuracao::fillPrinterLists() {
 
 int Configuracao::selectedPrinter(int role) const {
     const QComboBox *list = list_.at(role);
-    return list->findText(list->currentText(), Qt::MatchExactly);
+    return list->findText(storedPrinterName(list->currentText()), Qt::MatchExactly);
+}
+
+void Configuracao::markChoice(int role) {
+    QComboBox *list = list_.at(role);
+    const QString shown = shownPrinterName(storedPrinterName(list->currentText()));
+    if (shown != list->currentText()) list->setEditText(shown);
 }
 
 void Configuracao::syncRoles() {
@@ -362,6 +369,7 @@ bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
             if (watched == list_[r] && list_[r]->isEnabled() && !list_[r]->view()->isVisible()) {
                 roles_.listLostFocus(r, selectedPrinter(r));
                 syncRoles();
+                markChoice(r);
             }
         }
     }
@@ -387,7 +395,6 @@ void Configuracao::takeConnection() {
 void Configuracao::Command1_Click() {
     takeConnection();
     if (!salvarConfiguracao(PdvDb::live(), values())) return;
-    (void)PrinterNotices::instance().checkRoles(PdvDb::live());  // a role given a printer again is cleared
     forms().unload<Configuracao>();  // the console comes back enabled, with the focus
 }
 

@@ -50,7 +50,9 @@ class Configuracao : public QWidget {
     void setValues(const SettingsValues &values);
     void showConnection();
     void takeConnection();
-    int selectedPrinter(int role) const;
+    int selectedPrinter(int role) const;  // the position of the printer the list shows, marked or not
+    // A choice ended: the printer chosen shown with its mark (gone, paused, rejecting).
+    void markChoice(int role);
     void syncRoles();
     // The printer lists as the printer list in memory has them now, what each shows kept.
     void fillPrinterLists();

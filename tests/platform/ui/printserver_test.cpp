@@ -25,8 +25,10 @@
 #include "platform/printing/systemprinters.h"
 #include "platform/programlog.h"
 #include "platform/textfile.h"
+#include "settings/settingswindow.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
+#include "support/scripted_dialogs.h"
 #include "support/wait.h"
 
 namespace {
@@ -385,75 +387,139 @@ TEST_F(PrintServerTest, PastTheBoundOfWaitingPapersAPaperIsRefusedAtOnceAndNoneI
               QStringList({"cozinha-pedido-1", "cozinha-pedido-2", "cozinha-pedido-3"}));
 }
 
-// A kitchen role's queue gone while orders come: the role's papers wait for it, in order, counted on
-// the status line and named at the exit, while the bar's papers go on; each prints once when a
-// queue of that name is back (added with lpadmin alone: the program reads the list itself) or on
-// the queue the role is set to next.
-TEST_F(PrintServerTest, AKitchenQueueGoneKeepsItsPapersUntilItIsBackOrTheRoleMoves) {
+// A role's queue gone while orders come: the role's papers wait for it, in order, counted by role on
+// the status line and named at the exit, while other queues' papers go on; each prints once when a
+// queue of that name is back (added with lpadmin alone: the program reads the list itself) or, a
+// role's own papers only, on the queue "Salvar" sets that role to. They move as the rows are stored,
+// so a paper made while its box is open prints after those that waited.
+TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
     ASSERT_TRUE(cups.start());
     const QString bar = cups.add("bar", "roll80");
     const Barco::RoleFields b = Barco::role(PrinterRole::Bar);
     const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
-    ASSERT_TRUE(Barco::setFields(db(), {{b.enabled, 1}, {b.deviceName, bar}, {b.index, "0"}}));
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
     struct Case {
-        QString queue;    // the kitchen's queue, deleted
-        QString movedTo;  // the queue the role is set to next; empty: the deleted one comes back
+        QString queue;                     // the kitchen's queue, deleted
+        bool barToo;                       // the bar prints on it too
+        std::optional<PrinterRole> moved;  // the role "Salvar" sets to movedTo; none: the queue comes back
+        QString movedTo;
     };
-    for (const Case &c : {Case{"cozinha", ""}, Case{"copa", "copa2"}}) {
+    const Case cases[] = {
+        {"cozinha", false, std::nullopt, ""},
+        {"copa", false, PrinterRole::Kitchen, "copa2"},
+        // Two roles on one gone queue, one moved: the other's papers wait for the queue to come back.
+        {"dupla", true, PrinterRole::Bar, "barnovo"},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.queue.toStdString());
         cups.add(c.queue, "roll80");
         ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, c.queue}, {k.index, "0"}}));
+        ASSERT_TRUE(Barco::setFields(
+            db(), {{b.enabled, 1}, {b.deviceName, c.barToo ? c.queue : bar}, {b.index, "0"}}));
         ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
-        const auto paper = [&](PrinterRole role, const QString &number) {
-            return printOnRole(RolePrinter::stored(db(), role), [&](Printer &p) {
-                p.setPaper({paperRoleOf(role), "pedido-" + c.queue + number, "2" + number});
-                p.printLine("1 PEIXE");
-            });
+        const auto paper = [&](PrinterRole role, int n) {
+            const QString number = QString::number(n);
+            EXPECT_EQ(
+                printOnRole(RolePrinter::stored(db(), role),
+                            [&](Printer &p) {
+                                p.setPaper({paperRoleOf(role), "pedido-" + c.queue + number, "2" + number});
+                                p.printLine("1 PEIXE");
+                            }),
+                RolePrint::Printed);
+            return QStringLiteral("%1-pedido-%2%3").arg(Paper::roleWord(paperRoleOf(role)), c.queue, number);
         };
         const QStringList barBefore = cups.jobTitles(bar);
         cups.run("lpadmin", {"-x", c.queue});
-        QStringList titles;
+        QMap<PrinterRole, QStringList> titles;
+        QStringList waiting;  // what the exit would name, in line
         for (int i = 1; i <= 3; ++i) {
             // The first goes while the list in memory still has the queue, the others after.
-            EXPECT_EQ(paper(PrinterRole::Kitchen, QString::number(i)), RolePrint::Printed);
-            titles << QStringLiteral("cozinha-pedido-%1%2").arg(c.queue).arg(i);
-            EXPECT_EQ(paper(PrinterRole::Bar, QString::number(i)), RolePrint::Printed);
+            for (const PrinterRole role : {PrinterRole::Kitchen, PrinterRole::Bar}) {
+                titles[role] << paper(role, i);
+                if (role == PrinterRole::Kitchen || c.barToo)
+                    waiting << titles[role].last() + ", comanda 2" + QString::number(i);
+            }
         }
-        const QString waiting = "Impressora Cozinha ausente: 3 papéis aguardando";
-        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == waiting; }, 60000))
+        const QString kitchenWaits = "Impressora Cozinha ausente: 3 papéis aguardando";
+        const QString status =
+            c.barToo ? "Impressora Bar ausente: 3 papéis aguardando  |  " + kitchenWaits : kitchenWaits;
+        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == status; }, 60000))
             << console().printerStatus().toStdString();
-        // Not held behind them: the bar's papers print.
-        ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 60000));
-        // What the exit would name: the kitchen's papers, with their comandas (the bar's leave the
-        // line once the worker is done with them).
-        const QStringList named{titles[0] + ", comanda 21", titles[1] + ", comanda 22",
-                                titles[2] + ", comanda 23"};
-        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == named; }, 60000))
+        // Not held behind them: the bar's papers on a queue of its own print.
+        if (!c.barToo) {
+            ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 60000));
+        }
+        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == waiting; }, 60000))
             << printer().driver()->waiting().join(" | ").toStdString();
-        EXPECT_EQ(dayLog().filter(" ausente: " + c.queue),
-                  QStringList(" Impressora Cozinha ausente: " + c.queue));
+        // The roles found gone at a read of the list: each told once.
+        QStringList absentLines{" Impressora Cozinha ausente: " + c.queue};
+        if (c.barToo) absentLines.prepend(" Impressora Bar ausente: " + c.queue);
+        const auto logged = [&] {
+            QStringList lines = dayLog().filter(" ausente: " + c.queue);
+            lines.sort();
+            return lines;
+        };
+        EXPECT_TRUE(waitUntil([&] { return logged() == absentLines; }, 60000))
+            << logged().join(" | ").toStdString();
+        EXPECT_EQ(console().printerStatus(), status);
+        const QStringList toldGone = dayLog().filter(" ausente");
 
-        QString printedOn = c.queue;
-        if (c.movedTo.isEmpty()) {
+        QMap<PrinterRole, QString> printedOn{{PrinterRole::Kitchen, c.queue}};
+        if (c.barToo) printedOn.insert(PrinterRole::Bar, c.queue);
+        if (c.moved) {
+            printedOn.insert(*c.moved, cups.add(c.movedTo, "roll80"));
+            SettingsValues values = SettingsWindowRows::load(db());
+            values.insert(*c.moved == PrinterRole::Bar ? "Combo1" : "Combo2", c.movedTo);
+            for (const char *number : {"Text1", "Text2", "Text5"}) values.insert(number, "0");
+            ScriptedDialogs dialogs;
+            dialogs.expect("Arquivo de configuração gerado com sucesso !!", MsgResult::OK, [&] {
+                // Served while the operator reads the box: the moved role's papers that waited are
+                // on their new queue already, ahead of this one, and the role is no longer told gone.
+                titles[*c.moved] << paper(*c.moved, 4);
+                EXPECT_EQ(console().printerStatus(), c.barToo ? kitchenWaits : "");
+            });
+            // The kitchen's queue is still gone: said as at the opening.
+            if (c.barToo)
+                dialogs.expect("Impressora Cozinha ausente: dupla\nVoce deve verificar sua impressora",
+                               MsgResult::OK);
+            ASSERT_TRUE(salvarConfiguracao(db(), values));
+            dialogs.verifyDone();
+            if (c.barToo) {
+                // The kitchen's papers are not the bar's: they stay, for their own queue.
+                ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(c.movedTo).size() >= 4; }, 60000));
+                EXPECT_EQ(console().printerStatus(), kitchenWaits);
+                EXPECT_EQ(printer().driver()->waiting(), waiting.filter("cozinha-"));
+            }
+        }
+        if (!c.moved || c.barToo)
             cups.run("lpadmin", {"-p", c.queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + c.queue, "-P",
                                  cups.dir() + "/ppd/roll80.ppd"});
-        } else {
-            printedOn = cups.add(c.movedTo, "roll80");
-            // What the settings window's "Salvar" does.
-            ASSERT_TRUE(Barco::setFields(db(), {{k.deviceName, c.movedTo}}));
-            (void)PrinterNotices::instance().checkRoles(db());
-        }
+        const auto printedThere = [&](const QString &queue) {
+            QStringList expected;
+            for (auto it = printedOn.cbegin(); it != printedOn.cend(); ++it)
+                if (it.value() == queue) expected += titles.value(it.key());
+            return expected;
+        };
         ASSERT_TRUE(waitUntil(
-            [&] { return cups.jobTitles(printedOn).size() >= 3 && console().printerStatus().isEmpty(); },
+            [&] {
+                return cups.jobTitles(c.queue).size() >= printedThere(c.queue).size() &&
+                       (!c.moved || cups.jobTitles(c.movedTo).size() >= printedThere(c.movedTo).size()) &&
+                       console().printerStatus().isEmpty();
+            },
             60000))
             << console().printerStatus().toStdString();
         runEventsFor(1200);  // looked at once more: nothing is sent again
-        EXPECT_EQ(cups.jobTitles(printedOn), titles);
+        // Each role's papers in the order they were made, every paper once, on its role's queue.
+        EXPECT_EQ(cups.jobTitles(c.queue), printedThere(c.queue));
+        if (c.moved) {
+            EXPECT_EQ(cups.jobTitles(c.movedTo), printedThere(c.movedTo));
+        }
         EXPECT_TRUE(printer().driver()->waiting().isEmpty());
+        // Told gone once, before the move; never again after it.
+        EXPECT_EQ(dayLog().filter(" ausente"), toldGone);
     }
-    EXPECT_TRUE(failuresOn(failed, {"cozinha", "copa", "copa2", bar}).isEmpty())
-        << failuresOn(failed, {"cozinha", "copa", "copa2", bar}).join(", ").toStdString();
+    EXPECT_TRUE(failuresOn(failed, {"cozinha", "copa", "copa2", "dupla", "barnovo", bar}).isEmpty())
+        << failuresOn(failed, {"cozinha", "copa", "copa2", "dupla", "barnovo", bar}).join(", ").toStdString();
 }
 
 // A role's queue deleted and added back with no paper waiting for it: the program's own reads of
@@ -507,27 +573,67 @@ TEST_F(PrintServerTest, AQueueRefusingAndAcceptingAgainPrintsTheNextPaper) {
 }
 
 // A paper its queue took and held, the queue then deleted: it may have printed, so it is neither
-// taken as printed nor sent again; the operator is told what is known, with its comanda.
-TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmed) {
+// taken as printed nor sent again; the operator is told what is known, with its comanda, until the
+// queue is back or the paper's role is set to another printer.
+TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmedUntilItIsBackOrItsRoleMoves) {
     ASSERT_TRUE(cups.start());
-    const QString queue = cups.add("retida", "held");
-    QFile hold(cups.dir() + "/out/held-" + queue + ".hold");
-    ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
-    hold.close();
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
     QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
-    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-533", "7"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 60000));
-    cups.run("lpadmin", {"-x", queue});
-    ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
-    EXPECT_EQ(failuresOn(failed, {queue}),
-              QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
-    const QString told =
-        "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
-        "(cozinha-pedido-533, comanda 7)";
-    ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 60000))
-        << console().printerStatus().toStdString();
-    EXPECT_EQ(dayLog().filter("confirmada"), QStringList(" " + told));
-    hold.remove();
+    QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
+    const struct {
+        const char *queue;
+        QString movedTo;  // empty: the queue comes back
+    } cases[] = {{"retida", ""}, {"presa", "outra"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.queue);
+        const QStringList toldBefore = dayLog().filter("confirmada");
+        const QString queue = cups.add(c.queue, "held");
+        QFile hold(cups.dir() + "/out/held-" + queue + ".hold");
+        ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
+        hold.close();
+        ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
+        ASSERT_EQ(PrinterNotices::instance().checkRoles(db()), "");
+        ASSERT_EQ(printOnRole(RolePrinter::stored(db(), PrinterRole::Kitchen),
+                              [](Printer &p) {
+                                  p.setPaper({PaperRole::Kitchen, "pedido-533", "7"});
+                                  p.printLine("1 PEIXE");
+                              }),
+                  RolePrint::Printed);
+        const quint64 paper = printer().lastPaper();
+        ASSERT_TRUE(waitUntil([&] { return outcomeOf(paper) == PaperOutcome::Taken; }, 60000));
+        cups.run("lpadmin", {"-x", queue});
+        ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
+        EXPECT_EQ(failuresOn(failed, {queue}),
+                  QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
+        const QString told =
+            "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
+            "(cozinha-pedido-533, comanda 7)";
+        const QString gone = "Impressora Cozinha ausente: " + queue + "  |  " + told;
+        ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == gone; }, 60000))
+            << console().printerStatus().toStdString();
+        EXPECT_EQ(dayLog().filter("confirmada"), toldBefore + QStringList(" " + told));
+        // Two reads of the list since: the queue is known gone, and the notice stays.
+        const qsizetype readsBefore = reads.size();
+        ASSERT_TRUE(waitUntil([&] { return reads.size() >= readsBefore + 2; }, 60000));
+        EXPECT_EQ(console().printerStatus(), gone);
+        if (c.movedTo.isEmpty()) {
+            cups.run("lpadmin", {"-p", queue, "-E", "-v", "capture:" + cups.dir() + "/out/" + queue});
+            EXPECT_TRUE(waitUntil([&] { return console().printerStatus().isEmpty(); }, 60000))
+                << console().printerStatus().toStdString();
+        } else {
+            cups.add(c.movedTo, "roll80");
+            SettingsValues values = SettingsWindowRows::load(db());
+            values.insert("Combo2", c.movedTo);
+            for (const char *number : {"Text1", "Text2", "Text5"}) values.insert(number, "0");
+            ScriptedDialogs dialogs;
+            dialogs.expect("Arquivo de configuração gerado com sucesso !!", MsgResult::OK);
+            ASSERT_TRUE(salvarConfiguracao(db(), values));
+            EXPECT_EQ(console().printerStatus(), "");
+        }
+        EXPECT_EQ(dayLog().filter("confirmada"), toldBefore + QStringList(" " + told));
+        hold.remove();
+        failed.clear();
+    }
 }
 
 // A driver that takes no PDF refuses the paper: it is told in the operator's words, and no job is

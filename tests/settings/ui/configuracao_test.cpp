@@ -193,6 +193,35 @@ TEST_F(ConfiguracaoTest, APrinterPickedFromTheDropDownIsStoredWhenTheFocusMovesO
     EXPECT_EQ(child<QLineEdit>(w, "rel")->text(), "2");
 }
 
+// A name no printer has (typed, or completed wrong) shows gone once the choice ends; "Salvar" stores
+// it and says so, as the opening does.
+TEST_F(ConfiguracaoTest, ANameNoPrinterHasIsMarkedGoneAndToldAfterSalvar) {
+    forgetAbsentPrinters();
+    PrinterNotices::instance().reset();
+    Configuracao &w = open();
+    QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
+    click(w, "Command3");  // "Alterar" of the bar
+    auto *list = child<QComboBox>(w, "Combo1");
+    list->setFocus();
+    QTest::keyClicks(list, "barnovo");
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(list->currentText(), "barnovo (ausente)");
+    EXPECT_EQ(child<QLineEdit>(w, "bar")->text(), "-1");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Written, MsgResult::OK)
+            .expect("Impressora Bar ausente: barnovo\nVoce deve verificar sua impressora", MsgResult::OK);
+        click(w, "Command1");
+        EXPECT_EQ(dialogs.messages().last().icon, MsgIcon::Exclamation);
+    }
+    flushDeletes();
+    EXPECT_FALSE(forms().isLoaded<Configuracao>());
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Bar).deviceName).toString(), "barnovo");
+    EXPECT_EQ(console().printerStatus(), "Impressora Bar ausente: barnovo");
+    PrinterNotices::instance().reset();
+    forgetAbsentPrinters();
+}
+
 TEST_F(ConfiguracaoTest, NumberBoxesDropLettersTypedOrPasted) {
     Configuracao &w = open();
     for (const char *name : {"Text1", "Text2", "Text5"}) {

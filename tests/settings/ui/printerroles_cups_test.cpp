@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "state/serverstate.h"
 #include "support/own_cups.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/windows.h"
 #include "support/wait.h"
 
 namespace {
@@ -264,4 +266,59 @@ TEST_F(SettingsOnOwnCupsTest, TesteSaysAtOnceWhenTheQueueCannotTakeThePaperAndWa
     QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);  // "Grava"
     dialogs.verifyDone();
     ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(raw).size() == 1; }, 20000));
+}
+
+// The role lists mark a queue that cannot print its papers now as they mark a gone one; choosing one
+// still gives its place in the list, and "Salvar" stores the name alone.
+TEST_F(SettingsOnOwnCupsTest, TheRoleListsMarkAQueueGonePausedOrRejecting) {
+    const struct {
+        PrinterRole role;
+        const char *combo;
+        QString queue;
+        QStringList commands;  // what the administrator did to it
+        QString shown;
+    } roles[] = {
+        {PrinterRole::Bar, "Combo1", "parada", {"cupsdisable"}, "parada (pausada)"},
+        {PrinterRole::Kitchen, "Combo2", "recusa", {"cupsreject"}, "recusa (rejeitando)"},
+        {PrinterRole::Reports,
+         "Combo3",
+         "ambas",
+         {"cupsdisable", "cupsreject"},
+         "ambas (pausada, rejeitando)"},
+        {PrinterRole::Comandas, "Combo4", "sumida", {"lpadmin -x"}, "sumida (ausente)"},
+        {PrinterRole::General, "Combo5", "boa", {}, "boa"},
+    };
+    for (const auto &r : roles) {
+        cups.add(r.queue, "roll80");
+        for (const QString &command : r.commands) {
+            QStringList args = command.split(' ');
+            const QString program = args.takeFirst();
+            cups.run(program, args << r.queue);
+        }
+        const Barco::RoleFields f = Barco::role(r.role);
+        ASSERT_TRUE(Barco::setFields(db(), {{f.enabled, 1}, {f.deviceName, r.queue}, {f.index, "0"}}));
+    }
+    ASSERT_TRUE(printer().refreshPrinters(10000));
+    const QString gone = "Impressora Comandas ausente: sumida\nVoce deve verificar sua impressora";
+    ScriptedDialogs dialogs;
+    dialogs.expect(gone, MsgResult::OK);
+    Configuracao &w = forms().form<Configuracao>();
+    ASSERT_TRUE(activate(&w));
+    for (const auto &r : roles) EXPECT_EQ(child<QComboBox>(w, r.combo)->currentText(), r.shown) << r.combo;
+    // "Alterar", "Grava": the paused queue's place, its mark kept.
+    QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(w, "bar")->text(),
+              QString::number(printer().printerNames().indexOf("parada")));
+    EXPECT_EQ(child<QComboBox>(w, "Combo1")->currentText(), "parada (pausada)");
+    // Accepting again: shown so at the next read of the list.
+    cups.run("cupsaccept", {"recusa"});
+    ASSERT_TRUE(waitUntil([&] { return child<QComboBox>(w, "Combo2")->currentText() == "recusa"; }, 60000));
+
+    dialogs.expect("Arquivo de configuração gerado com sucesso !!", MsgResult::OK)
+        .expect(gone, MsgResult::OK);
+    QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    dialogs.verifyDone();
+    for (const auto &r : roles)
+        EXPECT_EQ(Barco::field(db(), Barco::role(r.role).deviceName).toString(), r.queue) << r.combo;
 }
