@@ -1,6 +1,7 @@
 #include "app/ui/exitwindows.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +46,21 @@ ExitSteps exitWindows() {
     return s;
 }
 
+namespace {
+// The wait is not dismissed: it ends when the printers are done or its bound is.
+class StaysOpen : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        return true;
+    }
+};
+}  // namespace
+
 void waitForPrinters() {
     // Shown only once papers are seen waiting: an exit with nothing left goes at once.
     std::unique_ptr<QWidget> window;
@@ -57,6 +73,7 @@ void waitForPrinters() {
                                                Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
             window->setObjectName(QStringLiteral("aguardaImpressoras"));
             window->setWindowTitle(QStringLiteral("Encerrando"));
+            window->installEventFilter(new StaysOpen(window.get()));
             auto *layout = new QVBoxLayout(window.get());
             layout->setContentsMargins(24, 24, 24, 24);
             count = new QLabel;
@@ -79,7 +96,12 @@ void waitForPrinters() {
                 frame.moveCenter(screen->availableGeometry().center());
                 window->move(frame.topLeft());
             }
+            // Above a window left open, a modal one too, and taking the keys from them all.
+            keepAboveProgram(window.get());
+            window->setWindowModality(Qt::ApplicationModal);
             window->show();
+            window->raise();
+            window->activateWindow();
         }
         const qint64 left = (exitPrintingDeadline().remainingTime() + 999) / 1000;
         count->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")

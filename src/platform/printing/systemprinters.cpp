@@ -233,6 +233,9 @@ std::atomic<bool> threadsLeftRunning{false};
 
 bool stopPrinting() {
     CupsConnection::endAll();
+    // Both are told at once, so that each has the whole of what is left to leave in.
+    (void)PrintWorker::get().park(0);
+    (void)QueueList::get().park(0);
     const auto left = [] { return int(std::max<qint64>(exitPrintingDeadline().remainingTime(), 0)); };
     bool stopped = true;
     if (!PrintWorker::get().park(left())) {

@@ -238,6 +238,7 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
     printer().setDriver(std::make_unique<HeldPrinters>(&release, papers));
     QString count, comandas;
     QStringList listed, kept;
+    bool closed = false;
     QTimer look;  // the operator reads the window, and the printer takes the papers
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (QWidget *w = waitWindow(); w && count.isEmpty()) {
@@ -246,6 +247,7 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
             const QListWidget *list = w->findChild<QListWidget *>("papeis");
             for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
             kept = TextFile::readLines(UnprintedList::path());
+            closed = w->close() || !w->isVisible();  // its close box does not end the wait
             release = true;
         }
     });
@@ -260,6 +262,7 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
     EXPECT_EQ(comandas, "Comandas: 6, 8");
     EXPECT_EQ(listed, papers);
     EXPECT_EQ(kept, papers);
+    EXPECT_FALSE(closed);
     EXPECT_EQ(waitWindow(), nullptr);
     EXPECT_FALSE(QFile::exists(UnprintedList::path()));  // nothing left: no list
 }
