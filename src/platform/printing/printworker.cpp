@@ -129,6 +129,7 @@ struct PrintWorker::State {
     QString toldWhy;
 
     enum class Step { Done, Again, Held };
+    enum class Found { Adopted, Resend, Unconfirmed, Unknown };
 
     bool drawingStops() const {
         if (void (*step)() = drawingStep.load()) step();
@@ -140,7 +141,6 @@ struct PrintWorker::State {
         qCWarning(lcPrinting).noquote()
             << "exit:" << Paper::title(e.doc.paper) << "not drawn to its end: the program is ending";
     }
-    enum class Found { Adopted, Resend, Unconfirmed, Unknown };
 
     void run() {
         pthread_setname_np(pthread_self(), "pdv-impressao");

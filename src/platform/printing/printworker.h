@@ -49,11 +49,11 @@ class PrintWorker {
     bool waitIdle(int ms);
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
     // while the program's statics go (CupsConnection::endAll ends a request it waits for, and a
-    // drawing gives up at its next line or page: drawingStops). Waits up to ms for it to stop;
-    // false when it has not. The paper it was drawing stays waiting.
+    // drawing gives up at its next line: drawingStops). Waits up to ms for it to stop; false when
+    // it has not. The paper it was drawing stays waiting.
     bool park(int ms);
     // Asked by a long drawing on the worker (the day's log laid out, a paper rendered) at each line
-    // or page: true once park() was asked.
+    // or item: true once park() was asked.
     bool drawingStops() const;
     // Tests: run at each drawingStops(), to make a drawing slow step by step; null: none.
     static void setDrawingStep(void (*step)());
