@@ -63,6 +63,14 @@ void signalChild(const QProcess &child, int sig) {
     if (pid > 0) ::kill(pid, sig);
 }
 
+// Starts one test of this program in a process of its own, with name=value in its environment.
+void startChild(QProcess &child, const QString &test, const char *name, const QString &value) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(name, value);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+}
+
 // The program itself, on a data root of its own, waiting at its first question (a new database).
 class Program {
   public:
@@ -181,11 +189,7 @@ TEST_F(QuitSignalsTest, HoldsTheQuitUntilASignalEndsIt) {
 // its quit still runs.
 TEST(QuitSignalsProgram, ASignalSentAgainLaterEndsTheProgramAtOnce) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kHeldQuit, "1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt"});
+    startChild(child, "QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt", kHeldQuit, "1");
     QByteArray output;
     ASSERT_TRUE(waitForLine(child, output, "ready")) << output.toStdString();
     signalChild(child, SIGTERM);
@@ -270,11 +274,7 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
     for (const std::vector<int> &sequence : cases) {
         SCOPED_TRACE(::testing::PrintToString(sequence));
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kServing, "1");
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=QuitSignalsTest.ServesTheTerminalsUntilASignal"});
+        startChild(program, "QuitSignalsTest.ServesTheTerminalsUntilASignal", kServing, "1");
         QByteArray output;
         const auto line = [&](const QByteArray &head) {
             const qsizetype at = output.indexOf("\n" + head);
@@ -340,18 +340,18 @@ bool shown() {
     return forms().isLoaded<W>() && forms().form<W>().isVisible();
 }
 
-// Runs one test of this program in a process of its own with kChildRow set to row; its output.
-QString runChild(const QString &test, const QString &row, int *exitCode) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildRow, row);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=QuitSignalsTest." + test});
-    const bool ended = child.waitForFinished(180000);
-    const QString out = QString::fromUtf8(child.readAll());
-    *exitCode = ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return out;
+// Runs one test of this program in a process of its own for each row (in kChildRow): each passes.
+void expectChildPasses(const QString &test, const QStringList &rows) {
+    for (const QString &row : rows) {
+        SCOPED_TRACE(row.toStdString());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        startChild(child, "QuitSignalsTest." + test, kChildRow, row);
+        const bool ended = child.waitForFinished(180000);
+        const std::string out = child.readAll().toStdString();
+        EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    }
 }
 }  // namespace
 
@@ -436,13 +436,7 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
 // takes nothing, the program ends within the exit's bound and both print threads stop.
 TEST(QuitSignalsProgram, TheQuitTakesNoWorkAndEndsWithinItsBound) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
-    for (const QString row : {"console", "open"}) {
-        SCOPED_TRACE(row.toStdString());
-        int code = 0;
-        const QString out = runChild("TakesNoWorkWhileItWaitsForThePrinters", row, &code);
-        EXPECT_EQ(code, 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
-    }
+    expectChildPasses("TakesNoWorkWhileItWaitsForThePrinters", {"console", "open"});
 }
 
 // The program's side of the test below: a long paper drawn when the quit comes, made slow line by
@@ -489,13 +483,7 @@ TEST_F(QuitSignalsTest, DrawsALongPaperWhenTheQuitComes) {
 // the drawing sees the stop, the worker stops within the exit's bound, and the program ends with
 // its status, never in an abort.
 TEST(QuitSignalsProgram, TheQuitStopsALongDrawingAndEndsWithoutAnAbort) {
-    for (const QString row : {"draw-layout", "draw-render"}) {
-        SCOPED_TRACE(row.toStdString());
-        int code = 0;
-        const QString out = runChild("DrawsALongPaperWhenTheQuitComes", row, &code);
-        EXPECT_EQ(code, 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
-    }
+    expectChildPasses("DrawsALongPaperWhenTheQuitComes", {"draw-layout", "draw-render"});
 }
 
 // The program's side of the test below: papers the printers never take, a quit whose wait for them
@@ -517,11 +505,7 @@ TEST_F(QuitSignalsTest, WaitsForPapersUntilASignalEndsIt) {
 // waiting for named in the data root; the next start of the program tells them, once.
 TEST(QuitSignalsProgram, AForcedEndLeavesThePapersNamedForTheNextStart) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildRow, "forced");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=QuitSignalsTest.WaitsForPapersUntilASignalEndsIt"});
+    startChild(child, "QuitSignalsTest.WaitsForPapersUntilASignalEndsIt", kChildRow, "forced");
     QByteArray output;
     ASSERT_TRUE(waitForLine(child, output, "root: ")) << output.toStdString();
     const QString root = QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
