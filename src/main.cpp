@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QApplication>
 #include <QLocale>
 #include <QProcessEnvironment>
@@ -117,6 +118,7 @@ int main(int argc, char **argv) {
     }
     StartupChecks::removeCopyLeftovers();
     StartupChecks::salesKey(PdvDb::live());
+    (void)StartupChecks::unprintedAtLastExit();
 
     // Without master passwords nobody could enter a new installation. A logout during the questions
     // so far ends here.
@@ -131,5 +133,11 @@ int main(int argc, char **argv) {
     const int rc = app.exec();
     forms().unloadAll();
     PdvDb::closeLive();
+    // A print thread still at work would meet the fonts and the application gone with them: the
+    // program ends here, its database closed, without going through their ends.
+    if (printThreadsLeftRunning()) {
+        std::fflush(nullptr);
+        ::_exit(rc);
+    }
     return rc;
 }

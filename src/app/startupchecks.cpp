@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
+#include "platform/printing/unprintedlist.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "pdv.startup")
 
@@ -77,6 +78,27 @@ QString StartupChecks::salesKeyNeededText() {
                "Os códigos de venda não podem ser gravados até que a chave (security/sales_key "
                "em %1) seja restaurada de uma cópia do pdv.ini.")
         .arg(iniPath());
+}
+
+QString StartupChecks::unprintedAtLastExitText(const QStringList &papers) {
+    QStringList lines{
+        QStringLiteral("Papéis não impressos na última saída do programa: %1").arg(papers.size())};
+    if (const QStringList comandas = UnprintedList::comandas(papers); !comandas.isEmpty())
+        lines.append(QStringLiteral("Comandas: ") + comandas.join(QStringLiteral(", ")));
+    lines.append(QString());
+    lines.append(papers.mid(0, kListedPapers));
+    if (papers.size() > kListedPapers)
+        lines.append(QStringLiteral("e mais %1").arg(papers.size() - kListedPapers));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList StartupChecks::unprintedAtLastExit() {
+    const QStringList papers = UnprintedList::takeLeft();
+    if (papers.isEmpty()) return {};
+    qCWarning(lcStartup).noquote() << "papers not printed at the last exit:"
+                                   << papers.join(QStringLiteral("; "));
+    msgBox(unprintedAtLastExitText(papers), MsgButtons::OK, MsgIcon::Exclamation);
+    return papers;
 }
 
 QStringList StartupChecks::removeCopyLeftovers() {

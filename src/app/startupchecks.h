@@ -22,6 +22,14 @@ SalesKeyOutcome salesKey(const Database &db);
 // What user maintenance says when a sales code cannot be stored for want of the key.
 QString salesKeyNeededText();
 
+// The papers the last run left not printed at its end (platform/printing/unprintedlist.h), also
+// when that end was forced, are told once: a box with how many, their comandas and their names,
+// the whole list in pdv.log. Returns the papers (none: nothing is said).
+QStringList unprintedAtLastExit();
+// The box's text for those papers: the count, the comandas, then the first kListedPapers names.
+constexpr int kListedPapers = 20;
+QString unprintedAtLastExitText(const QStringList &papers);
+
 // Temporary files of copies a kill cut short, in the folders copies are written to (uio/, backup/,
 // backup/versoes/, enviar/), removed and each logged. Returns their paths relative to the data root.
 QStringList removeCopyLeftovers();

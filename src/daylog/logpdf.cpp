@@ -103,7 +103,16 @@ void LogPdf::render() {
         // The day's file stays on A4 pages: a whole day is far longer than a roll's page can be.
         p.setPdfFile(pdf);
         p.setFontSize(7);
-        for (const QString &l : page) p.printLine(l);
+        for (const QString &l : page) {
+            // The program ends: the day stays in its text file, and the PDF as it last was.
+            if (p.stopping()) {
+                p.killDoc();
+                qCWarning(lcPrinting).noquote() << "exit: the day log's PDF" << pdf
+                                                << "was not brought up to date; the day is in" << text;
+                return;
+            }
+            p.printLine(l);
+        }
     });
 }
 

@@ -5,7 +5,8 @@
 // On the built-in "PDF" printer each printed line is appended to the business day's
 // impressoes/log-yyyyMMdd.txt at once, and the day's impressoes/log-yyyyMMdd.pdf is rendered from
 // that file by the print worker (never on this thread) at most once per wait (30 s) after a line
-// came, and when the program ends. A line costs one append, however long the day.
+// came, and when the program ends. A line costs one append, however long the day. A render that the
+// end of the program stops (Printer::stopping) leaves the PDF as it was and says so in pdv.log.
 // On a system printer the lines are gathered and sent as one document, as long as its lines, at the
 // same moments.
 // Both wait for a quiet moment (no line for 2 s), so that the terminals are not held while they are

@@ -7,6 +7,7 @@
 #include "platform/formats.h"
 #include "platform/paperoutcomes.h"
 #include "platform/parse.h"
+#include "platform/programend.h"
 
 namespace {
 const QString kPrinted = QStringLiteral("Pedido impresso");
@@ -104,6 +105,12 @@ void screenPapers(const Database &db, const IncomingOrder &o, int number, Intake
 
 IntakeResult OrderIntake::take(const Database &db, const IncomingOrder &o) {
     IntakeResult r;
+    // Its papers could not be printed before the end: the sender keeps the order (a terminal sends
+    // it again, the order screen keeps its lines).
+    if (ProgramEnd::begun()) {
+        qCWarning(lcDb) << "order of comanda" << o.comanda << "not stored: the program is ending";
+        return r;
+    }
     std::function<bool(int)> rows;
     if (o.storeRows) rows = [&](int n) { return o.storeRows(db, n); };
     const std::optional<int> number =

@@ -9,6 +9,7 @@
 //   4. prints the kitchen paper (once, however many kitchen routing texts) and pushes each kitchen
 //      routing text to the kitchen display; then the bar paper. The papers are printed from the
 //      order and its number; the hand-over gets their copy lines and status.
+// Once the program's end has begun (platform/programend.h) it takes no order.
 //
 //     IncomingOrder o;
 //     o.comanda = "3"; o.seller = "JOAO"; o.deck = "bor";

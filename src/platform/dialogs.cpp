@@ -3,25 +3,39 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include "platform/programend.h"
+
 Q_LOGGING_CATEGORY(lcDialogs, "pdv.dialogs")
 
 namespace {
 
-// Without a window system nobody can answer: say so and take the cancelling answer.
+// Nobody answers: say so and take the cancelling answer.
 class FallbackResponder : public DialogResponder {
   public:
+    explicit FallbackResponder(const char *why) : why_(why) {}
     MsgResult msgBox(const MsgBoxRequest &request) override {
-        qCWarning(lcDialogs) << "message box with no responder:" << request.text;
+        qCWarning(lcDialogs).noquote() << "message box" << why_ << ":" << request.text;
         return dismissedResult(request.buttons);
     }
     QString inputBox(const InputBoxRequest &request) override {
-        qCWarning(lcDialogs) << "input box with no responder:" << request.prompt;
+        qCWarning(lcDialogs).noquote() << "input box" << why_ << ":" << request.prompt;
         return QString();
     }
+
+  private:
+    const char *why_;
 };
 
-FallbackResponder fallback;
+// Without a window system.
+FallbackResponder fallback("with no responder");
+// A box waiting for the operator would hold the program's end past its bound.
+FallbackResponder atTheEnd("not shown, the program is ending");
 DialogResponder *current = nullptr;
+
+DialogResponder *answering() {
+    if (ProgramEnd::begun()) return &atTheEnd;
+    return current ? current : &fallback;
+}
 
 }  // namespace
 
@@ -71,10 +85,10 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const st
     const MsgResult preset =
         defaultResult && offered.contains(*defaultResult) ? *defaultResult : offered.first();
     MsgBoxRequest request{text, buttons, icon, title ? *title : applicationTitle(), preset};
-    return (current ? current : &fallback)->msgBox(request);
+    return answering()->msgBox(request);
 }
 
 QString inputBox(const QString &prompt, const std::optional<QString> &title, const QString &defaultText) {
     InputBoxRequest request{prompt, title ? *title : applicationTitle(), defaultText};
-    return (current ? current : &fallback)->inputBox(request);
+    return answering()->inputBox(request);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes and input boxes for every layer. Plain code calls msgBox/inputBox and never sees a
 // widget: the answers come from the installed responder (the real boxes in the program, a script in
-// tests).
+// tests). Once the program's end has begun (platform/programend.h) no box is shown: each answers as a
+// dismissed one would, and pdv.log keeps its text.
 #include <QList>
 #include <QString>
 #include <optional>

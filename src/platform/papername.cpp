@@ -35,9 +35,18 @@ QString Paper::title(const PaperName &paper) {
     return name;
 }
 
+namespace {
+const QString kComandaMark = QStringLiteral(", comanda ");
+}  // namespace
+
 QString Paper::described(const PaperName &paper) {
     const QString comanda = paper.comanda.trimmed();
-    return comanda.isEmpty() ? title(paper) : title(paper) + QStringLiteral(", comanda ") + comanda;
+    return comanda.isEmpty() ? title(paper) : title(paper) + kComandaMark + comanda;
+}
+
+QString Paper::comandaOf(const QString &described) {
+    const qsizetype at = described.indexOf(kComandaMark);
+    return at < 0 ? QString() : described.mid(at + kComandaMark.size()).trimmed();
 }
 
 QString Paper::pdfFileName(const QDateTime &at, const PaperName &paper) {

@@ -37,6 +37,8 @@ QString title(const PaperName &paper);
 // The paper as the operator is told of it: its title, and its comanda where it has one
 // ("cozinha-pedido-1, comanda 22"). A title has no comma.
 QString described(const PaperName &paper);
+// The comanda a paper so described names; empty when it names none.
+QString comandaOf(const QString &described);
 // "20261213-143015-cozinha-pedido-118.pdf": the time and the title, which names no other folder.
 QString pdfFileName(const QDateTime &at, const PaperName &paper);
 }  // namespace Paper

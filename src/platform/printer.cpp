@@ -437,6 +437,15 @@ bool Printer::endDoc() {
     return ok;
 }
 
+void Printer::killDoc() {
+    doc_.reset();
+    docFailed_ = false;
+    lastPaper_ = 0;
+    pdfFile_.clear();
+    paper_ = {};
+    resetPosition();
+}
+
 void Printer::drawLater(std::function<void(Printer &)> draw) {
     // std::function wants a copyable task: the list travels in a shared holder.
     auto list = std::make_shared<std::unique_ptr<PrinterDriver>>(driver_->share());

@@ -137,6 +137,9 @@ class PrinterDriver {
         (void)ms;
         return true;
     }
+    // The program's end stops the printing: a long drawing where the documents are sent (drawLater)
+    // gives up. Asked at each line of such a drawing.
+    virtual bool stopping() const { return false; }
     // The same printers for a Printer of the thread where post() runs its tasks.
     virtual std::unique_ptr<PrinterDriver> share();
 };
@@ -227,8 +230,12 @@ class Printer {
 
     // Draws a document later, where the documents are sent (off this thread with the system's
     // printers), on a printer of its own with the same list that starts on "PDF"; the document
-    // is ended after draw. For a document whose layout is long work (the day's whole log).
+    // is ended after draw. For a document whose layout is long work (the day's whole log): it asks
+    // stopping() as it goes, and gives up with killDoc() when the program's end stops the printing.
     void drawLater(std::function<void(Printer &)> draw);
+    bool stopping() const { return driver_->stopping(); }
+    // Drops the open document: nothing of it is handed over.
+    void killDoc();
     // Reads the system's printer list again, off this thread (the settings window); waits up to
     // waitMs for it (tests).
     bool refreshPrinters(int waitMs = 0) { return driver_->refresh(waitMs); }

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
+#include "platform/printing/unprintedlist.h"
 #include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "support/live_db.h"
@@ -201,5 +202,37 @@ TEST_F(StartupChecksTest, AnUnreadableSettingsFileIsKeptAsideAndTold) {
         EXPECT_EQ(IniSettings::value("tcp/terminal1").toInt(), 7100);
         EXPECT_EQ(readBytes(aside), c.bytes);
         EXPECT_TRUE(logLines().join('\n').contains(aside));
+    }
+}
+
+// The papers the last run left not printed are told once, with their comandas and names; a long
+// list names its first ones and counts the rest; the whole list goes to pdv.log.
+TEST_F(StartupChecksTest, PapersLeftNotPrintedAtTheLastExitAreToldOnce) {
+    QStringList many;
+    for (int i = 1; i <= StartupChecks::kListedPapers + 2; ++i)
+        many << QStringLiteral("cozinha-pedido-%1, comanda %2").arg(i).arg(i % 3 + 1);
+    const struct {
+        QStringList papers;
+        QString text;
+    } cases[] = {
+        {{"cozinha-pedido-1, comanda 22", "bar-pedido-2, comanda 7", "log-20240309",
+          "bar-pedido-3, comanda 22"},
+         "Papéis não impressos na última saída do programa: 4\n"
+         "Comandas: 22, 7\n\n"
+         "cozinha-pedido-1, comanda 22\nbar-pedido-2, comanda 7\nlog-20240309\nbar-pedido-3, comanda 22"},
+        {{"log-20240309"}, "Papéis não impressos na última saída do programa: 1\n\nlog-20240309"},
+        {many, "Papéis não impressos na última saída do programa: 22\nComandas: 2, 3, 1\n\n" +
+                   many.mid(0, StartupChecks::kListedPapers).join('\n') + "\ne mais 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.papers.first().toStdString());
+        UnprintedList::keep(c.papers);
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.text, MsgResult::OK);
+        EXPECT_EQ(StartupChecks::unprintedAtLastExit(), c.papers);
+        dialogs.verifyDone();
+        EXPECT_TRUE(logLines().last().endsWith("papers not printed at the last exit: " + c.papers.join("; ")))
+            << logLines().last().toStdString();
+        EXPECT_TRUE(StartupChecks::unprintedAtLastExit().isEmpty());  // once
     }
 }

@@ -4,6 +4,7 @@
 #include "orders/orderintake.h"
 #include "orders_fixture.h"
 #include "platform/paperoutcomes.h"
+#include "platform/programend.h"
 #include "platform/textfile.h"
 
 namespace {
@@ -140,16 +141,26 @@ TEST_F(OrderIntakeTest, TheCommitIsAnnouncedBeforeTheLogLinePapersAndPushes) {
     EXPECT_EQ(printers->documents().size(), 2);
 }
 
+// An order whose rows cannot be stored, or any order once the program's end has begun (its papers
+// could not print before the end).
 TEST_F(OrderIntakeTest, AnOrderThatCannotBeStoredIsNeitherLoggedNorPrinted) {
-    IncomingOrder o = terminalOrder();
-    o.storeRows = [](const Database &, int) { return false; };
-    o.committed = [](int) { ADD_FAILURE() << "announced an order that was not stored"; };
-    const IntakeResult r = OrderIntake::take(db(), o);
-    EXPECT_FALSE(r.stored);
-    EXPECT_EQ(count("pedidos"), 0);
-    EXPECT_TRUE(console().dayLog().isEmpty());
-    EXPECT_TRUE(printers->documents().isEmpty());
-    EXPECT_TRUE(pushed.isEmpty());
+    for (const bool ending : {false, true}) {
+        SCOPED_TRACE(ending ? "the program ending" : "rows refused");
+        IncomingOrder o = terminalOrder();
+        if (ending)
+            ProgramEnd::begin();
+        else
+            o.storeRows = [](const Database &, int) { return false; };
+        o.committed = [](int) { ADD_FAILURE() << "announced an order that was not stored"; };
+        const IntakeResult r = OrderIntake::take(db(), o);
+        ProgramEnd::reset();
+        EXPECT_FALSE(r.stored);
+        EXPECT_EQ(count("pedidos"), 0);
+        EXPECT_EQ(count("consumo"), 0);
+        EXPECT_TRUE(console().dayLog().isEmpty());
+        EXPECT_TRUE(printers->documents().isEmpty());
+        EXPECT_TRUE(pushed.isEmpty());
+    }
 }
 
 TEST_F(OrderIntakeTest, TheOrderScreenPrintsItsOwnPapersWithoutPushOrHandOver) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
+#include "platform/programend.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -117,4 +118,15 @@ TEST(Dialogs, ScriptRestoresThePreviousResponderAndFallbackCancels) {
     EXPECT_EQ(msgBox("x", MsgButtons::OK), MsgResult::OK);
     EXPECT_EQ(inputBox("x", {}, "default"), "");
     setDialogResponder(saved);
+}
+
+// Once the program's end has begun no box waits for an answer, whoever is installed: each is
+// answered as a dismissed one.
+TEST(Dialogs, OnceTheProgramIsEndingBoxesAnswerAsDismissedWithoutAsking) {
+    ScriptedDialogs dialogs;  // any box that reached it would fail the test
+    ProgramEnd::begin();
+    EXPECT_EQ(msgBox("Finaliza Lançamentos ?", MsgButtons::YesNoCancel), MsgResult::Cancel);
+    EXPECT_EQ(msgBox("Este pedido é para almoço ?", MsgButtons::YesNo), MsgResult::No);
+    EXPECT_EQ(inputBox("Senha", {}, "x"), "");
+    ProgramEnd::reset();
 }

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/portsocket.h"
+#include "platform/programend.h"
 #include "platform/recordingprinters.h"
 #include "reportengine/reports.h"
 #include "server/listlograte.h"
@@ -49,6 +50,7 @@ class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 void resetGlobalState() {
+    ProgramEnd::reset();
     setDialogResponder(&unscripted);
     ArchivedDayUpload::wait();  // a press still sending ends here, its messages dropped
     // Windows are gone by now; what is still connected is a test's own lambda, which must not run in

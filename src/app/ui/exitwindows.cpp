@@ -1,8 +1,10 @@
 #include "app/ui/exitwindows.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +21,8 @@
 #include "platform/paperoutcomes.h"
 #include "platform/printer.h"
 #include "platform/printing/systemprinters.h"
+#include "platform/printing/unprintedlist.h"
+#include "platform/programend.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/CopiaArquivo.h"
 #include "settings/ui/autorizado.h"
@@ -42,21 +46,49 @@ ExitSteps exitWindows() {
     return s;
 }
 
+namespace {
+// The wait is not dismissed: it ends when the printers are done or its bound is.
+class StaysOpen : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        return true;
+    }
+};
+}  // namespace
+
 void waitForPrinters() {
     // Shown only once papers are seen waiting: an exit with nothing left goes at once.
     std::unique_ptr<QWidget> window;
-    QLabel *text = nullptr;
-    (void)finishPrinting([&](int waiting) {
+    QLabel *count = nullptr, *comandas = nullptr;
+    QListWidget *papers = nullptr;
+    QStringList shown;
+    (void)finishPrinting([&](const QStringList &waiting) {
         if (!window) {
             window = std::make_unique<QWidget>(nullptr,
                                                Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
             window->setObjectName(QStringLiteral("aguardaImpressoras"));
             window->setWindowTitle(QStringLiteral("Encerrando"));
-            text = new QLabel(window.get());
-            text->setMargin(24);
+            window->installEventFilter(new StaysOpen(window.get()));
             auto *layout = new QVBoxLayout(window.get());
-            layout->addWidget(text);
-            text->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
+            layout->setContentsMargins(24, 24, 24, 24);
+            count = new QLabel;
+            count->setObjectName(QStringLiteral("papeisNaFila"));
+            comandas = new QLabel;
+            comandas->setObjectName(QStringLiteral("comandas"));
+            comandas->setWordWrap(true);
+            // The papers that will not be printed if the printers do not take them in time.
+            papers = new QListWidget;
+            papers->setObjectName(QStringLiteral("papeis"));
+            papers->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(count);
+            layout->addWidget(comandas);
+            layout->addWidget(papers);
+            count->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
             window->setMinimumWidth(window->sizeHint().width());
             // In the middle of the screen, where the windows just were.
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -64,18 +96,38 @@ void waitForPrinters() {
                 frame.moveCenter(screen->availableGeometry().center());
                 window->move(frame.topLeft());
             }
+            // Above a window left open, a modal one too, and taking the keys from them all.
+            keepAboveProgram(window.get());
+            window->setWindowModality(Qt::ApplicationModal);
             window->show();
+            window->raise();
+            window->activateWindow();
         }
         const qint64 left = (exitPrintingDeadline().remainingTime() + 999) / 1000;
-        text->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
-                          .arg(waiting)
-                          .arg(waiting == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
-                          .arg(left));
+        count->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
+                           .arg(waiting.size())
+                           .arg(waiting.size() == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
+                           .arg(left));
+        if (waiting != shown) {
+            shown = waiting;
+            const QStringList of = UnprintedList::comandas(waiting);
+            comandas->setText(of.isEmpty() ? QString()
+                                           : QStringLiteral("Comandas: ") + of.join(QStringLiteral(", ")));
+            comandas->setVisible(!of.isEmpty());
+            papers->clear();
+            papers->addItems(waiting);
+        }
         QCoreApplication::processEvents();
     });
 }
 
 void endProgram() {
+    // A signal during the menu exit's wait for the printers finds this end under way.
+    if (ProgramEnd::begun()) return;
+    ProgramEnd::begin();
+    forms().endWork();
+    // Before anything waits: an end forced from here on still leaves the names of the papers.
+    listUnprinted();
     quietEndSteps();
     waitForPrinters();
     forms().unloadAll();

@@ -34,6 +34,7 @@
 #include "orders/orderpreview.h"
 #include "platform/clock.h"
 #include "platform/formats.h"
+#include "platform/programend.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/lineviews.h"
@@ -429,7 +430,9 @@ void start::showModalAbove(QWidget *window) {
 }
 
 void start::run(const ConsoleRoute &route) {
-    if (!routeAvailable(route)) return;
+    // While the program ends (a quit signal, the exit's wait for the printers) no key, button or
+    // menu entry starts anything, the exit sequence included.
+    if (!routeAvailable(route) || ProgramEnd::begun()) return;
     switch (route.action) {
         case RouteAction::Nothing:
             return;

@@ -66,7 +66,7 @@ bool isRuleText(const QString &text) {
     return std::all_of(t.cbegin(), t.cend(), [mark](QChar c) { return c == mark; });
 }
 
-bool renderPdf(const PrintDocument &doc, QIODevice *out, QString *error) {
+bool renderPdf(const PrintDocument &doc, QIODevice *out, QString *error, const std::function<bool()> &stops) {
     QPdfWriter writer(out);
     writer.setTitle(Paper::title(doc.paper));
     writer.setCreator(QStringLiteral("pdv"));
@@ -105,8 +105,15 @@ bool renderPdf(const PrintDocument &doc, QIODevice *out, QString *error) {
         painter.save();
         painter.translate(l.marginsMm.left() * dotsPerMm, l.marginsMm.top() * dotsPerMm);
         painter.scale(fit, fit);
-        for (const PrintItem &i : doc.pages[n])
+        for (const PrintItem &i : doc.pages[n]) {
+            if (stops && stops()) {
+                painter.restore();
+                painter.end();
+                *error = QStringLiteral("stopped on page %1 of %2").arg(n + 1).arg(doc.pages.size());
+                return false;
+            }
             paint(painter, l.roll && isRule(i) ? cutRule(i, ruleEnd) : i, scale);
+        }
         painter.restore();
     }
     if (!painter.end()) {

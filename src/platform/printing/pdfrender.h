@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform/papername.h"
 #include "platform/printer.h"
@@ -21,8 +22,10 @@ struct PrintDocument {
     QList<QList<PrintItem>> pages;
 };
 
-// False, with *error, when the PDF could not be made.
-bool renderPdf(const PrintDocument &doc, QIODevice *out, QString *error);
+// False, with *error, when the PDF could not be made, or when stops(), asked before each item, said
+// so (a long document at the program's end).
+bool renderPdf(const PrintDocument &doc, QIODevice *out, QString *error,
+               const std::function<bool()> &stops = {});
 
 // A text that only draws a line across: three or more of one mark that is neither a letter nor a
 // digit, blanks around it aside ("-----", "  ======").

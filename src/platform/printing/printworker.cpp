@@ -30,6 +30,7 @@
 namespace {
 std::atomic<int> silentAfterMs{15000};
 std::atomic<int> maxWaitingPapers{PrintWorker::kMaxWaiting};
+std::atomic<void (*)()> drawingStep{nullptr};
 
 bool unanswered(const CupsReply &r) {
     return r.trouble == CupsReply::Trouble::NoServer || r.trouble == CupsReply::Trouble::NoAnswer;
@@ -116,6 +117,7 @@ struct PrintWorker::State {
     int papers = 0;                 // papers in todo (tasks aside)
     bool followed = true;           // no job taken is still out
     bool busy = false, stopping = false, parked = false;
+    std::atomic<bool> stopAsked{false};  // stopping, read by a drawing without the lock
     std::thread thread;
 
     // The worker's own.
@@ -128,6 +130,17 @@ struct PrintWorker::State {
 
     enum class Step { Done, Again, Held };
     enum class Found { Adopted, Resend, Unconfirmed, Unknown };
+
+    bool drawingStops() const {
+        if (void (*step)() = drawingStep.load()) step();
+        return stopAsked.load();
+    }
+
+    // A drawing given up at the program's end: the paper stays waiting, and is named as not printed.
+    static void drawingStopped(const Entry &e) {
+        qCWarning(lcPrinting).noquote()
+            << "exit:" << Paper::title(e.doc.paper) << "not drawn to its end: the program is ending";
+    }
 
     void run() {
         pthread_setname_np(pthread_self(), "pdv-impressao");
@@ -289,10 +302,7 @@ struct PrintWorker::State {
             e.task();
             return Step::Done;
         }
-        if (e.queue.isEmpty()) {
-            writeFile(e);
-            return Step::Done;
-        }
+        if (e.queue.isEmpty()) return writeFile(e);
         if (e.pdf.isEmpty()) {
             // The queue's paper as the list knows it now: a paper handed over before the list was
             // read was laid out for "PDF".
@@ -301,7 +311,11 @@ struct PrintWorker::State {
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
             QString error;
-            if (!renderPdf(e.doc, &pdf, &error)) {
+            if (!renderPdf(e.doc, &pdf, &error, [this] { return drawingStops(); })) {
+                if (stopAsked) {
+                    drawingStopped(e);
+                    return Step::Again;
+                }
                 notPrinted(e, QStringLiteral("o papel não pôde ser desenhado"), error);
                 return Step::Done;
             }
@@ -409,20 +423,25 @@ struct PrintWorker::State {
         return Found::Resend;
     }
 
-    static void writeFile(const Entry &e) {
+    Step writeFile(const Entry &e) {
         QString error;
         QFile file(e.file);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !renderPdf(e.doc, &file, &error)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !renderPdf(e.doc, &file, &error, [this] { return drawingStops(); })) {
+            file.remove();  // half a file is none: the day's log keeps its earlier PDF
+            if (stopAsked) {
+                drawingStopped(e);
+                return Step::Again;
+            }
             if (error.isEmpty()) error = QStringLiteral("cannot write %1").arg(e.file);
-            file.remove();
             notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.file), error);
-            return;
+            return Step::Done;
         }
         if (!file.flush() || file.error() != QFileDevice::NoError) {
             file.remove();
             notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.file),
                        QStringLiteral("cannot write %1").arg(e.file));
-            return;
+            return Step::Done;
         }
         file.close();
         // rename() replaces the old file in one step.
@@ -431,10 +450,11 @@ struct PrintWorker::State {
             QFile::remove(e.file);
             notPrinted(e, QStringLiteral("o arquivo %1 não pôde ser gravado").arg(e.replaces),
                        QStringLiteral("cannot write %1").arg(e.replaces));
-            return;
+            return Step::Done;
         }
         PaperOutcomes::settle(e.ticket, {PaperOutcome::Taken, {}});
         printEvents().reportPrinted(e.printerName());
+        return Step::Done;
     }
 };
 
@@ -446,6 +466,14 @@ PrintWorker::PrintWorker() : s_(new State) {
 PrintWorker &PrintWorker::get() {
     static PrintWorker *one = new PrintWorker;  // never destroyed: the thread may outlive static objects
     return *one;
+}
+
+bool PrintWorker::drawingStops() const {
+    return s_->drawingStops();
+}
+
+void PrintWorker::setDrawingStep(void (*step)()) {
+    drawingStep.store(step);
 }
 
 void PrintWorker::setSilentAfterMs(int ms) {
@@ -490,6 +518,7 @@ bool PrintWorker::waitIdle(int ms) {
 bool PrintWorker::park(int ms) {
     std::unique_lock lock(s_->mutex);
     s_->stopping = true;
+    s_->stopAsked = true;
     s_->wake.notify_all();
     return s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
 }

@@ -49,9 +49,15 @@ class PrintWorker {
     // Waits up to ms until every paper handed over is done with; false when some are left.
     bool waitIdle(int ms);
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
-    // while the program's statics go (CupsConnection::endAll ends a request it waits for). Waits up
-    // to ms for it to stop; false when it has not.
+    // while the program's statics go (CupsConnection::endAll ends a request it waits for, and a
+    // drawing gives up at its next line: drawingStops). Waits up to ms for it to stop; false when
+    // it has not. The paper it was drawing stays waiting.
     bool park(int ms);
+    // Asked by a long drawing on the worker (the day's log laid out, a paper rendered) at each line
+    // or item: true once park() was asked.
+    bool drawingStops() const;
+    // Tests: run at each drawingStops(), to make a drawing slow step by step; null: none.
+    static void setDrawingStep(void (*step)());
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "platform/dataroot.h"
@@ -15,6 +16,7 @@
 #include "platform/printing/cupsconnection.h"
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
+#include "platform/printing/unprintedlist.h"
 
 namespace {
 // A document recorded page by page on the caller's thread and handed to the worker at its end.
@@ -171,6 +173,10 @@ bool SystemPrinters::waitIdle(int ms) {
     return PrintWorker::get().waitIdle(ms);
 }
 
+bool SystemPrinters::stopping() const {
+    return PrintWorker::get().drawingStops();
+}
+
 std::unique_ptr<PrinterDriver> SystemPrinters::share() {
     return std::make_unique<SystemPrinters>();  // the list and the worker are the program's one
 }
@@ -205,24 +211,41 @@ void restartExitPrintingDeadline(int ms) {
     exitDeadline = QDeadlineTimer(ms);
 }
 
-bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick) {
+bool waitForPrintWorker(QDeadlineTimer deadline,
+                        const std::function<void(const QStringList &waiting)> &tick) {
     PrinterDriver *driver = printer().driver();
     bool idle = driver->waitIdle(0);
     while (!idle && !deadline.hasExpired()) {
-        if (tick) tick(int(driver->waiting().size()));
+        if (tick) tick(driver->waiting());
         idle = driver->waitIdle(int(std::min<qint64>(100, deadline.remainingTime())));
     }
     return idle;
 }
 
-bool finishPrinting(const std::function<void(int waiting)> &tick) {
+void listUnprinted() {
+    UnprintedList::keep(printer().driver()->waiting());
+}
+
+bool finishPrinting(const std::function<void(const QStringList &waiting)> &tick) {
     const QDeadlineTimer deadline = exitPrintingDeadline() - kExitThreadsLeaveMs;
     printer().finish(0);  // what is still open is handed over
-    return waitForPrintWorker(deadline, tick);
+    const bool done = waitForPrintWorker(deadline, [&tick](const QStringList &waiting) {
+        UnprintedList::keep(waiting);
+        if (tick) tick(waiting);
+    });
+    listUnprinted();
+    return done;
 }
+
+namespace {
+std::atomic<bool> threadsLeftRunning{false};
+}  // namespace
 
 bool stopPrinting() {
     CupsConnection::endAll();
+    // Both are told at once, so that each has the whole of what is left to leave in.
+    (void)PrintWorker::get().park(0);
+    (void)QueueList::get().park(0);
     const auto left = [] { return int(std::max<qint64>(exitPrintingDeadline().remainingTime(), 0)); };
     bool stopped = true;
     if (!PrintWorker::get().park(left())) {
@@ -233,7 +256,12 @@ bool stopPrinting() {
         qCWarning(lcPrinting).noquote() << "exit: the printer list reader has not stopped";
         stopped = false;
     }
+    threadsLeftRunning = !stopped;
     return stopped;
+}
+
+bool printThreadsLeftRunning() {
+    return threadsLeftRunning;
 }
 
 void nameUnprinted() {

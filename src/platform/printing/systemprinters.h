@@ -41,6 +41,7 @@ class SystemPrinters : public PrinterDriver {
     QList<PaperName> absentPapers(const QString &printer) const override;
     void post(std::function<void()> task) override;
     bool waitIdle(int ms) override;
+    bool stopping() const override;
     std::unique_ptr<PrinterDriver> share() override;
 };
 
@@ -60,14 +61,22 @@ constexpr int kExitThreadsLeaveMs = 1000;
 void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs);
 
 // Waits until deadline for the print worker to be done with every paper handed over, calling tick
-// with the count of papers waiting every tenth of a second; false when papers are left.
-bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(int waiting)> &tick = {});
+// with the papers waiting (Paper::described()) every tenth of a second; false when papers are left.
+bool waitForPrintWorker(QDeadlineTimer deadline,
+                        const std::function<void(const QStringList &waiting)> &tick = {});
 // At the program's end: hands over what is still open (Printer::finish) and waits within the
-// exit's bound (exitPrintingDeadline), up to its last second.
-bool finishPrinting(const std::function<void(int waiting)> &tick = {});
+// exit's bound (exitPrintingDeadline), up to its last second, keeping the list of the papers not
+// printed (platform/printing/unprintedlist.h) current; false when papers are left.
+bool finishPrinting(const std::function<void(const QStringList &waiting)> &tick = {});
+// The papers waiting now, written to the list of papers not printed.
+void listUnprinted();
 // Names the papers not taken by their printers, in pdv.log and through printEvents().leftAtExit.
 void nameUnprinted();
-// At the program's very end: every request to the print server ends, and the print worker and the
-// list reader stop within what is left of the exit's bound; false (and said in pdv.log) when one
-// has not stopped. Nothing prints after it.
+// At the program's very end: every request to the print server ends, a long drawing on the print
+// worker gives up (PrinterDriver::stopping), and the print worker and the list reader stop within
+// what is left of the exit's bound; false (and said in pdv.log) when one has not stopped. Nothing
+// prints after it.
 bool stopPrinting();
+// Whether the print threads are known not to be stopped: stopPrinting() said so. The program must
+// then not go through its static objects' ends (fonts, the application), which they may still use.
+bool printThreadsLeftRunning();

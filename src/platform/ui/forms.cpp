@@ -1,5 +1,6 @@
 #include "platform/ui/forms.h"
 
+#include "platform/programend.h"
 #include "platform/ui/placement.h"
 
 #include <QDialog>
@@ -95,7 +96,16 @@ void Forms::unloadAll() {
     while (!windows_.empty()) unload(windows_.begin()->first);
 }
 
+void Forms::endWork() {
+    for (const auto &[type, window] : windows_)
+        if (window) window->setEnabled(false);
+}
+
 bool Forms::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && ProgramEnd::begun()) {
+        if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow())
+            window->setEnabled(false);
+    }
     // Every window opens where the system places it, on the screen, at its first showing; later
     // showings keep where the operator left it.
     if (event->type() == QEvent::Show && !placed_.contains(watched)) {
@@ -127,6 +137,8 @@ bool Forms::eventFilter(QObject *watched, QEvent *event) {
 }
 
 int showModal(QWidget *window) {
+    // Nothing waits for the operator while the program ends.
+    if (ProgramEnd::begun()) return 0;
     if (auto *dialog = qobject_cast<QDialog *>(window)) return dialog->exec();
     // Modality only takes effect when the window is shown, so an open window is shown again.
     if (window->isVisible()) window->hide();
@@ -161,6 +173,7 @@ void keepAboveProgram(QWidget *window) {
 
 void showFromMenu(QWidget *console, QWidget *window, Modality modality) {
     Q_ASSERT_X(!window->parentWidget(), "showFromMenu", "a window opened from the menu must have no parent");
+    if (ProgramEnd::begun()) return;
     // Above the console while it is disabled: a click on the console does not bury the window.
     if (modality == Modality::Modal)
         keepAboveProgram(window);

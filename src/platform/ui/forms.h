@@ -38,6 +38,9 @@ class Forms : public QObject {
         unload(typeid(W));
     }
     void unloadAll();
+    // The program's end has begun (platform/programend.h): every window of ours, open now or shown
+    // later, is disabled, so that no key or click starts anything while the end finishes.
+    void endWork();
 
     // The window among ours that became active last (null before any).
     QWidget *activeForm() const { return active_; }
@@ -64,7 +67,8 @@ class Forms : public QObject {
 Forms &forms();
 
 // Shows the window modally and returns when it is closed, hidden or destroyed. For a QDialog this
-// is exec() and gives its result; otherwise 0.
+// is exec() and gives its result; otherwise 0. Once the program's end has begun it shows nothing
+// and returns 0 (QDialog::Rejected) at once.
 int showModal(QWidget *window);
 
 // Keeps `window` above `owner` (a dialog the window manager holds above its owner): clicking the
@@ -80,7 +84,8 @@ enum class Modality { Modeless, Modal };
 
 // The console's menu route: disables the console, then shows the window (a top-level window with no
 // parent, so that it stays enabled), kept above the console. However the window goes away (closed, hidden or
-// destroyed), the console is enabled again and activated, which gives its focus back.
+// destroyed), the console is enabled again and activated, which gives its focus back. Once the
+// program's end has begun it does nothing.
 void showFromMenu(QWidget *console, QWidget *window, Modality modality = Modality::Modeless);
 
 // Window geometry comes in twips: 15 twips to a pixel.

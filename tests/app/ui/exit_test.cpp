@@ -19,10 +19,12 @@
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
 #include "platform/printing/systemprinters.h"
+#include "platform/printing/unprintedlist.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
 #include "state/consolestate.h"
+#include "support/held_printers.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -219,44 +221,33 @@ TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfter
 }
 
 namespace {
-// Printers whose one paper waits until the test lets it go.
-class HeldPrinters : public PrinterDriver {
-  public:
-    explicit HeldPrinters(std::atomic<bool> *released) : released_(released) {}
-    QStringList systemPrinters() const override { return {}; }
-    QString defaultPrinter() const override { return {}; }
-    std::unique_ptr<PrintBackend> open(const QString &, const PaperName &, QString *) override { return {}; }
-    std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
-        return {};
-    }
-    QStringList waiting() const override {
-        return *released_ ? QStringList() : QStringList("cozinha-pedido-9");
-    }
-    bool waitIdle(int ms) override {
-        if (!*released_) QThread::msleep(std::min(ms, 5));
-        return *released_;
-    }
-
-  private:
-    std::atomic<bool> *released_;
-};
+QWidget *waitWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "aguardaImpressoras" && w->isVisible()) return w;
+    return nullptr;
+}
 }  // namespace
 
-// The menu exit's wait for the printers: while a paper waits, a window says how many and for how
-// long at most; it goes once they are taken.
+// The menu exit's wait for the printers: while papers wait, a window says how many, for how long at
+// most, their comandas and which they are, and their list is kept in a file; both go once the
+// printers take them.
 TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
+    const QStringList papers{"cozinha-pedido-9, comanda 6", "bar-pedido-9, comanda 6",
+                             "cozinha-pedido-10, comanda 8", "log-20240309"};
     std::atomic<bool> release = false;
-    printer().setDriver(std::make_unique<HeldPrinters>(&release));
-    const auto window = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "aguardaImpressoras" && w->isVisible()) return w;
-        return static_cast<QWidget *>(nullptr);
-    };
-    QString shown;
-    QTimer look;  // the operator reads the window, and the printer takes the paper
+    printer().setDriver(std::make_unique<HeldPrinters>(&release, papers));
+    QString count, comandas;
+    QStringList listed, kept;
+    bool closed = false;
+    QTimer look;  // the operator reads the window, and the printer takes the papers
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (QWidget *w = window(); w && shown.isEmpty()) {
-            shown = w->findChild<QLabel *>()->text();
+        if (QWidget *w = waitWindow(); w && count.isEmpty()) {
+            count = w->findChild<QLabel *>("papeisNaFila")->text();
+            comandas = w->findChild<QLabel *>("comandas")->text();
+            const QListWidget *list = w->findChild<QListWidget *>("papeis");
+            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            kept = TextFile::readLines(UnprintedList::path());
+            closed = w->close() || !w->isVisible();  // its close box does not end the wait
             release = true;
         }
     });
@@ -265,8 +256,24 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
     waitForPrinters();
     release = true;
     const QRegularExpressionMatch m =
-        QRegularExpression("^Aguardando as impressoras: 1 papel na fila \\(até (\\d+) s\\)$").match(shown);
-    ASSERT_TRUE(m.hasMatch()) << shown.toStdString();
+        QRegularExpression("^Aguardando as impressoras: 4 papéis na fila \\(até (\\d+) s\\)$").match(count);
+    ASSERT_TRUE(m.hasMatch()) << count.toStdString();
     EXPECT_LE(m.captured(1).toInt(), 20);
-    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(comandas, "Comandas: 6, 8");
+    EXPECT_EQ(listed, papers);
+    EXPECT_EQ(kept, papers);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(waitWindow(), nullptr);
+    EXPECT_FALSE(QFile::exists(UnprintedList::path()));  // nothing left: no list
+}
+
+// Papers the printers have not taken when the wait's bound ends stay in the list, for the next
+// start.
+TEST_F(ExitWindowsTest, PapersLeftAtTheBoundStayListed) {
+    const QStringList papers{"cozinha-pedido-9, comanda 6"};
+    std::atomic<bool> release = false;
+    printer().setDriver(std::make_unique<HeldPrinters>(&release, papers));
+    restartExitPrintingDeadline(kExitThreadsLeaveMs + 300);
+    waitForPrinters();
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), papers);
 }

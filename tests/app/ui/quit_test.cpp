@@ -9,9 +9,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <array>
@@ -24,12 +27,24 @@
 
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
+#include "app/ui/start.h"
+#include "consumption/ui/pdv2.h"
+#include "dayend/ui/finaliza.h"
 #include "daylog/logpdf.h"
 #include "platform/clock.h"
+#include "platform/printing/cupsconnection.h"
+#include "platform/printing/printworker.h"
+#include "platform/printing/queuelist.h"
+#include "platform/printing/systemprinters.h"
+#include "platform/printing/unprintedlist.h"
+#include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "server/terminalserver.h"
 #include "server/ui/servidor.h"
+#include "support/held_printers.h"
 #include "support/live_db.h"
+#include "support/own_cups.h"
+#include "support/ui/windows.h"
 #include "support/wait.h"
 
 namespace {
@@ -46,6 +61,14 @@ class QuitSignalsTest : public LiveDbTest {
 void signalChild(const QProcess &child, int sig) {
     const pid_t pid = pid_t(child.processId());
     if (pid > 0) ::kill(pid, sig);
+}
+
+// Starts one test of this program in a process of its own, with name=value in its environment.
+void startChild(QProcess &child, const QString &test, const char *name, const QString &value) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(name, value);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
 }
 
 // The program itself, on a data root of its own, waiting at its first question (a new database).
@@ -166,11 +189,7 @@ TEST_F(QuitSignalsTest, HoldsTheQuitUntilASignalEndsIt) {
 // its quit still runs.
 TEST(QuitSignalsProgram, ASignalSentAgainLaterEndsTheProgramAtOnce) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kHeldQuit, "1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt"});
+    startChild(child, "QuitSignalsTest.HoldsTheQuitUntilASignalEndsIt", kHeldQuit, "1");
     QByteArray output;
     ASSERT_TRUE(waitForLine(child, output, "ready")) << output.toStdString();
     signalChild(child, SIGTERM);
@@ -255,11 +274,7 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
     for (const std::vector<int> &sequence : cases) {
         SCOPED_TRACE(::testing::PrintToString(sequence));
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kServing, "1");
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=QuitSignalsTest.ServesTheTerminalsUntilASignal"});
+        startChild(program, "QuitSignalsTest.ServesTheTerminalsUntilASignal", kServing, "1");
         QByteArray output;
         const auto line = [&](const QByteArray &head) {
             const qsizetype at = output.indexOf("\n" + head);
@@ -306,4 +321,231 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
             EXPECT_EQ(streams[t].answered, stored[t].toInt()) << "terminal " << t + 1;
         }
     }
+}
+
+namespace {
+// Set in the environment of a child run of one of the programs below: what it is to do.
+constexpr char kChildRow[] = "PDV_TEST_QUIT_ROW";
+// The exit's bound for the printers in the children whose quit must end within it.
+constexpr int kQuitBoundMs = 4000;
+
+QWidget *shownWindow(const QString &name) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+template <class W>
+bool shown() {
+    return forms().isLoaded<W>() && forms().form<W>().isVisible();
+}
+
+// Runs one test of this program in a process of its own for each row (in kChildRow): each passes.
+void expectChildPasses(const QString &test, const QStringList &rows) {
+    for (const QString &row : rows) {
+        SCOPED_TRACE(row.toStdString());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        startChild(child, "QuitSignalsTest." + test, kChildRow, row);
+        const bool ended = child.waitForFinished(180000);
+        const std::string out = child.readAll().toStdString();
+        EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    }
+}
+}  // namespace
+
+// The program's side of the test below: the console, a kitchen paper waiting for a print server
+// that holds every request, the quit sent as a logout sends it; while the quit waits for the
+// printers the operator presses F2 and alt+s on the console (and, in the row "open", works in an
+// order window opened before the quit).
+TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (row.isEmpty() || row.startsWith("draw"))
+        GTEST_SKIP() << "started by TheQuitTakesNoWorkAndEndsWithinItsBound";
+    OwnCups cups;
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("cozinha", "roll80");
+    CupsConnection::setTimeoutMs(60000);  // past the bound: the print threads must leave their requests
+    cups.pause();
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName(queue));
+    p.setPaper({PaperRole::Kitchen, "pedido-1", "6"});
+    p.printLine("1 AGUA");
+    ASSERT_TRUE(p.endDoc());
+    EXPECT_TRUE(p.refreshPrinters());  // the list reader waits for the server too
+    start &console = forms().form<start>();
+    ASSERT_TRUE(activate(&console));
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+
+    QElapsedTimer sinceSignal;
+    bool pressed = false, disabled = false, held = false;
+    QStringList opened;
+    if (row == "open")  // stays in the order window's own loop until the end
+        QTimer::singleShot(0, [&] { QTest::keyClick(&console, Qt::Key_F2); });
+    QTimer operatorHands;
+    QObject::connect(&operatorHands, &QTimer::timeout, [&] {
+        if (!sinceSignal.isValid()) {
+            if (row == "open" && !shown<pdv2>()) return;
+            restartExitPrintingDeadline(kQuitBoundMs);
+            sinceSignal.start();
+            ::kill(::getpid(), SIGTERM);
+            return;
+        }
+        if (pressed || !shownWindow("aguardaImpressoras")) return;
+        pressed = true;
+        disabled = !console.isEnabled() && (row != "open" || !forms().form<pdv2>().isEnabled());
+        if (row == "open") {
+            QTest::keyClicks(&forms().form<pdv2>(), "6");
+            QTest::keyClick(&forms().form<pdv2>(), Qt::Key_Return);
+        }
+        QTest::keyClick(&console, Qt::Key_F2);
+        QTest::keyClick(&console, Qt::Key_S, Qt::AltModifier);
+        console.close();
+    });
+    operatorHands.start(20);
+    QTimer watch;  // what the keys opened; one left open past the bound is closed, so that it ends
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!pressed) return;
+        if (row != "open" && shown<pdv2>() && !opened.contains("pdv2")) opened << "pdv2";
+        if (shown<finaliza>() && !opened.contains("finaliza")) opened << "finaliza";
+        if (sinceSignal.elapsed() > kQuitBoundMs + 10000) {
+            held = true;
+            for (QWidget *w : QApplication::topLevelWidgets()) w->hide();
+        }
+    });
+    watch.start(20);
+    EXPECT_EQ(QApplication::exec(), 0);
+    const qint64 took = sinceSignal.elapsed();
+    EXPECT_TRUE(QuitSignals::received());
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+    EXPECT_FALSE(held);
+    EXPECT_LT(took, kQuitBoundMs + 5000);
+    // Both print threads stopped within the bound, and the paper left is named for the next start.
+    EXPECT_TRUE(PrintWorker::get().park(0));
+    EXPECT_TRUE(QueueList::get().park(0));
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), QStringList("cozinha-pedido-1, comanda 6"));
+    EXPECT_EQ(count("pedidos"), 0);
+    cups.abandon();
+}
+
+// A quit with a paper waiting: F2, alt+s and the close box on the console during its wait for the
+// printers open no order window and run no exit sequence, an order window opened before the quit
+// takes nothing, the program ends within the exit's bound and both print threads stop.
+TEST(QuitSignalsProgram, TheQuitTakesNoWorkAndEndsWithinItsBound) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    expectChildPasses("TakesNoWorkWhileItWaitsForThePrinters", {"console", "open"});
+}
+
+// The program's side of the test below: a long paper drawn when the quit comes, made slow line by
+// line: the day's log laid out ("draw-layout"), or a long report rendered ("draw-render").
+TEST_F(QuitSignalsTest, DrawsALongPaperWhenTheQuitComes) {
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (!row.startsWith("draw")) GTEST_SKIP() << "started by TheQuitStopsALongDrawingAndEndsWithoutAnAbort";
+    const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 50)));
+    installSystemPrinters();
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i) lines << QStringLiteral("23:50 Lança C-12 1-CERVEJA %1").arg(i);
+    if (row == "draw-layout") {
+        ASSERT_TRUE(LogPdf::shared().keep(lines));  // rendered by the quit's quiet steps
+    } else {
+        Printer &p = printer();
+        ASSERT_TRUE(p.selectByName(Printer::pdfPrinterName));
+        p.setPaper({PaperRole::Report, "vendas"});
+        for (const QString &l : lines) p.printLine(l);
+        ASSERT_TRUE(p.endDoc());
+    }
+    // A minute a thousand lines: far past the exit's bound.
+    PrintWorker::setDrawingStep([] { QThread::msleep(20); });
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    QElapsedTimer sinceSignal;
+    QTimer::singleShot(0, [&] {
+        restartExitPrintingDeadline(kQuitBoundMs);
+        sinceSignal.start();
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_LT(sinceSignal.elapsed(), kQuitBoundMs + 5000);
+    EXPECT_TRUE(PrintWorker::get().park(0));
+    EXPECT_TRUE(QueueList::get().park(0));
+    PrintWorker::setDrawingStep(nullptr);
+    // Nothing half drawn is left: no part file, no PDF of the day's log or of the report; the report
+    // stays waiting, so it is named as not printed.
+    const QStringList files = QDir(DataRoot::file("impressoes")).entryList(QDir::Files);
+    EXPECT_TRUE(files.filter(".pdf").isEmpty()) << files.join(' ').toStdString();
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()),
+              row == "draw-render" ? QStringList("relatorio-vendas") : QStringList());
+}
+
+// The quit stops a long drawing on the print worker, the day's log laid out or a paper rendered:
+// the drawing sees the stop, the worker stops within the exit's bound, and the program ends with
+// its status, never in an abort.
+TEST(QuitSignalsProgram, TheQuitStopsALongDrawingAndEndsWithoutAnAbort) {
+    expectChildPasses("DrawsALongPaperWhenTheQuitComes", {"draw-layout", "draw-render"});
+}
+
+// The program's side of the test below: papers the printers never take, a quit whose wait for them
+// lasts longer than the test; it says where its data root is.
+TEST_F(QuitSignalsTest, WaitsForPapersUntilASignalEndsIt) {
+    if (qEnvironmentVariable(kChildRow) != "forced")
+        GTEST_SKIP() << "started by AForcedEndLeavesThePapersNamedForTheNextStart";
+    static std::atomic<bool> never{false};
+    printer().setDriver(std::make_unique<HeldPrinters>(
+        &never, QStringList{"cozinha-pedido-9, comanda 6", "bar-pedido-9, comanda 6"}));
+    restartExitPrintingDeadline(600000);
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    std::printf("root: %s\n", qPrintable(root()));
+    std::fflush(stdout);
+    QApplication::exec();
+}
+
+// A quit forced at once by a signal sent again past the repeat hold leaves the papers it was
+// waiting for named in the data root; the next start of the program tells them, once.
+TEST(QuitSignalsProgram, AForcedEndLeavesThePapersNamedForTheNextStart) {
+    QProcess child;
+    startChild(child, "QuitSignalsTest.WaitsForPapersUntilASignalEndsIt", kChildRow, "forced");
+    QByteArray output;
+    ASSERT_TRUE(waitForLine(child, output, "root: ")) << output.toStdString();
+    const QString root = QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
+    const struct Cleanup {
+        QString dir;
+        ~Cleanup() { QDir(dir).removeRecursively(); }
+    } cleanup{root};
+    const QString list = QDir(root).filePath("papeis-nao-impressos.txt");
+    const QStringList papers{"cozinha-pedido-9, comanda 6", "bar-pedido-9, comanda 6"};
+
+    signalChild(child, SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(list); }, 60000));
+    EXPECT_EQ(TextFile::readLines(list), papers);
+    // Signals within the hold are part of the quit; the first one past it ends the program at once.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            signalChild(child, SIGHUP);
+            return child.waitForFinished(300);
+        },
+        60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(TextFile::readLines(list), papers);
+
+    // The next start: the program tells them (its box waits on the screen) and takes the list.
+    QProcess pdv;
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    pdv.setProcessEnvironment(offscreen);
+    pdv.setProcessChannelMode(QProcess::MergedChannels);
+    pdv.start(QStringLiteral(PDV_PROGRAM), {"--home", root});
+    const QString log = QDir(root).filePath("pdv.log");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !QFile::exists(list) && TextFile::readLines(log).join('\n').contains(
+                                               "papers not printed at the last exit: " + papers.join("; "));
+        },
+        60000))
+        << pdv.readAll().toStdString();
+    signalChild(pdv, SIGTERM);
+    ASSERT_TRUE(pdv.waitForFinished(30000));
+    EXPECT_EQ(pdv.exitCode(), 0) << pdv.readAll().toStdString();
+    EXPECT_FALSE(QFile::exists(list));
 }

@@ -24,6 +24,7 @@
 #include "platform/inisettings.h"
 #include "platform/linetail.h"
 #include "platform/passwords.h"
+#include "platform/programend.h"
 #include "platform/tcpports.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/lineviews.h"
@@ -636,4 +637,58 @@ TEST_F(StartTest, CloseBoxRunsTheExitSequenceAndTheConsoleStaysWhenTheOperatorSt
     EXPECT_FALSE(win->close());
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(win->isVisible());
+}
+
+namespace {
+class LeftOpen : public QWidget {};
+}  // namespace
+
+// Once the program's end has begun (a quit signal, the exit's wait for the printers), nothing the
+// console offers starts anything, however it is asked: no window, no report, no exit sequence
+// within the end, no F7 emptying the operator. The console and a window left open are disabled,
+// a window shown later too, and one shown modally does not wait.
+TEST_F(StartTest, OnceTheProgramIsEndingNoKeyButtonOrEntryStartsAnything) {
+    session().loginmestre = true;
+    openAllWithProbe();
+    int exits = 0, reports = 0;
+    consoleHooks().exitSequence = [&] { ++exits; };
+    consoleHooks().runReport = [&](const QString &, int) { ++reports; };
+    consoleHooks().impcozinha = [] { return QStringLiteral("vox"); };
+    console().setLoginOperator(QStringLiteral("ANA"));
+    win->applyRoutes();
+    ASSERT_TRUE(activate(win));
+    QWidget &leftOpen = forms().form<LeftOpen>();
+    leftOpen.show();
+
+    QTimer hider;  // a window shown modally all the same is put away, so that the test goes on
+    QObject::connect(&hider, &QTimer::timeout, [] {
+        if (forms().isLoaded<Probe>()) forms().form<Probe>().hide();
+    });
+    hider.start(10);
+
+    ProgramEnd::begin();
+    forms().endWork();
+    EXPECT_FALSE(win->isEnabled());
+    EXPECT_FALSE(leftOpen.isEnabled());
+    for (int position = 1; position <= consoleroutes::toolbarPositions; ++position)
+        win->Toolbar1_ButtonClick(position);
+    for (const ConsoleRoute &r : consoleroutes::all())
+        if (r.origin == RouteOrigin::Menu) win->ButtonMenuClick(r.key);
+    for (int key = 112; key <= 118; ++key) win->Command3_KeyDown(key);
+    QTest::keyClick(win, Qt::Key_F2);
+    QTest::keyClick(win, Qt::Key_S, Qt::AltModifier);
+    win->close();
+    settle();
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(console().loginOperator(), "ANA");
+
+    bool waited = false;
+    QTimer::singleShot(0, [&] { waited = forms().isLoaded<Probe>() && forms().form<Probe>().isVisible(); });
+    EXPECT_EQ(showModal(&forms().form<Probe>()), 0);
+    settle();
+    EXPECT_FALSE(waited);
+    forms().form<Probe>().show();
+    EXPECT_FALSE(forms().form<Probe>().isEnabled());
 }

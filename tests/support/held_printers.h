@@ -1,0 +1,30 @@
+#pragma once
+// Printers that take none of their papers until the test lets them go: the exit's wait for the
+// printers sees them waiting, by name (Paper::described()).
+#include <QStringList>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+
+#include "platform/printer.h"
+
+class HeldPrinters : public PrinterDriver {
+  public:
+    HeldPrinters(std::atomic<bool> *released, QStringList papers)
+        : released_(released), papers_(std::move(papers)) {}
+    QStringList systemPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    std::unique_ptr<PrintBackend> open(const QString &, const PaperName &, QString *) override { return {}; }
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
+        return {};
+    }
+    QStringList waiting() const override { return *released_ ? QStringList() : papers_; }
+    bool waitIdle(int ms) override {
+        if (!*released_) QThread::msleep(std::min(ms, 5));
+        return *released_;
+    }
+
+  private:
+    std::atomic<bool> *released_;
+    QStringList papers_;
+};
