@@ -134,11 +134,13 @@ class ConsumptionManager {
   private:
     void readList(const Database &db);
     void readLines(const Database &db);
-    Money linesTotal() const;
+    // None when the lines sum past what an amount holds.
+    std::optional<Money> linesTotal() const;
     // The lines of the open comanda and the totals as the opening shows them.
     void showComanda(const Database &db);
-    // Text9 and Text17 in the one money form ("R$ 40,00") after an opening, a line or a reversal.
-    void setTotals(Money subtotal);
+    // Text9 and Text17 in the one money form ("R$ 40,00") after an opening, a line or a reversal;
+    // "acima do limite" for a subtotal that could not be had.
+    void setTotals(const std::optional<Money> &subtotal);
 
     QDate day_;
     Mode mode_ = Mode::List;
@@ -156,7 +158,7 @@ class ConsumptionManager {
     bool deleteEnabled_ = false;
     QString customerName_;
     QList<ComandaLine> lines_;
-    Money subtotalAmount_;  // what Text9 shows, as an amount
+    std::optional<Money> subtotalAmount_ = Money();  // what Text9 shows, as an amount
     QString subtotal_;
     QString total_;
     int lineRow_ = -1;
