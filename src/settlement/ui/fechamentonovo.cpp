@@ -410,6 +410,10 @@ void fechamentonovo::Command6_Click() {
 
 void fechamentonovo::Command7_Click() {
     if (!model_.isLoaded()) return;
+    if (const QString refused = model_.closeRefusal(); !refused.isEmpty()) {
+        msgBox(refused, MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
     PDVnovo &dialog = forms().form<PDVnovo>();
     dialog.setHandOver(Payment::HandOver::from(model_));
     showModal(&dialog);
@@ -455,8 +459,14 @@ void fechamentonovo::printReceipt(const ReceiptData &data) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool fechamentonovo::receiptRefused() {
+    const QString refused = model_.receiptRefusal();
+    if (!refused.isEmpty()) msgBox(refused, MsgButtons::OK, MsgIcon::Exclamation);
+    return !refused.isEmpty();
+}
+
 void fechamentonovo::Command2_Click() {
-    if (!model_.isLoaded()) return;
+    if (!model_.isLoaded() || receiptRefused()) return;
     printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
                                        BusinessDay::forStamps(PdvDb::live())));
 }
@@ -466,7 +476,7 @@ void fechamentonovo::Command1_Click() {
     readSettings();
     const QList<SettlementTicket> open = model_.openTickets();
     for (const SettlementTicket &t : open)
-        if (model_.load(PdvDb::live(), t.key))
+        if (model_.load(PdvDb::live(), t.key) && !receiptRefused())
             printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
                                                BusinessDay::forStamps(PdvDb::live())));
     limpavalores_Click();

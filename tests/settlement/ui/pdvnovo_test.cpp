@@ -160,6 +160,42 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
     EXPECT_FALSE(forms().isLoaded<PDVnovo>() && forms().form<PDVnovo>().isVisible());
 }
 
+// A comanda with an amount the screen cannot have never reaches the payment: "Fecha Comanda" and
+// its receipt say why, nothing is written or printed, and the comanda stays loaded.
+TEST_F(PDVnovoTest, AnAmountBeyondTheBoxesIsToldAndNeitherClosedNorPrinted) {
+    const qint64 key = addTicket({.comanda = 15, .preco = 80});
+    addLine("15", "IATE", 1, 5e14);
+    addLine("15", "IATE", 1, 5e14);
+    fechamentonovo &w = screenWith("15");
+    EXPECT_EQ(w.Text15->text(), "acima do limite");
+    // Should the payment open after all, it is left at once, so the test fails rather than waits.
+    bool paymentShown = false;
+    QTimer leave;
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        if (!forms().isLoaded<PDVnovo>() || !forms().form<PDVnovo>().isVisible()) return;
+        paymentShown = true;
+        forms().form<PDVnovo>().Command2->click();
+    });
+    leave.start(10);
+    ScriptedDialogs dialogs;
+    dialogs.expect(
+        "Valor fora do limite em \"Consumo\" (no máximo R$ 99.999.999,99). A comanda não foi "
+        "fechada; nada foi gravado.",
+        MsgResult::OK);
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    dialogs.expect(
+        "Valor fora do limite em \"Consumo\" (no máximo R$ 99.999.999,99). O recibo da comanda "
+        "15 não foi impresso.",
+        MsgResult::OK);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    dialogs.verifyDone();
+    EXPECT_FALSE(paymentShown);
+    EXPECT_EQ(printers->documents().size(), 0);
+    EXPECT_EQ(count("caixa"), 0);
+    EXPECT_FALSE(closed(key));
+    EXPECT_TRUE(w.model().isLoaded());
+}
+
 TEST_F(PDVnovoTest, LinesAddedWhileTheDialogIsOpenShowTheComandaAgain) {
     const qint64 key = addTicket({.comanda = 15, .preco = 50});
     addLine("15", "PEIXE", 2, 60.0);
