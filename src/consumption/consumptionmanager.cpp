@@ -152,6 +152,14 @@ void ConsumptionManager::setTotals(const std::optional<Money> &subtotal) {
     total_ = subtotal ? Format::currency(withService(*subtotal)) : LineQuantity::shownBeyond();
 }
 
+QString ConsumptionManager::largestSubtotalText() {
+    return Format::currency(LineQuantity::kComandaMax);
+}
+
+QString ConsumptionManager::largestTotalText() {
+    return Format::currency(withService(LineQuantity::kComandaMax));
+}
+
 std::optional<Money> ConsumptionManager::linesTotal() const {
     QList<Money> values;
     for (const ComandaLine &l : lines_) values.append(l.value());

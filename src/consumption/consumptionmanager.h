@@ -86,6 +86,9 @@ class ConsumptionManager {
     const QList<ComandaLine> &lines() const { return lines_; }
     const QString &subtotalText() const { return subtotal_; }  // Text9
     const QString &totalText() const { return total_; }        // Text17
+    // The widest texts Text9 and Text17 show: those of a comanda at its bound (orders/linequantity.h).
+    static QString largestSubtotalText();
+    static QString largestTotalText();
     // The line grid's current row, -1 for none.
     int lineRow() const { return lineRow_; }
     void setLineRow(int row) { lineRow_ = row; }

@@ -287,6 +287,10 @@ QString Settlement::closeRefusal() const {
     return b ? beyondText(*b) + QStringLiteral(". A comanda não foi fechada; nada foi gravado.") : QString();
 }
 
+QString Settlement::largestAmountText() {
+    return currency(LineQuantity::kAmountMax);
+}
+
 QString Settlement::receiptRefusal() const {
     const std::optional<Box> b = amountBeyond();
     return b ? beyondText(*b) + QStringLiteral(". O recibo da comanda %1 não foi impresso.").arg(comanda_)

@@ -116,6 +116,8 @@ class Settlement {
     // empty when every amount holds. No amount is ever taken as 0 for one it cannot read.
     QString closeRefusal() const;
     QString receiptRefusal() const;
+    // The widest amount a comanda is settled with: "R$ 99.999.999,99".
+    static QString largestAmountText();
     bool serviceOn() const { return service_; }                 // Check1
     bool coverOn() const { return cover_; }                     // Check2
     bool touristFeeOn() const { return fee_; }                  // Check3

@@ -255,6 +255,11 @@ void fechamentonovo::buildFace() {
     for (QWidget *w :
          {static_cast<QWidget *>(Label6), static_cast<QWidget *>(Text9), static_cast<QWidget *>(Label16)})
         w->setFont(bold);
+    // Every amount a comanda can be settled with shows whole (the frame and margins take a few pixels).
+    for (int b = 0; b < Settlement::kBoxes; ++b) {
+        QLineEdit *box = boxOf(static_cast<Settlement::Box>(b));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Settlement::largestAmountText()) + 12);
+    }
     right->addWidget(Frame1);
 
     DBGrid2 = grid("DBGrid2", lineColumns(), this);

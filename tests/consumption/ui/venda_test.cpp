@@ -255,4 +255,11 @@ TEST_F(VendaTest, QuantitiesAndPricesAreTakenUpToTheirBoundsAndTheComandasOwn) {
         EXPECT_EQ(QApplication::focusWidget(), w.Combo2) << what;
     }
     EXPECT_EQ(w.Text17->text(), "R$ 10.999.999,99");
+    // A comanda at its bound shows its totals whole, the frame and margins aside.
+    for (const QLineEdit *box : {w.Text9, w.Text17})
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 8, box->width())
+            << box->objectName().toStdString();
+    const QString line = w.DBGrid2->item(2, 3)->text();  // "Preço" of the largest line
+    EXPECT_EQ(line, "R$ 9.899.999,01");
+    EXPECT_LE(w.DBGrid2->fontMetrics().horizontalAdvance(line) + 8, w.DBGrid2->columnWidth(3));
 }

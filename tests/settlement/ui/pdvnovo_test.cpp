@@ -96,6 +96,32 @@ TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
     EXPECT_EQ(db().scalar("SELECT vale FROM caixa").toDouble(), 7.5);
 }
 
+// A comanda at its bound, with its service and passage, shows its amounts whole on the screen and in
+// the payment, and closes.
+TEST_F(PDVnovoTest, AComandaAtItsBoundShowsWholeAndCloses) {
+    const qint64 key = addTicket({.comanda = 9, .preco = 80});
+    addLine("9", "IATE", 1, 9999999.99);
+    fechamentonovo &w = screenWith("9");
+    const auto whole = [](const QWidget *box, const QString &text) {
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(text) + 8, box->width()) << text.toStdString();
+    };
+    EXPECT_EQ(w.Text9->text(), "R$ 11.000.079,99");
+    whole(w.Text9, w.Text9->text());
+    whenShown([&](PDVnovo &d) {
+        EXPECT_EQ(d.LABELTOTAL->text(), "R$ 11.000.079,99");
+        QTest::keyClick(d.Text1, Qt::Key_Asterisk);
+        d.Text2->setFocus();
+        EXPECT_EQ(d.Text1->text(), "R$ 11.000.079,99");
+        whole(d.Text1, d.Text1->text());
+        ScriptedDialogs none;
+        enter(d.Command1);
+    });
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(closed(key));
+    EXPECT_EQ(db().scalar("SELECT total FROM caixa").toDouble(), 11000079.99);
+}
+
 TEST_F(PDVnovoTest, ARefundSkipsTheDebitCardAndEscapeLeavesWithoutWriting) {
     addTicket({.comanda = 8, .preco = 30, .credito = 50});
     PDVnovo &d = forms().form<PDVnovo>();
