@@ -146,16 +146,24 @@ void ConsumptionManager::showComanda(const Database &db) {
     setTotals(linesTotal());
 }
 
-void ConsumptionManager::setTotals(Money subtotal) {
+void ConsumptionManager::setTotals(const std::optional<Money> &subtotal) {
     subtotalAmount_ = subtotal;
-    subtotal_ = Format::currency(subtotal);
-    total_ = Format::currency(withService(subtotal));
+    subtotal_ = subtotal ? Format::currency(*subtotal) : LineQuantity::shownBeyond();
+    total_ = subtotal ? Format::currency(withService(*subtotal)) : LineQuantity::shownBeyond();
 }
 
-Money ConsumptionManager::linesTotal() const {
-    Money total;
-    for (const ComandaLine &l : lines_) total += l.value();
-    return total;
+QString ConsumptionManager::largestSubtotalText() {
+    return Format::currency(LineQuantity::kComandaMax);
+}
+
+QString ConsumptionManager::largestTotalText() {
+    return Format::currency(withService(LineQuantity::kComandaMax));
+}
+
+std::optional<Money> ConsumptionManager::linesTotal() const {
+    QList<Money> values;
+    for (const ComandaLine &l : lines_) values.append(l.value());
+    return LineQuantity::sum(values);
 }
 
 void ConsumptionManager::readLines(const Database &db) {
@@ -232,8 +240,8 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
         msgBox(kBadQuantity);
         return Focus::Quantity;
     }
-    if (!LineQuantity::acceptable(*qty)) {
-        msgBox(LineQuantity::tooLarge());
+    if (const QString refusal = LineQuantity::quantityRefusal(*qty); !refusal.isEmpty()) {
+        msgBox(refusal);
         return Focus::Quantity;
     }
     const std::optional<Money> unit = Parse::amount(price);
@@ -245,12 +253,22 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
         msgBox(kNoPrice);
         return Focus::Price;
     }
+    if (!LineQuantity::priceAcceptable(*unit)) {
+        msgBox(LineQuantity::priceBeyond());
+        return Focus::Price;
+    }
     const std::optional<Money> lineValue = LineQuantity::value(*unit, *qty, Rounding::HalfEven);
     if (!lineValue) {
         msgBox(LineQuantity::valueBeyond());
         return Focus::Price;
     }
     const Money valor = *lineValue;
+    // The comanda as stored now: a terminal may have added lines since it was shown.
+    readLines(db);
+    if (!LineQuantity::fitsComanda(linesTotal(), valor)) {
+        msgBox(LineQuantity::comandaBeyond());
+        return Focus::Price;
+    }
     const bool saved = db.exec(
         QStringLiteral("INSERT INTO consumo (ticketpas, ticketconsumo, produto, quantidade, valor, data, "
                        "vendedor, local, bac4, temp) VALUES (?, ?, ?, ?, ?, ?, ?, 'XX', ?, 0)"),
@@ -264,7 +282,7 @@ ConsumptionManager::Focus ConsumptionManager::priceEnter(const Database &db, con
     recordedGroups_.append(group_);
     recordedComandas_.append(comanda_);
 
-    setTotals(subtotalAmount_.rounded(2, Rounding::HalfAwayFromZero) + valor);
+    if (subtotalAmount_) setTotals(subtotalAmount_->rounded(2, Rounding::HalfAwayFromZero) + valor);
     OperatorLog::logimp(OperatorLog::stamped(LogToken::consumption + comanda_ + QStringLiteral(" ") +
                                              quantity + QStringLiteral("-") + product +
                                              Format::signBlank(valor)));

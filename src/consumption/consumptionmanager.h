@@ -86,6 +86,9 @@ class ConsumptionManager {
     const QList<ComandaLine> &lines() const { return lines_; }
     const QString &subtotalText() const { return subtotal_; }  // Text9
     const QString &totalText() const { return total_; }        // Text17
+    // The widest texts Text9 and Text17 show: those of a comanda at its bound (orders/linequantity.h).
+    static QString largestSubtotalText();
+    static QString largestTotalText();
     // The line grid's current row, -1 for none.
     int lineRow() const { return lineRow_; }
     void setLineRow(int row) { lineRow_ = row; }
@@ -134,11 +137,13 @@ class ConsumptionManager {
   private:
     void readList(const Database &db);
     void readLines(const Database &db);
-    Money linesTotal() const;
+    // None when the lines sum past what an amount holds.
+    std::optional<Money> linesTotal() const;
     // The lines of the open comanda and the totals as the opening shows them.
     void showComanda(const Database &db);
-    // Text9 and Text17 in the one money form ("R$ 40,00") after an opening, a line or a reversal.
-    void setTotals(Money subtotal);
+    // Text9 and Text17 in the one money form ("R$ 40,00") after an opening, a line or a reversal;
+    // "acima do limite" for a subtotal that could not be had.
+    void setTotals(const std::optional<Money> &subtotal);
 
     QDate day_;
     Mode mode_ = Mode::List;
@@ -156,7 +161,7 @@ class ConsumptionManager {
     bool deleteEnabled_ = false;
     QString customerName_;
     QList<ComandaLine> lines_;
-    Money subtotalAmount_;  // what Text9 shows, as an amount
+    std::optional<Money> subtotalAmount_ = Money();  // what Text9 shows, as an amount
     QString subtotal_;
     QString total_;
     int lineRow_ = -1;

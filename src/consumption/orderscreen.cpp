@@ -232,8 +232,8 @@ OrderScreen::Add OrderScreen::quantityEntered(const QString &code, const QString
     line.quantity = quantity.isEmpty() ? QStringLiteral("1") : quantity;
     const std::optional<double> q = Parse::number(line.quantity);
     if (!q) return Add::BadQuantity;
-    if (!LineQuantity::acceptable(*q)) {
-        msgBox(LineQuantity::tooLarge(), MsgButtons::OK, MsgIcon::Exclamation);
+    if (const QString refusal = LineQuantity::quantityRefusal(*q); !refusal.isEmpty()) {
+        msgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
         return Add::BadQuantity;
     }
     const std::optional<Money> total =
@@ -242,12 +242,23 @@ OrderScreen::Add OrderScreen::quantityEntered(const QString &code, const QString
         msgBox(LineQuantity::valueBeyond(), MsgButtons::OK, MsgIcon::Exclamation);
         return Add::BadQuantity;
     }
+    if (!fitsComanda(*total)) {
+        msgBox(LineQuantity::comandaBeyond(), MsgButtons::OK, MsgIcon::Exclamation);
+        return Add::BadQuantity;
+    }
     line.product = name;
     line.total = *total;
     line.group = group_;
     lines_.append(line);
     priceText_.clear();
     return Add::Added;
+}
+
+bool OrderScreen::fitsComanda(Money added) const {
+    QList<Money> order{added};
+    for (const OrderLine &line : lines_) order.append(line.total);
+    const std::optional<Money> lines = LineQuantity::sum(order);
+    return lines && LineQuantity::fitsComanda(LineQuantity::comandaTotal(db_, comanda_), *lines);
 }
 
 bool OrderScreen::removeLine(int index) {
@@ -274,6 +285,11 @@ bool OrderScreen::commit() {
     lunch_ =
         msgBox(kLunchQuestion, MsgButtons::YesNo, MsgIcon::None, QString(), MsgResult::No) == MsgResult::Yes;
     if (!lines_.isEmpty()) {
+        // The comanda as stored now: the terminals may have added lines while this order was typed.
+        if (!fitsComanda(Money())) {
+            msgBox(LineQuantity::comandaBeyond(), MsgButtons::OK, MsgIcon::Exclamation);
+            return false;
+        }
         IncomingOrder o;
         o.source = IncomingOrder::Source::Screen;
         o.comanda = comanda_;

@@ -105,7 +105,8 @@ class OrderScreen {
     CodeEnter codeEntered(const QString &code, const QString &name);
     // Enter in the quantity box: adds the line (an empty quantity counts 1) for the product found
     // for the code, under the name the name box holds. A quantity beyond the line bound, or a line
-    // value beyond what an amount holds, is said in a box and adds nothing (BadQuantity).
+    // value beyond what an amount holds, or one that takes the comanda with this order's lines past
+    // its bound, is said in a box and adds nothing (BadQuantity). A quantity below 0 too.
     Add quantityEntered(const QString &code, const QString &quantity, const QString &name);
     // The quantity box takes digits, the comma, Backspace, line feed and Enter.
     static bool quantityKeyAccepted(QChar key);
@@ -115,7 +116,7 @@ class OrderScreen {
 
     // Asks " Este pedido é para almoço ? " and stores the order; an order without lines stores
     // nothing. Then back to the comanda layout with the comanda list shown. False, with the lines
-    // kept, when the order could not be stored.
+    // kept, when the order could not be stored, or would take the comanda past its bound.
     bool commit();
     bool lunch() const { return lunch_; }  // checkalm
     // Label96: "imprimindo....." while the order's papers wait for their printers, then "Pedido
@@ -126,6 +127,8 @@ class OrderScreen {
   private:
     Pick pick(const QString &where, const QVariant &value, bool onThirdCharacter);
     void showWhenTaken(const QList<quint64> &papers);
+    // Whether the comanda as stored takes this order's lines and `added` (orders/linequantity.h).
+    bool fitsComanda(Money added) const;
     QString seller() const;
 
     const Database &db_;

@@ -3,6 +3,7 @@
 #include "consumption/comandarows.h"
 #include "data/schema.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -92,7 +93,7 @@ Reversal::Outcome Reversal::apply(const Database &db, qint64 lineKey, const QStr
             return Outcome::Failed;
         }
         // The line as it stands now, still on the comanda it was picked from.
-        SqlQuery line(db, QStringLiteral("SELECT quantidade, produto FROM consumo "
+        SqlQuery line(db, QStringLiteral("SELECT quantidade, produto, valor FROM consumo "
                                          "WHERE codigo = ? AND ticketconsumo = ?"));
         line.bind(lineKey).bind(source);
         if (!line.exec() || !line.next()) {
@@ -101,16 +102,21 @@ Reversal::Outcome Reversal::apply(const Database &db, qint64 lineKey, const QStr
         }
         const double quantidade = line.value(0).toDouble();
         const QString produto = line.value(1).toString();
+        const Money valor = Money::fromVariant(line.value(2));
 
         bool saved = false;
         if (choice.kind == ReversalKind::Transfer) {
-            const QString refusal = transferRefusal(db, source, choice.target);
+            QString refusal = transferRefusal(db, source, choice.target);
+            const QString target = targetComanda(choice.target);
+            if (refusal.isEmpty() &&
+                !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, target), valor))
+                refusal = LineQuantity::comandaBeyond();
             if (!refusal.isEmpty()) {
                 dialogMessage(refusal);
                 return Outcome::Refused;
             }
             SqlQuery move(db, QStringLiteral("UPDATE consumo SET ticketconsumo = ? WHERE codigo = ?"));
-            move.bind(targetComanda(choice.target)).bind(lineKey);
+            move.bind(target).bind(lineKey);
             saved = move.exec() && move.rowsAffected() == 1;
         } else {
             const QString columns = copiedColumns();

@@ -32,7 +32,8 @@ QString targetComanda(const QString &typedTarget);
 
 enum class Outcome {
     Done,
-    Refused,  // the transfer target is no longer acceptable: nothing changed, message shown
+    Refused,  // the transfer target is no longer acceptable, or the line would take it past its
+              // bound (orders/linequantity.h): nothing changed, message shown
     Failed,   // the line is gone or the database refused: nothing changed, message shown
 };
 

@@ -1,9 +1,20 @@
 #include "orders/linequantity.h"
 
-#include <cmath>
+#include "data/ticketlines.h"
+#include "platform/database.h"
+#include "platform/formats.h"
 
 bool LineQuantity::acceptable(double quantity) {
-    return std::abs(quantity) <= kMax;  // false for NaN
+    return quantity >= 0 && quantity <= kMax;  // false for NaN
+}
+
+QString LineQuantity::quantityRefusal(double quantity) {
+    if (acceptable(quantity)) return QString();
+    return quantity < 0 ? negative() : tooLarge();
+}
+
+bool LineQuantity::priceAcceptable(Money price) {
+    return !price.isNegative() && price <= kPriceMax;
 }
 
 std::optional<Money> LineQuantity::value(Money price, double quantity, Rounding rounding, int decimals) {
@@ -15,10 +26,55 @@ std::optional<Money> LineQuantity::value(Money price, double quantity, Rounding 
     return v;
 }
 
+std::optional<Money> LineQuantity::sum(const QList<Money> &values) {
+    qint64 total = 0;
+    for (Money m : values) {
+        if (m.atLimit() || __builtin_add_overflow(total, m.units(), &total)) return std::nullopt;
+    }
+    const Money s = Money::fromUnits(total);
+    if (s.atLimit()) return std::nullopt;
+    return s;
+}
+
+std::optional<Money> LineQuantity::comandaTotal(const Database &db, const QString &comanda) {
+    SqlQuery q(
+        db,
+        QStringLiteral("SELECT valor FROM consumo WHERE %1 ORDER BY codigo").arg(TicketLines::ofComanda()));
+    q.bind(comanda).bind(comanda);
+    if (!q.exec()) return std::nullopt;
+    QList<Money> values;
+    while (q.next()) values.append(Money::fromVariant(q.value(0)));
+    return sum(values);
+}
+
+bool LineQuantity::fitsComanda(const std::optional<Money> &stored, Money added) {
+    if (!stored) return false;
+    if (added <= Money()) return true;  // takes nothing past the bound
+    const std::optional<Money> after = sum({*stored, added});
+    return after && *after <= kComandaMax;
+}
+
 QString LineQuantity::tooLarge() {
     return QStringLiteral("Quantidade fora do limite (no máximo %1 por item)").arg(kMax);
 }
 
+QString LineQuantity::negative() {
+    return QStringLiteral("Quantidade não pode ser negativa");
+}
+
 QString LineQuantity::valueBeyond() {
     return QStringLiteral("Valor do item acima do limite");
+}
+
+QString LineQuantity::comandaBeyond() {
+    return QStringLiteral("Total da comanda acima do limite (no máximo %1)")
+        .arg(Format::currency(kComandaMax));
+}
+
+QString LineQuantity::shownBeyond() {
+    return QStringLiteral("acima do limite");
+}
+
+QString LineQuantity::priceBeyond(const QString &what) {
+    return QStringLiteral("%1 acima do limite (no máximo %2)").arg(what, Format::currency(kPriceMax));
 }

@@ -1,14 +1,20 @@
 #pragma once
-// The bound of a comanda line's quantity and the line's value, wherever a line enters: the
-// terminals' orders, the external order text, the keyboard order screen and the consumption
-// manager. A line beyond either stores nothing.
+// The bounds of a comanda line and of a comanda, wherever a line enters: the terminals' orders, the
+// external order text, the keyboard order screen, the consumption manager, a line moved to another
+// comanda and the repricing of a product's lines; and the bound of a unit price wherever one is typed
+// or stored (the consumption manager's price box, the product register, the day's fare and cover
+// charge). A line beyond any of them stores nothing.
 //
-//     if (!LineQuantity::acceptable(q)) msgBox(LineQuantity::tooLarge());
+//     if (const QString why = LineQuantity::quantityRefusal(q); !why.isEmpty()) msgBox(why);
 //     const std::optional<Money> v = LineQuantity::value(price, q, Rounding::HalfEven);
+//     if (!LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, "12"), *v)) ...
+#include <QList>
 #include <QString>
 #include <optional>
 
 #include "platform/money.h"
+
+class Database;
 
 namespace LineQuantity {
 // The largest quantity of one line: no order on board holds more of anything, and a larger one is
@@ -16,15 +22,48 @@ namespace LineQuantity {
 // quantidade column, the papers and the line's value hold it with room to spare.
 constexpr int kMax = 5000;
 
-// Whether a quantity is within the bound, by its size (a negative one too). 0 is a quantity as any
-// other; NaN and the infinities are none.
+// The largest unit price: nothing on board costs more, and a larger one is a slip (digits glued
+// together, a key held down). A price times kMax stays far within what an amount holds.
+constexpr Money kPriceMax = Money::fromCents(9'999'999);  // R$ 99.999,99
+
+// The largest total of one comanda's lines. With its 10 % service, the passage, the cover charge
+// and the tourist fee the settlement's total stays within kAmountMax.
+constexpr Money kComandaMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
+
+// The largest amount every box and paper of a comanda shows whole, the payment boxes the narrowest
+// ("R$ 99.999.999,99").
+constexpr Money kAmountMax = Money::fromCents(9'999'999'999);  // R$ 99.999.999,99
+
+// Whether a quantity is taken: 0 up to kMax. Below 0 a line would take money off the bill, which
+// only the reversal does; NaN and the infinities are no quantity.
 bool acceptable(double quantity);
+// What the box says of a quantity refused (tooLarge() or negative()); empty when it is taken.
+QString quantityRefusal(double quantity);
+
+// Whether a unit price is within 0 .. kPriceMax.
+bool priceAcceptable(Money price);
 
 // The unit price times the quantity, rounded to `decimals` places (0..4); none when it passes what
-// an amount holds (a price typed or stored beyond reason), where it would be held at the limit.
+// an amount holds (a price stored beyond reason), where it would be held at the limit.
 std::optional<Money> value(Money price, double quantity, Rounding rounding, int decimals = 4);
 
-// What the console says when it refuses a line.
-QString tooLarge();     // "Quantidade fora do limite (no máximo 5000 por item)"
-QString valueBeyond();  // "Valor do item acima do limite"
+// The sum of the values; none when it passes what an amount holds. Nothing goes to pdv.log: a sum
+// that is shown again and again must not file a warning each time.
+std::optional<Money> sum(const QList<Money> &values);
+// The total of the lines of the comanda's open ticket (data/ticketlines.h), as stored; none when
+// the database fails or the sum passes what an amount holds.
+std::optional<Money> comandaTotal(const Database &db, const QString &comanda);
+// Whether a comanda whose lines total `stored` takes lines worth `added`: they take it no further
+// than kComandaMax. A total that could not be had takes nothing.
+bool fitsComanda(const std::optional<Money> &stored, Money added);
+
+// What the windows and the console say when they refuse a line or a price.
+QString tooLarge();       // "Quantidade fora do limite (no máximo 5000 por item)"
+QString negative();       // "Quantidade não pode ser negativa"
+QString valueBeyond();    // "Valor do item acima do limite"
+QString comandaBeyond();  // "Total da comanda acima do limite (no máximo R$ 9.999.999,99)"
+// What a box shows for a sum that passes what an amount holds (lines stored before the bounds).
+QString shownBeyond();  // "acima do limite"
+// "Preço acima do limite (no máximo R$ 99.999,99)", or with another name for the price.
+QString priceBeyond(const QString &what = QStringLiteral("Preço"));
 }  // namespace LineQuantity

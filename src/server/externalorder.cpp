@@ -31,8 +31,8 @@ IntakeResult refuse(const QString &why) {
 
 IntakeResult takeIn(const Database &db, const QString &text) {
     const ParsedOrder parsed = OrderRequest::parseShortItems(text);
-    if (const QString overlarge = OrderRequest::overlargeQuantity(parsed); !overlarge.isEmpty())
-        return refuse(overlarge);
+    if (const QString outOfBounds = OrderRequest::quantityOutOfBounds(parsed); !outOfBounds.isEmpty())
+        return refuse(outOfBounds);
     terminalEchoes().addFields(TerminalProfile::terminal1().orderFields, parsed.fieldsRead);
     OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, TerminalProfile::terminal1(), parsed);
     if (!prepared.valueBeyond.isEmpty()) return refuse(prepared.valueBeyond);

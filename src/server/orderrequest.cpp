@@ -19,6 +19,7 @@ struct ConsumoRow {
     QString product;
     double quantity = 0;
     QVariant valor;
+    Money value;  // valor as an amount, 0 without a price
     QString sector;
     ParsedOrderItem item;
 };
@@ -171,10 +172,13 @@ QString OrderRequest::unsoundItem(const ParsedOrder &parsed) {
     return QString();
 }
 
-QString OrderRequest::overlargeQuantity(const ParsedOrder &parsed) {
-    for (const ParsedOrderItem &item : parsed.items)
-        if (!LineQuantity::acceptable(Parse::leadingNumber(item.quantity)))
-            return QStringLiteral("quantidade %1 acima de %2").arg(item.quantity).arg(LineQuantity::kMax);
+QString OrderRequest::quantityOutOfBounds(const ParsedOrder &parsed) {
+    for (const ParsedOrderItem &item : parsed.items) {
+        const double quantity = Parse::leadingNumber(item.quantity);
+        if (LineQuantity::acceptable(quantity)) continue;
+        if (quantity < 0) return QStringLiteral("quantidade %1 abaixo de zero").arg(item.quantity);
+        return QStringLiteral("quantidade %1 acima de %2").arg(item.quantity).arg(LineQuantity::kMax);
+    }
     return QString();
 }
 
@@ -232,6 +236,7 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
             out.valueBeyond =
                 QStringLiteral("valor de %1 %2 fora do limite").arg(item.quantity, item.product);
         row.valor = valor ? valor->toVariant() : QVariant();
+        row.value = valor.value_or(Money());
         OrderItem listed{Format::plainNumber(row.quantity), p->name};
         if (parsed.withDetails) {
             listed.option = item.option;
@@ -251,6 +256,19 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
             row.sector = p->group;
         }
         rows.append(row);
+    }
+    // Each comanda as stored now with this order's lines for it stays within its bound.
+    QStringList added;
+    for (const ConsumoRow &row : rows) {
+        if (!out.valueBeyond.isEmpty()) break;
+        if (added.contains(row.comanda)) continue;
+        added.append(row.comanda);
+        QList<Money> values;
+        for (const ConsumoRow &r : rows)
+            if (r.comanda == row.comanda) values.append(r.value);
+        const std::optional<Money> order = LineQuantity::sum(values);
+        if (!order || !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, row.comanda), *order))
+            out.valueBeyond = QStringLiteral("total da comanda %1 acima do limite").arg(row.comanda);
     }
     if (!portions.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, portions));
     if (!lunches.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, lunches));

@@ -61,8 +61,9 @@ bool isWholeQuantity(const QString &field);
 QString unsoundItem(const ParsedOrder &parsed);
 
 // The first item whose quantity is beyond the line bound (orders/linequantity.h), as "quantidade
-// 99999 acima de 5000"; empty when none is. A quantity of 0 is an item as any other.
-QString overlargeQuantity(const ParsedOrder &parsed);
+// 99999 acima de 5000" or "quantidade -1 abaixo de zero"; empty when none is. A quantity of 0 is an
+// item as any other.
+QString quantityOutOfBounds(const ParsedOrder &parsed);
 
 // The fields of an order text read as they stand (no lunch flag, nothing cut off), with items of
 // three fields: comanda, quantity, product. Such items list "Sem" and "sem" on the papers and store
@@ -78,8 +79,9 @@ struct Unpriced {
 struct PreparedOrder {
     IncomingOrder order;
     QList<Unpriced> unpriced;
-    // The first item whose value passes what an amount holds, as "valor de 10 IATE fora do limite":
-    // such an order is refused whole. Empty when every value holds.
+    // The first item whose value passes what an amount holds, as "valor de 10 IATE fora do limite",
+    // or else the first comanda the order's lines take past its bound, as "total da comanda 12 acima
+    // do limite": such an order is refused whole. Empty when every value holds.
     QString valueBeyond;
 };
 

@@ -324,8 +324,8 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
     if (const QString unsound = OrderRequest::unsoundItem(parsed); !unsound.isEmpty())
         return refuse(firstComanda, unsound);
     // Nor a quantity no line holds, which would be priced as an amount beyond any bill.
-    if (const QString overlarge = OrderRequest::overlargeQuantity(parsed); !overlarge.isEmpty())
-        return refuse(firstComanda, overlarge);
+    if (const QString outOfBounds = OrderRequest::quantityOutOfBounds(parsed); !outOfBounds.isEmpty())
+        return refuse(firstComanda, outOfBounds);
     terminalEchoes().setWork(t, parsed.orderText);
     QStringList fieldsRead = parsed.fieldsRead;
     if (profile_.sellerAfterDeck && parsed.afterDeck) fieldsRead.append(*parsed.afterDeck);
@@ -340,7 +340,8 @@ TerminalDispatcher::Flow TerminalDispatcher::order(const Database &db, const QSt
             return refuse(item.comanda, QStringLiteral("comanda fechada"));
     }
     OrderRequest::PreparedOrder prepared = OrderRequest::prepare(db, profile_, parsed);
-    // A price beyond reason times the quantity would be stored held at the limit of an amount.
+    // A price beyond reason times the quantity would be stored held at the limit of an amount, and a
+    // comanda beyond its bound would show and settle wrong.
     if (!prepared.valueBeyond.isEmpty()) return refuse(firstComanda, prepared.valueBeyond);
     bool answered = false;
     if (sendNow_)

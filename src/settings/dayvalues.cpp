@@ -4,6 +4,7 @@
 #include "data/pdvdb.h"
 #include "data/roleprinting.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -31,7 +32,8 @@ void DayValuesForm::load(const Database &db) {
 bool DayValuesForm::store(const Database &db) const {
     QList<std::pair<BarcoField, QVariant>> values;
     for (int b : {TicketPrice, CoverCharge}) {
-        if (const auto amount = Parse::amount(boxes_[b])) values.append({kField[b], amount->toDouble()});
+        const auto amount = Parse::amount(boxes_[b]);
+        if (amount && LineQuantity::priceAcceptable(*amount)) values.append({kField[b], amount->toDouble()});
     }
     // The opening cash is a text column: only an amount (or nothing) is stored there.
     if (boxes_[OpeningCash].trimmed().isEmpty() || Parse::amount(boxes_[OpeningCash]))
@@ -51,6 +53,17 @@ int DayValuesForm::unreadable() const {
     for (Box b : {OpeningCash, TicketPrice, CoverCharge})
         if (!boxes_[b].trimmed().isEmpty() && !Parse::amount(boxes_[b])) return b;
     return -1;
+}
+
+std::optional<DayValuesForm::Refusal> DayValuesForm::refusal() const {
+    if (const int b = unreadable(); b >= 0)
+        return Refusal{Box(b), QStringLiteral("Valor inválido em \"%1\"").arg(caption(Box(b)))};
+    for (Box b : {TicketPrice, CoverCharge}) {
+        const auto amount = Parse::amount(boxes_[b]);
+        if (amount && !LineQuantity::priceAcceptable(*amount))
+            return Refusal{b, LineQuantity::priceBeyond(caption(b))};
+    }
+    return std::nullopt;
 }
 
 QString DayValuesForm::caption(Box b) {

@@ -4,6 +4,7 @@
 // the three boxes and their holders; the windows move keys and focus.
 #include <QChar>
 #include <QString>
+#include <optional>
 
 #include "platform/money.h"
 
@@ -20,7 +21,7 @@ class DayValuesForm {
     // The boxes show barco row 1 as stored.
     void load(const Database &db);
     // Stores the three boxes into barco row 1 (done when the window closes). A number box whose text
-    // is no amount keeps the stored value.
+    // is no amount, or a price beyond the bound of a unit price, keeps the stored value.
     [[nodiscard]] bool store(const Database &db) const;
 
     QString &box(Box b) { return boxes_[b]; }
@@ -33,6 +34,14 @@ class DayValuesForm {
     void activate();
     // The first box, in the window's order, whose text is neither empty nor an amount; -1 if none.
     int unreadable() const;
+    // Why "Ok" refuses the boxes, and the box to correct: the first unreadable one ("Valor inválido
+    // em \"Caixa Inicial\""), else the first price (ticket price, cover charge) beyond the bound of a
+    // unit price (orders/linequantity.h). None when "Ok" takes them.
+    struct Refusal {
+        Box box;
+        QString message;
+    };
+    std::optional<Refusal> refusal() const;
     // "Ok": each changed value confirmed with the operator (Yes keeps it, No puts the holder back),
     // the line printed when the general printer is on, added to the console's day log and appended
     // to the day log file. operatorName is the console's panel 5.

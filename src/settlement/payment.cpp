@@ -21,6 +21,7 @@ Payment::HandOver Payment::HandOver::from(const Settlement &screen) {
     HandOver h;
     h.amount = screen.amount(B::Passage) + screen.amount(B::Consumption) + screen.amount(B::LooseItems) +
                screen.amount(B::Service) + screen.amount(B::TouristFee) + screen.amount(B::Cover);
+    h.credit = screen.amount(B::Credit);
     h.creditText = screen.text(B::Credit);
     h.passagePaid = screen.passagePaid();
     h.comanda = {loaded.ticket,
@@ -37,17 +38,13 @@ void Payment::activate(const HandOver &handOver) {
     comanda_ = handOver.comanda;
     boxes_.fill(QString());
     creditText_ = handOver.creditText;
-    const Money d = handOver.amount - amountOf(creditText_);
+    const Money d = handOver.amount - handOver.credit;
     refund_ = d < Money();
-    if (!refund_) {
-        caption_ = QStringLiteral("Receber");
-        amountText_ = Format::currency(d);
-    } else {
-        // More credit than comanda: the difference is paid back, shown as a positive amount.
-        caption_ = QStringLiteral("Reembousar");
-        amountText_ = Format::currency(-d);
-        creditText_ = Format::currency(amountOf(creditText_));
-    }
+    // More credit than comanda: the difference is paid back, shown as a positive amount.
+    toSettle_ = (refund_ ? -d : d).rounded(2, Rounding::HalfAwayFromZero);
+    amountText_ = Format::currency(toSettle_);
+    caption_ = refund_ ? QStringLiteral("Reembousar") : QStringLiteral("Receber");
+    if (refund_) creditText_ = Format::currency(handOver.credit);
     reminder_ = handOver.passagePaid;
     result_ = QStringLiteral("nao");
     diff_ = amountText_;
@@ -78,16 +75,12 @@ Money Payment::received() const {
     return sum;
 }
 
-Money Payment::toSettle() const {
-    return amountOf(amountText_);
-}
-
 bool Payment::recompute() {
     // An empty box, or one that reads as no amount, shows zero.
     for (int b = 0; b < kBoxes; ++b)
         if (value(static_cast<Box>(b)).isZero()) boxes_[b] = kZero;
     const QString r = Format::currency(received());
-    const Money diff = amountOf(r) - toSettle();
+    const Money diff = amountOf(r) - toSettle_;
     // What is shown as received never exceeds what is to settle.
     received_ = diff <= Money() ? r : amountText_;
     diffCaption_ = diff >= Money() ? QStringLiteral("TROCO") : QStringLiteral("FALTAM");
@@ -115,7 +108,7 @@ Payment::Box Payment::next(Box box) const {
 
 bool Payment::fill(Box box) {
     recompute();
-    const Money need = toSettle() - (received() - value(box));
+    const Money need = toSettle_ - (received() - value(box));
     boxes_[index(box)] = need > Money() ? Format::plainNumber(need) : kZero;
     return recompute();
 }

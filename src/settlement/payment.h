@@ -28,6 +28,7 @@ class Payment {
     // What the settlement screen hands over.
     struct HandOver {
         Money amount;        // LABELTOTAL: the comanda before the agent credit
+        Money credit;        // the agent credit
         QString creditText;  // Label10: the agent credit as the screen shows it
         bool passagePaid = false;
         ClosingComanda comanda;
@@ -89,12 +90,12 @@ class Payment {
     // or a text that is no amount counts 0.
     Money value(Box box) const;
     Money received() const;
-    Money toSettle() const;
 
     std::array<QString, kBoxes> boxes_;
     ClosingComanda comanda_;
     bool refund_ = false;
     QString caption_ = QStringLiteral("TOTAL GASTO");
+    Money toSettle_;  // what LABELTOTAL shows, as an amount
     QString amountText_;
     QString creditText_;
     QString received_;

@@ -1,5 +1,6 @@
 #include "settlement/settlement.h"
 
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -12,6 +13,32 @@ constexpr double kMostHeads = 1e6;
 
 QString currency(Money m) {
     return Format::currency(m);
+}
+
+// The names of the boxes in the operator's words, for the refusals.
+QString nameOf(Settlement::Box box, const QString &balanceCaption) {
+    using B = Settlement::Box;
+    switch (box) {
+        case B::Consumption:
+            return QStringLiteral("Consumo");
+        case B::Service:
+            return QStringLiteral("Comissão");
+        case B::LooseItems:
+            return QStringLiteral("Avulsos");
+        case B::Passage:
+            return QStringLiteral("Passagem");
+        case B::Cover:
+            return QStringLiteral("Couvert");
+        case B::TouristFee:
+            return QStringLiteral("Sustentab.");
+        case B::Total:
+            return QStringLiteral("Total");
+        case B::Credit:
+            return QStringLiteral("Crédito");
+        case B::Balance:
+            break;
+    }
+    return balanceCaption.trimmed();
 }
 }  // namespace
 
@@ -27,6 +54,7 @@ void Settlement::activate(const Database &db, const QDate &today) {
     headCount_ = QStringLiteral("0");
     gridLines_.clear();
     boxes_.fill(kZero);
+    kept_.fill(std::nullopt);
     panel_ = Panel::Initial;
     passagePaid_ = false;
     loaded_.reset();
@@ -74,7 +102,7 @@ bool Settlement::load(const Database &db, qint64 key) {
 
     for (Box b : {Box::Consumption, Box::Service, Box::Cover, Box::Balance, Box::Total, Box::Passage,
                   Box::Credit, Box::TouristFee})
-        box(b) = kZero;
+        set(b, Money());
     comanda_ = t.comandaText();
 
     if (comandaNumber() > kWithoutCharges) {
@@ -82,7 +110,7 @@ bool Settlement::load(const Database &db, qint64 key) {
         setCover(false);
         setTouristFee(false);
         setHeadCountText(QStringLiteral("0"));
-        box(Box::Service) = QStringLiteral("R$0,00");
+        setText(Box::Service, QStringLiteral("R$0,00"));
     } else {
         headCountChanged();
         setService(settings_.service);
@@ -92,7 +120,7 @@ bool Settlement::load(const Database &db, qint64 key) {
         } else {
             setTouristFee(false);
         }
-        box(Box::Credit) = currency(t.back2);
+        set(Box::Credit, t.back2);
         setCover(settings_.cover);
         setHeadCountText(QStringLiteral("0"));
         if (settings_.cover) {
@@ -104,34 +132,34 @@ bool Settlement::load(const Database &db, qint64 key) {
         }
     }
 
-    box(Box::Passage) = currency(t.preco);
+    set(Box::Passage, t.preco);
     passagePaid_ = t.passagens == QLatin1String("pago");
 
     // Loose items apart; a line without a value counts 0 and is stored so.
     QList<ConsumptionLine> lines = SettlementRows::lines(db, t);
-    Money withService;
-    Money loose;
+    QList<Money> withService;
+    QList<Money> loose;
     QList<qint64> withoutValue;
     for (ConsumptionLine &line : lines) {
         if (looseProducts_.contains(line.produto)) {
-            loose += line.valor.value_or(Money());
+            loose.append(line.valor.value_or(Money()));
             continue;
         }
         if (!line.valor) {
             withoutValue.append(line.key);
             line.valor = Money();
         }
-        withService += *line.valor;
+        withService.append(*line.valor);
     }
     // Such a line counts 0 here whether or not the 0 could be stored; nothing is reported.
     static_cast<void>(SettlementRows::storeZeroValues(db, withoutValue));
     loaded_->lines = lines;
     gridLines_ = lines;
 
-    box(Box::Consumption) = currency(withService);
-    box(Box::LooseItems) = currency(loose);
-    if (service_)
-        box(Box::Service) = currency(amount(Box::Consumption).times(0.1, Rounding::HalfAwayFromZero));
+    // A sum past what an amount holds (lines stored before their bound) shows as such.
+    set(Box::Consumption, LineQuantity::sum(withService));
+    set(Box::LooseItems, LineQuantity::sum(loose));
+    if (service_) set(Box::Service, serviceCharge());
     recompute();
 
     panel_ = Panel::Loaded;
@@ -142,7 +170,7 @@ bool Settlement::load(const Database &db, qint64 key) {
 void Settlement::idle() {
     for (Box b : {Box::Consumption, Box::LooseItems, Box::Service, Box::Cover, Box::Total, Box::Balance,
                   Box::Passage, Box::Credit})
-        box(b) = kZero;
+        set(b, Money());
     panel_ = Panel::Idle;
     groups_ = {};
     loaded_.reset();
@@ -151,8 +179,8 @@ void Settlement::idle() {
 void Settlement::closed(const Database &db, const QDate &today) {
     refreshLists(db, today);
     // With the passage box empty the switches' handlers change no amount.
-    box(Box::Passage).clear();
-    box(Box::Consumption).clear();
+    setText(Box::Passage, QString());
+    setText(Box::Consumption, QString());
     setService(false);
     setCover(false);
     idle();
@@ -198,19 +226,75 @@ void Settlement::setHeadCountText(const QString &text) {
     headCountChanged();
 }
 
-bool Settlement::readable(const QString &typed) {
-    return typed.trimmed().isEmpty() || Parse::amount(typed).has_value();
-}
-
 void Settlement::editAmount(Box b, const QString &typed) {
-    // A text that is no amount leaves the box as it was.
-    if (readable(typed)) box(b) = typed;
-    box(b) = currency(amount(b));
+    if (typed.trimmed().isEmpty())
+        set(b, Money());
+    else if (const std::optional<Money> m = Parse::amount(typed))
+        set(b, *m);
+    else if (const std::optional<Money> was = known(b))  // a text that is no amount leaves the box as it was
+        set(b, *was);
     showTotalAndBalance();
 }
 
+void Settlement::set(Box b, const std::optional<Money> &m) {
+    // A result held at the limit is no amount either: it shows as beyond, and nothing closes with it.
+    if (!m || m->atLimit()) {
+        setText(b, LineQuantity::shownBeyond());
+        return;
+    }
+    boxes_[index(b)] = currency(*m);
+    kept_[index(b)] = m->rounded(2, Rounding::HalfAwayFromZero);
+}
+
+void Settlement::setText(Box b, const QString &text) {
+    boxes_[index(b)] = text;
+    kept_[index(b)].reset();
+}
+
+std::optional<Money> Settlement::known(Box b) const {
+    if (kept_[index(b)]) return kept_[index(b)];
+    if (text(b).trimmed().isEmpty()) return Money();
+    const std::optional<Money> m = Parse::amount(text(b));
+    if (!m) return std::nullopt;
+    return m->rounded(2, Rounding::HalfAwayFromZero);
+}
+
 Money Settlement::amount(Box b) const {
-    return Parse::amount(text(b)).value_or(Money()).rounded(2, Rounding::HalfAwayFromZero);
+    return known(b).value_or(Money());
+}
+
+std::optional<Money> Settlement::serviceCharge() const {
+    const std::optional<Money> consumption = known(Box::Consumption);
+    if (!consumption) return std::nullopt;
+    return consumption->times(0.1, Rounding::HalfAwayFromZero);
+}
+
+std::optional<Settlement::Box> Settlement::amountBeyond() const {
+    for (int b = 0; b < kBoxes; ++b) {
+        const std::optional<Money> m = known(static_cast<Box>(b));
+        if (!m || m->abs() > LineQuantity::kAmountMax) return static_cast<Box>(b);
+    }
+    return std::nullopt;
+}
+
+QString Settlement::beyondText(Box b) const {
+    return QStringLiteral("Valor fora do limite em \"%1\" (no máximo %2)")
+        .arg(nameOf(b, caption_), currency(LineQuantity::kAmountMax));
+}
+
+QString Settlement::closeRefusal() const {
+    const std::optional<Box> b = amountBeyond();
+    return b ? beyondText(*b) + QStringLiteral(". A comanda não foi fechada; nada foi gravado.") : QString();
+}
+
+QString Settlement::largestAmountText() {
+    return currency(LineQuantity::kAmountMax);
+}
+
+QString Settlement::receiptRefusal() const {
+    const std::optional<Box> b = amountBeyond();
+    return b ? beyondText(*b) + QStringLiteral(". O recibo da comanda %1 não foi impresso.").arg(comanda_)
+             : QString();
 }
 
 qint64 Settlement::heads() const {
@@ -225,29 +309,27 @@ qint64 Settlement::comandaNumber() const {
 
 void Settlement::serviceClicked() {
     if (text(Box::Passage).isEmpty()) return;
-    box(Box::Service) =
-        service_ ? currency(amount(Box::Consumption).times(0.1, Rounding::HalfAwayFromZero)) : kZero;
+    set(Box::Service, service_ ? serviceCharge() : Money());
     recompute();
 }
 
 void Settlement::coverClicked() {
     if (text(Box::Passage).isEmpty()) return;
-    box(Box::Cover) = cover_ ? currency(settings_.coverPrice * heads()) : kZero;
+    set(Box::Cover, cover_ ? settings_.coverPrice * heads() : Money());
     recompute();
 }
 
 void Settlement::headCountChanged() {
     // The switch is not consulted: a head count typed while "Couvert" is off still charges.
     const qint64 n = heads();
-    box(Box::Cover) =
-        n == 0 || comandaNumber() > kWithoutCharges ? kZero : currency(settings_.coverPrice * n);
+    set(Box::Cover, n == 0 || comandaNumber() > kWithoutCharges ? Money() : settings_.coverPrice * n);
     recompute();
 }
 
 void Settlement::headCountPicked() {
     if (text(Box::Passage).isEmpty()) return;
     const qint64 n = heads();
-    box(Box::Cover) = n == 0 ? kZero : currency(settings_.coverPrice * n);
+    set(Box::Cover, n == 0 ? Money() : settings_.coverPrice * n);
     recompute();
 }
 
@@ -261,34 +343,41 @@ void Settlement::touristFeeClicked() {
             if (pays) sum += settings_.feePerPerson * n;
         // "Cobrado Por Voucher": once per comanda, whatever the passengers.
         if (kinds_.feeOncePerComanda) sum = settings_.feePerPerson;
-        box(Box::TouristFee) = currency(sum);
+        set(Box::TouristFee, sum);
     } else {
-        box(Box::TouristFee) = QStringLiteral(" R$ 0,00");
+        setText(Box::TouristFee, QStringLiteral(" R$ 0,00"));
     }
     recompute();
 }
 
 void Settlement::recompute() {
     // An unticked service counts nothing, so the total never holds a service the box does not show.
-    if (!service_) box(Box::Service) = kZero;
+    if (!service_) set(Box::Service, Money());
     showTotalAndBalance();
     for (Box b : {Box::Passage, Box::Consumption, Box::LooseItems, Box::Cover, Box::Service})
-        box(b) = currency(amount(b));
+        if (const std::optional<Money> m = known(b)) set(b, *m);
 }
 
 void Settlement::showTotalAndBalance() {
-    const Money total = amount(Box::Passage) + amount(Box::LooseItems) + amount(Box::Consumption) +
-                        amount(Box::Service) + amount(Box::Cover) + amount(Box::TouristFee);
-    const Money balance = total - amount(Box::Credit);
-    box(Box::Total) = currency(total);
-    if (balance >= Money()) {
+    // Every amount as it stands; one that cannot be had leaves the total and balance unknown too.
+    QList<Money> parts;
+    for (Box b : {Box::Passage, Box::LooseItems, Box::Consumption, Box::Service, Box::Cover, Box::TouristFee})
+        if (const std::optional<Money> m = known(b)) parts.append(*m);
+    const std::optional<Money> credit = known(Box::Credit);
+    const std::optional<Money> total =
+        parts.size() == 6 && credit ? LineQuantity::sum(parts) : std::optional<Money>();
+    const std::optional<Money> balance = total ? LineQuantity::sum({*total, -*credit}) : std::nullopt;
+    set(Box::Total, total);
+    if (!balance) {
+        setText(Box::Balance, LineQuantity::shownBeyond());
+    } else if (*balance >= Money()) {
         caption_ = QStringLiteral("Total a Receber ");
-        box(Box::Balance) = currency(balance);
+        set(Box::Balance, *balance);
         // Paid at the entrance: the passage stays in the total but is not received again.
-        if (passagePaid_) box(Box::Balance) = currency(amount(Box::Balance) - amount(Box::Passage));
+        if (passagePaid_) set(Box::Balance, amount(Box::Balance) - amount(Box::Passage));
     } else {
         // More credit than comanda: the difference is paid back, the passage is not taken off.
         caption_ = QStringLiteral("Total a Pagar ");
-        box(Box::Balance) = currency(-balance);
+        set(Box::Balance, -*balance);
     }
 }

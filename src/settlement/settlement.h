@@ -102,9 +102,22 @@ class Settlement {
     void recompute();
 
     const QString &text(Box box) const { return boxes_[index(box)]; }
-    // The amount a box counts with: its text read as an amount, rounded to the cent; an empty box
-    // counts 0.
+    // The amount a box counts with, to the cent: the amount the screen put there, or the text typed
+    // read as an amount; an empty box counts 0. None for a text that is no amount, and for an amount
+    // past what an amount holds, which shows as "acima do limite".
+    std::optional<Money> known(Box box) const;
+    // The same, 0 for none.
     Money amount(Box box) const;
+    // The first box whose amount cannot be had or passes what every box and paper shows
+    // (orders/linequantity.h); none when every amount holds.
+    std::optional<Box> amountBeyond() const;
+    // Why "Fecha Comanda" and a receipt of the loaded comanda are refused: "Valor fora do limite em
+    // \"Consumo\" (no máximo R$ 99.999.999,99). A comanda não foi fechada; nada foi gravado.", or
+    // empty when every amount holds. No amount is ever taken as 0 for one it cannot read.
+    QString closeRefusal() const;
+    QString receiptRefusal() const;
+    // The widest amount a comanda is settled with: "R$ 99.999.999,99".
+    static QString largestAmountText();
     bool serviceOn() const { return service_; }                 // Check1
     bool coverOn() const { return cover_; }                     // Check2
     bool touristFeeOn() const { return fee_; }                  // Check3
@@ -121,8 +134,14 @@ class Settlement {
 
   private:
     static int index(Box box) { return static_cast<int>(box); }
-    QString &box(Box b) { return boxes_[index(b)]; }
-    static bool readable(const QString &typed);
+    // A box takes an amount in the currency form and keeps it, so nothing is read back from the
+    // text; none, or one held at the limit, shows "acima do limite".
+    void set(Box b, const std::optional<Money> &m);
+    // A box takes a text the amount reading reads (the zero forms "R$0,00" and " R$ 0,00", empty).
+    void setText(Box b, const QString &text);
+    // 10 % of the consumption with service; none when the consumption cannot be had.
+    std::optional<Money> serviceCharge() const;
+    QString beyondText(Box b) const;
     qint64 heads() const;
     qint64 comandaNumber() const;
     void setHeadCountText(const QString &text);
@@ -143,6 +162,7 @@ class Settlement {
     int current_ = -1;
 
     std::array<QString, kBoxes> boxes_;
+    std::array<std::optional<Money>, kBoxes> kept_;  // what the screen put in each box
     bool service_ = false;
     bool cover_ = false;
     bool fee_ = false;

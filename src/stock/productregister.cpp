@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "consumption/products.h"
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/dataroot.h"
 #include "platform/formats.h"
@@ -101,8 +102,18 @@ bool ProductRegister::validate(Boxes &typed) {
         tell(QStringLiteral("Campo grupo em branco"));
         return false;
     }
-    if (!Parse::amount(typed.price)) {
+    const std::optional<Money> price = Parse::amount(typed.price);
+    if (!price) {
         tell(QStringLiteral("Preço inválido"));
+        return false;
+    }
+    // A negative price would take money off every bill it is sold on.
+    if (price->isNegative()) {
+        tell(QStringLiteral("Preço não pode ser negativo"));
+        return false;
+    }
+    if (!LineQuantity::priceAcceptable(*price)) {
+        tell(LineQuantity::priceBeyond());
         return false;
     }
     if (!validPercentage(typed.crewPercentage)) {
@@ -116,6 +127,11 @@ bool ProductRegister::validate(Boxes &typed) {
     // Lines, recipes and terminals find a product by its name: two of one name cannot be told apart.
     if (isNew && Products::byName(db_, name)) {
         tell(QStringLiteral("Já existe um produto com este nome"));
+        return false;
+    }
+    // The open lines of the product take the new price with the save.
+    if (const QString comanda = ProductRows::repricingBeyond(db_, name, *price); !comanda.isEmpty()) {
+        tell(QStringLiteral("%1: comanda %2").arg(LineQuantity::comandaBeyond(), comanda));
         return false;
     }
     typed.name = name;  // the name of a stored product is not typed

@@ -1,5 +1,6 @@
 #include "stock/productrows.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "orders/linequantity.h"
@@ -104,25 +105,62 @@ bool ProductRows::remove(const Database &db, qint64 codigo) {
     return q.exec();
 }
 
-bool ProductRows::reprice(const Database &db, const QString &produto, Money price) {
+namespace {
+// The lines a repricing sets, each with its value at the new price, and the first comanda it would
+// take past its bound.
+struct Repricing {
+    bool read = false;  // the lines were read and every value holds
+    QList<std::pair<qint64, Money>> values;
+    QString beyond;
+};
+
+Repricing repricing(const Database &db, const QString &produto, Money price) {
+    Repricing r;
     SqlQuery lines(
         db,
-        QStringLiteral("SELECT c.codigo, c.quantidade FROM consumo c WHERE c.produto = ? COLLATE BINARY "
+        QStringLiteral("SELECT c.codigo, c.quantidade, c.ticketconsumo, c.valor FROM consumo c "
+                       "WHERE c.produto = ? COLLATE BINARY "
                        "AND NOT EXISTS (SELECT 1 FROM passagens p WHERE CAST(p.comanda AS TEXT) = "
                        "c.ticketconsumo AND p.cartao <> 0) "
                        "AND NOT (coalesce(c.valor, 0) = 0 AND EXISTS (SELECT 1 FROM cortesia k "
                        "WHERE k.ticketconsumo IS c.ticketconsumo AND k.produto = c.produto COLLATE BINARY "
                        "AND k.quantidade IS c.quantidade AND k.data IS c.data "
-                       "AND k.vendedor IS c.vendedor))"));
+                       "AND k.vendedor IS c.vendedor)) ORDER BY c.codigo"));
     lines.bind(produto);
-    if (!lines.exec()) return false;
-    QList<std::pair<qint64, double>> found;
-    while (lines.next()) found.append({lines.value(0).toLongLong(), lines.value(1).toDouble()});
-    for (const auto &[codigo, quantidade] : found) {
-        const std::optional<Money> valor = LineQuantity::value(price, quantidade, Rounding::HalfEven);
-        if (!valor) return false;
+    if (!lines.exec()) return r;
+    QStringList comandas;  // in the order of their first line
+    QHash<QString, QList<Money>> changes;
+    while (lines.next()) {
+        const std::optional<Money> valor =
+            LineQuantity::value(price, lines.value(1).toDouble(), Rounding::HalfEven);
+        if (!valor) return r;
+        const QString comanda = lines.value(2).toString();
+        r.values.append({lines.value(0).toLongLong(), *valor});
+        if (!changes.contains(comanda)) comandas.append(comanda);
+        changes[comanda] << *valor << -Money::fromVariant(lines.value(3));
+    }
+    for (const QString &comanda : comandas) {
+        const std::optional<Money> change = LineQuantity::sum(changes.value(comanda));
+        if (!change || !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, comanda), *change)) {
+            r.beyond = comanda;
+            break;
+        }
+    }
+    r.read = true;
+    return r;
+}
+}  // namespace
+
+QString ProductRows::repricingBeyond(const Database &db, const QString &produto, Money price) {
+    return repricing(db, produto, price).beyond;
+}
+
+bool ProductRows::reprice(const Database &db, const QString &produto, Money price) {
+    const Repricing r = repricing(db, produto, price);
+    if (!r.read || !r.beyond.isEmpty()) return false;
+    for (const auto &[codigo, valor] : r.values) {
         SqlQuery set(db, QStringLiteral("UPDATE consumo SET valor = ? WHERE codigo = ?"));
-        set.bind(valor->toVariant()).bind(codigo);
+        set.bind(valor.toVariant()).bind(codigo);
         if (!set.exec()) return false;
     }
     return true;

@@ -43,7 +43,11 @@ bool remove(const Database &db, qint64 codigo);
 
 // Sets every consumption line of exactly this product to price × quantity, except the lines of a
 // closed comanda (its caixa row paid what it paid) and the lines a courtesy zeroed (a cortesia row
-// with the line's comanda, product, quantity, date and time). False when a statement fails or a
-// line's value passes what an amount holds.
+// with the line's comanda, product, quantity, date and time). False when a statement fails, a
+// line's value passes what an amount holds, or a comanda would pass its bound
+// (orders/linequantity.h).
 bool reprice(const Database &db, const QString &produto, Money price);
+// The first comanda (as its lines are keyed) that repricing the product would take past its bound;
+// empty when none would.
+QString repricingBeyond(const Database &db, const QString &produto, Money price);
 }  // namespace ProductRows

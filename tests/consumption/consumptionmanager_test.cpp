@@ -2,6 +2,7 @@
 
 #include "consumption/orderscreen.h"
 #include "consumption_fixture.h"
+#include "support/warnings.h"
 
 using Mode = ConsumptionManager::Mode;
 using Focus = ConsumptionManager::Focus;
@@ -294,10 +295,13 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
         {"", "3,00", "Quantidade inválida", Focus::Quantity},
         {"5001", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
         {"5000,5", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
-        {"-5001", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
         {"9999999999", "3,00", "Quantidade fora do limite (no máximo 5000 por item)", Focus::Quantity},
-        // 5000 times the largest price the box reads passes what an amount holds.
-        {"5000", "99.999.999.999.999", "Valor do item acima do limite", Focus::Price},
+        // A line below zero would take money off the bill: that is the reversal's, with its password.
+        {"-1", "10,00", "Quantidade não pode ser negativa", Focus::Quantity},
+        {"-5001", "3,00", "Quantidade não pode ser negativa", Focus::Quantity},
+        {"1", "100.000,00", "Preço acima do limite (no máximo R$ 99.999,99)", Focus::Price},
+        {"5000", "99.999.999.999.999", "Preço acima do limite (no máximo R$ 99.999,99)", Focus::Price},
+        {"5000", "99.999,99", "Total da comanda acima do limite (no máximo R$ 9.999.999,99)", Focus::Price},
     };
     for (const Case &c : cases) {
         ScriptedDialogs dialogs;
@@ -317,6 +321,30 @@ TEST_F(RecordingTest, BadEntriesStoreNothing) {
     EXPECT_EQ(m.priceEnter(db(), "JOAO"), Focus::Product);
     EXPECT_EQ(db().scalar("SELECT quantidade || ' ' || valor FROM consumo ORDER BY codigo DESC").toString(),
               "5000 15000.0");
+}
+
+// A comanda whose lines sum past what an amount holds (stored before the bounds) shows so, takes no
+// line, and files no warning however often it is shown.
+TEST_F(ConsumptionTest, AComandaSummingPastWhatAnAmountHoldsShowsSoAndQuietly) {
+    addProduct("SUCO", 5.5, "BEBIDA");
+    addTicket(40);
+    addLine("40", "IATE", 1, 5e14);
+    addLine("40", "IATE", 1, 5e14);
+    Warnings warnings;
+    ConsumptionManager m;
+    for (int shown = 0; shown < 3; ++shown) {
+        openComanda(m, "40");
+        EXPECT_EQ(m.subtotalText(), "acima do limite");
+        EXPECT_EQ(m.totalText(), "acima do limite");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.expect("Total da comanda acima do limite (no máximo R$ 9.999.999,99)", MsgResult::OK);
+    m.product = "SUCO";
+    m.quantity = "1";
+    m.price = "5,50";
+    EXPECT_EQ(m.priceEnter(db(), "JOAO"), Focus::Price);
+    EXPECT_EQ(count("consumo"), 2);
+    EXPECT_EQ(warnings.lines, QStringList());
 }
 
 TEST_F(ConsumptionTest, ApagarRemovesTheOpenComandaWithItsLinesBehindThePassword) {

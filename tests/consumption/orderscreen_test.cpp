@@ -213,16 +213,18 @@ TEST_F(OrderScreenTest, EntryLooksUpTheCodeAndComputesTheLine) {
         EXPECT_FALSE(OrderScreen::quantityKeyAccepted(c)) << int(c.unicode());
 }
 
-// A quantity beyond the line bound, or a line whose value an amount cannot hold (a price beyond
-// reason, one stored beyond the range), is said in a box and adds no line; the commit stores the
-// lines taken.
+// A quantity beyond the line bound or below zero, a line whose value an amount cannot hold (a price
+// stored beyond the range), or one that takes the comanda with the order's lines past its bound (a
+// price stored beyond its own) is said in a box and adds no line; the commit stores the lines taken.
 TEST_F(OrderScreenTest, AQuantityOrValueBeyondTheBoundsAddsNoLine) {
     addTicket(5);
     addProduct("COCA", 6.5, "BEBIDA", 2);
+    addProduct("BARCO", 99999.99, "ACESSORIOS", 3);
     addProduct("IATE", 1e14, "ACESSORIOS", 9);
     addProduct("OURO", 1e300, "ACESSORIOS", 8);
     const QString quantityBox = "Quantidade fora do limite (no máximo 5000 por item)";
     const QString valueBox = "Valor do item acima do limite";
+    const QString comandaBox = "Total da comanda acima do limite (no máximo R$ 9.999.999,99)";
     const struct {
         QString code, quantity;
         QString box;    // empty: the line is added
@@ -233,9 +235,12 @@ TEST_F(OrderScreenTest, AQuantityOrValueBeyondTheBoundsAddsNoLine) {
         {"2", "5001", quantityBox, {}},
         {"2", "5000,01", quantityBox, {}},
         {"2", "99999999999999999999", quantityBox, {}},
-        {"9", "1", {}, "R$ 100.000.000.000.000,00"},
+        {"2", "-1", "Quantidade não pode ser negativa", {}},  // pasted: the keys type no sign
+        {"9", "1", comandaBox, {}},
         {"9", "10", valueBox, {}},
         {"8", "1", valueBox, {}},
+        {"3", "99", {}, "R$ 9.899.999,01"},
+        {"3", "1", comandaBox, {}},  // with the order's lines, 10.032.499,00
     };
     OrderScreen s(db());
     s.open();
@@ -266,6 +271,26 @@ TEST_F(OrderScreenTest, AQuantityOrValueBeyondTheBoundsAddsNoLine) {
     ASSERT_TRUE(q.exec());
     while (q.next()) quantities.append(q.value(0).toString());
     EXPECT_EQ(quantities, stored);
+}
+
+// Lines a terminal stored while the order was typed count at the commit: an order that would take
+// the comanda past its bound stores nothing and keeps its lines.
+TEST_F(OrderScreenTest, ACommitPastTheComandasBoundStoresNothing) {
+    addTicket(5);
+    addProduct("BARCO", 99999.99, "ACESSORIOS", 3);
+    OrderScreen s(db());
+    order(s, "5", {{"3", "50"}});
+    ASSERT_EQ(s.lines().size(), 1);
+    ASSERT_TRUE(
+        db().exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) "
+                  "VALUES ('5', 'BARCO', 50, 5000000.5)"));
+    dialogs.expect(kLunch, MsgResult::No)
+        .expect("Total da comanda acima do limite (no máximo R$ 9.999.999,99)", MsgResult::OK);
+    EXPECT_FALSE(s.commit());
+    dialogs.verifyDone();
+    EXPECT_EQ(count("consumo"), 1);
+    EXPECT_EQ(count("pedidos"), 0);
+    EXPECT_EQ(s.lines().size(), 1);
 }
 
 TEST_F(OrderScreenTest, CommitStoresEveryColumnRoutesByGroupAndPrintsBothPapers) {

@@ -129,7 +129,10 @@ TEST_F(ReversalTest, RefusalsChangeNothing) {
         {"closed comanda", "GERENTE", ReversalChoice{Kind::Transfer, "40", ""},
          "Esta comanda já esta fechada"},
         {"same comanda", "GERENTE", ReversalChoice{Kind::Transfer, "12", ""}, "O item já está nesta comanda"},
+        {"a target the line takes past its bound", "GERENTE", ReversalChoice{Kind::Transfer, "15", ""},
+         "Total da comanda acima do limite (no máximo R$ 9.999.999,99)"},
     };
+    addLine("15", "IATE", 1, 9999990.0);
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.name);
         ScriptedDialogs dialogs;

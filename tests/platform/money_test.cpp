@@ -6,26 +6,12 @@
 #include <limits>
 
 #include "platform/money.h"
+#include "support/warnings.h"
 
 namespace {
 Money units(qint64 units) {
     return Money::fromUnits(units);
 }
-
-// The warnings written while it lives (what pdv.log gets).
-QStringList *warned = nullptr;
-void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text) {
-    if (warned && type == QtWarningMsg) warned->append(text);
-}
-struct Warnings {
-    QStringList lines;
-    QtMessageHandler previous = qInstallMessageHandler(keepWarning);
-    Warnings() { warned = &lines; }
-    ~Warnings() {
-        warned = nullptr;
-        qInstallMessageHandler(previous);
-    }
-};
 }  // namespace
 
 TEST(Money, FromDoubleReadsTheDecimalTheDoubleStandsFor) {

@@ -247,11 +247,14 @@ TEST_F(DispatcherTest, AnOrderWithAFieldFarBeyondItsSizeIsRefusedWhole) {
     EXPECT_EQ(terminalEchoes().fields(FieldList::Orders1And3).size(), 9);  // only the order that fits
 }
 
-// A quantity above the largest one is refused like any other slip, and so is a line whose value
-// an amount cannot hold; up to it, and 0 as well, the line is stored and priced.
-TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
+// A quantity above the largest one or below zero is refused like any other slip, and so is a line
+// whose value an amount cannot hold or that takes its comanda past its bound; up to them, and 0 as
+// well, the line is stored and priced. The rows run in order on comanda 12.
+TEST_F(DispatcherTest, AQuantityOrTotalBeyondTheBoundsIsRefused) {
     ASSERT_TRUE(
         db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('IATE', 1e14, '')"));
+    ASSERT_TRUE(
+        db().exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('BARCO', 9949949.99, '')"));
     const struct {
         QString quantity;
         QString why;  // empty: stored, as quantidade and valor
@@ -263,8 +266,13 @@ TEST_F(DispatcherTest, AQuantityAboveTheLargestIsRefused) {
         {"0005000", {}, 5000, 25000},
         {"5001", "quantidade 5001 acima de 5000", {}, {}},
         {"99999999999999999999", "quantidade 99999999999999999999 acima de 5000", {}, {}},
-        {"9", {}, 9, 9e14, "IATE"},
+        {"-1", "quantidade -1", {}, {}},
+        {"1", "total da comanda 12 acima do limite", {}, {}, "IATE"},
         {"10", "valor de 10 IATE fora do limite", {}, {}, "IATE"},
+        // 50.050,00 stored: a price stored beyond its bound takes the comanda to its own, not past.
+        {"1", {}, 1, 9949949.99, "BARCO"},
+        {"1", "total da comanda 12 acima do limite", {}, {}},
+        {"0", {}, 0, 0},
     };
     for (const auto &c : cases) {
         console().setDayLog({});

@@ -128,10 +128,13 @@ TEST_F(ExternalOrderTest, UnknownProductsAndRefusedOrdersAreReported) {
     EXPECT_EQ(count("pedidos"), 1);
 }
 
-// An item beyond the line bound, or whose value an amount cannot hold, refuses the text whole with
-// a box at the console; the text still shows and the desk re-reads.
+// An item beyond the line bound or below zero, one whose value an amount cannot hold, or lines that
+// take their comanda past its bound refuse the text whole with a box at the console; the text still
+// shows and the desk re-reads.
 TEST_F(ExternalOrderTest, AnItemBeyondTheBoundsRefusesTheOrderInABox) {
     ASSERT_TRUE(exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('IATE', 1e14, '')"));
+    ASSERT_TRUE(
+        exec("INSERT INTO produtos (produto, \"valor venda\", grupo) VALUES ('BARCO', 99999.99, '')"));
     const struct {
         QString text, box;
     } cases[] = {
@@ -139,6 +142,11 @@ TEST_F(ExternalOrderTest, AnItemBeyondTheBoundsRefusesTheOrderInABox) {
         {"P;x;y;12;99999999999999999999;COCA;bor;JOAO;",
          "Pedido não gravado: quantidade 99999999999999999999 acima de 5000"},
         {"P;x;y;12;1;COCA;12;10;IATE;bor;JOAO;", "Pedido não gravado: valor de 10 IATE fora do limite"},
+        {"P;x;y;12;1;COCA;12;-1;COCA;bor;JOAO;", "Pedido não gravado: quantidade -1 abaixo de zero"},
+        {"P;x;y;12;1;IATE;bor;JOAO;", "Pedido não gravado: total da comanda 12 acima do limite"},
+        // Each line within the bound, the two together past it.
+        {"P;x;y;12;50;BARCO;7;1;COCA;12;51;BARCO;bor;JOAO;",
+         "Pedido não gravado: total da comanda 12 acima do limite"},
     };
     for (const auto &c : cases) {
         ScriptedDialogs dialogs;
@@ -149,7 +157,7 @@ TEST_F(ExternalOrderTest, AnItemBeyondTheBoundsRefusesTheOrderInABox) {
         EXPECT_FALSE(r.taken.stored) << c.text.toStdString();
         EXPECT_EQ(terminalEchoes().echo(1).received, c.text);
     }
-    EXPECT_EQ(deskReloads, 3);
+    EXPECT_EQ(deskReloads, 6);
     EXPECT_EQ(consumo(), QStringList());
     EXPECT_EQ(count("pedidos"), 0);
     EXPECT_EQ(printers->documents().size(), 0);

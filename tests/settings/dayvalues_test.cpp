@@ -147,3 +147,14 @@ TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
             << serverLists().replies().partnerList.toStdString();
     }
 }
+
+// A price beyond the bound of a unit price never reaches barco, whatever came before the store.
+TEST_F(DayValuesTest, APriceBeyondItsBoundKeepsTheStoredValue) {
+    Form form(Form::Kind::Escuna);
+    form.load(db());
+    form.box(Form::TicketPrice) = "100.000,00";
+    form.box(Form::CoverCharge) = "99.999,99";
+    ASSERT_TRUE(form.store(db()));
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::coverCharge).toDouble(), 99999.99);
+}

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "daylog/operatorlog.h"
+#include "platform/parse.h"
 #include "settlement/payment.h"
 #include "settlement/settlement_fixture.h"
 #include "state/saledates.h"
@@ -14,7 +15,7 @@ const QString kChange = "Valor do Troco ;";
 // A dialog opened on an amount and a credit, without a comanda behind it (for the amounts only).
 Payment opened(double amount, const QString &credit = "R$ 0,00", bool passagePaid = false) {
     Payment p;
-    p.activate({Money::fromDouble(amount), credit, passagePaid, {}});
+    p.activate({Money::fromDouble(amount), *Parse::amount(credit), credit, passagePaid, {}});
     return p;
 }
 

@@ -125,6 +125,41 @@ TEST_F(SettlementTest, LoadingSplitsLooseItemsGroupsByProductAndStoresMissingVal
     EXPECT_EQ(model.text(Box::Consumption), "R$ 0,00");
 }
 
+// An amount the screen cannot have (lines stored before their bounds summing past what an amount
+// holds) or one beyond what every box shows is never taken as another: the box says so, and the
+// comanda is neither closed nor printed. Each row is a comanda of its own.
+TEST_F(SettlementTest, AnAmountBeyondWhatTheBoxesShowRefusesTheClose) {
+    const QString refused =
+        "Valor fora do limite em \"%1\" (no máximo R$ 99.999.999,99). A comanda não "
+        "foi fechada; nada foi gravado.";
+    const struct {
+        QList<double> lines;
+        double preco;
+        QString typedService;  // typed over the service box; empty: as computed
+        QString consumption, total;
+        QString refusedAt;  // empty: the close is taken
+    } cases[] = {
+        {{5e14, 5e14}, 80, {}, "acima do limite", "acima do limite", "Consumo"},
+        {{5e13, 5e13}, 80, {}, "R$ 100.000.000.000.000,00", "R$ 110.000.000.000.080,00", "Consumo"},
+        {{1}, 1e8, {}, "R$ 1,00", "R$ 100.000.001,10", "Passagem"},
+        {{1}, 80, "99999999999999", "R$ 1,00", "R$ 100.000.000.000.080,00", "Comissão"},
+        {{9999999.99}, 150, {}, "R$ 9.999.999,99", "R$ 11.000.149,99", {}},
+    };
+    int comanda = 100;
+    for (const auto &c : cases) {
+        const qint64 key = addTicket({.comanda = ++comanda, .preco = c.preco});
+        for (double valor : c.lines) addLine(QString::number(comanda), "IATE", 1, valor);
+        Settlement model = opened();
+        ASSERT_TRUE(model.load(db(), key)) << comanda;
+        if (!c.typedService.isEmpty()) model.editAmount(Box::Service, c.typedService);
+        EXPECT_EQ(model.text(Box::Consumption), c.consumption) << comanda;
+        EXPECT_EQ(model.text(Box::Total), c.total) << comanda;
+        EXPECT_EQ(model.closeRefusal(), c.refusedAt.isEmpty() ? QString() : refused.arg(c.refusedAt))
+            << comanda;
+        EXPECT_EQ(model.receiptRefusal().isEmpty(), c.refusedAt.isEmpty()) << comanda;
+    }
+}
+
 TEST_F(SettlementTest, AClosedOrVanishedTicketIsNotLoaded) {
     const qint64 key = addTicket({.comanda = 3});
     Settlement model = opened();

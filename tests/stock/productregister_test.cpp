@@ -197,14 +197,51 @@ TEST_F(ProductRegisterTest, AFailedRepricingKeepsNothingAndTheTypedProduct) {
     EXPECT_EQ(r.state(), State::New);
     EXPECT_EQ(count("produtos"), 0);
     EXPECT_EQ(serverLists().replies().productList, "");  // the terminals were not touched
+}
 
-    // A price whose line value an amount cannot hold is refused the same way, never stored held.
-    ASSERT_TRUE(exec("DROP TRIGGER refuse"));
-    ASSERT_TRUE(exec("UPDATE consumo SET quantidade = 5000"));
-    dialogs.expect("Erro ao gravar o produto; nada foi gravado.", MsgResult::OK);
-    EXPECT_FALSE(r.salvar(typed("SUCO", "99.999.999.999.999")));
-    EXPECT_EQ(count("produtos"), 0);
-    EXPECT_EQ(db().scalar("SELECT valor FROM consumo").toDouble(), 0);
+// A price is taken from 0 up to its bound, and only while repricing the product's open lines takes
+// no comanda past its own bound; a refusal says why and changes nothing. The rows run in order on
+// the stored SUCO, whose open line of 100 shares comanda 1 with a line of 1,00.
+TEST_F(ProductRegisterTest, APriceIsTakenUpToItsBoundAndRepricesNoComandaPastItsOwn) {
+    product(QStringLiteral("SUCO"), 1, 5);
+    ASSERT_TRUE(
+        exec("INSERT INTO consumo (ticketconsumo, produto, quantidade, valor) VALUES "
+             "('1', 'SUCO', 100, 500), ('1', 'AGUA', 1, 1)"));
+    const QString beyond = "Preço acima do limite (no máximo R$ 99.999,99)";
+    const struct {
+        QString price;
+        QString message;  // empty: stored, and the line repriced to `line`
+        double line = 0;
+    } cases[] = {
+        {"-1", "Preço não pode ser negativo"},
+        {"100.000,00", beyond},
+        {"99999999999999", beyond},
+        {"99999999999999999999", "Preço inválido"},
+        {"99.999,99", "Total da comanda acima do limite (no máximo R$ 9.999.999,99): comanda 1"},
+        {"99.999,98", {}, 9999998},
+        {"0", {}, 0},
+        {"12,50", {}, 1250},
+    };
+    ProductRegister r(db());
+    r.load();
+    for (const auto &c : cases) {
+        const std::string what = c.price.toStdString();
+        ASSERT_TRUE(r.search("SUCO")) << what;
+        ASSERT_TRUE(r.modificar()) << what;
+        ProductRegister::Boxes b = r.shownBoxes();
+        const double before = db().scalar("SELECT valor FROM consumo ORDER BY codigo").toDouble();
+        b.price = c.price;
+        ScriptedDialogs dialogs;
+        if (!c.message.isEmpty()) dialogs.expect(c.message, MsgResult::OK);
+        EXPECT_EQ(r.salvar(b), c.message.isEmpty()) << what;
+        dialogs.verifyDone();
+        const double line = db().scalar("SELECT valor FROM consumo ORDER BY codigo").toDouble();
+        EXPECT_EQ(line, c.message.isEmpty() ? c.line : before) << what;
+        if (!c.message.isEmpty()) r.cancel();
+    }
+    // The repricing refuses on its own too, whatever the window checked.
+    EXPECT_FALSE(ProductRows::reprice(db(), "SUCO", Money::fromCents(9999999)));
+    EXPECT_EQ(db().scalar("SELECT valor FROM consumo ORDER BY codigo").toDouble(), 1250);
 }
 
 TEST_F(ProductRegisterTest, SearchFindsTheFirstNameBeginningWithTheText) {

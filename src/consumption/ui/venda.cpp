@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "consumption/ui/alteracao.h"
 #include "data/businessday.h"
@@ -197,6 +198,11 @@ void venda::buildFace() {
     consumoTitle->setAlignment(Qt::AlignCenter);
     consumoTitle->setFont(bold);
     DBGrid2 = grid("DBGrid2", ComandaRows::lineColumnCaptions(), Frame2);
+    // "Preço": a line's value shows whole up to the comanda's bound.
+    DBGrid2->setColumnWidth(
+        3,
+        std::max(DBGrid2->columnWidth(3),
+                 DBGrid2->fontMetrics().horizontalAdvance(ConsumptionManager::largestSubtotalText()) + 12));
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();  // beyond the client area: never seen
@@ -216,6 +222,11 @@ void venda::buildFace() {
     huge.setPointSizeF(large.pointSizeF() * 1.4);
     Text17->setFont(huge);
     Text17->setStyleSheet(QStringLiteral("color: white; background-color: blue;"));
+    // The totals of a comanda at its bound show whole (the frame and margins take a few pixels).
+    Text9->setMinimumWidth(Text9->fontMetrics().horizontalAdvance(ConsumptionManager::largestSubtotalText()) +
+                           12);
+    Text17->setMinimumWidth(Text17->fontMetrics().horizontalAdvance(ConsumptionManager::largestTotalText()) +
+                            12);
 
     int row = 0;
     panel->addWidget(Label1_4, row, 0);

@@ -183,12 +183,10 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
 
 void DayValuesWindow::Command1_Click() {
     toForm();
-    if (const int bad = form_.unreadable(); bad >= 0) {
-        const auto box = static_cast<DayValuesForm::Box>(bad);
-        msgBox(QStringLiteral("Valor inválido em \"%1\"").arg(DayValuesForm::caption(box)), MsgButtons::OK,
-               MsgIcon::Exclamation);
-        boxOf(box)->setEnabled(true);
-        boxOf(box)->setFocus();
+    if (const std::optional<DayValuesForm::Refusal> refused = form_.refusal()) {
+        msgBox(refused->message, MsgButtons::OK, MsgIcon::Exclamation);
+        boxOf(refused->box)->setEnabled(true);
+        boxOf(refused->box)->setFocus();
         return;
     }
     form_.ok(console().operatorPanel());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "platform/ui/charfilter.h"
@@ -76,6 +77,7 @@ void PDVnovo::buildFace() {
     };
 
     auto *left = new QGridLayout;
+    left->setHorizontalSpacing(16);  // a long amount never touches its caption
     left->addWidget(label(total, QStringLiteral("TOTAL GASTO"), "total", caption), 0, 0);
     left->addWidget(label(LABELTOTAL, QString(), "LABELTOTAL", value), 0, 1);
     left->addWidget(label(Label9, QStringLiteral("CRÉDITO"), "Label9", caption), 1, 0);
@@ -107,7 +109,9 @@ void PDVnovo::buildFace() {
         box->setMaxLength(16);
         // A paste or a drop keeps what an amount is written with ("R$ 1.234,56" reads as one).
         acceptOnly(box, [](QChar c) { return isShownAmountChar(c) || QStringLiteral("R$ -").contains(c); });
-        box->setFixedWidth(260);
+        // Every amount a comanda can be settled with shows whole (the frame and margins take a few pixels).
+        box->setFixedWidth(
+            std::max(260, box->fontMetrics().horizontalAdvance(Settlement::largestAmountText()) + 12));
         setColours(box, QPalette::Base, kRowColours[b].light, QPalette::Text, Qt::black);
         QPalette off = box->palette();
         off.setColor(QPalette::Disabled, QPalette::Base, QColor(190, 190, 190));  // the debit box of a refund

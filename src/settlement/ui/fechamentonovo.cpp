@@ -255,6 +255,11 @@ void fechamentonovo::buildFace() {
     for (QWidget *w :
          {static_cast<QWidget *>(Label6), static_cast<QWidget *>(Text9), static_cast<QWidget *>(Label16)})
         w->setFont(bold);
+    // Every amount a comanda can be settled with shows whole (the frame and margins take a few pixels).
+    for (int b = 0; b < Settlement::kBoxes; ++b) {
+        QLineEdit *box = boxOf(static_cast<Settlement::Box>(b));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Settlement::largestAmountText()) + 12);
+    }
     right->addWidget(Frame1);
 
     DBGrid2 = grid("DBGrid2", lineColumns(), this);
@@ -410,6 +415,10 @@ void fechamentonovo::Command6_Click() {
 
 void fechamentonovo::Command7_Click() {
     if (!model_.isLoaded()) return;
+    if (const QString refused = model_.closeRefusal(); !refused.isEmpty()) {
+        msgBox(refused, MsgButtons::OK, MsgIcon::Exclamation);
+        return;
+    }
     PDVnovo &dialog = forms().form<PDVnovo>();
     dialog.setHandOver(Payment::HandOver::from(model_));
     showModal(&dialog);
@@ -455,8 +464,14 @@ void fechamentonovo::printReceipt(const ReceiptData &data) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool fechamentonovo::receiptRefused() {
+    const QString refused = model_.receiptRefusal();
+    if (!refused.isEmpty()) msgBox(refused, MsgButtons::OK, MsgIcon::Exclamation);
+    return !refused.isEmpty();
+}
+
 void fechamentonovo::Command2_Click() {
-    if (!model_.isLoaded()) return;
+    if (!model_.isLoaded() || receiptRefused()) return;
     printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
                                        BusinessDay::forStamps(PdvDb::live())));
 }
@@ -466,7 +481,7 @@ void fechamentonovo::Command1_Click() {
     readSettings();
     const QList<SettlementTicket> open = model_.openTickets();
     for (const SettlementTicket &t : open)
-        if (model_.load(PdvDb::live(), t.key))
+        if (model_.load(PdvDb::live(), t.key) && !receiptRefused())
             printReceipt(ReceiptData::ofLoaded(PdvDb::live(), model_, SettlementRows::deskDay(PdvDb::live()),
                                                BusinessDay::forStamps(PdvDb::live())));
     limpavalores_Click();

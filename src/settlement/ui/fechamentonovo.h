@@ -92,6 +92,8 @@ class fechamentonovo : public QWidget {
     QLineEdit *boxOf(Settlement::Box box) const;
     // Prints one receipt; a printer that fails is told to the operator.
     void printReceipt(const ReceiptData &data);
+    // A loaded comanda with an amount beyond what the receipt shows is told, not printed.
+    bool receiptRefused();
 
     Settlement model_;
     bool activated_ = false;

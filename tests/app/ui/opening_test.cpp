@@ -218,6 +218,59 @@ TEST_F(OpeningTest, DayValuesFilterPastesAndRefuseWhatIsNoAmount) {
     EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "100");
 }
 
+// The fare and the cover charge typed at acerto's keys: beyond the bound of a unit price "Ok" says
+// so, the focus goes back to the box and nothing is stored; up to it the value is asked and stored.
+TEST_F(OpeningTest, TheDaysFareAndCoverChargeAreTakenUpToTheBoundOfAPrice) {
+    const QString fare = "Valor da Passagem acima do limite (no máximo R$ 99.999,99)";
+    const struct {
+        bool cover;  // the cover charge's box, else the fare's
+        QString typed, box;
+        double stored;  // the barco field after "Ok"
+    } cases[] = {
+        {false, "100000", fare, 25},
+        {false, QString(14, '9'), fare, 25},
+        {false, QString(20, '9'), "Valor inválido em \"Valor da Passagem\"", 25},
+        {true, "100000,00", "Couvert Artístico acima do limite (no máximo R$ 99.999,99)", 12.5},
+        {false, "-1", {}, 1},  // the keys take no sign
+        {false, "99999,99", {}, 99999.99},
+        {true, "0", {}, 0},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}}));
+        acerto &w = forms().form<acerto>();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000)) << what;
+        w.Form_Activate();
+        QLineEdit *box = c.cover ? w.Mask2 : w.Mask1;
+        QTest::mouseClick(c.cover ? w.Command5 : w.Command4, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus()) << what;
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        ScriptedDialogs dialogs;
+        if (!c.box.isEmpty())
+            dialogs.expect(c.box, MsgResult::OK);
+        else
+            dialogs.expect(
+                c.cover ? "Confirma alteração no couveur ?" : "Confirma alteração no preço da passagem ?",
+                MsgResult::Yes);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        dialogs.verifyDone();
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(Barco::field(db(), c.cover ? Barco::coverCharge : Barco::ticketPrice).toDouble(),
+                         c.stored)
+            << what;
+        if (c.box.isEmpty()) {
+            EXPECT_FALSE(forms().isLoaded<acerto>()) << what;
+            continue;
+        }
+        EXPECT_TRUE(box->hasFocus()) << what;
+        w.Command2->click();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(OpeningTest, AcertoUnlocksWithEditarAndSairDiscards) {
     ASSERT_TRUE(Barco::setFields(
         db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));

@@ -190,24 +190,77 @@ TEST_F(VendaTest, SairClosesAndTheNextOpeningIsOnTheSystemDate) {
     EXPECT_FALSE(saleDates().venda.isValid());
 }
 
-// A quantity beyond the bound is said in a box, the focus back on it, and nothing is stored.
-TEST_F(VendaTest, AnAbsurdQuantityIsRefusedInABoxAndNothingIsStored) {
+// Quantities and prices typed at the keys: one below zero, beyond its bound, or a line that takes
+// the comanda past its bound is said in a box, the focus back on the box to correct, and nothing is
+// stored; up to the bounds the line is stored. The rows run in order on one comanda.
+TEST_F(VendaTest, QuantitiesAndPricesAreTakenUpToTheirBoundsAndTheComandasOwn) {
     venda &w = forms().form<venda>();
     ASSERT_TRUE(activate(&w));
     w.Text26->setFocus();
     QTest::keyClicks(w.Text26, "12");
     enter(w.Text26);
-    w.Combo2->setEditText("SUCO");
-    enter(w.Combo2);
-    ASSERT_EQ(QApplication::focusWidget(), w.Text7);
-    QTest::keyClicks(w.Text7, "9999999999");
-    enter(w.Text7);
-    ScriptedDialogs dialogs;
-    dialogs.expect("Quantidade fora do limite (no máximo 5000 por item)", MsgResult::OK);
-    enter(w.Text8);
-    dialogs.verifyDone();
-    EXPECT_EQ(count("consumo"), 0);
-    EXPECT_EQ(w.DBGrid2->rowCount(), 0);
-    EXPECT_EQ(w.Text9->text(), "R$ 0,00");
-    EXPECT_EQ(QApplication::focusWidget(), w.Text7);
+    const QString price = "Preço acima do limite (no máximo R$ 99.999,99)";
+    const QString comanda = "Total da comanda acima do limite (no máximo R$ 9.999.999,99)";
+    const QString twenty(20, '9');
+    const struct {
+        QString quantity, price;
+        QString box = {};     // empty: stored
+        QString stored = {};  // quantidade and valor of the line stored
+        QString subtotal = {};
+    } cases[] = {
+        {"-1", "12,00", "Quantidade não pode ser negativa"},
+        {"5001", "1", "Quantidade fora do limite (no máximo 5000 por item)"},
+        {twenty, "1", "Quantidade fora do limite (no máximo 5000 por item)"},  // the box keeps 10
+        {"1", "-1", "Valor nao pode ser em branco"},
+        {"1", "100000", price},
+        {"1", QString(14, '9'), price},
+        {"1", twenty, price},  // the box keeps 14
+        {"0", "5,00", {}, "0 0.0", "R$ 0,00"},
+        {"2,5", "12,50", {}, "2.5 31.25", "R$ 31,25"},
+        {"99", "99999,99", {}, "99 9899999.01", "R$ 9.900.030,26"},
+        {"5000", "99999,99", comanda},
+        {"1", "99969,74", comanda},
+        {"1", "99969,73", {}, "1 99969.73", "R$ 9.999.999,99"},
+        {"1", "0,01", comanda},
+        {"0", "99999,99", {}, "0 0.0", "R$ 9.999.999,99"},  // a line of nothing takes nothing further
+    };
+    for (const auto &c : cases) {
+        const std::string what = (c.quantity + " x " + c.price).toStdString();
+        w.Combo2->setFocus();
+        w.Combo2->setEditText("SUCO");
+        enter(w.Combo2);
+        ASSERT_EQ(QApplication::focusWidget(), w.Text7) << what;
+        QTest::keyClick(w.Text7, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.Text7, c.quantity);
+        enter(w.Text7);
+        ASSERT_EQ(QApplication::focusWidget(), w.Text8) << what;
+        QTest::keyClick(w.Text8, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.Text8, c.price);
+        const int before = count("consumo");
+        ScriptedDialogs dialogs;
+        if (!c.box.isEmpty()) dialogs.expect(c.box, MsgResult::OK);
+        enter(w.Text8);
+        dialogs.verifyDone();
+        if (!c.box.isEmpty()) {
+            EXPECT_EQ(count("consumo"), before) << what;
+            const bool quantity = c.box.startsWith("Quantidade");
+            EXPECT_EQ(QApplication::focusWidget(), quantity ? w.Text7 : w.Text8) << what;
+            continue;
+        }
+        EXPECT_EQ(count("consumo"), before + 1) << what;
+        EXPECT_EQ(
+            db().scalar("SELECT quantidade || ' ' || valor FROM consumo ORDER BY codigo DESC").toString(),
+            c.stored)
+            << what;
+        EXPECT_EQ(w.Text9->text(), c.subtotal) << what;
+        EXPECT_EQ(QApplication::focusWidget(), w.Combo2) << what;
+    }
+    EXPECT_EQ(w.Text17->text(), "R$ 10.999.999,99");
+    // A comanda at its bound shows its totals whole, the frame and margins aside.
+    for (const QLineEdit *box : {w.Text9, w.Text17})
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 8, box->width())
+            << box->objectName().toStdString();
+    const QString line = w.DBGrid2->item(2, 3)->text();  // "Preço" of the largest line
+    EXPECT_EQ(line, "R$ 9.899.999,01");
+    EXPECT_LE(w.DBGrid2->fontMetrics().horizontalAdvance(line) + 8, w.DBGrid2->columnWidth(3));
 }

@@ -97,6 +97,32 @@ TEST_F(PDVnovoTest, TheBoxesWorkByKeysAndGravaClosesTheComanda) {
     EXPECT_EQ(db().scalar("SELECT vale FROM caixa").toDouble(), 7.5);
 }
 
+// A comanda at its bound, with its service and passage, shows its amounts whole on the screen and in
+// the payment, and closes.
+TEST_F(PDVnovoTest, AComandaAtItsBoundShowsWholeAndCloses) {
+    const qint64 key = addTicket({.comanda = 9, .preco = 80});
+    addLine("9", "IATE", 1, 9999999.99);
+    fechamentonovo &w = screenWith("9");
+    const auto whole = [](const QWidget *box, const QString &text) {
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(text) + 8, box->width()) << text.toStdString();
+    };
+    EXPECT_EQ(w.Text9->text(), "R$ 11.000.079,99");
+    whole(w.Text9, w.Text9->text());
+    whenShown([&](PDVnovo &d) {
+        EXPECT_EQ(d.LABELTOTAL->text(), "R$ 11.000.079,99");
+        QTest::keyClick(d.Text1, Qt::Key_Asterisk);
+        d.Text2->setFocus();
+        EXPECT_EQ(d.Text1->text(), "R$ 11.000.079,99");
+        whole(d.Text1, d.Text1->text());
+        ScriptedDialogs none;
+        enter(d.Command1);
+    });
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(closed(key));
+    EXPECT_EQ(db().scalar("SELECT total FROM caixa").toDouble(), 11000079.99);
+}
+
 TEST_F(PDVnovoTest, ARefundSkipsTheDebitCardAndEscapeLeavesWithoutWriting) {
     addTicket({.comanda = 8, .preco = 30, .credito = 50});
     PDVnovo &d = forms().form<PDVnovo>();
@@ -159,6 +185,42 @@ TEST_F(PDVnovoTest, FechaComandaClosesThroughTheDialogAndReturnsToIdle) {
     EXPECT_FALSE(w.Check1->isChecked());
     EXPECT_EQ(focus(), w.Text26);
     EXPECT_FALSE(forms().isLoaded<PDVnovo>() && forms().form<PDVnovo>().isVisible());
+}
+
+// A comanda with an amount the screen cannot have never reaches the payment: "Fecha Comanda" and
+// its receipt say why, nothing is written or printed, and the comanda stays loaded.
+TEST_F(PDVnovoTest, AnAmountBeyondTheBoxesIsToldAndNeitherClosedNorPrinted) {
+    const qint64 key = addTicket({.comanda = 15, .preco = 80});
+    addLine("15", "IATE", 1, 5e14);
+    addLine("15", "IATE", 1, 5e14);
+    fechamentonovo &w = screenWith("15");
+    EXPECT_EQ(w.Text15->text(), "acima do limite");
+    // Should the payment open after all, it is left at once, so the test fails rather than waits.
+    bool paymentShown = false;
+    QTimer leave;
+    QObject::connect(&leave, &QTimer::timeout, [&] {
+        if (!forms().isLoaded<PDVnovo>() || !forms().form<PDVnovo>().isVisible()) return;
+        paymentShown = true;
+        forms().form<PDVnovo>().Command2->click();
+    });
+    leave.start(10);
+    ScriptedDialogs dialogs;
+    dialogs.expect(
+        "Valor fora do limite em \"Consumo\" (no máximo R$ 99.999.999,99). A comanda não foi "
+        "fechada; nada foi gravado.",
+        MsgResult::OK);
+    QTest::mouseClick(w.Command7, Qt::LeftButton);
+    dialogs.expect(
+        "Valor fora do limite em \"Consumo\" (no máximo R$ 99.999.999,99). O recibo da comanda "
+        "15 não foi impresso.",
+        MsgResult::OK);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    dialogs.verifyDone();
+    EXPECT_FALSE(paymentShown);
+    EXPECT_EQ(printers->documents().size(), 0);
+    EXPECT_EQ(count("caixa"), 0);
+    EXPECT_FALSE(closed(key));
+    EXPECT_TRUE(w.model().isLoaded());
 }
 
 TEST_F(PDVnovoTest, LinesAddedWhileTheDialogIsOpenShowTheComandaAgain) {
