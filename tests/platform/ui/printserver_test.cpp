@@ -69,19 +69,20 @@ double pageWidth(const QString &file) {
 }
 
 // How long each step of handing a paper over held the caller: the printer chosen, the paper drawn,
-// the document ended (handed to the print worker).
+// the document ended (handed to the print worker); or the one call that does all three.
 struct HandOver {
     QString paper;
-    qint64 select = 0, draw = 0, end = 0;
+    QList<std::pair<QString, qint64>> steps;  // the call, its milliseconds
 
-    qint64 total() const { return select + draw + end; }
+    qint64 total() const {
+        qint64 ms = 0;
+        for (const auto &step : steps) ms += step.second;
+        return ms;
+    }
     std::string said() const {
-        return QStringLiteral("%1: selectByName %2 ms, printLine %3 ms, endDoc %4 ms")
-            .arg(paper)
-            .arg(select)
-            .arg(draw)
-            .arg(end)
-            .toStdString();
+        QStringList took;
+        for (const auto &[call, ms] : steps) took << QStringLiteral("%1 %2 ms").arg(call).arg(ms);
+        return (paper + ": " + took.join(", ")).toStdString();
     }
 };
 
@@ -97,7 +98,10 @@ quint64 printPaper(const QString &queue, const PaperName &paper, const QStringLi
     for (const QString &l : lines) p.printLine(l);
     const qint64 drawn = t.elapsed();
     EXPECT_TRUE(p.endDoc()) << p.errorString().toStdString();
-    if (took) *took = {Paper::title(paper), selected, drawn - selected, t.elapsed() - drawn};
+    if (took)
+        *took = {
+            Paper::title(paper),
+            {{"selectByName", selected}, {"printLine", drawn - selected}, {"endDoc", t.elapsed() - drawn}}};
     return p.lastPaper();
 }
 
@@ -279,6 +283,8 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
 TEST_F(PrintServerTest, AHandOverWaitsForNoRequestTheStoppedServerHolds) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("parada", "roll80");
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
     // What a program's first paper does once (its fonts, under the sanitizers: 6 s on a loaded
     // machine) is done before the pause.
     QList<quint64> papers{printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA", "fim"})};
@@ -292,12 +298,15 @@ TEST_F(PrintServerTest, AHandOverWaitsForNoRequestTheStoppedServerHolds) {
     cups.pause();
     ResumeAfter letGo(cups, 60000);
     HandOver slowest;
+    const auto note = [&](const HandOver &took) {
+        if (took.total() >= slowest.total()) slowest = took;
+    };
     const auto handOver = [&](int number) {
         HandOver took;
         papers << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(number)},
                              {"1 AGUA", "fim"}, &took);
         titles << QStringLiteral("cozinha-pedido-%1").arg(number);
-        if (took.total() >= slowest.total()) slowest = took;
+        note(took);
     };
     const std::string waited = "a hand-over waited for the stopped server: ";
     EXPECT_TRUE(printer().refreshPrinters());
@@ -306,7 +315,19 @@ TEST_F(PrintServerTest, AHandOverWaitsForNoRequestTheStoppedServerHolds) {
     // The list reader and the worker (its Create-Job) each wait for the server.
     ASSERT_TRUE(waitUntil([] { return CupsConnection::requestsUnderway() == 2; }, 60000))
         << CupsConnection::requestsUnderway();
-    for (int i = 3; i <= 5; ++i) handOver(i);
+    for (int i = 3; i <= 4; ++i) handOver(i);
+    // As an order prints: on its role's printer.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(printOnRole(RolePrinter::stored(db(), PrinterRole::Kitchen),
+                          [](Printer &p) {
+                              p.setPaper({PaperRole::Kitchen, "pedido-5"});
+                              p.printLine("1 AGUA");
+                          }),
+              RolePrint::Printed);
+    note({"cozinha-pedido-5", {{"printOnRole", t.elapsed()}}});
+    papers << printer().lastPaper();
+    titles << "cozinha-pedido-5";
     ASSERT_FALSE(letGo.stop()) << waited << slowest.said();
     EXPECT_EQ(CupsConnection::requestsUnderway(), 2) << slowest.said();  // both still held
     for (const quint64 paper : papers.mid(1)) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Waiting);
