@@ -44,6 +44,13 @@ TEST(UncertainJob, EachAnswerOfTheServerDecidesOnce) {
          {Fate::Resend, {}}},
         {"forgotten after the document went out", 42, true, {}, {Fate::Unconfirmed, {}}},
         {"forgotten before the document went out", 42, false, {}, {Fate::Resend, {}}},
+        // Its job is the one made within both requests' bounds, a second's rounding aside: the last
+        // second in, the first second out.
+        {"its job made at the window's last second",
+         42,
+         true,
+         {job(42, kAt + 2 * kBound + 1, 1)},
+         {Fate::Adopted, {}}},
         {"its number given to a later job, document out",
          42,
          true,

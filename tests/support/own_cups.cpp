@@ -19,13 +19,19 @@
 namespace {
 const QString script = QStringLiteral(PDV_SOURCE_DIR "/scripts/test-cups");
 
-int runScript(const QStringList &args, const QString &dir, QString *out = nullptr) {
+// The script's exit code (-1: it did not end within a minute); what it said of a failure in *why.
+int runScript(const QStringList &args, const QString &dir, QString *out = nullptr,
+              std::string *why = nullptr) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!dir.isEmpty()) env.insert(QStringLiteral("PDV_TEST_CUPS_DIR"), dir);
     p.setProcessEnvironment(env);
     p.start(script, args);
-    if (!p.waitForFinished(60000)) return -1;
+    const bool ended = p.waitForFinished(60000);
+    if (why)
+        *why = "test-cups " + args.join(' ').toStdString() + ": " +
+               (ended ? p.readAllStandardError().toStdString() : std::string("no end within a minute"));
+    if (!ended) return -1;
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
 }
@@ -37,7 +43,11 @@ OwnCups::~OwnCups() {
 
 bool OwnCups::start() {
     QString out;
-    if (runScript({QStringLiteral("start")}, {}, &out) != 0) return false;
+    std::string why;
+    if (runScript({QStringLiteral("start")}, {}, &out, &why) != 0) {
+        ADD_FAILURE() << why;
+        return false;
+    }
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("PDV_TEST_CUPS_DIR='([^']+)'")).match(out);
     if (!m.hasMatch()) return false;
@@ -50,7 +60,9 @@ bool OwnCups::start() {
     PrintWorker::setSilentAfterMs(1000);
     QueueList::setIntervalMs(200);
     installSystemPrinters();
-    return printer().refreshPrinters(10000);
+    const bool read = printer().refreshPrinters(10000);
+    EXPECT_TRUE(read) << "the printer list: " << printer().driver()->listTrouble().toStdString();
+    return read;
 }
 
 void OwnCups::stop() {
@@ -75,7 +87,8 @@ void OwnCups::abandon() {
 }
 
 QString OwnCups::add(const QString &name, const QString &kind) {
-    EXPECT_EQ(runScript({QStringLiteral("add"), name, kind}, dir_), 0) << name.toStdString();
+    std::string why;
+    EXPECT_EQ(runScript({QStringLiteral("add"), name, kind}, dir_, nullptr, &why), 0) << why;
     EXPECT_TRUE(printer().refreshPrinters(10000));
     return name;
 }
@@ -107,7 +120,10 @@ void OwnCups::kill() const {
 }
 
 bool OwnCups::restart() {
-    return runScript({QStringLiteral("restart"), dir_}, dir_) == 0;
+    std::string why;
+    const bool restarted = runScript({QStringLiteral("restart"), dir_}, dir_, nullptr, &why) == 0;
+    if (!restarted) ADD_FAILURE() << why;
+    return restarted;
 }
 
 QString OwnCups::run(const QString &program, const QStringList &args) const {

@@ -21,6 +21,17 @@ static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_al
 // A wait goes on in slices this long, so that the end of the program is heard within one.
 constexpr double kSliceSeconds = 0.2;
 
+std::atomic<int> underway{0};  // requestsUnderway()
+
+// Counts a request while it is on its way or waits for its answer.
+class Underway {
+  public:
+    Underway() { underway.fetch_add(1); }
+    ~Underway() { underway.fetch_sub(1); }
+    Underway(const Underway &) = delete;
+    Underway &operator=(const Underway &) = delete;
+};
+
 QMutex lostMutex;
 QHash<int, int> lostAnswers;  // loseAnswers(): operation, answers still to lose
 
@@ -85,6 +96,10 @@ void CupsConnection::setTimeoutMs(int ms) {
 void CupsConnection::endAll() {
     endingAll.store(true);
     cancelConnecting.store(1);
+}
+
+int CupsConnection::requestsUnderway() {
+    return underway.load();
 }
 
 void CupsConnection::loseAnswers(ipp_op_t op, int times) {
@@ -213,6 +228,7 @@ CupsReply CupsConnection::answer(ipp_t *response, ipp_op_t op) {
 }
 
 CupsReply CupsConnection::request(ipp_t *request, const char *resource) {
+    const Underway counted;
     CupsReply reply;
     const ipp_op_t op = ippGetOperation(request);
     if (!connect(&reply)) {
@@ -244,6 +260,7 @@ CupsReply CupsConnection::createJob(const QString &queue, const QString &title, 
 CupsReply CupsConnection::sendPdf(const QString &queue, int id, const QString &title, const QByteArray &pdf,
                                   bool *written) {
     *written = false;
+    const Underway counted;
     if (CupsReply refused; !connect(&refused)) return refused;
     ipp_t *req = ippNewRequest(IPP_OP_SEND_DOCUMENT);
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());

@@ -65,6 +65,8 @@ class CupsConnection {
     // Tests: the next `times` answers to requests of op are lost on the way: the server carried the
     // request out, and the caller sees an answer that never came.
     static void loseAnswers(ipp_op_t op, int times);
+    // Tests: how many requests, on every connection, are on their way or waiting for their answer.
+    static int requestsUnderway();
     // The server: CUPS_SERVER (or the local scheduler) unless set here (a test's own scheduler);
     // connections made to another one are made anew.
     static void setServer(const QString &server);

@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "daylog/operatorlog.h"
@@ -64,15 +68,104 @@ double pageWidth(const QString &file) {
     return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
 
+// How long each step of handing a paper over held the caller: the printer chosen, the paper drawn,
+// the document ended (handed to the print worker); or the one call that does all three.
+struct HandOver {
+    QString paper;
+    QList<std::pair<QString, qint64>> steps;  // the call, its milliseconds
+
+    qint64 total() const {
+        qint64 ms = 0;
+        for (const auto &step : steps) ms += step.second;
+        return ms;
+    }
+    std::string said() const {
+        QStringList took;
+        for (const auto &[call, ms] : steps) took << QStringLiteral("%1 %2 ms").arg(call).arg(ms);
+        return (paper + ": " + took.join(", ")).toStdString();
+    }
+};
+
 // One paper on the named printer; its ticket.
-quint64 printPaper(const QString &queue, const PaperName &paper, const QStringList &lines) {
+quint64 printPaper(const QString &queue, const PaperName &paper, const QStringList &lines,
+                   HandOver *took = nullptr) {
     Printer &p = printer();
+    QElapsedTimer t;
+    t.start();
     EXPECT_TRUE(p.selectByName(queue)) << queue.toStdString();
+    const qint64 selected = t.elapsed();
     p.setPaper(paper);
     for (const QString &l : lines) p.printLine(l);
+    const qint64 drawn = t.elapsed();
     EXPECT_TRUE(p.endDoc()) << p.errorString().toStdString();
+    if (took)
+        *took = {
+            Paper::title(paper),
+            {{"selectByName", selected}, {"printLine", drawn - selected}, {"endDoc", t.elapsed() - drawn}}};
     return p.lastPaper();
 }
+
+// Holds the print worker in a task of its own until it goes: papers handed over meanwhile wait in
+// line behind it.
+class WorkerHeld {
+  public:
+    WorkerHeld() {
+        printer().driver()->post([gate = gate_] {
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait(lock, [&] { return gate->open; });
+        });
+    }
+    ~WorkerHeld() {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+        gate_->opened.notify_all();
+    }
+    WorkerHeld(const WorkerHeld &) = delete;
+    WorkerHeld &operator=(const WorkerHeld &) = delete;
+
+  private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+// Resumes a stopped server after ms unless it goes first: a caller the stopped server holds is let
+// go, so that the test fails rather than hangs.
+class ResumeAfter {
+  public:
+    ResumeAfter(const OwnCups &cups, int ms)
+        : thread_([this, &cups, ms] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return over_; })) {
+                  fired_ = true;
+                  cups.resume();
+              }
+          }) {}
+    ~ResumeAfter() { stop(); }
+    ResumeAfter(const ResumeAfter &) = delete;
+    ResumeAfter &operator=(const ResumeAfter &) = delete;
+    bool fired() const { return fired_; }
+    // Called off: true when it had to resume the server.
+    bool stop() {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool over_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
 
 PaperOutcome::Kind outcomeOf(quint64 paper) {
     return PaperOutcomes::outcome(paper).kind;
@@ -107,6 +200,7 @@ class PrintServerTest : public LiveDbTest {
     }
     void TearDown() override {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) return;
+        CupsConnection::loseAnswers(IPP_OP_CREATE_JOB, 0);
         CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 0);
         CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
         cups.stop();
@@ -184,35 +278,94 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
     EXPECT_FALSE(lines.join('\n').contains("Bad file descriptor")) << said;
 }
 
-// Papers for a stopped server are taken at once and wait: after the bound the operator is told how
-// many, and told again when it answers; each paper then prints once, in order, and is shown printed
-// only then.
+// A paper is handed over at once while the print worker and the list reader each wait for a request
+// the stopped server holds; then it prints once, in order.
+TEST_F(PrintServerTest, AHandOverWaitsForNoRequestTheStoppedServerHolds) {
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("parada", "roll80");
+    const Barco::RoleFields k = Barco::role(PrinterRole::Kitchen);
+    ASSERT_TRUE(Barco::setFields(db(), {{k.enabled, 1}, {k.deviceName, queue}, {k.index, "0"}}));
+    // What a program's first paper does once (its fonts, under the sanitizers: 6 s on a loaded
+    // machine) is done before the pause.
+    QList<quint64> papers{printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA", "fim"})};
+    QStringList titles{"cozinha-pedido-1"};
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(papers[0]) == PaperOutcome::Taken; }, 60000));
+    ASSERT_TRUE(PrintWorker::get().waitFollowed(60000));
+
+    // Held far past the minute a hand-over is given, which no load reaches: a caller that waited for
+    // a held request would still be waiting.
+    CupsConnection::setTimeoutMs(300000);
+    cups.pause();
+    ResumeAfter letGo(cups, 60000);
+    HandOver slowest;
+    const auto note = [&](const HandOver &took) {
+        if (took.total() >= slowest.total()) slowest = took;
+    };
+    const auto handOver = [&](int number) {
+        HandOver took;
+        papers << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(number)},
+                             {"1 AGUA", "fim"}, &took);
+        titles << QStringLiteral("cozinha-pedido-%1").arg(number);
+        note(took);
+    };
+    const std::string waited = "a hand-over waited for the stopped server: ";
+    EXPECT_TRUE(printer().refreshPrinters());
+    handOver(2);
+    ASSERT_FALSE(letGo.fired()) << waited << slowest.said();
+    // The list reader and the worker (its Create-Job) each wait for the server.
+    ASSERT_TRUE(waitUntil([] { return CupsConnection::requestsUnderway() == 2; }, 60000))
+        << CupsConnection::requestsUnderway();
+    for (int i = 3; i <= 4; ++i) handOver(i);
+    // As an order prints: on its role's printer.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(printOnRole(RolePrinter::stored(db(), PrinterRole::Kitchen),
+                          [](Printer &p) {
+                              p.setPaper({PaperRole::Kitchen, "pedido-5"});
+                              p.printLine("1 AGUA");
+                          }),
+              RolePrint::Printed);
+    note({"cozinha-pedido-5", {{"printOnRole", t.elapsed()}}});
+    papers << printer().lastPaper();
+    titles << "cozinha-pedido-5";
+    ASSERT_FALSE(letGo.stop()) << waited << slowest.said();
+    EXPECT_EQ(CupsConnection::requestsUnderway(), 2) << slowest.said();  // both still held
+    for (const quint64 paper : papers.mid(1)) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Waiting);
+
+    cups.resume();
+    ASSERT_TRUE(waitUntil([&] { return outcomeOf(papers.last()) == PaperOutcome::Taken; }, 60000));
+    ASSERT_TRUE(PrintWorker::get().waitFollowed(60000));
+    EXPECT_EQ(cups.jobTitles(queue), titles);
+    for (const quint64 paper : papers) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
+}
+
+// Papers for a stopped server wait: after the bound the operator is told how many, and told again
+// when it answers; each paper then prints once, in order, and is shown printed only then.
 TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwards) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("parada", "roll80");
     QSignalSpy silent(&printEvents(), &PrintEvents::serverSilent);
-    CupsConnection::setTimeoutMs(5000);  // a request to the stopped server holds its caller 5 s
+    CupsConnection::setTimeoutMs(5000);  // a request to the stopped server holds the worker 5 s
     cups.pause();
     QStringList titles;
     QList<quint64> papers;
-    qint64 slowest = 0;
-    for (int i = 1; i <= 4; ++i) {
-        QElapsedTimer t;
-        t.start();
-        papers << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)},
-                             {"1 AGUA", "fim"});
-        slowest = std::max(slowest, t.elapsed());
-        titles << QStringLiteral("cozinha-pedido-%1").arg(i);
+    {
+        // All four in line before the worker asks the server: the first word counts them all.
+        const WorkerHeld held;
+        for (int i = 1; i <= 4; ++i) {
+            papers << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)},
+                                 {"1 AGUA", "fim"});
+            titles << QStringLiteral("cozinha-pedido-%1").arg(i);
+        }
     }
-    EXPECT_LT(slowest, 2500);
-    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 60000));
     EXPECT_EQ(silent.first()[0].toInt(), 4);
     EXPECT_EQ(console().printerStatus(), "Servidor de impressão não responde: 4 papéis aguardando");
     EXPECT_EQ(dayLog(), QStringList(" Servidor de impressão não responde: 4 papéis aguardando"));
     for (const quint64 paper : papers) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Waiting);
 
     cups.resume();
-    ASSERT_TRUE(printer().waitForPrinting(30000));
+    ASSERT_TRUE(printer().waitForPrinting(60000));
     ASSERT_TRUE(waitUntil(
         [&] { return cups.jobTitles(queue).size() >= 4 && console().printerStatus().isEmpty(); }, 60000));
     runEventsFor(1200);  // looked at once more: nothing is sent again
@@ -220,29 +373,36 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     for (const quint64 paper : papers) EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     EXPECT_EQ(silent.last()[0].toInt(), 0);
     EXPECT_EQ(dayLog().last(), " Servidor de impressão responde de novo: impressão retomada");
-    // The Create-Job the stopped server took without answering left no job waiting for a document.
+    // Whatever the server made of the Create-Job it held unanswered is not left waiting.
+    ASSERT_TRUE(PrintWorker::get().waitFollowed(60000));
     EXPECT_EQ(cups.run("lpstat", {"-o"}).trimmed(), "");
 }
 
-// Send-Document carried out and its answer lost, the paper printed before the worker learns of
-// it: the paper's job is found with its document and taken, not sent again.
-TEST_F(PrintServerTest, APaperWhoseDocumentsAnswerWasLostPrintsOnce) {
+// A request carried out and its answer lost: Create-Job's made a job that waits for a document
+// (cancelled, the paper sent again); Send-Document's paper printed before the worker learns of it
+// (its job is found with its document and taken, not sent again). Each paper prints once, and no job
+// is left on the server.
+TEST_F(PrintServerTest, APaperWhoseAnswerWasLostPrintsOnceAndLeavesNoJob) {
     ASSERT_TRUE(cups.start());
-    const QString queue = cups.add("perdida", "roll80");
-    QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
-    CupsConnection::loseAnswers(IPP_OP_SEND_DOCUMENT, 1);
-    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
-    const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
-    const quint64 next = printPaper(queue, {PaperRole::Kitchen, "pedido-2"}, {"1 PEIXE"});
-    ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 60000));
-    CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
-    // The second goes after whatever the first became.
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 60000));
-    EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-1", "cozinha-pedido-2"}));
-    EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
-    EXPECT_EQ(outcomeOf(next), PaperOutcome::Taken);
-    EXPECT_EQ(failuresOn(failed, {queue}), QStringList());
-    EXPECT_EQ(cups.run("lpstat", {"-o"}).trimmed(), "");
+    for (const ipp_op_t lost : {IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT}) {
+        SCOPED_TRACE(ippOpString(lost));
+        const QString queue = cups.add(lost == IPP_OP_CREATE_JOB ? "semresposta" : "perdida", "roll80");
+        QSignalSpy failed(&printEvents(), &PrintEvents::jobFailed);
+        CupsConnection::loseAnswers(lost, 1);
+        CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 1000000);  // its fate not learnt yet
+        const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 PEIXE"});
+        const quint64 next = printPaper(queue, {PaperRole::Kitchen, "pedido-2"}, {"1 PEIXE"});
+        ASSERT_TRUE(waitUntil([&] { return !cups.jobTitles(queue).isEmpty(); }, 60000));
+        CupsConnection::loseAnswers(IPP_OP_GET_JOB_ATTRIBUTES, 0);
+        // The second goes after whatever the first became.
+        ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).contains("cozinha-pedido-2"); }, 60000));
+        ASSERT_TRUE(PrintWorker::get().waitFollowed(60000));
+        EXPECT_EQ(cups.jobTitles(queue), QStringList({"cozinha-pedido-1", "cozinha-pedido-2"}));
+        EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
+        EXPECT_EQ(outcomeOf(next), PaperOutcome::Taken);
+        EXPECT_EQ(failuresOn(failed, {queue}), QStringList());
+        EXPECT_EQ(cups.run("lpstat", {"-o", queue}).trimmed(), "");
+    }
 }
 
 // Send-Document's answer lost, then the server restarted without its jobs before the paper's fate was
@@ -432,17 +592,27 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
         cups.run("lpadmin", {"-x", c.queue});
         QMap<PrinterRole, QStringList> titles;
         QStringList waiting;  // what the exit would name, in line
+        // The status line with this many papers waiting for each role on the gone queue.
+        const auto statusWith = [&](const QString &papers) {
+            const QString kitchen = "Impressora Cozinha ausente: " + papers + " aguardando";
+            return c.barToo ? "Impressora Bar ausente: " + papers + " aguardando  |  " + kitchen : kitchen;
+        };
         for (int i = 1; i <= 3; ++i) {
-            // The first goes while the list in memory still has the queue, the others after.
+            // The first goes while the list in memory still has the queue; the others come once its
+            // papers wait and their roles are told gone, and are counted as they come.
             for (const PrinterRole role : {PrinterRole::Kitchen, PrinterRole::Bar}) {
                 titles[role] << paper(role, i);
                 if (role == PrinterRole::Kitchen || c.barToo)
                     waiting << titles[role].last() + ", comanda 2" + QString::number(i);
             }
+            if (i == 1) {
+                ASSERT_TRUE(
+                    waitUntil([&] { return console().printerStatus() == statusWith("1 papel"); }, 60000))
+                    << console().printerStatus().toStdString();
+            }
         }
         const QString kitchenWaits = "Impressora Cozinha ausente: 3 papéis aguardando";
-        const QString status =
-            c.barToo ? "Impressora Bar ausente: 3 papéis aguardando  |  " + kitchenWaits : kitchenWaits;
+        const QString status = statusWith("3 papéis");
         ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == status; }, 60000))
             << console().printerStatus().toStdString();
         // Not held behind them: the bar's papers on a queue of its own print.
