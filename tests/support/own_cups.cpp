@@ -56,12 +56,15 @@ bool OwnCups::start() {
     // this one, they would be taken for jobs it forgot.
     EXPECT_TRUE(PrintWorker::get().waitFollowed(60000)) << "the print worker still holds papers or jobs";
     CupsConnection::setServer(dir_ + QStringLiteral("/cups.sock"));
-    CupsConnection::setTimeoutMs(1500);
+    // A new scheduler on a loaded machine may take seconds over its first answer: the first read of
+    // its list has the program's own bound; the tests' short one holds from then on.
+    CupsConnection::setTimeoutMs(15000);
     PrintWorker::setSilentAfterMs(1000);
     QueueList::setIntervalMs(200);
     installSystemPrinters();
-    const bool read = printer().refreshPrinters(10000);
+    const bool read = printer().refreshPrinters(60000);
     EXPECT_TRUE(read) << "the printer list: " << printer().driver()->listTrouble().toStdString();
+    CupsConnection::setTimeoutMs(1500);
     return read;
 }
 

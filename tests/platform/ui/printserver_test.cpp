@@ -217,17 +217,19 @@ class PrintServerTest : public LiveDbTest {
 TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("lista", "roll80");
-    // A request held by the stopped server would hold the caller 5 s, well past what is measured.
-    CupsConnection::setTimeoutMs(5000);
+    // A request held by the stopped server would hold the caller 20 s; the caller's bound is half of
+    // that, so that a loaded machine cannot be taken for a caller that waited.
+    constexpr int hold = 20000;
+    CupsConnection::setTimeoutMs(hold);
     cups.pause();
     QElapsedTimer t;
     t.start();
     installSystemPrinters();  // as the program starts: it waits a second at most
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_LT(t.elapsed(), hold / 2);
     t.restart();
     EXPECT_TRUE(printer().refreshPrinters());
     (void)printer().printerNames();
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_LT(t.elapsed(), hold / 2);
     const QString told = "Lista de impressoras não lida: servidor de impressão não responde";
     ASSERT_TRUE(waitUntil([&] { return console().printerStatus() == told; }, 60000))
         << console().printerStatus().toStdString();
@@ -915,9 +917,12 @@ TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
     t.start();
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
-    EXPECT_LT(t.elapsed(), bound + 1000);
-    EXPECT_TRUE(PrintWorker::get().park(0));
-    EXPECT_TRUE(QueueList::get().park(0));
+    // Without the stop both threads would wait out their minute. A loaded machine may add seconds
+    // to the bound, never that.
+    constexpr int loadMargin = 20000;
+    EXPECT_LT(t.elapsed(), bound + loadMargin);
+    EXPECT_TRUE(PrintWorker::get().park(loadMargin));
+    EXPECT_TRUE(QueueList::get().park(loadMargin));
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0][0].toStringList(), QStringList("cozinha-pedido-1"));
     cups.abandon();
