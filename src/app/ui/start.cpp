@@ -126,6 +126,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
 
 namespace {
 const QColor kGreen(0, 255, 0);
+// What the operator and point-of-sale panels keep of a long text beside a long notice.
+constexpr int kPanelCharacters = 30;
 const QColor kRed(255, 0, 0);
 
 void setTextColor(QLabel *label, const QColor &color) {
@@ -338,14 +340,15 @@ void start::buildFace() {
     sb1->setObjectName(QStringLiteral("sb1"));
     setStatusBar(sb1);
     // The notice and the texts that come from outside (the operator, the point of sale) are cut to
-    // the room the status bar has: a long one never widens the console past the screen.
+    // the room the status bar has: a long one never widens the console past the screen. The notice
+    // takes the room its whole text needs when there is room.
     printerStatus = new ElidedLabel;
     printerStatus->setObjectName(QStringLiteral("printerStatus"));
     setTextColor(printerStatus, kRed);
     printerStatus->hide();
-    sb1->addWidget(printerStatus, 1);
+    sb1->addWidget(printerStatus);
     for (int i = 1; i <= 8; ++i) {
-        QLabel *panel = i == 5 || i == 6 ? new ElidedLabel : new QLabel;
+        QLabel *panel = i == 5 || i == 6 ? new ElidedLabel(kPanelCharacters) : new QLabel;
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panels_.append(panel);

@@ -5,7 +5,8 @@
 #include <QStyle>
 #include <QToolTip>
 
-ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent) {
+ElidedLabel::ElidedLabel(int leastCharacters, QWidget *parent)
+    : QLabel(parent), leastCharacters_(leastCharacters) {
     // What comes from outside (a printer's name, a notice) is shown as it is, never as markup.
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -25,8 +26,10 @@ QRect ElidedLabel::textRect() const {
 
 QSize ElidedLabel::minimumSizeHint() const {
     QSize hint = QLabel::minimumSizeHint();
-    const int ellipsis = fontMetrics().horizontalAdvance(QStringLiteral("…")) + width() - textRect().width();
-    hint.setWidth(qMin(hint.width(), ellipsis));
+    const int least = qMax(fontMetrics().horizontalAdvance(QStringLiteral("…")),
+                           leastCharacters_ * fontMetrics().averageCharWidth());
+    // The frame, the margins and the indent around the text.
+    hint.setWidth(qMin(hint.width(), least + width() - textRect().width()));
     return hint;
 }
 

@@ -381,6 +381,15 @@ TEST_F(StartTest, ALongPrinterNoticeKeepsTheConsoleWithinTheScreen) {
     const int screen = free.width();
     const int before = win->frameGeometry().width();
     ASSERT_LE(before, screen);
+    const auto showNotice = [&](const QString &text) {
+        console().setPrinterStatus(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->text() == text; }, kMustHappenMs));
+        settle();
+    };
+    // A notice that fits is shown whole.
+    showNotice(QStringLiteral("Lista de impressoras não lida: servidor de impressão não está em execução"));
+    EXPECT_GE(win->printerStatus->width(), win->printerStatus->sizeHint().width());
+
     QString notice =
         QStringLiteral("Impressora Cozinha ausente: 22 papéis aguardando | Impressão não confirmada");
     while (notice.size() < 300) notice += QStringLiteral(" (cozinha-pedido-186, comanda 8)");
@@ -388,20 +397,25 @@ TEST_F(StartTest, ALongPrinterNoticeKeepsTheConsoleWithinTheScreen) {
     // The point of sale comes from the settings, as long as the operator typed it.
     const QString pointOfSale = QStringLiteral("Ponto de Vendas : ") + QString(150, 'P');
     console().setPointOfSale(pointOfSale);
-    console().setPrinterStatus(notice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isVisible(); }, kMustHappenMs));
-    settle();
+    showNotice(notice);
     EXPECT_LE(win->frameGeometry().width(), screen);
     EXPECT_LE(win->minimumSizeHint().width(), screen);
     EXPECT_LE(win->Label55->mapToGlobal(QPoint(win->Label55->width(), 0)).x(), free.right() + 1);
-    EXPECT_EQ(win->printerStatus->text(), notice);
     EXPECT_EQ(win->printerStatus->toolTip(), notice);
     EXPECT_LT(win->printerStatus->width(), win->printerStatus->fontMetrics().horizontalAdvance(notice));
+    // The short panels stay whole beside it; the long point of sale is cut and whole on hover.
+    for (const char *name : {"panel1", "panel2", "panel7", "panel8"}) {
+        const auto *whole = win->sb1->findChild<QLabel *>(name);
+        ASSERT_TRUE(whole);
+        EXPECT_GE(whole->width(), whole->sizeHint().width()) << name;
+    }
     auto *panel = win->sb1->findChild<QLabel *>("panel6");
     ASSERT_TRUE(panel);
+    EXPECT_LT(panel->width(), panel->sizeHint().width());
     QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), panel->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(panel, &hover);
     EXPECT_EQ(QToolTip::text(), pointOfSale);
+
     console().setPointOfSale("Escuna Azul");
     console().setPrinterStatus({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isHidden(); }, kMustHappenMs));
