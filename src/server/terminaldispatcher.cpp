@@ -9,7 +9,7 @@
 #include "platform/portsocket.h"
 #include "server/comandaqueries.h"
 #include "server/linerequest.h"
-#include "server/listlograte.h"
+#include "server/lograte.h"
 #include "server/orderrequest.h"
 #include "server/salescodelockout.h"
 #include "server/ticketrequest.h"
@@ -22,10 +22,6 @@ namespace {
 // The request value of the one-letter requests: from the third character on.
 QString valueOf(const QString &message) {
     return message.mid(2);
-}
-
-bool is(const QString &message, QChar letter) {
-    return message.startsWith(letter);
 }
 
 // The first product, in table order, whose name is exactly the text: its disponivel and opcao.
@@ -55,17 +51,31 @@ TerminalDispatcher::Result TerminalDispatcher::handle(const Database &db, const 
     // No control character reaches a field, a log line or the message log.
     const QString message = TerminalText::withoutControls(received);
     terminalEchoes().setReceived(profile_.terminal, TerminalText::shown(message));
-    logMessage(message);
+    logMessage(message, profile_.kindOf(message) != TerminalProfile::Kind::Request);
     for (TerminalStep s : profile_.steps)
         if (step(s, db, message, r) == Flow::End) break;
     return r;
 }
 
-void TerminalDispatcher::logMessage(const QString &message) {
+void TerminalDispatcher::logMessage(const QString &message, bool idle) {
     const int t = profile_.terminal;
-    const QString shown = TerminalText::logged(message);
-    if (!serverLists().logLine(t, Format::longTime(Clock::time()) + QLatin1Char(';') + shown))
-        qCWarning(lcTcp) << "terminal" << t << "message log not written:" << ServerLists::fileName(t);
+    const QString key = QString::number(t);
+    int held = 0;
+    if (idle) {
+        const LogRate::Verdict v = idleLog_.admit(key, Clock::now());
+        if (!v.write) return;
+        held = v.held;
+    } else {
+        held = idleLog_.takeHeld(key);
+    }
+    const QString time = Format::longTime(Clock::time()) + QLatin1Char(';');
+    const auto write = [&](const QString &line) {
+        if (!serverLists().logLine(t, time + line))
+            qCWarning(lcTcp) << "terminal" << t << "message log not written:" << ServerLists::fileName(t);
+    };
+    if (held == 1) write(QStringLiteral("1 mensagem oi ou desconhecida sem registro"));
+    if (held > 1) write(QStringLiteral("%1 mensagens oi ou desconhecidas sem registro").arg(held));
+    write(TerminalText::logged(message));
 }
 
 QString TerminalDispatcher::moduleLine(const QString &what) const {
@@ -75,7 +85,7 @@ QString TerminalDispatcher::moduleLine(const QString &what) const {
 TerminalDispatcher::Flow TerminalDispatcher::listRequest(const QString &reply, const QString &logLine,
                                                          Result &r) {
     r.replies.append(reply);
-    const ListLogRate::Verdict v = ListLogRate::shared().admit(peer_, Clock::now());
+    const LogRate::Verdict v = LogRate::listRequests().admit(peer_, Clock::now());
     if (v.held > 0)
         OperatorLog::logimp(
             OperatorLog::stamped(QStringLiteral(" Terminal %1 (%2): %3 pedidos de lista sem registro")
@@ -90,61 +100,52 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
                                                   Result &r) {
     const int t = profile_.terminal;
     const ReplyLists &lists = serverLists().replies();
+    if (s != TerminalStep::RefreshA && s != TerminalStep::RefreshB && !recognises(s, message))
+        return Flow::Next;
     switch (s) {
         case TerminalStep::Conecta:
-            if (message != QStringLiteral("conecta")) return Flow::Next;
             return listRequest(QStringLiteral("conectado"), moduleLine(QStringLiteral("abriu modulo cais  ")),
                                r);
         case TerminalStep::Comandas:
-            if (message != QStringLiteral("comandas")) return Flow::Next;
             return listRequest(lists.comandaList, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
         case TerminalStep::Comandas2:
-            if (message != QStringLiteral("comandas2")) return Flow::Next;
             return listRequest(lists.comandaNameList, moduleLine(QStringLiteral("abriu modulo cais  ")), r);
         case TerminalStep::Locais:
-            if (message != QStringLiteral("locais")) return Flow::Next;
             return listRequest(lists.placeList, QStringLiteral("Terminal %1 enviou lista de locais").arg(t),
                                r);
         case TerminalStep::Produtos:
-            if (message != QStringLiteral("produtos")) return Flow::Next;
             return listRequest(lists.productList, moduleLine(QStringLiteral("abriu modulo de venda  ")), r);
         case TerminalStep::Clientes:
-            if (message != QStringLiteral("clientes")) return Flow::Next;
             return listRequest(lists.partnerList, moduleLine(QStringLiteral("abriu modulo de ticket  ")), r);
         case TerminalStep::Tenho:
-            return message.startsWith(QStringLiteral("tenho")) ? tenho(db, message, r) : Flow::Next;
+            return tenho(db, message, r);
         case TerminalStep::Opcao:
-            return message.startsWith(QStringLiteral("opcao")) ? opcao(db, message, r) : Flow::Next;
+            return opcao(db, message, r);
         case TerminalStep::Reservation:
-            return is(message, QLatin1Char('V')) ? reservation(db, message, r) : Flow::Next;
+            return reservation(db, message, r);
         case TerminalStep::Ask:
-            if (!is(message, QLatin1Char('A'))) return Flow::Next;
             terminalEchoes().setWork(t, message);
             r.replies << QStringLiteral("va") << QStringLiteral("na");
             return Flow::Next;
         case TerminalStep::SalesCode:
-            return is(message, QLatin1Char('S')) ? salesCode(db, message, r) : Flow::Next;
+            return salesCode(db, message, r);
         case TerminalStep::PointOfSale:
-            if (!is(message, QLatin1Char('&'))) return Flow::Next;
             r.replies.append(QStringLiteral("ev") + console().pointOfSale());
             return Flow::End;
         case TerminalStep::KeepAlive:
-            if (!message.startsWith(QStringLiteral("oi"))) return Flow::Next;
             r.replies.append(QStringLiteral("estou aqui"));
             return Flow::End;
-        // A letter alone carries nothing to store.
         case TerminalStep::Ticket:
-            return is(message, QLatin1Char('T')) && message.size() > 1 ? ticket(db, message, r) : Flow::Next;
+            return ticket(db, message, r);
         case TerminalStep::Order:
-            return is(message, QLatin1Char('P')) && message.size() > 1 ? order(db, message, r) : Flow::Next;
+            return order(db, message, r);
         case TerminalStep::BarReprint:
             // The short bar paper of the last order of any terminal, printed or not: "na".
-            if (!is(message, QLatin1Char('z'))) return Flow::Next;
             OrderIntake::reprintBarShort();
             r.replies.append(QStringLiteral("na"));
             return Flow::Next;
         case TerminalStep::DeleteLine:
-            return is(message, QLatin1Char('m')) ? deleteLine(db, message, r) : Flow::Next;
+            return deleteLine(db, message, r);
         case TerminalStep::RefreshA:
         case TerminalStep::RefreshB:
             // The desk re-reads its day list itself when a terminal stores a ticket (deskEvents);
@@ -153,17 +154,14 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
             ++r.deskRefreshes;
             return Flow::Next;
         case TerminalStep::ComandaFirst:
-            if (!is(message, QLatin1Char('C'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
             r.replies.append(ComandaQueries::comandaState(db, valueOf(message)));
             return Flow::Next;
         case TerminalStep::ComandaSecond:
-            if (!is(message, QLatin1Char('C'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
             r.replies.append(ComandaQueries::ticketState(db, valueOf(message)));
             return Flow::End;
         case TerminalStep::Listing: {
-            if (!is(message, QLatin1Char('X'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
             const ComandaQueries::Listing l =
                 ComandaQueries::listing(db, valueOf(message), profile_.listingKeys);
@@ -173,7 +171,6 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
             return profile_.listingEnds ? Flow::End : Flow::Next;
         }
         case TerminalStep::Bill: {
-            if (!is(message, QLatin1Char('F'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
             const std::optional<QString> bill = ComandaQueries::bill(db, valueOf(message));
             if (!bill) return Flow::Next;
@@ -183,7 +180,6 @@ TerminalDispatcher::Flow TerminalDispatcher::step(TerminalStep s, const Database
             return Flow::Next;
         }
         case TerminalStep::Values:
-            if (!is(message, QLatin1Char('B'))) return Flow::Next;
             terminalEchoes().setWork(t, valueOf(message));
             terminalEchoes().addFields(profile_.valueFields, TerminalText::fields(valueOf(message)));
             return Flow::Next;

@@ -9,16 +9,17 @@
 //
 // Sales codes ("S") are looked up by their keyed digest (platform/passwords.h). Wrong codes are
 // counted per peer address and across addresses (server/salescodelockout.h): a locked address
-// hears "na" unchecked. The day-log lines of list requests are rated per peer
-// (server/listlograte.h). An order with a field far beyond its natural size, a quantity that is no
-// whole number or above the line bound (orders/linequantity.h), a line value beyond what an amount
-// holds, or an empty product is refused whole. Any message too long for a log, or with a field far
-// beyond its natural size, is logged by its start and size (TerminalText::logged).
+// hears "na" unchecked. The day-log lines of list requests are rated per peer, the message log's
+// lines of keep-alives and unknown messages per terminal (server/lograte.h). An order with a field far beyond
+// its natural size, a quantity that is no whole number or above the line bound (orders/linequantity.h), a
+// line value beyond what an amount holds, or an empty product is refused whole. Any message too long for a
+// log, or with a field far beyond its natural size, is logged by its start and size (TerminalText::logged).
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "server/lograte.h"
 #include "server/terminalprofile.h"
 
 class Database;
@@ -52,10 +53,14 @@ class TerminalDispatcher {
     Flow ticket(const Database &db, const QString &message, Result &r);
     Flow order(const Database &db, const QString &message, Result &r);
     Flow deleteLine(const Database &db, const QString &message, Result &r);
-    void logMessage(const QString &message);
+    // `idle`: a keep-alive or a message no request knows, logged at the rate of idleLog_.
+    void logMessage(const QString &message, bool idle);
     QString moduleLine(const QString &what) const;
 
     const TerminalProfile &profile_;
     QString peer_;
     std::function<void(const QString &)> sendNow_;
+    // A peer repeating keep-alives or unknown messages would fill the message log to its cap: one
+    // line a second, the count of the others told with the next line written.
+    LogRate idleLog_{1, 1000};
 };

@@ -2,6 +2,66 @@
 
 #include "server/orderrequest.h"
 
+bool recognises(TerminalStep step, const QString &message) {
+    const auto is = [&](char letter) { return message.startsWith(QLatin1Char(letter)); };
+    switch (step) {
+        case TerminalStep::Conecta:
+            return message == QStringLiteral("conecta");
+        case TerminalStep::Comandas:
+            return message == QStringLiteral("comandas");
+        case TerminalStep::Comandas2:
+            return message == QStringLiteral("comandas2");
+        case TerminalStep::Locais:
+            return message == QStringLiteral("locais");
+        case TerminalStep::Produtos:
+            return message == QStringLiteral("produtos");
+        case TerminalStep::Clientes:
+            return message == QStringLiteral("clientes");
+        case TerminalStep::Tenho:
+            return message.startsWith(QStringLiteral("tenho"));
+        case TerminalStep::Opcao:
+            return message.startsWith(QStringLiteral("opcao"));
+        case TerminalStep::Reservation:
+            return is('V');
+        case TerminalStep::Ask:
+            return is('A');
+        case TerminalStep::SalesCode:
+            return is('S');
+        case TerminalStep::PointOfSale:
+            return is('&');
+        case TerminalStep::KeepAlive:
+            return message.startsWith(QStringLiteral("oi"));
+        // A letter alone carries nothing to store.
+        case TerminalStep::Ticket:
+            return is('T') && message.size() > 1;
+        case TerminalStep::Order:
+            return is('P') && message.size() > 1;
+        case TerminalStep::BarReprint:
+            return is('z');
+        case TerminalStep::DeleteLine:
+            return is('m');
+        case TerminalStep::ComandaFirst:
+        case TerminalStep::ComandaSecond:
+            return is('C');
+        case TerminalStep::Listing:
+            return is('X');
+        case TerminalStep::Bill:
+            return is('F');
+        case TerminalStep::Values:
+            return is('B');
+        case TerminalStep::RefreshA:
+        case TerminalStep::RefreshB:
+            return false;
+    }
+    return false;
+}
+
+TerminalProfile::Kind TerminalProfile::kindOf(const QString &message) const {
+    for (TerminalStep s : steps)
+        if (recognises(s, message)) return s == TerminalStep::KeepAlive ? Kind::KeepAlive : Kind::Request;
+    return Kind::Unknown;
+}
+
 const TerminalProfile &TerminalProfile::terminal1() {
     using S = TerminalStep;
     static const TerminalProfile p{

@@ -38,6 +38,10 @@ enum class TerminalStep {
     ComandaSecond,  // "C", second reply
 };
 
+// Whether the step's test takes the message (the one-letter tests by its first character, the
+// words whole or by their start). The refresh steps test nothing and take none.
+bool recognises(TerminalStep step, const QString &message);
+
 struct TerminalProfile {
     int terminal = 1;
     TcpService service = TcpService::Terminal1;
@@ -55,6 +59,11 @@ struct TerminalProfile {
     bool sellerAfterDeck = false;
     // The ticket's log line carries the comanda as received and the full fare without blanks.
     bool ticketLogAsReceived = false;
+
+    // What the handler makes of a message: a request of this terminal, its keep-alive, or a
+    // message no test takes.
+    enum class Kind { Request, KeepAlive, Unknown };
+    Kind kindOf(const QString &message) const;
 
     static const TerminalProfile &terminal1();
     static const TerminalProfile &terminal2();

@@ -3,11 +3,12 @@
 
 #include "platform/dataroot.h"
 #include "platform/textfile.h"
-#include "server/listlograte.h"
+#include "server/lograte.h"
 #include "server/orderrequest.h"
 #include "server/salescodelockout.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
+#include "state/serverlists.h"
 #include "terminal_fixture.h"
 
 namespace {
@@ -93,11 +94,13 @@ TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
     EXPECT_EQ(serverLists().list(1), TextFile::readLines(DataRoot::file("terminal1.txt")));
     // A file without lines gets an empty first line, which the next append drops.
     EXPECT_EQ(serverLists().list(2), QStringList({"", "14:05:09;xyz"}));
+    clock.advance(1);  // unknown messages and keep-alives are logged once a second
     send(2, "oi");
-    EXPECT_EQ(serverLists().list(2), QStringList({"14:05:09;xyz", "14:05:09;oi"}));
+    EXPECT_EQ(serverLists().list(2), QStringList({"14:05:09;xyz", "14:05:10;oi"}));
     // A code inside a text is masked too; no line break of a message starts a line of the log.
+    clock.advance(1);
     send(2, "xS;456\r\nS;789;COCAS;Sem");
-    EXPECT_EQ(serverLists().list(2).last(), "14:05:09;xS;***  S;***;COCAS;Sem");
+    EXPECT_EQ(serverLists().list(2).last(), "14:05:11;xS;***  S;***;COCAS;Sem");
 
     EXPECT_EQ(terminalEchoes().echo(1).received, "S;***");
     EXPECT_EQ(terminalEchoes().echo(1).work, "S;***");
@@ -112,6 +115,64 @@ TEST_F(DispatcherTest, EveryMessageIsLoggedAndEchoedWithTheSalesCodeMasked) {
     send(1, "X;12");
     EXPECT_EQ(terminalEchoes().echo(1).sent, "XX,2 - SUCO;12>,1 - PIZZA;38>55,00>");
     EXPECT_EQ(terminalEchoes().listingTotal(), "55,00");
+}
+
+// A peer repeating keep-alives or unknown messages (what no request of its terminal knows) gets one
+// line a second in the terminal's message log, the count of the others told before the next line
+// written; every request is logged.
+TEST_F(DispatcherTest, KeepAlivesAndUnknownMessagesAreLoggedOnceASecondWithTheirCount) {
+    const QString longKeepAlive = "oi" + QString(498, 'x');
+    const QString longLogged = TerminalText::logged(longKeepAlive);
+    const auto held = [](int n) {
+        return QStringLiteral("%1 mensagens oi ou desconhecidas sem registro").arg(n);
+    };
+    struct Sent {
+        int after;  // seconds after the message before
+        QString message;
+        int times = 1;
+    };
+    const struct {
+        const char *what;
+        int terminal;
+        QList<Sent> sent;
+        QStringList logged;
+    } cases[] = {
+        {"keep-alives", 1, {{0, "oi", 3}, {1, "oi"}}, {"14:05:09;oi", "14:05:10;" + held(2), "14:05:10;oi"}},
+        {"unknown messages share the keep-alives' second; terminal 2 knows no conecta",
+         2,
+         {{0, "xyz"}, {0, "oi"}, {0, "conecta"}, {1, ""}, {0, "xyz"}, {2, "xyz"}},
+         {"14:05:09;xyz", "14:05:10;" + held(2), "14:05:10;",
+          "14:05:12;1 mensagem oi ou desconhecida sem registro", "14:05:12;xyz"}},
+        {"a request is logged at once, after the count",
+         1,
+         {{0, "oi", 3}, {0, "X;12"}, {0, "oi"}, {0, "comandas"}, {0, "oi"}},
+         {"14:05:09;oi", "14:05:09;" + held(2), "14:05:09;X;12",
+          "14:05:09;1 mensagem oi ou desconhecida sem registro", "14:05:09;comandas"}},
+        {"a peer sending long keep-alives in a loop",
+         1,
+         {{0, longKeepAlive, 400}, {1, longKeepAlive, 400}, {0, "comandas"}, {1, longKeepAlive, 400}},
+         {"14:05:09;" + longLogged, "14:05:10;" + held(399), "14:05:10;" + longLogged,
+          "14:05:10;" + held(399), "14:05:10;comandas", "14:05:11;" + longLogged}},
+    };
+    for (const auto &c : cases) {
+        clock.set(QDateTime(QDate(2024, 1, 15), QTime(14, 5, 9)));
+        const QString path = DataRoot::file(ServerLists::fileName(c.terminal));
+        QFile::remove(path);
+        ASSERT_TRUE(TextFile::appendLine(path, "08:00:00Inicio do log  :15/01/2024"));
+        serverLists().reset();
+        TerminalDispatcher d(*TerminalProfile::of(c.terminal));
+        for (const Sent &s : c.sent) {
+            clock.advance(s.after);
+            for (int i = 0; i < s.times; ++i) d.handle(db(), s.message);
+        }
+        EXPECT_EQ(TextFile::readLines(path).mid(1), c.logged) << c.what;
+        EXPECT_EQ(serverLists().list(c.terminal).mid(1), c.logged) << c.what;
+    }
+    // Each terminal has its own second.
+    send(1, "oi");
+    send(2, "oi");
+    send(3, "oi");
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(serverLists().list(t).last(), "14:05:11;oi") << t;
 }
 
 TEST_F(DispatcherTest, WrongSalesCodesLockTheirAddressLongerAtEachLock) {
@@ -184,7 +245,7 @@ TEST_F(DispatcherTest, WrongCodesFromManyAddressesLockEveryAddress) {
 }
 
 TEST_F(DispatcherTest, ListRequestsOfOnePeerFillTheDayLogOnlyUpToARate) {
-    constexpr int kRate = ListLogRate::kLinesPerMinute;
+    constexpr int kRate = LogRate::kListLinesPerMinute;
     t1.connectionOpened("10.0.0.7");
     t2.connectionOpened("10.0.0.8");
     for (int i = 0; i < kRate + 5; ++i) EXPECT_EQ(send(1, "comandas"), QStringList("(co;; 12;* 3)"));

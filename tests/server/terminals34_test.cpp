@@ -52,7 +52,10 @@ TEST_F(Terminals34Test, RequestsAnswerAsTerminalsThreeAndFourExpect) {
         {4, "B;a;", {}, {}, 2},
     };
     expectRequests(cases);
-    EXPECT_TRUE(serverLists().list(3).contains("14:05:09;m?1;"));
+    // What terminal 3 does not know is logged as received (once a second, as every unknown message).
+    clock.advance(1);
+    send(3, "m?1;");
+    EXPECT_EQ(serverLists().list(3).last(), "14:05:10;m?1;");
     EXPECT_EQ(serverLists().list(4).last(), "14:05:09;B;a;");
     EXPECT_EQ(terminalEchoes().echo(4).sent, "XX,00>");
     EXPECT_EQ(terminalEchoes().fields(FieldList::Terminal4), QStringList("a"));

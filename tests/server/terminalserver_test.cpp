@@ -9,6 +9,7 @@
 #include <QThread>
 #include <list>
 
+#include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/inisettings.h"
 #include "server/terminalserver.h"
@@ -409,6 +410,9 @@ class FramingTest : public TerminalServerTest {
     }
 
     void run(const FramingCase &c) {
+        // The fixed clock moves as the time on deck stands: a second from the case before, ten times
+        // each pause. Keep-alives and unknown messages are logged once a second.
+        clock.advance(1);
         CaptureWarnings warnings;
         const int consumo = count("consumo"), passagens = count("passagens");
         const qsizetype logged = serverLists().list(c.terminal).size();
@@ -417,7 +421,10 @@ class FramingTest : public TerminalServerTest {
         std::list<Peer> peers(1);
         ASSERT_TRUE(peers.back().connectTo(port(c.terminal))) << c.what;
         for (const QByteArray &read : c.reads) {
-            if (&read != &c.reads.first()) pause(c.pauseMs);
+            if (&read != &c.reads.first()) {
+                pause(c.pauseMs);
+                clock.set(Clock::now().addMSecs(10 * c.pauseMs));
+            }
             if (read.isEmpty()) {
                 // The terminal sends again only once it has seen the close.
                 Peer &last = peers.back();

@@ -11,7 +11,7 @@
 #include "platform/programend.h"
 #include "platform/recordingprinters.h"
 #include "reportengine/reports.h"
-#include "server/listlograte.h"
+#include "server/lograte.h"
 #include "server/salescodelockout.h"
 #include "server/terminalechoes.h"
 #include "state/connectionsettings.h"
@@ -74,7 +74,7 @@ void resetGlobalState() {
     terminalStates().reset();
     terminalEchoes().reset();
     SalesCodeLockout::shared().reset();
-    ListLogRate::shared().reset();
+    LogRate::listRequests().reset();
     PortSocket::resetRefusals();  // a refused address is logged once a minute
 }
 

@@ -36,6 +36,7 @@
 #include "platform/formats.h"
 #include "platform/programend.h"
 #include "platform/ui/boxes.h"
+#include "platform/ui/elidedlabel.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/lineviews.h"
 #include "reports/reportmenu.h"
@@ -125,6 +126,8 @@ QHash<QString, WindowOpener> &consoleOpeners() {
 
 namespace {
 const QColor kGreen(0, 255, 0);
+// What the operator and point-of-sale panels keep of a long text beside a long notice.
+constexpr int kPanelCharacters = 30;
 const QColor kRed(255, 0, 0);
 
 void setTextColor(QLabel *label, const QColor &color) {
@@ -182,7 +185,8 @@ start::start() : validator_(board_) {
     connect(&console(), &ConsoleState::synchronisationRequested, this, [this] { board_.setInternet(true); });
     connect(&board_, &ReservationsBoard::changed, this, &start::showBoard);
     connect(&board_, &ReservationsBoard::dayLogSelected, this, [this](int row) {
-        if (row >= 0 && row < List1->count()) List1->setCurrentRow(row);
+        // The walk moves the selection; the day log keeps its newest line in sight.
+        if (row >= 0 && row < List1->count()) List1->markRow(row);
     });
     connect(&validator_, &ValidatorLink::changed, this, &start::showValidator);
     connect(Check2, &QCheckBox::clicked, this, [this](bool ticked) { board_.setInternet(ticked); });
@@ -236,6 +240,7 @@ void start::buildFace() {
     auto *logLayout = new QVBoxLayout(logFrame);
     List1 = new LineList;
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setFollowsNewest(true);
     Command1 = new QPushButton(QStringLiteral("Imprimi Log"));
     Command1->setObjectName(QStringLiteral("Command1"));
     logLayout->addWidget(List1);
@@ -260,11 +265,13 @@ void start::buildFace() {
     kitchen->addWidget(caption(QStringLiteral("IMPRES. COZ")));
     List3 = new LineList;
     List3->setObjectName(QStringLiteral("List3"));
+    List3->setFollowsNewest(true);
     kitchen->addWidget(List3);
     auto *bar = new QVBoxLayout;
     bar->addWidget(caption(QStringLiteral("IMPRES. BAR")));
     List2 = new LineList;
     List2->setObjectName(QStringLiteral("List2"));
+    List2->setFollowsNewest(true);
     bar->addWidget(List2);
     echoes->addLayout(kitchen);
     echoes->addLayout(bar);
@@ -332,12 +339,16 @@ void start::buildFace() {
     sb1 = new QStatusBar;
     sb1->setObjectName(QStringLiteral("sb1"));
     setStatusBar(sb1);
-    printerStatus = newLabel(QStringLiteral("printerStatus"), QString());
+    // The notice and the texts that come from outside (the operator, the point of sale) are cut to
+    // the room the status bar has: a long one never widens the console past the screen. The notice
+    // takes the room its whole text needs when there is room.
+    printerStatus = new ElidedLabel;
+    printerStatus->setObjectName(QStringLiteral("printerStatus"));
     setTextColor(printerStatus, kRed);
     printerStatus->hide();
-    sb1->addWidget(printerStatus, 1);
+    sb1->addWidget(printerStatus);
     for (int i = 1; i <= 8; ++i) {
-        auto *panel = new QLabel;
+        QLabel *panel = i == 5 || i == 6 ? new ElidedLabel(kPanelCharacters) : new QLabel;
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panels_.append(panel);
@@ -625,15 +636,8 @@ void start::showConsoleState() {
     const bool replaced = s.listsEpoch() != shownListsEpoch_;
     shownListsEpoch_ = s.listsEpoch();
     List1->sync(s.dayLog(), s.dayLogDropped(), shownDropped_[0], replaced);
-    // The bar and kitchen copies follow their newest entry.
-    const auto follow = [replaced](LineList *list, const QStringList &lines, qint64 dropped, qint64 &shown) {
-        const int rows = list->count();
-        const qint64 shownBefore = shown;
-        list->sync(lines, dropped, shown, replaced);
-        if (replaced || list->count() != rows || shown != shownBefore) list->scrollToBottom();
-    };
-    follow(List2, s.barEcho(), s.barEchoDropped(), shownDropped_[1]);
-    follow(List3, s.kitchenEcho(), s.kitchenEchoDropped(), shownDropped_[2]);
+    List2->sync(s.barEcho(), s.barEchoDropped(), shownDropped_[1], replaced);
+    List3->sync(s.kitchenEcho(), s.kitchenEchoDropped(), shownDropped_[2], replaced);
 }
 
 void start::showBoard() {

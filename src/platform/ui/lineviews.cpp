@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStyle>
 #include <cmath>
 
@@ -107,7 +108,34 @@ LineList::LineList(QWidget *parent) : QTableView(parent) {
         widest_ = 0;
         measure(0, count() - 1);
     });
+    // After the view's own handlers, which these follow (they were connected first, by setModel).
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&model_, signal, this, [this] {
+            if (follows_) scrollToBottom();
+        });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        if (follows_) scrollToBottom();
+    });
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { atEnd_ = value >= bar->maximum(); });
+    // A range changes before its value is held to it: the end of the old range is known here.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (follows_ && atEnd_) bar->setValue(maximum);
+    });
     fitColumn();
+}
+
+void LineList::setFollowsNewest(bool follow) {
+    follows_ = follow;
+    if (follow) scrollToBottom();
+}
+
+void LineList::markRow(int row) {
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(model_.index(row, 0));
+    setAutoScroll(scrolls);
 }
 
 void LineList::resizeEvent(QResizeEvent *event) {

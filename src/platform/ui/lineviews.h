@@ -82,7 +82,13 @@ class LineList : public QTableView {
     QString line(int row) const { return model_.lines().value(row); }
     int currentRow() const { return currentIndex().row(); }
     void setCurrentRow(int row);
+    // The row becomes the current one; the view stays where it is.
+    void markRow(int row);
     const PaintPace &pace() const { return pace_; }
+    // Keeps the newest (last) line in sight: lines that come or go scroll the view to its end, and a
+    // view at its end stays there when its height changes (a view filled while hidden opens at its
+    // end).
+    void setFollowsNewest(bool follow);
 
     void setLines(const QStringList &lines) { model_.setLines(lines); }
     void sync(const QStringList &lines, qint64 dropped, qint64 &shownDropped, bool replaced) {
@@ -101,6 +107,8 @@ class LineList : public QTableView {
     LineListModel model_;
     PaintPace pace_{this, &model_};
     int widest_ = 0;  // the widest line shown since the lines were last replaced, in pixels
+    bool follows_ = false;
+    bool atEnd_ = true;  // the view shows its last line (as the vertical scroll bar last stood)
     std::array<qreal, 256> advances_{};  // Latin-1 characters' advances in the font, 0: not yet known
 };
 

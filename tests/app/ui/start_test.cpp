@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 
 #include "app/ui/senhasusuarios.h"
@@ -327,26 +330,97 @@ TEST_F(StartTest, ClosingAWindowOpenedFromTheConsoleSwitchesTheSynchronisationOf
     EXPECT_FALSE(win->board().synchronising());
 }
 
-// The kitchen and bar copies follow their newest entry, as papers come.
-TEST_F(StartTest, TheKitchenAndBarCopiesShowTheirNewestEntry) {
-    win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kMustHappenMs));
-    for (int paper = 1; paper <= 3; ++paper) {
-        QStringList lines;
-        for (int i = 0; i < 40; ++i) lines << QStringLiteral("%1 x PEIXE %2").arg(paper).arg(i);
-        console().addKitchenEchoLines(lines);
-        console().addBarEchoLines(lines);
-        for (LineList *list : {win->List2, win->List3}) {
-            const auto newestShown = [&] {
+// The day log and the kitchen and bar copies open at their newest line (a day the start-up reads
+// back fills them before the console shows) and follow it as lines come; the board's walk of the
+// day log's selection does not take the day log away from it.
+TEST_F(StartTest, TheLogPanesOpenAtAndFollowTheirNewestLine) {
+    const auto lines = [](int batch, int count) {
+        QStringList l;
+        for (int i = 0; i < count; ++i) l << QStringLiteral("%1 x PEIXE %2").arg(batch).arg(i);
+        return l;
+    };
+    const auto add = [](const QStringList &l) {
+        for (const QString &line : l) console().addDayLogLine(line);
+        console().addKitchenEchoLines(l);
+        console().addBarEchoLines(l);
+    };
+    const auto expectNewestShown = [&](const QString &newest, const char *when) {
+        for (LineList *list : {win->List1, win->List2, win->List3}) {
+            const auto shown = [&] {
                 const int last = list->count() - 1;
-                return list->line(last) == lines.last() &&
+                return list->line(last) == newest &&
                        list->viewport()->rect().contains(list->visualRect(list->model()->index(last, 0)));
             };
-            EXPECT_TRUE(QTest::qWaitFor(newestShown, kMustHappenMs))
-                << list->objectName().toStdString() << " " << paper << " " << list->count() << " "
+            EXPECT_TRUE(QTest::qWaitFor(shown, kMustHappenMs))
+                << list->objectName().toStdString() << " " << when << " " << list->count() << " "
                 << list->verticalScrollBar()->value() << "/" << list->verticalScrollBar()->maximum();
         }
+    };
+    add(lines(0, 200));
+    settle();
+    win->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kMustHappenMs));
+    expectNewestShown(lines(0, 200).last(), "opened");
+    for (int batch = 1; batch <= 3; ++batch) {
+        add(lines(batch, 40));
+        expectNewestShown(lines(batch, 40).last(), "added");
     }
+    Q_EMIT win->board().dayLogSelected(0);
+    settle();
+    EXPECT_EQ(win->List1->currentRow(), 0);
+    expectNewestShown(lines(3, 40).last(), "walked");
+}
+
+// A printer notice longer than the screen is cut on the status bar and whole on hover: the console
+// keeps within the screen, the connection states and the lists on it.
+TEST_F(StartTest, ALongPrinterNoticeKeepsTheConsoleWithinTheScreen) {
+    win->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win, kMustHappenMs));
+    settle();
+    const QRect free = win->screen()->availableGeometry();
+    const int screen = free.width();
+    const int before = win->frameGeometry().width();
+    ASSERT_LE(before, screen);
+    const auto showNotice = [&](const QString &text) {
+        console().setPrinterStatus(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->text() == text; }, kMustHappenMs));
+        settle();
+    };
+    // A notice that fits is shown whole.
+    showNotice(QStringLiteral("Lista de impressoras não lida: servidor de impressão não está em execução"));
+    EXPECT_GE(win->printerStatus->width(), win->printerStatus->sizeHint().width());
+
+    QString notice =
+        QStringLiteral("Impressora Cozinha ausente: 22 papéis aguardando | Impressão não confirmada");
+    while (notice.size() < 300) notice += QStringLiteral(" (cozinha-pedido-186, comanda 8)");
+    notice.truncate(300);
+    // The point of sale comes from the settings, as long as the operator typed it.
+    const QString pointOfSale = QStringLiteral("Ponto de Vendas : ") + QString(150, 'P');
+    console().setPointOfSale(pointOfSale);
+    showNotice(notice);
+    EXPECT_LE(win->frameGeometry().width(), screen);
+    EXPECT_LE(win->minimumSizeHint().width(), screen);
+    EXPECT_LE(win->Label55->mapToGlobal(QPoint(win->Label55->width(), 0)).x(), free.right() + 1);
+    EXPECT_EQ(win->printerStatus->toolTip(), notice);
+    EXPECT_LT(win->printerStatus->width(), win->printerStatus->fontMetrics().horizontalAdvance(notice));
+    // The short panels stay whole beside it; the long point of sale is cut and whole on hover.
+    for (const char *name : {"panel1", "panel2", "panel7", "panel8"}) {
+        const auto *whole = win->sb1->findChild<QLabel *>(name);
+        ASSERT_TRUE(whole);
+        EXPECT_GE(whole->width(), whole->sizeHint().width()) << name;
+    }
+    auto *panel = win->sb1->findChild<QLabel *>("panel6");
+    ASSERT_TRUE(panel);
+    EXPECT_LT(panel->width(), panel->sizeHint().width());
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), panel->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(panel, &hover);
+    EXPECT_EQ(QToolTip::text(), pointOfSale);
+
+    console().setPointOfSale("Escuna Azul");
+    console().setPrinterStatus({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->printerStatus->isHidden(); }, kMustHappenMs));
+    settle();
+    EXPECT_EQ(win->frameGeometry().width(), before);
 }
 
 TEST_F(StartTest, ShowsStatusDayLogBoardAndOrders) {
