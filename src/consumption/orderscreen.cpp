@@ -258,7 +258,7 @@ bool OrderScreen::fitsComanda(Money added) const {
     QList<Money> order{added};
     for (const OrderLine &line : lines_) order.append(line.total);
     const std::optional<Money> lines = LineQuantity::sum(order);
-    return lines && LineQuantity::fitsComanda(LineQuantity::comandaTotal(db_, comanda_), *lines);
+    return lines && LineQuantity::comandaTakes(db_, comanda_, *lines);
 }
 
 bool OrderScreen::removeLine(int index) {

@@ -108,8 +108,7 @@ Reversal::Outcome Reversal::apply(const Database &db, qint64 lineKey, const QStr
         if (choice.kind == ReversalKind::Transfer) {
             QString refusal = transferRefusal(db, source, choice.target);
             const QString target = targetComanda(choice.target);
-            if (refusal.isEmpty() &&
-                !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, target), valor))
+            if (refusal.isEmpty() && !LineQuantity::comandaTakes(db, target, valor))
                 refusal = LineQuantity::comandaBeyond();
             if (!refusal.isEmpty()) {
                 dialogMessage(refusal);

@@ -7,7 +7,7 @@
 //
 //     if (const QString why = LineQuantity::quantityRefusal(q); !why.isEmpty()) msgBox(why);
 //     const std::optional<Money> v = LineQuantity::value(price, q, Rounding::HalfEven);
-//     if (!LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, "12"), *v)) ...
+//     if (!LineQuantity::comandaTakes(db, "12", *v)) ...
 #include <QList>
 #include <QString>
 #include <optional>
@@ -56,6 +56,11 @@ std::optional<Money> comandaTotal(const Database &db, const QString &comanda);
 // Whether a comanda whose lines total `stored` takes lines worth `added`: they take it no further
 // than kComandaMax. A total that could not be had takes nothing.
 bool fitsComanda(const std::optional<Money> &stored, Money added);
+// Whether the comanda as stored takes lines worth `added`: fitsComanda(comandaTotal(db, comanda),
+// added). Its cost follows the comanda's lines, and a comanda far from its bound (every comanda of a
+// service) is answered from one sum of them all, of every ticket and as positive amounts, which the
+// ticket's total cannot pass; only near the bound are the ticket's lines summed as amounts.
+bool comandaTakes(const Database &db, const QString &comanda, Money added);
 
 // What the windows and the console say when they refuse a line or a price.
 QString tooLarge();       // "Quantidade fora do limite (no máximo 5000 por item)"

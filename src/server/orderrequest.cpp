@@ -267,7 +267,7 @@ OrderRequest::PreparedOrder OrderRequest::prepare(const Database &db, const Term
         for (const ConsumoRow &r : rows)
             if (r.comanda == row.comanda) values.append(r.value);
         const std::optional<Money> order = LineQuantity::sum(values);
-        if (!order || !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, row.comanda), *order))
+        if (!order || !LineQuantity::comandaTakes(db, row.comanda, *order))
             out.valueBeyond = QStringLiteral("total da comanda %1 acima do limite").arg(row.comanda);
     }
     if (!portions.isEmpty()) o.kitchenTexts.append(OrderIntake::routingText(o.comanda, portions));

@@ -141,7 +141,7 @@ Repricing repricing(const Database &db, const QString &produto, Money price) {
     }
     for (const QString &comanda : comandas) {
         const std::optional<Money> change = LineQuantity::sum(changes.value(comanda));
-        if (!change || !LineQuantity::fitsComanda(LineQuantity::comandaTotal(db, comanda), *change)) {
+        if (!change || !LineQuantity::comandaTakes(db, comanda, *change)) {
             r.beyond = comanda;
             break;
         }
