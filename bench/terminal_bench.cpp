@@ -192,9 +192,21 @@ const QByteArray kFiveItemOrder =
     "P;a;b;12;1;BATATA;Sem;sem;12;1;PF;Sem;sem;12;2;COCA;Sem;gelo;12;1;SUCO;Sem;sem;"
     "12;1;BATATA;Sem;sem;bor;JOAO;0x";
 
+// The order with the next comanda in its items. The orders go round the 300 open comandas, as a
+// service's do: by the end of a day a comanda holds some hundreds of lines, never the whole day's
+// (an order reads the lines of its comanda, to keep it within its bound).
+QByteArray onNextComanda(const QByteArray &order) {
+    static int next = 0;
+    const QByteArray comanda = QByteArray::number(1 + next++ % 300);
+    QList<QByteArray> fields = order.split(';');
+    // Three fields of header, five an item (the comanda first), three of trailer.
+    for (qsizetype i = 3; i + 3 < fields.size(); i += 5) fields[i] = comanda;
+    return fields.join(';');
+}
+
 void BM_Order5Items(benchmark::State &state) {
     Client &c = terminal(2);
-    timed(state, [&] { return c.ask(kFiveItemOrder, "ok"); });
+    timed(state, [&] { return c.ask(onNextComanda(kFiveItemOrder), "ok"); });
 }
 BENCHMARK(BM_Order5Items)->Unit(benchmark::kMicrosecond);
 
@@ -228,17 +240,17 @@ void BM_TwoTerminals1000OrdersEach(benchmark::State &state) {
         QObject::connect(&a.socket, &QTcpSocket::readyRead, &scope, [&] {
             if (a.received.endsWith("ok")) {
                 a.received.clear();
-                if (++okA < 1000) a.socket.write(order), ++sentA;
+                if (++okA < 1000) a.socket.write(onNextComanda(order)), ++sentA;
             }
         });
         QObject::connect(&b.socket, &QTcpSocket::readyRead, &scope, [&] {
             if (b.received.endsWith("ok")) {
                 b.received.clear();
-                if (++okB < 1000) b.socket.write(order), ++sentB;
+                if (++okB < 1000) b.socket.write(onNextComanda(order)), ++sentB;
             }
         });
-        a.socket.write(order), ++sentA;
-        b.socket.write(order), ++sentB;
+        a.socket.write(onNextComanda(order)), ++sentA;
+        b.socket.write(onNextComanda(order)), ++sentB;
         if (!waitUntil([&] { return okA == 1000 && okB == 1000; }, 600000))
             state.SkipWithError("orders unanswered");
         if (!ordersIntact(db, firstNumber, rowsBefore, 2000))
@@ -267,7 +279,7 @@ void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
             QObject::connect(&c.socket, &QTcpSocket::readyRead, &scope, [&c, &ok, t, &order] {
                 if (!c.received.endsWith("ok")) return;
                 c.received.clear();
-                if (++ok[t - 1] < kOrders) c.socket.write(order);
+                if (++ok[t - 1] < kOrders) c.socket.write(onNextComanda(order));
             });
         }
         Client &display = terminal(5);
@@ -278,7 +290,7 @@ void BM_FourTerminals1000OrdersEachAndTheDisplay(benchmark::State &state) {
             display.socket.write("pedidos");
         });
         display.socket.write("pedidos");
-        for (int t = 1; t <= 4; ++t) terminal(t).socket.write(order);
+        for (int t = 1; t <= 4; ++t) terminal(t).socket.write(onNextComanda(order));
         const auto allAnswered = [&] {
             return std::all_of(ok.begin(), ok.end(), [](int n) { return n == kOrders; });
         };
@@ -329,14 +341,16 @@ std::vector<double> fourTerminalsInLine(const std::array<Client *, 4> &terminals
             me.received.clear();
             replies.emplace_back(run.nsecsElapsed(), double(sent.at(t).nsecsElapsed()) / 1000.0);
             if (++ok.at(t) < orders) {
+                const QByteArray next = onNextComanda(order);
                 sent.at(t).start();
-                me.socket.write(order);
+                me.socket.write(next);
             }
         });
     }
     for (int t = 0; t < 4; ++t) {
+        const QByteArray next = onNextComanda(order);
         sent.at(t).start();
-        terminals.at(t)->socket.write(order);
+        terminals.at(t)->socket.write(next);
     }
     const auto allAnswered = [&] {
         return std::all_of(ok.begin(), ok.end(), [&](int n) { return n == orders; });
@@ -609,8 +623,9 @@ std::vector<double> fourTerminalsPaced(int seconds,
         if (waiting.at(t) || run.elapsed() >= seconds * 1000) return;
         waiting.at(t) = true;
         counted.at(t) = run.elapsed() >= kWarmUpMs;
+        const QByteArray next = onNextComanda(kFiveItemOrder);
         sent.at(t).start();
-        clients.at(t)->socket.write(kFiveItemOrder);
+        clients.at(t)->socket.write(next);
     });
     pace.start(62);
     for (const auto &[ms, step] : at) QTimer::singleShot(ms, &scope, step);
