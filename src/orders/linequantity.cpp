@@ -59,14 +59,12 @@ bool LineQuantity::fitsComanda(const std::optional<Money> &stored, Money added) 
 bool LineQuantity::comandaTakes(const Database &db, const QString &comanda, Money added) {
     if (added > Money()) {
         // Every line carrying the comanda's number, counted positive: the open ticket's total is
-        // within this sum. Only when every line is stored as a number (a line stored as text is
-        // left to the exact sum), with a margin far beyond the rounding of the sum and of each
-        // line's amount.
-        SqlQuery q(db, QStringLiteral("SELECT TOTAL(ABS(valor)), COUNT(*), "
-                                      "COUNT(CASE WHEN typeof(valor) IN ('integer', 'real', 'null') "
-                                      "THEN 1 END) FROM consumo WHERE ticketconsumo = ?"));
+        // within this sum (SQLite reads a line stored as text as Money does, or a number where Money
+        // reads none), with a margin far beyond the rounding of the sum and of each line's amount.
+        SqlQuery q(db,
+                   QStringLiteral("SELECT TOTAL(ABS(valor)), COUNT(*) FROM consumo WHERE ticketconsumo = ?"));
         q.bind(comanda);
-        if (q.exec() && q.next() && q.value(1).toLongLong() == q.value(2).toLongLong()) {
+        if (q.exec() && q.next()) {
             const double most = q.value(0).toDouble() + added.toDouble();
             const double margin = 1.0 + 0.001 * q.value(1).toDouble();
             if (std::isfinite(most) && most + margin < kComandaMax.toDouble()) return true;

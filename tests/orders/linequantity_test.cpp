@@ -98,8 +98,8 @@ TEST_F(ComandaTakesTest, AComandaAsStoredTakesWhatItsOpenTicketLeavesUnderTheBou
         {"a cent over", {(bound - Money::fromReais(6) - cent).toDouble()}, cent + cent, false},
         {"a line and its reversal", {9'000'000.0, -9'000'000.0}, Money::fromReais(9'000'000), true},
         {"a negative line leaves room", {-1'000'000.0}, bound + Money::fromReais(999'000), true},
-        {"a line stored as text", {QStringLiteral("9999990.5")}, Money::fromReais(5), false},
-        {"a small line stored as text", {QStringLiteral("5")}, Money::fromReais(100), true},
+        {"a line stored as text of no number", {QStringLiteral("abc")}, Money::fromReais(100), true},
+        {"a line stored as a number in text", {QByteArray("9999990.5")}, Money::fromReais(5), false},
         {"a held line", {1e300}, cent, false},
     };
     for (const auto &c : cases) {
