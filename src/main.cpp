@@ -119,6 +119,7 @@ int main(int argc, char **argv) {
     StartupChecks::removeCopyLeftovers();
     StartupChecks::salesKey(PdvDb::live());
     (void)StartupChecks::unprintedAtLastExit();
+    (void)StartupChecks::dayWithoutCopies(PdvDb::live());
 
     // Without master passwords nobody could enter a new installation. A logout during the questions
     // so far ends here.
@@ -131,6 +132,8 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     forms().form<inicio>().show();
     const int rc = app.exec();
+    // A loop left some other way (its last window closed) still ends as the program ends.
+    endProgram();
     forms().unloadAll();
     PdvDb::closeLive();
     // A print thread still at work would meet the fonts and the application gone with them: the

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "settings/daycopies.h"
+
 struct ExitSteps {
     std::function<void()> finaliza;  // end-of-day window, modal; may set console().dayUnfinished()
     // The closing password prompt, modal; writes console().closingOperator().
@@ -15,9 +17,10 @@ struct ExitSteps {
     // The final report of the day closed at closedAt, printed before returning; false when the
     // printer did not take it.
     std::function<bool(const QDateTime &closedAt)> closingReport;
-    // The copy window, modal: the live database to destination and the day log beside it. True only
-    // when both were copied; the window itself tells the operator the outcome.
-    std::function<bool(const QString &destination)> copy;
+    // The copy window, modal: the live database to destination and the day log beside it; made()
+    // runs once both are whole, before the window tells the operator the outcome. Once the
+    // program's end has begun (no window opens) the copy is made straight.
+    DayCopies::Copier copy;
     std::function<void(const QString &line)> logimp;  // the operator log channel
     std::function<void()> exporta2;                   // remote export window, modal
 };
@@ -27,11 +30,11 @@ enum class ExitOutcome {
     End,   // the program is to end now
 };
 
-// The day file's name: day, month, year, hour, minute, second with leading zeros, no separators,
-// then ".db": 9 March 2024 14:05:07 -> "09032024140507.db".
-QString arquivododia(const QDateTime &when);
-
 ExitOutcome runExitSequence(const ExitSteps &steps);
+
+// The end's step for a day closed and not yet copied (a quit at the report question, or while a copy
+// window is open): its copies made straight, with their log lines.
+void endDayCopies();
 
 // The quiet end of the program: every step of the program's end that asks nothing, run on every way
 // out, the operator's "&Sair" and a logout or shutdown (SIGTERM, SIGHUP) alike, before the windows

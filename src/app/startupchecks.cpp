@@ -9,6 +9,7 @@
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
 #include "platform/printing/unprintedlist.h"
+#include "settings/daycopies.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "pdv.startup")
 
@@ -80,25 +81,59 @@ QString StartupChecks::salesKeyNeededText() {
         .arg(iniPath());
 }
 
-QString StartupChecks::unprintedAtLastExitText(const QStringList &papers) {
-    QStringList lines{
-        QStringLiteral("Papéis não impressos na última saída do programa: %1").arg(papers.size())};
+namespace {
+// One kind of paper in the box: the head with the count, the comandas, the first names.
+QStringList papersTold(const QString &head, const QStringList &papers) {
+    QStringList lines{head.arg(papers.size())};
     if (const QStringList comandas = UnprintedList::comandas(papers); !comandas.isEmpty())
         lines.append(QStringLiteral("Comandas: ") + comandas.join(QStringLiteral(", ")));
     lines.append(QString());
-    lines.append(papers.mid(0, kListedPapers));
-    if (papers.size() > kListedPapers)
-        lines.append(QStringLiteral("e mais %1").arg(papers.size() - kListedPapers));
-    return lines.join(QLatin1Char('\n'));
+    lines.append(papers.mid(0, StartupChecks::kListedPapers));
+    if (papers.size() > StartupChecks::kListedPapers)
+        lines.append(QStringLiteral("e mais %1").arg(papers.size() - StartupChecks::kListedPapers));
+    return lines;
+}
+}  // namespace
+
+QString StartupChecks::unprintedAtLastExitText(const UnprintedList::LastExit &left) {
+    QStringList parts;
+    if (left.lost)
+        parts << QStringLiteral(
+            "A lista dos papéis não impressos na última saída do programa não pôde ser gravada: "
+            "confira com a cozinha e o bar os últimos pedidos.");
+    if (!left.notPrinted.isEmpty())
+        parts << papersTold(QStringLiteral("Papéis não impressos na última saída do programa: %1"),
+                            left.notPrinted)
+                     .join(QLatin1Char('\n'));
+    if (!left.unconfirmed.isEmpty())
+        parts << papersTold(QStringLiteral("Impressão não confirmada na última saída do programa: %1\n"
+                                           "verifique antes de reimprimir"),
+                            left.unconfirmed)
+                     .join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
 }
 
-QStringList StartupChecks::unprintedAtLastExit() {
-    const QStringList papers = UnprintedList::takeLeft();
-    if (papers.isEmpty()) return {};
-    qCWarning(lcStartup).noquote() << "papers not printed at the last exit:"
-                                   << papers.join(QStringLiteral("; "));
-    msgBox(unprintedAtLastExitText(papers), MsgButtons::OK, MsgIcon::Exclamation);
-    return papers;
+UnprintedList::LastExit StartupChecks::unprintedAtLastExit() {
+    const UnprintedList::LastExit left = UnprintedList::takeLeft();
+    if (left.isEmpty()) return left;
+    if (left.lost)
+        qCWarning(lcStartup).noquote() << "the list of papers left at the last exit could not be kept";
+    if (!left.notPrinted.isEmpty())
+        qCWarning(lcStartup).noquote()
+            << "papers not printed at the last exit:" << left.notPrinted.join(QStringLiteral("; "));
+    if (!left.unconfirmed.isEmpty())
+        qCWarning(lcStartup).noquote()
+            << "papers not confirmed at the last exit:" << left.unconfirmed.join(QStringLiteral("; "));
+    msgBox(unprintedAtLastExitText(left), MsgButtons::OK, MsgIcon::Exclamation);
+    return left;
+}
+
+QString StartupChecks::dayWithoutCopies(const Database &db) {
+    const QString text = DayCopies::missingAtStart(db);
+    if (text.isEmpty()) return {};
+    qCWarning(lcStartup).noquote() << text;
+    msgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
+    return text;
 }
 
 QStringList StartupChecks::removeCopyLeftovers() {

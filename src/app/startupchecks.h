@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/printing/unprintedlist.h"
+
 class Database;
 
 namespace StartupChecks {
@@ -23,12 +25,17 @@ SalesKeyOutcome salesKey(const Database &db);
 QString salesKeyNeededText();
 
 // The papers the last run left not printed at its end (platform/printing/unprintedlist.h), also
-// when that end was forced, are told once: a box with how many, their comandas and their names,
-// the whole list in pdv.log. Returns the papers (none: nothing is said).
-QStringList unprintedAtLastExit();
-// The box's text for those papers: the count, the comandas, then the first kListedPapers names.
+// when that end was forced, are told once: a box with how many, their comandas and their names, the
+// papers whose printing is not confirmed apart ("verifique antes de reimprimir"), the whole list in
+// pdv.log; or that its list could not be kept. Returns what was taken (empty: nothing is said).
+UnprintedList::LastExit unprintedAtLastExit();
+// The box's text: for each kind of paper its count, the comandas, then the first kListedPapers names.
 constexpr int kListedPapers = 20;
-QString unprintedAtLastExitText(const QStringList &papers);
+QString unprintedAtLastExitText(const UnprintedList::LastExit &left);
+
+// A closed day whose copies (backup/, enviar/) the last run could not make is told once, in a box and
+// in pdv.log: the day reset will make them first. Returns the text said (none: nothing is said).
+QString dayWithoutCopies(const Database &db);
 
 // Temporary files of copies a kill cut short, in the folders copies are written to (uio/, backup/,
 // backup/versoes/, enviar/), removed and each logged. Returns their paths relative to the data root.

@@ -96,10 +96,24 @@ BusinessDay::Opening BusinessDay::opening(const Database &db) {
     return lastLogin(db);
 }
 
-bool BusinessDay::keepCloser(const Database &db, const QString &user) {
-    return db.exec(QStringLiteral("UPDATE diacomercial SET operadorfechamento = ? WHERE codigo = "
-                                  "(SELECT max(codigo) FROM diacomercial)"),
-                   {user});
+namespace {
+const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kLastDay = QStringLiteral("codigo = (SELECT max(codigo) FROM diacomercial)");
+}  // namespace
+
+bool BusinessDay::keepClosing(const Database &db, const QString &user, const QDateTime &closedAt) {
+    Transaction t(db);
+    if (!t.isActive()) return false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM diacomercial")).toInt() == 0 &&
+        !db.exec(QStringLiteral("INSERT INTO diacomercial (dia) VALUES (NULL)")))
+        return false;
+    // A new closing owes its copies anew: the day may have changed since the last one.
+    if (!db.exec(QStringLiteral("UPDATE diacomercial SET operadorfechamento = ?, fechamento = ?, "
+                                "copiabackup = NULL, copiaenviar = NULL, copiasavisadas = 0 WHERE ") +
+                     kLastDay,
+                 {user, closedAt.toString(kMomentFormat)}))
+        return false;
+    return t.commit();
 }
 
 QString BusinessDay::closer(const Database &db) {
@@ -107,4 +121,29 @@ QString BusinessDay::closer(const Database &db) {
     return db
         .scalar(QStringLiteral("SELECT operadorfechamento FROM diacomercial ORDER BY codigo DESC LIMIT 1"))
         .toString();
+}
+
+BusinessDay::Copies BusinessDay::copies(const Database &db) {
+    Copies c;
+    c.day = stored(db);
+    if (!hasColumn(db, QStringLiteral("fechamento"))) return c;
+    SqlQuery q(db, QStringLiteral("SELECT fechamento, copiabackup, copiaenviar, copiasavisadas FROM "
+                                  "diacomercial ORDER BY codigo DESC LIMIT 1"));
+    if (!q.exec() || !q.next()) return c;
+    c.closedAt = QDateTime::fromString(q.value(0).toString(), kMomentFormat);
+    c.backup = q.value(1).toString();
+    c.send = q.value(2).toString();
+    c.told = q.value(3).toInt() != 0;
+    return c;
+}
+
+bool BusinessDay::keepCopyMade(const Database &db, Copy copy, const QString &fileName) {
+    const QString column =
+        copy == Copy::Backup ? QStringLiteral("copiabackup") : QStringLiteral("copiaenviar");
+    return db.exec(QStringLiteral("UPDATE diacomercial SET %1 = ? WHERE ").arg(column) + kLastDay,
+                   {fileName});
+}
+
+bool BusinessDay::keepCopiesTold(const Database &db) {
+    return db.exec(QStringLiteral("UPDATE diacomercial SET copiasavisadas = 1 WHERE ") + kLastDay);
 }

@@ -14,6 +14,7 @@
 // that login opens the day the reset stores; a day stored before any login of its own (the settings
 // window's reset, a new database) is opened by the next login, not by the last day's.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -56,8 +57,25 @@ class BusinessDay {
     // give the last login.
     static Opening opening(const Database &db);
 
-    // The user whose closing password ended the day, kept before the day is copied; empty for a
-    // day not closed yet, and for a copy from before it was kept.
-    [[nodiscard]] static bool keepCloser(const Database &db, const QString &user);
+    // The user whose closing password ended the day, and the closing moment (the name of the day's
+    // copies), kept before the day is copied. From then on the day owes its two copies, backup/
+    // and enviar/, until each is kept as made; a new closing owes them anew. A database that keeps
+    // no day yet gets a row for the closing alone.
+    [[nodiscard]] static bool keepClosing(const Database &db, const QString &user, const QDateTime &closedAt);
+    // Empty for a day not closed yet, and for a copy from before it was kept.
     static QString closer(const Database &db);
+
+    // The closed day's copies.
+    enum class Copy { Backup, Send };
+    struct Copies {
+        std::optional<QDate> day;  // the business day closed, when the database keeps it
+        QDateTime closedAt;        // invalid: not closed, or closed before the copies were kept
+        QString backup, send;      // the copies made (file names); empty: not made
+        bool told = false;         // a start-up said they are missing
+        const QString &made(Copy copy) const { return copy == Copy::Backup ? backup : send; }
+        bool owed() const { return closedAt.isValid() && (backup.isEmpty() || send.isEmpty()); }
+    };
+    static Copies copies(const Database &db);
+    [[nodiscard]] static bool keepCopyMade(const Database &db, Copy copy, const QString &fileName);
+    [[nodiscard]] static bool keepCopiesTold(const Database &db);
 };

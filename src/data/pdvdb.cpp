@@ -175,6 +175,12 @@ const QList<SchemaUpgrade> &PdvDb::upgrades() {
          [](const Database &db) {
              return addMissingColumns(db, *Schema::table(QStringLiteral("diacomercial")));
          }},
+        // When the day was closed and which of its copies are made. A day closed before owes none:
+        // its copies were made as the exit made them then.
+        {6,
+         [](const Database &db) {
+             return addMissingColumns(db, *Schema::table(QStringLiteral("diacomercial")));
+         }},
     };
     return steps;
 }
@@ -203,6 +209,13 @@ bool PdvDb::upgrade(const Database &db, const QList<SchemaUpgrade> &steps) {
 }
 
 bool PdvDb::emptyDayTables(const Database &db, const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
+    // A closed day leaves the live tables only with its two copies made: they are its archive and
+    // its upload.
+    if (const BusinessDay::Copies copies = BusinessDay::copies(db); copies.owed()) {
+        qCWarning(lcDb).noquote() << "day tables not emptied: the closed day"
+                                  << copies.closedAt.toString(Qt::ISODate) << "lacks its copies";
+        return false;
+    }
     Transaction t(db);
     if (!t.isActive()) return false;
     for (const QString &name : Schema::dayTables())

@@ -58,7 +58,8 @@ class PdvDb {
     [[nodiscard]] static bool upgrade(const Database &db, const QList<SchemaUpgrade> &steps);
 
     // Empties the day tables in their reset order and keeps businessDay as the new business day,
-    // opened as openedBy says, in one transaction.
+    // opened as openedBy says, in one transaction. Refused, with nothing changed, while the day kept
+    // is closed and owes its copies (BusinessDay::Copies::owed).
     [[nodiscard]] static bool emptyDayTables(const Database &db, const QDate &businessDay,
                                              BusinessDay::OpenedBy openedBy);
     [[nodiscard]] static bool emptyReservas(const Database &db);

@@ -235,14 +235,18 @@ QList<Table> buildTables() {
                  {"valor", T::Currency}}});
 
     // The business day: one row, written when the day tables are emptied, with its opening (the
-    // day's first login: the date and time as barco keeps a login, and the user) and the user who
-    // closed it; see data/businessday.h.
+    // day's first login: the date and time as barco keeps a login, and the user), the user who
+    // closed it and when, and the closed day's copies as they are made; see data/businessday.h.
     all.append({"diacomercial",
                 {{"codigo", T::Key},
                  {"dia", T::Date},
                  {"abertura", T::Text},
                  {"operador", T::Text},
-                 {"operadorfechamento", T::Text}}});
+                 {"operadorfechamento", T::Text},
+                 {"fechamento", T::Text},            // the closing moment, yyyy-MM-dd HH:mm:ss
+                 {"copiabackup", T::Text},           // the copy made in backup/, its file name
+                 {"copiaenviar", T::Text},           // the copy made in enviar/
+                 {"copiasavisadas", T::Boolean}}});  // a start-up told that they are missing
     return all;
 }
 }  // namespace

@@ -84,7 +84,7 @@ enum class TableId {
 class Schema {
   public:
     // PRAGMA user_version of a database built by this code.
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 6;
 
     // The 26 tables.
     static const QList<Table> &tables();

@@ -228,26 +228,30 @@ void PrinterNotices::absentWaiting(const QString &queue, int waiting) {
     show();
 }
 
-void PrinterNotices::leftAtExit(const QStringList &titles) {
-    if (titles.isEmpty()) return;
-    logLine(QStringLiteral("Papéis não impressos ao sair: %1").arg(titles.size()));
+void PrinterNotices::leftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed) {
     // Four titles a line; a paper named with its comanda ("cozinha-pedido-1, comanda 22") on a
     // line of its own.
-    QStringList group;
-    const auto flush = [&group] {
-        if (!group.isEmpty()) logLine(QStringLiteral("  ") + group.join(QStringLiteral(", ")));
-        group.clear();
-    };
-    for (const QString &t : titles) {
-        if (t.contains(QLatin1Char(','))) {
-            flush();
-            logLine(QStringLiteral("  ") + t);
-            continue;
+    const auto list = [this](const QString &head, const QStringList &titles) {
+        if (titles.isEmpty()) return;
+        logLine(head.arg(titles.size()));
+        QStringList group;
+        const auto flush = [&group, this] {
+            if (!group.isEmpty()) logLine(QStringLiteral("  ") + group.join(QStringLiteral(", ")));
+            group.clear();
+        };
+        for (const QString &t : titles) {
+            if (t.contains(QLatin1Char(','))) {
+                flush();
+                logLine(QStringLiteral("  ") + t);
+                continue;
+            }
+            group.append(t);
+            if (group.size() == 4) flush();
         }
-        group.append(t);
-        if (group.size() == 4) flush();
-    }
-    flush();
+        flush();
+    };
+    list(QStringLiteral("Papéis não impressos ao sair: %1"), notPrinted);
+    list(QStringLiteral("Impressão não confirmada ao sair, verifique antes de reimprimir: %1"), unconfirmed);
 }
 
 std::optional<PrinterRole> PrinterNotices::ownerOf(const QString &printerRole, const QString &printer) const {

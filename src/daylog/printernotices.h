@@ -58,7 +58,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     void serverSilent(int waiting, const QString &why);
     void listRead(bool ok, const QString &trouble);
     void absentWaiting(const QString &queue, int waiting);
-    void leftAtExit(const QStringList &titles);
+    void leftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed);
 
     // What the console's status line shows now; empty when all is well.
     QString statusLine() const;

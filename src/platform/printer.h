@@ -59,6 +59,16 @@ class PrintBackend {
 // that does not answer); such a printer is printed on, and the print server says later.
 enum class PrinterPresence { Present, Absent, Unknown };
 
+// The papers handed over and not yet taken by their printer, as Paper::described() names them,
+// oldest first, by what the program's end could say of each.
+struct PapersLeft {
+    QStringList waiting;      // not sent (or refused for now): not printed, if the program ends now
+    QStringList sending;      // on its way to the printer now: its job may come to be
+    QStringList unconfirmed;  // sent, and its answer never came: its job may exist
+    bool isEmpty() const { return waiting.isEmpty() && sending.isEmpty() && unconfirmed.isEmpty(); }
+    bool operator==(const PapersLeft &) const = default;
+};
+
 // The printers the program can print on.
 class PrinterDriver {
   public:
@@ -110,9 +120,10 @@ class PrinterDriver {
         (void)name;
         return {};
     }
-    // The papers handed over and not yet taken by their printer, as Paper::described() names them
-    // (the exit names them).
+    // The papers handed over and not yet taken by their printer, as Paper::described() names them.
     virtual QStringList waiting() const { return {}; }
+    // The same papers by what the program's end could say of each (the exit names them).
+    virtual PapersLeft papersLeft() const { return {waiting(), {}, {}}; }
     // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
     // once a queue of that name is back); false: such a printer cannot be selected.
     virtual bool keepsPapersForAbsent() const { return false; }

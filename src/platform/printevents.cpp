@@ -38,8 +38,8 @@ void PrintEvents::reportAbsentWaiting(const QString &printer, int waiting) {
         this, [this, printer, waiting] { emit absentWaiting(printer, waiting); }, Qt::QueuedConnection);
 }
 
-void PrintEvents::reportLeftAtExit(const QStringList &titles) {
-    emit leftAtExit(titles);
+void PrintEvents::reportLeftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed) {
+    emit leftAtExit(notPrinted, unconfirmed);
 }
 
 PrintEvents &printEvents() {

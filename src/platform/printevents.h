@@ -25,7 +25,7 @@ class PrintEvents : public QObject {
     void reportListRead(bool ok, const QString &trouble);
     void reportAbsentWaiting(const QString &printer, int waiting);
     // On the hub's thread, at the program's end: the signal is emitted at once.
-    void reportLeftAtExit(const QStringList &titles);
+    void reportLeftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed);
 
   signals:
     // A paper the printer did not print: refused, cancelled or aborted, or taken by a server that
@@ -45,8 +45,9 @@ class PrintEvents : public QObject {
     void absentWaiting(const QString &printer, int waiting);
     // The printer list was read (ok), or could not be (trouble says why).
     void listRead(bool ok, const QString &trouble);
-    // The papers not printed when the program ended, by title.
-    void leftAtExit(const QStringList &titles);
+    // The papers not printed when the program ended, and those whose printing is not confirmed (its
+    // job may exist), as Paper::described() names them.
+    void leftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed);
 
   private:
     friend PrintEvents &printEvents();

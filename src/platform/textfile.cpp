@@ -27,7 +27,9 @@ QStringList splitLines(const QByteArray &data, TextEncoding encoding) {
 
 bool replaceWith(const QString &path, const QByteArray &bytes, bool ownerOnly) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered, so that a full disk fails the write itself: a buffered QSaveFile (Qt 6.4) commits
+    // what it could not flush and leaves an empty file in place of the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (ownerOnly && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

@@ -14,7 +14,8 @@ constexpr qint64 kBlock = 64 * 1024;
 
 bool copyLog(const QString &source, const QString &destination, const DatabaseCopy::Progress &progress) {
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered: a full disk fails the block's write (see TextFile's whole-file writes).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     QFile in(source);
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly)) return false;
@@ -84,5 +85,7 @@ bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString 
                                         : Database::copyFile(PdvDb::livePath(), destination, pages);
     if (!dbCopied) return false;
     if (progress) progress(100);
-    return copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress);
+    if (copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress)) return true;
+    QFile::remove(destination);  // a day file without its log is no copy
+    return false;
 }

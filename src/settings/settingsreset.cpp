@@ -7,6 +7,7 @@
 #include "platform/formats.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
+#include "settings/daycopies.h"
 #include "state/saledates.h"
 #include "state/serverstate.h"
 
@@ -16,7 +17,12 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
 }
 
 bool SettingsReset::emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
-    if (PdvDb::emptyDayTables(PdvDb::live(), businessDay, openedBy)) {
+    const Database &db = PdvDb::live();
+    if (DayCopies::makeOwed(db, DayCopies::straight, OperatorLog::logimp) == DayCopies::Outcome::Failed) {
+        msgBox(DayCopies::resetRefusedText(BusinessDay::copies(db)), MsgButtons::OK, MsgIcon::Critical);
+        return false;
+    }
+    if (PdvDb::emptyDayTables(db, businessDay, openedBy)) {
         ServerState::rebuild(PdvDb::live());  // no comanda left to list
         saleDates().follow(businessDay);
         return true;

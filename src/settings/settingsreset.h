@@ -36,7 +36,9 @@ class SettingsReset {
 
     // Empties the day tables and keeps businessDay as the new business day, opened as openedBy says,
     // in one transaction, and hands the day to the sale screens; when that fails, tells the operator
-    // that nothing was deleted and returns false. Shared by this reset and the one at start-up.
+    // that nothing was deleted and returns false. Shared by this reset and the one at start-up. A
+    // closed day whose copies are missing gets them first (DayCopies, straight); when they cannot be
+    // made the operator is told and the day is kept as it is.
     static bool emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy);
 
     // "14:05 Banco de Dados zerado10/12/2026-" followed by the user's name.

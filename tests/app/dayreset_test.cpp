@@ -139,6 +139,62 @@ TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
     EXPECT_EQ(BusinessDay::stored(db()), kNow.date());
 }
 
+// A day closed whose copies the last run could not make (a quit, a full disk) gets them before the
+// reset empties it, each with its log line; copies that still cannot be made keep the day as it is,
+// and the operator is told.
+TEST_F(DayResetTest, AClosedDayWithoutItsCopiesGetsThemBeforeItIsEmptied) {
+    const QDateTime closedAt(QDate(2024, 3, 8), QTime(23, 0, 5));
+    for (const bool backupWritable : {false, true}) {
+        SCOPED_TRACE(backupWritable);
+        ASSERT_TRUE(db().exec("INSERT INTO caixa DEFAULT VALUES"));
+        const int closedRows = count("caixa");
+        ASSERT_TRUE(BusinessDay::keepClosing(db(), "BIA", closedAt));
+        QDir(DataRoot::file("backup")).removeRecursively();
+        QDir(DataRoot::file("enviar")).removeRecursively();
+        QFile::remove(DataRoot::file("backup"));
+        if (!backupWritable) {
+            QFile blocker(DataRoot::file("backup"));  // a file where the folder goes
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(TextFile::writeLines(DataRoot::file("logdiario.txt"), {"yesterday logdiario.txt"}));
+        DayReset::Outcome outcome;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect("Zerar banco de dados?", MsgResult::OK)
+                .expect("esta açao é irreversivel, continuar?", MsgResult::Yes);
+            if (!backupWritable)
+                dialogs.expect(
+                    "As cópias do dia 09/03/2024 em backup não puderam ser feitas: o banco de dados "
+                    "não foi zerado.\nVerifique o espaço no disco e tente de novo.",
+                    MsgResult::OK);
+            outcome = DayReset::run(false, kPicked);
+        }
+        const QString name = "08032024230005";
+        EXPECT_EQ(TextFile::readLines(DataRoot::file("enviar/" + name + ".txt")),
+                  QStringList({"yesterday logdiario.txt",
+                               backupWritable ? "07:58 Backup efetuado"
+                                              : "07:58 Cópia do dia não feita: backup/" + name + ".db"}));
+        if (backupWritable) {
+            EXPECT_EQ(outcome, DayReset::Outcome::Done);
+            EXPECT_EQ(count("caixa"), 0);
+            EXPECT_EQ(TextFile::readLines(DataRoot::file("backup/" + name + ".txt")),
+                      QStringList("yesterday logdiario.txt"));
+            Database copy;
+            ASSERT_TRUE(copy.open(DataRoot::file("backup/" + name + ".db"), "reset_copy",
+                                  Database::Access::ReadOnly));
+            EXPECT_EQ(copy.scalar("SELECT count(*) FROM caixa").toInt(), closedRows);
+            copy.close();
+        } else {
+            EXPECT_EQ(outcome, DayReset::Outcome::NoReset);
+            for (const QString &t : Schema::dayTables()) EXPECT_GE(count(t), 1) << t.toStdString();
+            const BusinessDay::Copies copies = BusinessDay::copies(db());
+            EXPECT_TRUE(copies.owed());
+            EXPECT_EQ(copies.send, name + ".db");
+            QFile::remove(DataRoot::file("backup"));
+        }
+    }
+}
+
 TEST_F(DayResetTest, QuestionsDecide) {
     {
         ScriptedDialogs dialogs;  // an open comanda asks nothing

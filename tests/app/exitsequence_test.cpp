@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +11,7 @@
 #include "daylog/operatorlog.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "platform/programend.h"
 #include "platform/recordingprinters.h"
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
@@ -29,6 +31,8 @@ class ExitSequenceTest : public TempRootTest {
         ASSERT_TRUE(TextFile::appendLine(DataRoot::file(kLog), "14:00 Inicio"));
     }
     void TearDown() override {
+        ProgramEnd::reset();
+        DayCopies::forget();
         PdvDb::closeLive();
         console().reset();
     }
@@ -49,11 +53,15 @@ class ExitSequenceTest : public TempRootTest {
             shown << "report";
             return reportFailures-- <= 0;
         };
-        s.copy = [this, copyFails](const QString &destination) {
-            shown << "copy " + QFileInfo(destination).dir().dirName() + "/" +
-                         QFileInfo(destination).fileName();
+        s.copy = [this, copyFails](const QString &destination,
+                                   const std::function<void(const QString &)> &made) {
+            const QString copy =
+                QFileInfo(destination).dir().dirName() + "/" + QFileInfo(destination).fileName();
+            shown << "copy " + copy;
             if (copyFails && destination.contains("/backup/")) return false;
-            return DatabaseCopy::copy(destination);
+            if (!DayCopies::straight(destination, made)) return false;
+            if (whileCopyShown) whileCopyShown(copy);  // the copy window's box, read by the operator
+            return true;
         };
         s.logimp = [this](const QString &line) {
             shown << "log" + line;
@@ -64,6 +72,7 @@ class ExitSequenceTest : public TempRootTest {
     }
     QStringList shown;
     int reportFailures = 0;  // the first n reports are not taken by the printer
+    std::function<void(const QString &copy)> whileCopyShown;
 };
 }  // namespace
 
@@ -179,7 +188,9 @@ TEST_F(ExitSequenceTest, EachLogLineFollowsItsCopyAndTheCopiesKeepWhoClosedTheDa
     EXPECT_EQ(TextFile::readLines(DataRoot::file(kLog)).last(), "14:05 Finalizado, arquivo de envio criado");
 }
 
-TEST_F(ExitSequenceTest, AFailedCopyLogsNothingAndTheOperatorCanStillLeave) {
+// A copy that fails is said in the operator log, never claimed; the other is still made, the operator
+// can still leave, and the day goes on owing the one missing.
+TEST_F(ExitSequenceTest, AFailedCopyIsSaidAndTheOperatorCanStillLeave) {
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
@@ -187,7 +198,57 @@ TEST_F(ExitSequenceTest, AFailedCopyLogsNothingAndTheOperatorCanStillLeave) {
         .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
     EXPECT_EQ(runExitSequence(steps("ZE", true)), ExitOutcome::End);
     EXPECT_FALSE(shown.contains("log14:05 Backup efetuado"));
+    EXPECT_TRUE(shown.contains("log14:05 Cópia do dia não feita: backup/09032024140507.db"));
     EXPECT_TRUE(shown.contains("log14:05 Finalizado, arquivo de envio criado"));
+    const BusinessDay::Copies copies = BusinessDay::copies(PdvDb::live());
+    EXPECT_TRUE(copies.owed());
+    EXPECT_EQ(copies.backup, "");
+    EXPECT_EQ(copies.send, "09032024140507.db");
+}
+
+// The program's end begun (a logout, a shutdown) at each step after the closing is kept: the day's
+// two copies are made all the same, each once, each followed by its log line, and the day owes none.
+TEST_F(ExitSequenceTest, TheEndBegunAfterTheClosingStillMakesBothCopiesOnce) {
+    const QString backupLine = "14:05 Backup efetuado";
+    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    struct Case {
+        const char *when;  // the question answered, or the copy whose box is open, when the end comes
+    };
+    for (const Case c : {Case{"report"}, Case{"backup"}, Case{"enviar"}, Case{"upload"}}) {
+        SCOPED_TRACE(c.when);
+        FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+        const QString when = c.when;
+        // The end as a signal runs it: from the event loop the open box waits in, copies made straight.
+        const auto endComes = [&] {
+            ProgramEnd::begin();
+            endDayCopies();
+        };
+        whileCopyShown = [&](const QString &copy) {
+            if (copy.startsWith(when + "/")) endComes();
+        };
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
+        dialogs.expect("Imprimir Relatório final ?", MsgResult::No, [&] {
+            if (when == "report") endComes();
+        });
+        // Once the end has begun no box is shown: the questions left answer No by themselves.
+        if (when == "upload") dialogs.expect("Enviar Arquivo para nuvem ?", MsgResult::No, endComes);
+        ASSERT_EQ(runExitSequence(steps("ZE")), ExitOutcome::End);
+        dialogs.verifyDone();
+        for (const char *folder : {"backup", "enviar"}) {
+            EXPECT_EQ(QDir(root() + "/" + folder).entryList(QDir::Files),
+                      QStringList({"09032024140507.db", "09032024140507.txt"}))
+                << folder;
+        }
+        const QStringList log = TextFile::readLines(DataRoot::file(kLog));
+        EXPECT_EQ(log.mid(log.indexOf("14:00 Inicio")), QStringList({"14:00 Inicio", backupLine, sendLine}));
+        EXPECT_EQ(TextFile::readLines(root() + "/enviar/09032024140507.txt").last(), backupLine);
+        EXPECT_FALSE(BusinessDay::copies(PdvDb::live()).owed());
+        ProgramEnd::reset();
+        QDir(root() + "/backup").removeRecursively();
+        QDir(root() + "/enviar").removeRecursively();
+        ASSERT_TRUE(TextFile::writeLines(DataRoot::file(kLog), {"14:00 Inicio"}));
+    }
 }
 
 // The day closed at 00:01:17, its report printed a second later and, refused by the printer, again

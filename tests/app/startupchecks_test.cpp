@@ -4,12 +4,14 @@
 
 #include "app/startupchecks.h"
 #include "app/usermaintenance.h"
+#include "data/businessday.h"
 #include "platform/clock.h"
 #include "platform/inisettings.h"
 #include "platform/passwords.h"
 #include "platform/printing/unprintedlist.h"
 #include "platform/programlog.h"
 #include "platform/textfile.h"
+#include "support/full_disk.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
 
@@ -205,34 +207,97 @@ TEST_F(StartupChecksTest, AnUnreadableSettingsFileIsKeptAsideAndTold) {
     }
 }
 
-// The papers the last run left not printed are told once, with their comandas and names; a long
-// list names its first ones and counts the rest; the whole list goes to pdv.log.
-TEST_F(StartupChecksTest, PapersLeftNotPrintedAtTheLastExitAreToldOnce) {
+// The papers the last run left not printed are told once, with their comandas and names, those whose
+// printing is not confirmed apart; a long list names its first ones and counts the rest; the whole
+// list goes to pdv.log. A list the last exit could not write (a full disk) is told as lost.
+TEST_F(StartupChecksTest, PapersLeftAtTheLastExitAreToldOnce) {
     QStringList many;
     for (int i = 1; i <= StartupChecks::kListedPapers + 2; ++i)
         many << QStringLiteral("cozinha-pedido-%1, comanda %2").arg(i).arg(i % 3 + 1);
+    const QString lost =
+        "A lista dos papéis não impressos na última saída do programa não pôde ser gravada: "
+        "confira com a cozinha e o bar os últimos pedidos.";
     const struct {
-        QStringList papers;
+        PapersLeft left;
+        bool diskFull;
         QString text;
+        QString logged;  // the last pdv.log line
     } cases[] = {
-        {{"cozinha-pedido-1, comanda 22", "bar-pedido-2, comanda 7", "log-20240309",
-          "bar-pedido-3, comanda 22"},
+        {{{"cozinha-pedido-1, comanda 22", "bar-pedido-2, comanda 7", "log-20240309",
+           "bar-pedido-3, comanda 22"},
+          {},
+          {}},
+         false,
          "Papéis não impressos na última saída do programa: 4\n"
          "Comandas: 22, 7\n\n"
-         "cozinha-pedido-1, comanda 22\nbar-pedido-2, comanda 7\nlog-20240309\nbar-pedido-3, comanda 22"},
-        {{"log-20240309"}, "Papéis não impressos na última saída do programa: 1\n\nlog-20240309"},
-        {many, "Papéis não impressos na última saída do programa: 22\nComandas: 2, 3, 1\n\n" +
-                   many.mid(0, StartupChecks::kListedPapers).join('\n') + "\ne mais 2"},
+         "cozinha-pedido-1, comanda 22\nbar-pedido-2, comanda 7\nlog-20240309\nbar-pedido-3, comanda 22",
+         "papers not printed at the last exit: cozinha-pedido-1, comanda 22; bar-pedido-2, comanda 7; "
+         "log-20240309; bar-pedido-3, comanda 22"},
+        {{{"log-20240309"}, {}, {}},
+         false,
+         "Papéis não impressos na última saída do programa: 1\n\nlog-20240309",
+         "papers not printed at the last exit: log-20240309"},
+        {{many, {}, {}},
+         false,
+         "Papéis não impressos na última saída do programa: 22\nComandas: 2, 3, 1\n\n" +
+             many.mid(0, StartupChecks::kListedPapers).join('\n') + "\ne mais 2",
+         "papers not printed at the last exit: " + many.join("; ")},
+        // The paper on its way when the list was written, and one whose answer never came.
+        {{{"bar-pedido-2, comanda 7"}, {"cozinha-pedido-1, comanda 22"}, {"bar-pedido-1, comanda 22"}},
+         false,
+         "Papéis não impressos na última saída do programa: 1\nComandas: 7\n\nbar-pedido-2, comanda 7\n\n"
+         "Impressão não confirmada na última saída do programa: 2\nverifique antes de reimprimir\n"
+         "Comandas: 22\n\ncozinha-pedido-1, comanda 22\nbar-pedido-1, comanda 22",
+         "papers not confirmed at the last exit: cozinha-pedido-1, comanda 22; bar-pedido-1, comanda 22"},
+        {{{"bar-pedido-2, comanda 7"}, {}, {}},
+         true,
+         lost,
+         "the list of papers left at the last exit could not be kept"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.papers.first().toStdString());
-        UnprintedList::keep(c.papers);
+        SCOPED_TRACE(c.text.toStdString());
+        bool kept = false;
+        {
+            std::optional<FullDisk> full;
+            if (c.diskFull) full.emplace();
+            kept = UnprintedList::keep(c.left);
+        }
+        EXPECT_EQ(kept, !c.diskFull);
         ScriptedDialogs dialogs;
         dialogs.expect(c.text, MsgResult::OK);
-        EXPECT_EQ(StartupChecks::unprintedAtLastExit(), c.papers);
+        EXPECT_FALSE(StartupChecks::unprintedAtLastExit().isEmpty());
         dialogs.verifyDone();
-        EXPECT_TRUE(logLines().last().endsWith("papers not printed at the last exit: " + c.papers.join("; ")))
-            << logLines().last().toStdString();
+        EXPECT_TRUE(logLines().last().endsWith(c.logged)) << logLines().last().toStdString();
         EXPECT_TRUE(StartupChecks::unprintedAtLastExit().isEmpty());  // once
+    }
+}
+
+// A closed day whose copies the last run could not make is told at the next start, once.
+TEST_F(StartupChecksTest, AClosedDayWithoutItsCopiesIsToldOnce) {
+    const struct {
+        bool backupMade;
+        QString text;
+    } cases[] = {
+        {false,
+         "O dia 09/03/2024 foi fechado sem as suas cópias em backup e enviar.\n"
+         "Serão feitas antes de o banco de dados ser zerado."},
+        {true,
+         "O dia 09/03/2024 foi fechado sem a sua cópia em enviar.\n"
+         "Será feita antes de o banco de dados ser zerado."},
+    };
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
+    EXPECT_EQ(StartupChecks::dayWithoutCopies(db()), "");  // not closed
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ASSERT_TRUE(BusinessDay::keepClosing(db(), "BIA", QDateTime(QDate(2024, 3, 10), QTime(0, 30))));
+        if (c.backupMade) {
+            ASSERT_TRUE(BusinessDay::keepCopyMade(db(), BusinessDay::Copy::Backup, "x.db"));
+        }
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.text, MsgResult::OK);
+        EXPECT_EQ(StartupChecks::dayWithoutCopies(db()), c.text);
+        dialogs.verifyDone();
+        EXPECT_TRUE(logLines().last().endsWith(c.text.split('\n').last())) << logLines().last().toStdString();
+        EXPECT_EQ(StartupChecks::dayWithoutCopies(db()), "");  // once
     }
 }

@@ -179,7 +179,7 @@ TEST_F(PdvDbTest, AnOlderDayReadsTheLastLoginAfterTheUpgrade) {
     login("CAIO", 10);
     login("DITO", 11);
     EXPECT_EQ(opening(), "14/12/2026 11:00:00 DITO");
-    ASSERT_TRUE(BusinessDay::keepCloser(db, "EVA"));
+    ASSERT_TRUE(BusinessDay::keepClosing(db, "EVA", QDateTime(QDate(2026, 12, 14), QTime(23, 0))));
     EXPECT_EQ(BusinessDay::closer(db), "EVA");
 }
 
@@ -450,6 +450,53 @@ TEST_F(PdvDbTest, DayResetIsAllOrNothing) {
     EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 9));
     EXPECT_EQ(count("caixa"), 1);
     EXPECT_EQ(count("pedidos"), 1);
+}
+
+// A closed day leaves the live tables only with both its copies made: until then the day reset is
+// refused and changes nothing. A new closing owes them anew.
+TEST_F(PdvDbTest, AClosedDayIsNotEmptiedUntilBothItsCopiesAreMade) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2024, 3, 9)));
+    ASSERT_TRUE(db.exec("INSERT INTO caixa (comanda) VALUES (1)"));
+    const QDateTime closedAt(QDate(2024, 3, 9), QTime(23, 5, 7));
+    ASSERT_TRUE(BusinessDay::keepClosing(db, "BIA", closedAt));
+    const BusinessDay::Copies owed = BusinessDay::copies(db);
+    EXPECT_EQ(owed.closedAt, closedAt);
+    EXPECT_EQ(owed.day, QDate(2024, 3, 9));
+    EXPECT_TRUE(owed.owed());
+    for (const BusinessDay::Copy made : {BusinessDay::Copy::Backup, BusinessDay::Copy::Send}) {
+        EXPECT_FALSE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
+        EXPECT_EQ(count("caixa"), 1);
+        EXPECT_EQ(BusinessDay::stored(db), QDate(2024, 3, 9));
+        ASSERT_TRUE(BusinessDay::keepCopyMade(db, made, "09032024230507.db"));
+    }
+    EXPECT_FALSE(BusinessDay::copies(db).owed());
+    // Closed again the same day: the copies of the first closing no longer count.
+    ASSERT_TRUE(BusinessDay::keepClosing(db, "BIA", closedAt.addSecs(60)));
+    EXPECT_TRUE(BusinessDay::copies(db).owed());
+    ASSERT_TRUE(BusinessDay::keepCopyMade(db, BusinessDay::Copy::Backup, "09032024230607.db"));
+    ASSERT_TRUE(BusinessDay::keepCopyMade(db, BusinessDay::Copy::Send, "09032024230607.db"));
+    ASSERT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
+    EXPECT_EQ(count("caixa"), 0);
+    EXPECT_FALSE(BusinessDay::copies(db).closedAt.isValid());  // the new day is not closed
+}
+
+// A day closed by version 5 kept who closed it, not when: its copies were made as that version
+// made them, and after the upgrade it owes none.
+TEST_F(PdvDbTest, ADayClosedBeforeTheCopiesWereKeptOwesNone) {
+    ASSERT_TRUE(openDb().ok());
+    ASSERT_TRUE(BusinessDay::store(db, QDate(2024, 3, 9)));
+    for (const char *column : {"fechamento", "copiabackup", "copiaenviar", "copiasavisadas"})
+        ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE diacomercial DROP COLUMN %1").arg(column)));
+    ASSERT_TRUE(db.exec("UPDATE diacomercial SET operadorfechamento = 'BIA'"));
+    ASSERT_TRUE(db.setUserVersion(5));
+    db.close();
+    const OpenOutcome out = openDb();
+    ASSERT_TRUE(out.ok()) << qPrintable(out.error);
+    EXPECT_EQ(out.upgradedFrom, 5);
+    EXPECT_EQ(BusinessDay::closer(db), "BIA");
+    EXPECT_FALSE(BusinessDay::copies(db).owed());
+    EXPECT_TRUE(PdvDb::emptyDayTables(db, QDate(2024, 3, 10), BusinessDay::OpenedBy::LoginBefore));
 }
 
 TEST_F(PdvDbTest, LiveDatabaseLivesUnderTheDataRoot) {

@@ -60,7 +60,9 @@ const QList<QPair<QString, QString>> kExpected{
     {"reservas",
      "tic_cod I|nome T|adulto I|meia I|free I|cod_age T|telefone T|status T|bak1 T|bak2 T|extra T"},
     {"temp", "codigo K|quantidade N|produto T|sabor T|setor T|bak T|valor R"},
-    {"diacomercial", "codigo K|dia D|abertura T|operador T|operadorfechamento T"},
+    {"diacomercial",
+     "codigo K|dia D|abertura T|operador T|operadorfechamento T|fechamento T|copiabackup T|copiaenviar T|"
+     "copiasavisadas B"},
 };
 
 // The code of one column as the created database declares it.

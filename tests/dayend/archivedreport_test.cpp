@@ -202,7 +202,7 @@ TEST_F(ArchivedReportTest, ACopyWithoutGroupsReprintsWithTheLiveGroups) {
 // date in its name, as it always did, and no closing operator.
 TEST_F(ArchivedReportTest, TheCopysDayIsItsBusinessDayElseTheDateInItsName) {
     reversal("cortesia", 1, "COCA", "9", 6, kDay, "X");
-    ASSERT_TRUE(BusinessDay::keepCloser(db(), "MARIA"));
+    ASSERT_TRUE(BusinessDay::keepClosing(db(), "MARIA", QDateTime(QDate(2024, 3, 10), QTime(1, 10))));
     const QString name = QStringLiteral("10032024011000.db");
     const QString path = DataRoot::folder("backup") + "/" + name;
     for (const bool stored : {true, false}) {

@@ -111,11 +111,14 @@ TEST_F(PrinterNoticesTest, PapersWaitingForAGonePrinterAreCountedAndNamedAtTheEx
         EXPECT_EQ(console().printerStatus(), s.status);
     }
     printEvents().reportLeftAtExit({"bar-pedido-1", "cozinha-pedido-2, comanda 22", "log-dia", "relatorio",
-                                    "cartao", "bar-pedido-3", "recibo"});
+                                    "cartao", "bar-pedido-3", "recibo"},
+                                   {"cozinha-pedido-4, comanda 9"});
     EXPECT_EQ(dayLog(),
               QStringList({" Impressora Cozinha ausente: cozinha", " Papéis não impressos ao sair: 7",
                            "   bar-pedido-1", "   cozinha-pedido-2, comanda 22",
-                           "   log-dia, relatorio, cartao, bar-pedido-3", "   recibo"}));
+                           "   log-dia, relatorio, cartao, bar-pedido-3", "   recibo",
+                           " Impressão não confirmada ao sair, verifique antes de reimprimir: 1",
+                           "   cozinha-pedido-4, comanda 9"}));
 }
 
 // A printer list that keeps the papers for a gone printer, each printed for its role.

@@ -5,6 +5,7 @@
 #include "platform/cp1252.h"
 #include "platform/linetail.h"
 #include "platform/textfile.h"
+#include "support/full_disk.h"
 #include "support/temp_root.h"
 
 namespace {
@@ -167,6 +168,18 @@ TEST_F(TextFileTest, WriteLinesReplacesTheWholeFile) {
     EXPECT_EQ(bytes(), "\r\n14:05 Banco de Dados zerado10/12/2026-ANA\r\n");
     ASSERT_TRUE(TextFile::writeLines(path(), {}));
     EXPECT_EQ(bytes(), "");
+}
+
+// A full disk fails the write and leaves the file as it was, never an empty one in its place.
+TEST_F(TextFileTest, WriteLinesOnAFullDiskFailsAndKeepsTheOldFile) {
+    put("old\r\n");
+    bool written = true;
+    {
+        const FullDisk full;
+        written = TextFile::writeLines(path(), {"cozinha-pedido-1, comanda 6", "bar-pedido-2"});
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytes(), "old\r\n");
 }
 
 TEST_F(TextFileTest, WriteLinesInWindows1252AndOwnerOnly) {

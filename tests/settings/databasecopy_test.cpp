@@ -3,6 +3,7 @@
 
 #include "platform/dataroot.h"
 #include "settings/databasecopy.h"
+#include "support/full_disk.h"
 #include "support/live_db.h"
 
 namespace {
@@ -61,6 +62,24 @@ TEST_F(DatabaseCopyTest, MissingDayLogGivesAnEmptyTwinAndAMissingFolderFails) {
     const QString nowhere = DataRoot::file("no/such/folder/b.db");
     EXPECT_FALSE(DatabaseCopy::copy(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A disk that takes the database and not its day log: the copy fails and leaves neither, so that it
+// is made again whole rather than counted as made.
+TEST_F(DatabaseCopyTest, ADiskFullBeforeTheDayLogLeavesNoCopy) {
+    const QString first = DataRoot::file("first.db");
+    ASSERT_TRUE(DatabaseCopy::copy(first));
+    const qint64 room = QFile(first).size() + 64 * 1024;
+    writeBytes(DataRoot::file("logdiario.txt"), QByteArray(room + 1024 * 1024, 'x'));
+    const QString dest = DataRoot::file("b.db");
+    bool copied = true;
+    {
+        const FullDisk full{rlim_t(room)};
+        copied = DatabaseCopy::copy(dest);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(QFile::exists(dest));
+    EXPECT_FALSE(QFile::exists(DatabaseCopy::twinPath(dest)));
 }
 
 TEST(DatabaseCopyNames, ResetCopyNamesCarryNoLeadingZeros) {

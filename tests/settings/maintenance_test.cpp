@@ -67,7 +67,7 @@ TEST_F(SaleDateAdjustmentTest, TheBusinessDayAndTheSaleScreensMoveWithTheRows) {
     ASSERT_TRUE(
         Barco::setFields(db(), {{Barco::lastLoginUser, "ANA"}, {Barco::lastLoginTime, "01/03/2024 18:30"}}));
     ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 1)));
-    ASSERT_TRUE(BusinessDay::keepCloser(db(), "BIA"));
+    ASSERT_TRUE(BusinessDay::keepClosing(db(), "BIA", QDateTime(QDate(2024, 3, 1), QTime(23, 0))));
     ASSERT_TRUE(
         Barco::setFields(db(), {{Barco::lastLoginUser, "CAIO"}, {Barco::lastLoginTime, "09/03/2024 08:00"}}));
     saleDates().venda1 = QDate(2024, 3, 1);  // the desk holds the start-up's day; the manager none

@@ -41,7 +41,10 @@ ExitSteps exitWindows() {
         return answer.kind != PaperOutcome::NotPrinted;
     };
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
-    s.copy = [](const QString &destination) { return CopiaArquivo::copy(destination, PdvDb::livePath()); };
+    s.copy = [](const QString &destination, const std::function<void(const QString &)> &made) {
+        if (ProgramEnd::begun()) return DayCopies::straight(destination, made);
+        return CopiaArquivo::copy(destination, PdvDb::livePath(), made);
+    };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;
 }
@@ -64,10 +67,10 @@ class StaysOpen : public QObject {
 void waitForPrinters() {
     // Shown only once papers are seen waiting: an exit with nothing left goes at once.
     std::unique_ptr<QWidget> window;
-    QLabel *count = nullptr, *comandas = nullptr;
-    QListWidget *papers = nullptr;
-    QStringList shown;
-    (void)finishPrinting([&](const QStringList &waiting) {
+    QLabel *count = nullptr, *comandas = nullptr, *doubtful = nullptr;
+    QListWidget *papers = nullptr, *unconfirmed = nullptr;
+    PapersLeft shown;
+    (void)finishPrinting([&](const PapersLeft &left) {
         if (!window) {
             window = std::make_unique<QWidget>(nullptr,
                                                Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -85,9 +88,18 @@ void waitForPrinters() {
             papers = new QListWidget;
             papers->setObjectName(QStringLiteral("papeis"));
             papers->setFocusPolicy(Qt::NoFocus);
+            // Papers sent whose answer never came: they may have printed.
+            doubtful = new QLabel(QStringLiteral("Impressão não confirmada: verifique antes de reimprimir"));
+            unconfirmed = new QListWidget;
+            unconfirmed->setObjectName(QStringLiteral("naoConfirmados"));
+            unconfirmed->setFocusPolicy(Qt::NoFocus);
             layout->addWidget(count);
             layout->addWidget(comandas);
             layout->addWidget(papers);
+            layout->addWidget(doubtful);
+            layout->addWidget(unconfirmed);
+            doubtful->hide();
+            unconfirmed->hide();
             count->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
             window->setMinimumWidth(window->sizeHint().width());
             // In the middle of the screen, where the windows just were.
@@ -103,19 +115,26 @@ void waitForPrinters() {
             window->raise();
             window->activateWindow();
         }
-        const qint64 left = (exitPrintingDeadline().remainingTime() + 999) / 1000;
+        // In line: the paper on its way, then those after it.
+        const QStringList waiting = left.sending + left.waiting;
+        const qint64 seconds = (exitPrintingDeadline().remainingTime() + 999) / 1000;
         count->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
-                           .arg(waiting.size())
-                           .arg(waiting.size() == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
-                           .arg(left));
-        if (waiting != shown) {
-            shown = waiting;
-            const QStringList of = UnprintedList::comandas(waiting);
+                           .arg(waiting.size() + left.unconfirmed.size())
+                           .arg(waiting.size() + left.unconfirmed.size() == 1 ? QStringLiteral("papel")
+                                                                              : QStringLiteral("papéis"))
+                           .arg(seconds));
+        if (!(left == shown)) {
+            shown = left;
+            const QStringList of = UnprintedList::comandas(waiting + left.unconfirmed);
             comandas->setText(of.isEmpty() ? QString()
                                            : QStringLiteral("Comandas: ") + of.join(QStringLiteral(", ")));
             comandas->setVisible(!of.isEmpty());
             papers->clear();
             papers->addItems(waiting);
+            unconfirmed->clear();
+            unconfirmed->addItems(left.unconfirmed);
+            doubtful->setVisible(!left.unconfirmed.isEmpty());
+            unconfirmed->setVisible(!left.unconfirmed.isEmpty());
         }
         QCoreApplication::processEvents();
     });
@@ -124,12 +143,22 @@ void waitForPrinters() {
 void endProgram() {
     // A signal during the menu exit's wait for the printers finds this end under way.
     if (ProgramEnd::begun()) return;
+    // The end, top to bottom. No new work: every window disabled, none opens, no box is shown, no
+    // order is stored.
     ProgramEnd::begin();
     forms().endWork();
     // Before anything waits: an end forced from here on still leaves the names of the papers.
     listUnprinted();
+    // What asks nothing: the terminals' last replies, an upload under way, the day's log PDF.
     quietEndSteps();
+    // The printers, within the exit's bound, in sight.
     waitForPrinters();
+    // Nothing more is sent; then what is left is named and the list written, once it can no longer
+    // change.
+    (void)stopPrinting();
+    (void)nameUnprinted();
+    // A day closed and not yet copied (a quit at the report question or at a copy's box).
+    endDayCopies();
     forms().unloadAll();
     QCoreApplication::exit(0);
 }

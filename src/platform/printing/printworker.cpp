@@ -531,6 +531,20 @@ QStringList PrintWorker::waiting() const {
     return titles;
 }
 
+PapersLeft PrintWorker::left() const {
+    std::lock_guard lock(s_->mutex);
+    PapersLeft left;
+    for (const Entry &e : s_->todo) {
+        if (e.task) continue;
+        // The paper in hand is the worker's own until it is done with: only its name is read here.
+        if (&e == s_->inHand)
+            left.sending << Paper::described(e.doc.paper);
+        else
+            (e.uncertain ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
+    }
+    return left;
+}
+
 void PrintWorker::redirect(const QString &from, const QString &to, const QString &printerRole,
                            const std::function<QString(const PaperName &, QString *)> &pdfFile) {
     int moved = 0, left = 0, waitingForTo = 0;

@@ -61,6 +61,9 @@ class PrintWorker {
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;
+    // The same papers apart by what is known of them: the one being sent, those whose request went
+    // out and got no answer (cut off by the program's end too), the rest.
+    PapersLeft left() const;
     // The papers of the printer role (PaperName::printerRole) waiting for the gone queue from go to
     // the queue to instead (empty: a "PDF" file each, named by pdfFile), keeping their places in
     // line; the other roles' papers keep waiting for from. Nothing when from is not gone (neither

@@ -1,6 +1,5 @@
 #include "platform/printing/systemprinters.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -152,6 +151,10 @@ QStringList SystemPrinters::waiting() const {
     return PrintWorker::get().waiting();
 }
 
+PapersLeft SystemPrinters::papersLeft() const {
+    return PrintWorker::get().left();
+}
+
 void SystemPrinters::post(std::function<void()> task) {
     PaperJob job;
     job.task = std::move(task);
@@ -186,13 +189,6 @@ void installSystemPrinters() {
     (void)PaperOutcomes::outcome(0);
     (void)QueueList::get().readNow(1000);
     printer().setDriver(std::make_unique<SystemPrinters>());
-    static bool connected = false;
-    if (connected || !qApp) return;
-    connected = true;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        if (!finishPrinting()) nameUnprinted();
-        (void)stopPrinting();
-    });
 }
 
 namespace {
@@ -211,27 +207,26 @@ void restartExitPrintingDeadline(int ms) {
     exitDeadline = QDeadlineTimer(ms);
 }
 
-bool waitForPrintWorker(QDeadlineTimer deadline,
-                        const std::function<void(const QStringList &waiting)> &tick) {
+bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(const PapersLeft &left)> &tick) {
     PrinterDriver *driver = printer().driver();
     bool idle = driver->waitIdle(0);
     while (!idle && !deadline.hasExpired()) {
-        if (tick) tick(driver->waiting());
+        if (tick) tick(driver->papersLeft());
         idle = driver->waitIdle(int(std::min<qint64>(100, deadline.remainingTime())));
     }
     return idle;
 }
 
 void listUnprinted() {
-    UnprintedList::keep(printer().driver()->waiting());
+    (void)UnprintedList::keep(printer().driver()->papersLeft());
 }
 
-bool finishPrinting(const std::function<void(const QStringList &waiting)> &tick) {
+bool finishPrinting(const std::function<void(const PapersLeft &left)> &tick) {
     const QDeadlineTimer deadline = exitPrintingDeadline() - kExitThreadsLeaveMs;
     printer().finish(0);  // what is still open is handed over
-    const bool done = waitForPrintWorker(deadline, [&tick](const QStringList &waiting) {
-        UnprintedList::keep(waiting);
-        if (tick) tick(waiting);
+    const bool done = waitForPrintWorker(deadline, [&tick](const PapersLeft &left) {
+        (void)UnprintedList::keep(left);
+        if (tick) tick(left);
     });
     listUnprinted();
     return done;
@@ -264,9 +259,17 @@ bool printThreadsLeftRunning() {
     return threadsLeftRunning;
 }
 
-void nameUnprinted() {
-    const QStringList left = printer().driver()->waiting();
-    if (left.isEmpty()) return;
-    qCWarning(lcPrinting).noquote() << "exit: not printed:" << left.join(QStringLiteral(", "));
-    printEvents().reportLeftAtExit(left);
+PapersLeft nameUnprinted() {
+    PapersLeft left = printer().driver()->papersLeft();
+    // A worker that has not stopped may still send the paper in its hands.
+    left.unconfirmed = left.sending + left.unconfirmed;
+    left.sending.clear();
+    if (!left.waiting.isEmpty())
+        qCWarning(lcPrinting).noquote() << "exit: not printed:" << left.waiting.join(QStringLiteral(", "));
+    if (!left.unconfirmed.isEmpty())
+        qCWarning(lcPrinting).noquote() << "exit: not confirmed, check before printing again:"
+                                        << left.unconfirmed.join(QStringLiteral(", "));
+    if (!left.isEmpty()) printEvents().reportLeftAtExit(left.waiting, left.unconfirmed);
+    (void)UnprintedList::keep(left);
+    return left;
 }

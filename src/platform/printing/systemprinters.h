@@ -36,6 +36,7 @@ class SystemPrinters : public PrinterDriver {
     bool isRaw(const QString &name) const override;
     Holds holds(const QString &name) const override;
     QStringList waiting() const override;
+    PapersLeft papersLeft() const override;
     bool keepsPapersForAbsent() const override { return true; }
     void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) override;
     QList<PaperName> absentPapers(const QString &printer) const override;
@@ -47,10 +48,15 @@ class SystemPrinters : public PrinterDriver {
 
 // Starts reading the printer list (waiting for it at most a second: a print server that does not
 // answer is read later) and makes the system's printers the application's printer list; the current
-// printer becomes the system default, else "PDF". When the application quits, the printers finish
-// (finishPrinting), the papers left are named (nameUnprinted) and the print threads stop
-// (stopPrinting).
+// printer becomes the system default, else "PDF".
 void installSystemPrinters();
+
+// The printers' steps of the program's end, run in this order (app/ui/exitwindows.cpp, endProgram):
+//   listUnprinted   the papers waiting now, listed before anything waits
+//   finishPrinting  what is open handed over, the wait within the exit's bound, the list kept current
+//   stopPrinting    no request more: the print threads stop sending and stop
+//   nameUnprinted   what is left, named once nothing more can be sent, and the list written last
+// so that a paper the print server took is never named as not printed.
 
 // The exit's one bound for the printers: 20 s from the first call, however many ways out ask.
 QDeadlineTimer exitPrintingDeadline();
@@ -61,22 +67,25 @@ constexpr int kExitThreadsLeaveMs = 1000;
 void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs);
 
 // Waits until deadline for the print worker to be done with every paper handed over, calling tick
-// with the papers waiting (Paper::described()) every tenth of a second; false when papers are left.
+// with the papers left every tenth of a second; false when papers are left.
 bool waitForPrintWorker(QDeadlineTimer deadline,
-                        const std::function<void(const QStringList &waiting)> &tick = {});
-// At the program's end: hands over what is still open (Printer::finish) and waits within the
-// exit's bound (exitPrintingDeadline), up to its last second, keeping the list of the papers not
-// printed (platform/printing/unprintedlist.h) current; false when papers are left.
-bool finishPrinting(const std::function<void(const QStringList &waiting)> &tick = {});
-// The papers waiting now, written to the list of papers not printed.
+                        const std::function<void(const PapersLeft &left)> &tick = {});
+// The papers waiting now, written to the list of papers not printed (platform/printing/unprintedlist.h):
+// an end forced from here on still leaves their names.
 void listUnprinted();
-// Names the papers not taken by their printers, in pdv.log and through printEvents().leftAtExit.
-void nameUnprinted();
-// At the program's very end: every request to the print server ends, a long drawing on the print
-// worker gives up (PrinterDriver::stopping), and the print worker and the list reader stop within
-// what is left of the exit's bound; false (and said in pdv.log) when one has not stopped. Nothing
-// prints after it.
+// Hands over what is still open (Printer::finish) and waits within the exit's bound
+// (exitPrintingDeadline), up to its last second, keeping the list of the papers not printed current;
+// false when papers are left.
+bool finishPrinting(const std::function<void(const PapersLeft &left)> &tick = {});
+// Every request to the print server ends, a long drawing on the print worker gives up
+// (PrinterDriver::stopping), and the print worker and the list reader stop within what is left of
+// the exit's bound; false (and said in pdv.log) when one has not stopped. Nothing is sent after it.
 bool stopPrinting();
 // Whether the print threads are known not to be stopped: stopPrinting() said so. The program must
 // then not go through its static objects' ends (fonts, the application), which they may still use.
 bool printThreadsLeftRunning();
+// After stopPrinting: the papers left, named in pdv.log and through printEvents().leftAtExit, those
+// not printed apart from those whose job may exist (a request cut off by the stop, an answer that
+// never came, a paper a worker that did not stop still holds), and written to the list. Returns them
+// (sending is then empty).
+PapersLeft nameUnprinted();

@@ -6,10 +6,11 @@
 
 #include "platform/dataroot.h"
 #include "platform/papername.h"
-#include "platform/printer.h"
 #include "platform/textfile.h"
 
 namespace {
+const QString kUnconfirmed = QStringLiteral("não confirmada: ");
+
 QMutex mutex;
 QString writtenPath;  // the file as last written, and what it holds
 QStringList written;
@@ -19,32 +20,49 @@ QString UnprintedList::path() {
     return DataRoot::file(QStringLiteral("papeis-nao-impressos.txt"));
 }
 
-void UnprintedList::keep(const QStringList &papers) {
-    if (DataRoot::path().isEmpty()) return;
+bool UnprintedList::keep(const PapersLeft &left) {
+    if (DataRoot::path().isEmpty()) return true;
+    // A paper on its way when the list is read may be printed once the end comes: unconfirmed too.
+    QStringList lines = left.waiting;
+    for (const QStringList *doubtful : {&left.sending, &left.unconfirmed})
+        for (const QString &paper : *doubtful) lines << kUnconfirmed + paper;
     const QString file = path();
     QMutexLocker lock(&mutex);
-    if (file == writtenPath && papers == written) return;
-    if (papers.isEmpty()) {
+    if (file == writtenPath && lines == written) return true;
+    writtenPath.clear();
+    if (lines.isEmpty()) {
         if (QFile::exists(file) && !QFile::remove(file)) {
             qCWarning(lcPrinting).noquote()
                 << "exit: the list of papers not printed" << file << "could not be removed";
-            return;
+            return false;
         }
-    } else if (!TextFile::writeLines(file, papers)) {
+    } else if (!TextFile::writeLines(file, lines)) {
+        // An empty file takes no room on a full disk: the next start learns the list was lost.
+        QFile lost(file);
+        const bool marked = lost.open(QIODevice::WriteOnly | QIODevice::Truncate);
         qCWarning(lcPrinting).noquote()
-            << "exit: the list of papers not printed" << file << "could not be written";
-        return;
+            << "exit: the list of papers not printed" << file << "could not be written:" << lines.size()
+            << "papers left" << (marked ? "" : "(nor emptied)");
+        return false;
     }
     writtenPath = file;
-    written = papers;
+    written = lines;
+    return true;
 }
 
-QStringList UnprintedList::takeLeft() {
+UnprintedList::LastExit UnprintedList::takeLeft() {
     if (DataRoot::path().isEmpty()) return {};
     const QString file = path();
     if (!QFile::exists(file)) return {};
-    QStringList papers = TextFile::readLines(file);
-    papers.removeAll(QString());
+    LastExit last;
+    last.lost = QFile(file).size() == 0;
+    for (const QString &line : TextFile::readLines(file)) {
+        if (line.isEmpty()) continue;
+        if (line.startsWith(kUnconfirmed))
+            last.unconfirmed << line.mid(kUnconfirmed.size());
+        else
+            last.notPrinted << line;
+    }
     {
         QMutexLocker lock(&mutex);
         if (writtenPath == file) writtenPath.clear();
@@ -52,7 +70,7 @@ QStringList UnprintedList::takeLeft() {
     // Said once: a list that cannot go would be said at every start.
     if (!QFile::remove(file))
         qCWarning(lcPrinting).noquote() << "the list of papers not printed" << file << "could not be removed";
-    return papers;
+    return last;
 }
 
 QStringList UnprintedList::comandas(const QStringList &papers) {

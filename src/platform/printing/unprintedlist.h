@@ -1,19 +1,34 @@
 #pragma once
-// The papers the print worker still holds while the program ends, listed one a line (as
-// Paper::described() names them) in <root>/papeis-nao-impressos.txt from the moment the end begins
-// and kept current while it waits for the printers, so that an end forced at once (a signal sent
-// again) still leaves their names. An end with no paper left leaves no list. The next start takes
-// the list, once.
+// The papers the print worker still holds while the program ends, listed in
+// <root>/papeis-nao-impressos.txt from the moment the end begins, kept current while it waits for
+// the printers and written a last time once the print threads have stopped, so that an end forced at
+// once (a signal sent again) still leaves their names. One paper a line, as Paper::described() names
+// it; a paper whose job may exist (its request went out and no answer came, or it was on its way when
+// the end came) is marked "não confirmada: ". An end with no paper left leaves no list.
+//
+// A list that cannot be written (a full disk) is said in pdv.log, and an empty file stands in its
+// place (creating it takes no room): the next start says the last exit's list could not be kept.
+// The next start takes the list, once.
 #include <QString>
 #include <QStringList>
 
+#include "platform/printer.h"
+
 namespace UnprintedList {
 QString path();
-// Writes the papers waiting now, when they differ from what was written last; none: removes the
-// file. Nothing without a data root.
-void keep(const QStringList &papers);
+// Writes the papers left when they differ from what was written last; none: removes the file.
+// Nothing without a data root. False when the list could not be written (or removed).
+bool keep(const PapersLeft &left);
+
+// What the last run left at its end.
+struct LastExit {
+    QStringList notPrinted;
+    QStringList unconfirmed;  // "verifique antes de reimprimir"
+    bool lost = false;        // its list could not be written: which papers were left is not known
+    bool isEmpty() const { return notPrinted.isEmpty() && unconfirmed.isEmpty() && !lost; }
+};
 // The list the last run left, read and removed; empty when there is none.
-QStringList takeLeft();
+LastExit takeLeft();
 // The comandas of the papers, in the order they first come, each once ("22", "7").
 QStringList comandas(const QStringList &papers);
 }  // namespace UnprintedList

@@ -80,6 +80,7 @@ bool CopiaArquivo::CopiarArquivo() {
     const bool ok = DatabaseCopy::copy(
         Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); }, &written);
     if (ok) {
+        if (made_) made_(written);
         msgBox(DatabaseCopy::successMessage(Text1->text(), written), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Copia com sucesso"));
         pbCopiaArquivos->setValue(0);
@@ -89,8 +90,10 @@ bool CopiaArquivo::CopiarArquivo() {
     return ok;
 }
 
-bool CopiaArquivo::copy(const QString &destination, const QString &origem) {
+bool CopiaArquivo::copy(const QString &destination, const QString &origem,
+                        const std::function<void(const QString &)> &made) {
     ::CopiaArquivo &w = forms().form<CopiaArquivo>();
+    w.made_ = made;
     w.caminhoOrigem->setText(origem);
     w.caminhoDestino->setText(destination);
     w.Text1->setText(destination);

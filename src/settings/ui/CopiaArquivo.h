@@ -4,6 +4,7 @@
 // program goes through it.
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QProgressBar;
@@ -15,8 +16,10 @@ class CopiaArquivo : public QDialog {
     CopiaArquivo();
 
     // Fills the boxes, shows the window modally and waits; true only when both files were written
-    // whole. origem is what the caller names as source (only tested for being empty).
-    static bool copy(const QString &destination, const QString &origem = QStringLiteral("pdv.db"));
+    // whole. origem is what the caller names as source (only tested for being empty). made(written)
+    // runs as soon as both files are whole, before the window says so.
+    static bool copy(const QString &destination, const QString &origem = QStringLiteral("pdv.db"),
+                     const std::function<void(const QString &written)> &made = {});
 
     QLineEdit *caminhoOrigem;   // source named by the caller
     QLineEdit *caminhoDestino;  // destination named by the caller
@@ -33,6 +36,7 @@ class CopiaArquivo : public QDialog {
     void showEvent(QShowEvent *event) override;
 
   private:
+    std::function<void(const QString &written)> made_;
     bool copied_ = false;
     bool started_ = false;
 };

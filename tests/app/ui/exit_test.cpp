@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,8 +12,10 @@
 #include <QTimer>
 #include <atomic>
 
+#include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
+#include "data/businessday.h"
 #include "dayend/ui/finaliza.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
@@ -20,6 +23,7 @@
 #include "platform/passwords.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/printing/unprintedlist.h"
+#include "platform/programend.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
@@ -27,6 +31,8 @@
 #include "support/held_printers.h"
 #include "support/live_db.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/child_tests.h"
+#include "support/wait.h"
 
 namespace {
 // Plays the operator: acts on whichever of the exit's windows is on screen.
@@ -112,6 +118,52 @@ TEST_F(ExitWindowsTest, ClosingTheDayThroughTheWindows) {
     const QStringList log = TextFile::readLines(DataRoot::file("logdiario.txt"));
     EXPECT_EQ(log.mid(log.size() - 2),
               QStringList({"14:05 Backup efetuado", "14:05 Finalizado, arquivo de envio criado"}));
+}
+
+// The program's side of the test below: the day closed through the exit's windows, and a logout's
+// SIGTERM while the operator reads the report question ("report") or the first copy's box
+// ("backup"). The program's end runs from the event loop the box waits in, as a signal runs it.
+TEST_F(ExitWindowsTest, ClosesTheDayUntilASignalComes) {
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (row.isEmpty()) GTEST_SKIP() << "started by TheDaysCopiesAreMadeWhateverEndsTheProgram";
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    const auto logout = [] {
+        ::kill(::getpid(), SIGTERM);
+        EXPECT_TRUE(waitUntil([] { return ProgramEnd::begun(); }));
+    };
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
+    if (row == "report") {
+        dialogs.expect("Imprimir Relatório final ?", MsgResult::No, logout);
+    } else {
+        dialogs.expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK, logout);
+    }
+    Operator op("chave");
+    EXPECT_EQ(sairDoSistema(), ExitOutcome::End);
+    dialogs.verifyDone();
+    EXPECT_TRUE(QuitSignals::received());
+    // Each copy once, with its day log beside it, each log line once and after its copy.
+    for (const char *folder : {"backup", "enviar"}) {
+        EXPECT_EQ(QDir(DataRoot::file(folder)).entryList(QDir::Files),
+                  QStringList({"09032024140507.db", "09032024140507.txt"}))
+            << folder;
+    }
+    const QStringList log = TextFile::readLines(DataRoot::file("logdiario.txt"));
+    EXPECT_EQ(log.filter("14:05 Backup efetuado").size(), 1);
+    EXPECT_EQ(log.filter("14:05 Finalizado, arquivo de envio criado").size(), 1);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              QStringList({"14:05 Backup efetuado", "14:05 Finalizado, arquivo de envio criado"}));
+    EXPECT_EQ(TextFile::readLines(DataRoot::file("enviar/09032024140507.txt")).last(),
+              "14:05 Backup efetuado");
+    EXPECT_FALSE(BusinessDay::copies(db()).owed());
+}
+
+// A logout or shutdown once the closing password is given, at the report question or at the first
+// copy's box: the day's two copies are made all the same, with their log lines.
+TEST(ExitWindowsProgram, TheDaysCopiesAreMadeWhateverEndsTheProgram) {
+    expectChildPasses("ExitWindowsTest.ClosesTheDayUntilASignalComes", {"report", "backup"});
 }
 
 TEST_F(ExitWindowsTest, OpenComandasSkipThePasswordAndTheCopies) {

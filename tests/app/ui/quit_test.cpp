@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -32,6 +33,7 @@
 #include "dayend/ui/finaliza.h"
 #include "daylog/logpdf.h"
 #include "platform/clock.h"
+#include "platform/paperoutcomes.h"
 #include "platform/printing/cupsconnection.h"
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
@@ -44,6 +46,7 @@
 #include "support/held_printers.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
+#include "support/ui/child_tests.h"
 #include "support/ui/windows.h"
 #include "support/wait.h"
 
@@ -55,21 +58,6 @@ class QuitSignalsTest : public LiveDbTest {
         LiveDbTest::TearDown();
     }
 };
-
-// A signal to a child process while it runs. A QProcess that has ended says pid 0, and kill(0, ...)
-// would hit the whole process group: this test program and the runner that started it.
-void signalChild(const QProcess &child, int sig) {
-    const pid_t pid = pid_t(child.processId());
-    if (pid > 0) ::kill(pid, sig);
-}
-
-// Starts one test of this program in a process of its own, with name=value in its environment.
-void startChild(QProcess &child, const QString &test, const char *name, const QString &value) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(name, value);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
-}
 
 // The program itself, on a data root of its own, waiting at its first question (a new database).
 class Program {
@@ -99,9 +87,10 @@ class Program {
 };
 }  // namespace
 
-// A day-log line waiting for its PDF when the session ends, which sends SIGTERM and SIGHUP at once:
-// the PDF is rendered, the status is 0.
-TEST_F(QuitSignalsTest, SigtermAndSighupTogetherRenderThePendingDayLogPdfAndEndWithStatusZero) {
+// The program's side of the test below; its end stops the print threads for good.
+TEST_F(QuitSignalsTest, EndsWithADayLogLineWaitingForItsPdf) {
+    if (qEnvironmentVariable(kChildRow) != "logpdf")
+        GTEST_SKIP() << "started by SigtermAndSighupTogetherRenderThePendingDayLogPdfAndEndWithStatusZero";
     const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 50)));
     ASSERT_TRUE(LogPdf::shared().keep({"23:50 Fecha C-12"}));
     ASSERT_TRUE(LogPdf::shared().pending());
@@ -121,6 +110,12 @@ TEST_F(QuitSignalsTest, SigtermAndSighupTogetherRenderThePendingDayLogPdfAndEndW
     EXPECT_EQ(printers->documents().last().printerName, "PDF");
     EXPECT_EQ(printers->documents().last().pdfFile, LogPdf::pdfFile(LogPdf::today()));
     EXPECT_EQ(printers->documents().last().lines(), QStringList("23:50 Fecha C-12"));
+}
+
+// A day-log line waiting for its PDF when the session ends, which sends SIGTERM and SIGHUP at once:
+// the PDF is rendered, the status is 0.
+TEST(QuitSignalsProgram, SigtermAndSighupTogetherRenderThePendingDayLogPdfAndEndWithStatusZero) {
+    expectChildPasses("QuitSignalsTest.EndsWithADayLogLineWaitingForItsPdf", {"logpdf"});
 }
 
 // One signal, or several sent together (to a stopped program, so that they come at the same
@@ -324,8 +319,6 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
 }
 
 namespace {
-// Set in the environment of a child run of one of the programs below: what it is to do.
-constexpr char kChildRow[] = "PDV_TEST_QUIT_ROW";
 // The exit's bound for the printers in the children whose quit must end within it.
 constexpr int kQuitBoundMs = 4000;
 // What a loaded machine may add to it. Far below what would hold the quit without the stop: a
@@ -343,19 +336,6 @@ bool shown() {
     return forms().isLoaded<W>() && forms().form<W>().isVisible();
 }
 
-// Runs one test of this program in a process of its own for each row (in kChildRow): each passes.
-void expectChildPasses(const QString &test, const QStringList &rows) {
-    for (const QString &row : rows) {
-        SCOPED_TRACE(row.toStdString());
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        startChild(child, "QuitSignalsTest." + test, kChildRow, row);
-        const bool ended = child.waitForFinished(180000);
-        const std::string out = child.readAll().toStdString();
-        EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << out;
-        EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
-    }
-}
 }  // namespace
 
 // The program's side of the test below: the console, a kitchen paper waiting for a print server
@@ -429,7 +409,11 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
     // Both print threads left their requests, and the paper left is named for the next start.
     EXPECT_TRUE(PrintWorker::get().park(kLoadMarginMs));
     EXPECT_TRUE(QueueList::get().park(kLoadMarginMs));
-    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), QStringList("cozinha-pedido-1, comanda 6"));
+    // Unconfirmed when its request went out before the stop: the stopped server may take it.
+    const QStringList list = TextFile::readLines(UnprintedList::path());
+    EXPECT_TRUE(list == QStringList("cozinha-pedido-1, comanda 6") ||
+                list == QStringList("não confirmada: cozinha-pedido-1, comanda 6"))
+        << list.join(" | ").toStdString();
     EXPECT_EQ(count("pedidos"), 0);
     cups.abandon();
 }
@@ -439,7 +423,7 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
 // takes nothing, the program ends within the exit's bound and both print threads stop.
 TEST(QuitSignalsProgram, TheQuitTakesNoWorkAndEndsWithinItsBound) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
-    expectChildPasses("TakesNoWorkWhileItWaitsForThePrinters", {"console", "open"});
+    expectChildPasses("QuitSignalsTest.TakesNoWorkWhileItWaitsForThePrinters", {"console", "open"});
 }
 
 // The program's side of the test below: a long paper drawn when the quit comes, made slow line by
@@ -486,7 +470,86 @@ TEST_F(QuitSignalsTest, DrawsALongPaperWhenTheQuitComes) {
 // the drawing sees the stop, the worker stops within the exit's bound, and the program ends with
 // its status, never in an abort.
 TEST(QuitSignalsProgram, TheQuitStopsALongDrawingAndEndsWithoutAnAbort) {
-    expectChildPasses("DrawsALongPaperWhenTheQuitComes", {"draw-layout", "draw-render"});
+    expectChildPasses("QuitSignalsTest.DrawsALongPaperWhenTheQuitComes", {"draw-layout", "draw-render"});
+}
+
+namespace {
+constexpr int kDrainPapers = 400;
+}  // namespace
+
+// The program's side of the test below: papers for two queues that print, handed over much faster
+// than they print, and a logout's SIGTERM while they drain, with half a second left to wait for
+// them. It says what its list of papers left names.
+TEST_F(QuitSignalsTest, QuitsWhilePapersDrain) {
+    if (qEnvironmentVariable(kChildRow) != "drain")
+        GTEST_SKIP() << "started by TheQuitNamesNoPaperThePrintServerTook";
+    installSystemPrinters();  // on the scheduler of the test below
+    Printer &p = printer();
+    QList<quint64> papers;
+    for (int i = 1; i <= kDrainPapers; ++i) {
+        const bool kitchen = i % 2 == 1;
+        ASSERT_TRUE(p.selectByName(kitchen ? "cozinhadreno" : "bardreno"));
+        p.setPaper({kitchen ? PaperRole::Kitchen : PaperRole::Bar, QStringLiteral("pedido-%1").arg(i),
+                    QString::number(i % 40 + 1)});
+        p.printLine("1 AGUA");
+        ASSERT_TRUE(p.endDoc()) << p.errorString().toStdString();
+        papers << p.lastPaper();
+    }
+    // In the middle of the drain: the first papers are out, most are still to go.
+    ASSERT_TRUE(waitUntil([&] { return PaperOutcomes::outcome(papers[19]).kind == PaperOutcome::Taken; }));
+    restartExitPrintingDeadline(kExitThreadsLeaveMs + 500);
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    ::kill(::getpid(), SIGTERM);
+    EXPECT_EQ(QApplication::exec(), 0);
+    for (const QString &line : TextFile::readLines(UnprintedList::path()))
+        std::printf("list: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// A quit while papers drain to working queues stops the sending first, then names what is left: no
+// paper named as not printed is among the jobs the print server took, none prints twice, and each
+// paper either printed or is named, the one cut off by the stop as not confirmed.
+TEST(QuitSignalsProgram, TheQuitNamesNoPaperThePrintServerTook) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    OwnCups cups;
+    ASSERT_TRUE(cups.start());
+    const QString kitchen = cups.add("cozinhadreno", "raw"), bar = cups.add("bardreno", "raw");
+    QProcessEnvironment scheduler;
+    scheduler.insert("CUPS_SERVER", cups.dir() + "/cups.sock");
+    const QString out = QString::fromStdString(
+        expectChildPasses("QuitSignalsTest.QuitsWhilePapersDrain", {"drain"}, scheduler));
+    QStringList notPrinted, unconfirmed;
+    for (QString line : out.split('\n')) {
+        if (!line.startsWith("list: ")) continue;
+        line = line.mid(6).section(", comanda", 0, 0);  // the paper's title, as its job has it
+        if (line.startsWith("não confirmada: "))
+            unconfirmed << line.mid(16);
+        else
+            notPrinted << line;
+    }
+    ASSERT_FALSE(notPrinted.isEmpty()) << "the quit came after the drain: " << out.toStdString();
+    // What the print server took is printed once its device has written it. A job the stop cut off
+    // before its document went may stay without one: it never prints.
+    const auto jobsWithADocumentLeft = [&] {
+        int left = 0;
+        for (const QString &job : cups.run("lpstat", {"-W", "not-completed", "-o"}).split('\n'))
+            if (!job.trimmed().isEmpty() && job.simplified().section(' ', 2, 2) != "0") ++left;
+        return left;
+    };
+    ASSERT_TRUE(waitUntil([&] { return jobsWithADocumentLeft() == 0; }));
+    const QStringList printed = cups.jobTitles(kitchen) + cups.jobTitles(bar);
+    QSet<QString> seen;
+    for (const QString &title : printed) {
+        EXPECT_FALSE(seen.contains(title)) << "printed twice: " << title.toStdString();
+        seen.insert(title);
+        EXPECT_FALSE(notPrinted.contains(title))
+            << "named as not printed, and printed: " << title.toStdString();
+    }
+    for (int i = 1; i <= kDrainPapers; ++i) {
+        const QString title = QStringLiteral("%1-pedido-%2").arg(i % 2 == 1 ? "cozinha" : "bar").arg(i);
+        EXPECT_TRUE(seen.contains(title) || notPrinted.contains(title) || unconfirmed.contains(title))
+            << "neither printed nor named: " << title.toStdString();
+    }
 }
 
 // The program's side of the test below: papers the printers never take, a quit whose wait for them

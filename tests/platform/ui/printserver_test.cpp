@@ -27,6 +27,7 @@
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
 #include "platform/printing/systemprinters.h"
+#include "platform/printing/unprintedlist.h"
 #include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "settings/settingswindow.h"
@@ -509,22 +510,33 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
                            queue + " cozinha-pedido-2 impressão não confirmada"}));
 }
 
-// The exit with papers waiting for a stopped server names every one of them, the one in hand too,
-// in pdv.log and the operator log.
-TEST_F(PrintServerTest, TheExitNamesEveryPaperNotPrinted) {
+// The exit with papers waiting for a stopped server names every one of them in pdv.log, the operator
+// log and the list for the next start: the one sent to the server that does not answer apart, as
+// not confirmed (the server may take it once it goes on).
+TEST_F(PrintServerTest, TheExitNamesEveryPaperLeftAndTheOneSentApart) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("saida", "roll80");
     cups.pause();
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     for (int i = 1; i <= 3; ++i)
         printPaper(queue, {PaperRole::Bar, QStringLiteral("pedido-%1").arg(i)}, {"1 SUCO"});
-    runEventsFor(300);  // the first is in the worker's hands, sent to a server that does not answer
-    EXPECT_FALSE(waitForPrintWorker(QDeadlineTimer(300)));
-    nameUnprinted();
+    // The first in the worker's hands, or sent and left without an answer.
+    ASSERT_TRUE(waitUntil([] {
+        const PapersLeft now = printer().driver()->papersLeft();
+        return (now.sending + now.unconfirmed) == QStringList("bar-pedido-1");
+    }));
+    const PapersLeft named = nameUnprinted();
+    EXPECT_EQ(named.waiting, QStringList({"bar-pedido-2", "bar-pedido-3"}));
+    EXPECT_EQ(named.unconfirmed, QStringList("bar-pedido-1"));
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0][0].toStringList(), QStringList({"bar-pedido-1", "bar-pedido-2", "bar-pedido-3"}));
-    EXPECT_EQ(dayLog(), QStringList({" Papéis não impressos ao sair: 3",
-                                     "   bar-pedido-1, bar-pedido-2, bar-pedido-3"}));
+    EXPECT_EQ(left[0][0].toStringList(), named.waiting);
+    EXPECT_EQ(left[0][1].toStringList(), named.unconfirmed);
+    EXPECT_EQ(dayLog(), QStringList({" Papéis não impressos ao sair: 2", "   bar-pedido-2, bar-pedido-3",
+                                     " Impressão não confirmada ao sair, verifique antes de reimprimir: 1",
+                                     "   bar-pedido-1"}));
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()),
+              QStringList({"bar-pedido-2", "bar-pedido-3", "não confirmada: bar-pedido-1"}));
+    cups.resume();
 }
 
 // Papers waiting have a bound: past it a paper is refused at once, so its caller says so, and none
@@ -870,6 +882,14 @@ TEST_F(PrintServerTest, PapersOnARollKeepEveryWordInsideAndRulesSetNoScale) {
 }
 
 namespace {
+// The printers' part of the program's end, in its order: the wait within the bound, the stop, the
+// names.
+PapersLeft endPrinting() {
+    (void)finishPrinting();
+    (void)stopPrinting();
+    return nameUnprinted();
+}
+
 // Runs one PrintingAtQuitChild test in a process of its own, whose printing ends for good with its
 // quit.
 void runQuitChild(const QString &test) {
@@ -915,16 +935,20 @@ TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
     restartExitPrintingDeadline(bound);
     QElapsedTimer t;
     t.start();
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
+    const PapersLeft named = endPrinting();
     // Without the stop both threads would wait out their minute. A loaded machine may add seconds
     // to the bound, never that.
     constexpr int loadMargin = 20000;
     EXPECT_LT(t.elapsed(), bound + loadMargin);
     EXPECT_TRUE(PrintWorker::get().park(loadMargin));
     EXPECT_TRUE(QueueList::get().park(loadMargin));
+    // Named once: unconfirmed when its request was out (the stopped server may take it once it goes
+    // on), not printed when the stop came before it.
+    QCoreApplication::processEvents();
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0][0].toStringList(), QStringList("cozinha-pedido-1"));
+    EXPECT_EQ(left[0][0].toStringList() + left[0][1].toStringList(), QStringList("cozinha-pedido-1"));
+    EXPECT_EQ(named.waiting + named.unconfirmed, QStringList("cozinha-pedido-1"));
+    EXPECT_TRUE(named.sending.isEmpty());
     cups.abandon();
 }
 
@@ -942,8 +966,7 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ::kill(pid, SIGCONT);
     }).detach();
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
+    EXPECT_TRUE(endPrinting().isEmpty());
     EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     cups.abandon();
 }

@@ -1,0 +1,56 @@
+#pragma once
+// The closed day's two copies of the database: backup/ (the archive of closed days) and enviar/
+// (waiting for the upload), both named from the closing moment, each followed by its operator log
+// line (" Backup efetuado", " Finalizado, arquivo de envio criado"). Once the closing is kept
+// (BusinessDay::keepClosing) the day owes them, whatever ends the program: the exit makes them
+// through the copy window, the program's end makes them straight when no window can open any more,
+// and a day reset that finds them missing makes them before it empties anything.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "data/businessday.h"
+
+class Database;
+
+// The day file's name: day, month, year, hour, minute, second with leading zeros, no separators,
+// then ".db": 9 March 2024 14:05:07 -> "09032024140507.db".
+QString arquivododia(const QDateTime &when);
+
+namespace DayCopies {
+// Makes one copy at destination (the database, then the day log as its twin) and returns whether it
+// was made. made(written) runs as soon as both files are whole, before the operator is told
+// anything, with the path actually written.
+using Copier =
+    std::function<bool(const QString &destination, const std::function<void(const QString &)> &made)>;
+using LogLine = std::function<void(const QString &line)>;
+
+// The day is closed by user at closedAt: the closing is kept with the day (BusinessDay::keepClosing)
+// and from now on the day owes its copies. When the database cannot keep it, this run still owes
+// them (and pdv.log says so): the archive does not depend on one more write to the database.
+void close(const Database &db, const QString &user, const QDateTime &closedAt);
+
+// The copy without a window (DatabaseCopy::copy).
+bool straight(const QString &destination, const std::function<void(const QString &)> &made);
+
+enum class Outcome {
+    NothingOwed,
+    Made,    // every copy owed is made now
+    Failed,  // one could not be made: pdv.log and the operator log say which
+};
+
+// Makes the copies the day still owes (in db, or in this run: close), backup/ first, each kept as made in the
+// day's row with its log line. What is made is read again before each copy: one made meanwhile by another way
+// out of the program (a quit while the exit's copy window is open) is not made twice. A copy that cannot be
+// made is said in pdv.log and the operator log; the other is still tried.
+Outcome makeOwed(const Database &db, const Copier &copy, const LogLine &logimp);
+
+// Tests: this run owes nothing of its own.
+void forget();
+
+// The start-up's word on a closed day whose copies are missing, said once: the text, or empty
+// when there is nothing to say ("O dia 13/12/2026 foi fechado sem ..."). Marks it said.
+QString missingAtStart(const Database &db);
+// The text of a reset refused for a closed day whose copies could not be made.
+QString resetRefusedText(const BusinessDay::Copies &copies);
+}  // namespace DayCopies
