@@ -97,3 +97,7 @@ QString LineQuantity::shownBeyond() {
 QString LineQuantity::priceBeyond(const QString &what) {
     return QStringLiteral("%1 acima do limite (no máximo %2)").arg(what, Format::currency(kPriceMax));
 }
+
+QString LineQuantity::fareBeyond(const QString &what) {
+    return QStringLiteral("%1 acima do limite (no máximo %2)").arg(what, Format::currency(kFareMax));
+}

@@ -31,8 +31,13 @@ constexpr Money kPriceMax = Money::fromCents(9'999'999);  // R$ 99.999,99
 constexpr Money kComandaMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 
 // The largest amount every box and paper of a comanda shows whole, the payment boxes the narrowest
-// ("R$ 99.999.999,99").
+// ("R$ 99.999.999,99"); also what the payment takes in all its boxes together.
 constexpr Money kAmountMax = Money::fromCents(9'999'999'999);  // R$ 99.999.999,99
+
+// The largest amount of one ticket at the desk, collected on board or paid at the inn: a hundred full
+// fares at the largest fare. With a comanda at its bound, its service and the cover charge the
+// settlement's total stays far within kAmountMax.
+constexpr Money kFareMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 
 // Whether a quantity is taken: 0 up to kMax. Below 0 a line would take money off the bill, which
 // only the reversal does; NaN and the infinities are no quantity.
@@ -71,4 +76,6 @@ QString comandaBeyond();  // "Total da comanda acima do limite (no máximo R$ 9.
 QString shownBeyond();  // "acima do limite"
 // "Preço acima do limite (no máximo R$ 99.999,99)", or with another name for the price.
 QString priceBeyond(const QString &what = QStringLiteral("Preço"));
+// "Pagar a Bordo acima do limite (no máximo R$ 9.999.999,99)": an amount of a ticket past kFareMax.
+QString fareBeyond(const QString &what);
 }  // namespace LineQuantity

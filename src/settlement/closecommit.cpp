@@ -5,6 +5,7 @@
 
 #include "data/schema.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/formats.h"
 #include "platform/parse.h"
@@ -113,8 +114,23 @@ bool CloseCommit::sameLines(const QList<ConsumptionLine> &a, const QList<Consump
     return true;
 }
 
+bool CloseCommit::storable(const ClosingComanda &c, const CaixaPayment &p) {
+    const ClosingFigures &f = c.figures;
+    for (Money m : {f.passagem, f.consumo, f.taxaserv, f.courver, f.total, f.bak1, f.bak2, p.dinheiro,
+                    p.cartao, p.cedito, p.pix, p.vale})
+        if (m.abs() > LineQuantity::kAmountMax) return false;
+    // Within the bound, none of these sums can leave what an amount holds.
+    const Money due = f.total - f.bak2;  // below zero: paid back
+    const Money paid = p.dinheiro + p.cartao + p.cedito + p.pix + p.vale;
+    const bool refund = due < Money();
+    const bool cashAgainst = refund ? p.dinheiro > Money() : p.dinheiro < Money();
+    const bool shortOfDue = refund ? paid > due : paid < due;
+    return !(cashAgainst && shortOfDue);
+}
+
 CloseResult CloseCommit::run(const Database &db, const ClosingComanda &c, const CaixaPayment &p,
                              const QDate &deskDate, const QDate &today) {
+    if (!storable(c, p)) return CloseResult::Refused;
     Transaction tx(db);
     if (!tx.isActive()) return CloseResult::Failed;
     const std::optional<QList<ConsumptionLine>> now = SettlementRows::readLines(db, c.ticket);

@@ -3,7 +3,8 @@
 // closed mark and the stock used by its products' recipes, written in one transaction, so a comanda
 // is either still open and untouched or closed with all of it. Before anything is written the
 // comanda's lines are read again: when they are no longer the lines its amounts were settled on,
-// nothing is written.
+// nothing is written. Nor is anything written for amounts a comanda cannot be closed with, whatever
+// the window before it let through (storable()).
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -47,6 +48,7 @@ struct CaixaPayment {
 enum class CloseResult {
     Closed,        // everything written
     LinesChanged,  // the comanda's lines differ from those settled: nothing written
+    Refused,       // amounts the close does not take (storable()): nothing written
     Failed,        // a write failed or the ticket is no longer open: nothing written
 };
 
@@ -57,6 +59,12 @@ namespace CloseCommit {
 // through its recipe.
 CloseResult run(const Database &db, const ClosingComanda &comanda, const CaixaPayment &payment,
                 const QDate &deskDate, const QDate &today);
+
+// Whether the close takes these amounts: each within what every box and paper shows whole
+// (orders/linequantity.h), and the cash below zero (money out on a receipt, money in on a refund)
+// only as change out of what the other kinds paid over, so the kinds together still reach what was
+// due (the total less the credit).
+bool storable(const ClosingComanda &comanda, const CaixaPayment &payment);
 
 // The operator log line of a close: "HH:MM Fecha C- 123 T: 37.5 D: 37.5 C: 0".
 QString logLine(const QTime &time, const QString &comanda, Money total, Money dinheiro, Money cartao);

@@ -1,7 +1,10 @@
 #include "settlement/payment.h"
 
+#include <cmath>
+
 #include "data/businessday.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -14,6 +17,26 @@ Money amountOf(const QString &text) {
 }  // namespace
 
 const QString Payment::kZero = QStringLiteral("R$ 0,00");
+
+QString Payment::caption(Box box) {
+    switch (box) {
+        case Box::Cash:
+            return QStringLiteral("DINHEIRO");
+        case Box::Debit:
+            return QStringLiteral("DÉBITO");
+        case Box::CreditCard:
+            return QStringLiteral("CRÉDITO");
+        case Box::Pix:
+            return QStringLiteral("PIX");
+        case Box::Voucher:
+            break;
+    }
+    return QStringLiteral("VALE");
+}
+
+QString Payment::widestAmountText() {
+    return Format::currency(-LineQuantity::kAmountMax);
+}
 
 Payment::HandOver Payment::HandOver::from(const Settlement &screen) {
     using B = Settlement::Box;
@@ -62,27 +85,74 @@ bool Payment::isFillKey(QChar c) {
 }
 
 void Payment::type(Box box, const QString &text) {
+    if (boxes_[index(box)] != text) typedLast_ = box;
     boxes_[index(box)] = text;
+}
+
+QString Payment::ownRefusal(Box box) const {
+    const QString &t = text(box);
+    if (t.trimmed().isEmpty()) return QString();
+    const std::optional<Money> m = Parse::amount(t);
+    // Digits past what an amount holds read as no amount, and are past the bound all the same.
+    const std::optional<double> n = m ? std::nullopt : Parse::number(t);
+    const bool beyond =
+        m ? amountOf(t) > LineQuantity::kAmountMax : n && std::abs(*n) > LineQuantity::kAmountMax.toDouble();
+    if (beyond)
+        return QStringLiteral("Valor fora do limite em \"%1\" (no máximo %2)")
+            .arg(caption(box), Format::currency(LineQuantity::kAmountMax));
+    // A negative amount would take money off the payment: no key types it, a paste could.
+    if (!m || m->isNegative()) return QStringLiteral("Valor inválido em \"%1\"").arg(caption(box));
+    return QString();
+}
+
+bool Payment::receivedBeyond() const {
+    const std::optional<Money> r = received();
+    return !r || *r > LineQuantity::kAmountMax;
+}
+
+QString Payment::refusal(Box box) const {
+    if (QString why = ownRefusal(box); !why.isEmpty()) return why;
+    for (int b = 0; b < kBoxes; ++b)
+        if (!ownRefusal(static_cast<Box>(b)).isEmpty()) return QString();  // that box is told, not this one
+    if (receivedBeyond())
+        return QStringLiteral("Total recebido fora do limite (no máximo %1)")
+            .arg(Format::currency(LineQuantity::kAmountMax));
+    return QString();
+}
+
+std::optional<Payment::Box> Payment::refused() const {
+    for (int b = 0; b < kBoxes; ++b)
+        if (!ownRefusal(static_cast<Box>(b)).isEmpty()) return static_cast<Box>(b);
+    if (receivedBeyond()) return typedLast_;
+    return std::nullopt;
+}
+
+bool Payment::checked(Box box) const {
+    const QString why = refusal(box);
+    if (why.isEmpty()) return true;
+    msgBox(why, MsgButtons::OK, MsgIcon::Exclamation, QString());
+    return false;
 }
 
 Money Payment::value(Box box) const {
     return amountOf(text(box));
 }
 
-Money Payment::received() const {
-    Money sum;
-    for (int b = 0; b < kBoxes; ++b) sum += value(static_cast<Box>(b));
-    return sum;
+std::optional<Money> Payment::received() const {
+    QList<Money> values;
+    for (int b = 0; b < kBoxes; ++b) values.append(value(static_cast<Box>(b)));
+    return LineQuantity::sum(values);
 }
 
 bool Payment::recompute() {
-    // An empty box, or one that reads as no amount, shows zero.
+    // A refused text is neither counted nor shown as another amount.
+    if (refused()) return false;
     for (int b = 0; b < kBoxes; ++b)
         if (value(static_cast<Box>(b)).isZero()) boxes_[b] = kZero;
-    const QString r = Format::currency(received());
-    const Money diff = amountOf(r) - toSettle_;
+    const Money r = *received();
+    const Money diff = r - toSettle_;
     // What is shown as received never exceeds what is to settle.
-    received_ = diff <= Money() ? r : amountText_;
+    received_ = diff <= Money() ? Format::currency(r) : amountText_;
     diffCaption_ = diff >= Money() ? QStringLiteral("TROCO") : QStringLiteral("FALTAM");
     blue_ = diff >= Money();
     diff_ = Format::currency(diff);
@@ -107,30 +177,64 @@ Payment::Box Payment::next(Box box) const {
 }
 
 bool Payment::fill(Box box) {
+    // What the box held is replaced, so it counts for nothing here, whatever it was.
+    const QString held = boxes_[index(box)];
+    boxes_[index(box)].clear();
+    if (refused()) {
+        boxes_[index(box)] = held;  // another box's refusal is told there: nothing changes
+        return false;
+    }
     recompute();
-    const Money need = toSettle_ - (received() - value(box));
+    const Money need = toSettle_ - *received();
     boxes_[index(box)] = need > Money() ? Format::plainNumber(need) : kZero;
+    typedLast_ = box;
     return recompute();
 }
 
 bool Payment::leave(Box box) {
+    if (!ownRefusal(box).isEmpty()) return false;
     QString &t = boxes_[index(box)];
     if (!t.isEmpty()) t = Format::currency(value(box));
     return recompute();
 }
 
+bool Payment::shortPaymentAccepted() {
+    return msgBox(QStringLiteral("Valor recebido é menor do que o valor da comanda, continuar"),
+                  MsgButtons::YesNo, MsgIcon::None, QString()) == MsgResult::Yes;
+}
+
 Payment::Outcome Payment::grava(const Database &db) {
-    if (!recompute() && msgBox(QStringLiteral("Valor recebido é menor do que o valor da comanda, continuar"),
-                               MsgButtons::YesNo, MsgIcon::None, QString()) != MsgResult::Yes)
+    if (const std::optional<Box> b = refused()) {
+        msgBox(refusal(*b), MsgButtons::OK, MsgIcon::Exclamation, QString());
         return Outcome::Open;
+    }
+    if (!recompute() && !shortPaymentAccepted()) return Outcome::Open;
 
     // The change always comes off the cash, whichever boxes made up the excess.
     Money cash = value(Box::Cash);
-    if (amountOf(diff_) > Money()) {
-        const std::optional<Money> change = Parse::amount(
-            inputBox(QStringLiteral("Valor do Troco ;"), QStringLiteral("Confirmação de Troco"), diff_));
-        if (!change) return Outcome::Open;  // cancelled, or no amount: nothing is written
-        cash -= change->rounded(2, Rounding::HalfAwayFromZero);
+    const Money excess = *received() - toSettle_;  // the change shown
+    if (excess > Money()) {
+        const QString answer =
+            inputBox(QStringLiteral("Valor do Troco ;"), QStringLiteral("Confirmação de Troco"), diff_);
+        if (answer.trimmed().isEmpty()) return Outcome::Open;  // cancelled: nothing is written
+        const std::optional<Money> typed = Parse::amount(answer);
+        if (!typed || typed->isNegative()) {
+            msgBox(QStringLiteral("Valor do troco inválido; nada foi gravado."), MsgButtons::OK,
+                   MsgIcon::Exclamation, QString());
+            return Outcome::Open;
+        }
+        const Money change = typed->rounded(2, Rounding::HalfAwayFromZero);
+        if (change > excess) {
+            // More change than was paid over: never more than the cash there is to give it from,
+            // and what is left short of the comanda is asked about as any short payment.
+            if (change > cash) {
+                msgBox(QStringLiteral("Troco maior do que o dinheiro recebido; nada foi gravado."),
+                       MsgButtons::OK, MsgIcon::Exclamation, QString());
+                return Outcome::Open;
+            }
+            if (!refund_ && !shortPaymentAccepted()) return Outcome::Open;
+        }
+        cash -= change;
     }
     CaixaPayment payment{cash, value(Box::Debit), value(Box::CreditCard), value(Box::Pix),
                          value(Box::Voucher)};
@@ -154,6 +258,10 @@ Payment::Outcome Payment::grava(const Database &db) {
                        "confira os valores e feche a comanda de novo."),
                    MsgButtons::OK, MsgIcon::Exclamation, QString());
             return Outcome::LinesChanged;
+        case CloseResult::Refused:
+            msgBox(QStringLiteral("Valores do pagamento fora do limite; nada foi gravado."), MsgButtons::OK,
+                   MsgIcon::Exclamation, QString());
+            return Outcome::Open;
         case CloseResult::Failed:
             break;
     }

@@ -3,9 +3,14 @@
 // credit exceeds the comanda), the five payment boxes as the texts they show, what was received and
 // what is missing or due back as change, and GRAVA, which closes the comanda (closecommit.h) and
 // files its log line once the close is written.
+//
+// Every box holds to what an amount of a comanda can be (orders/linequantity.h), and so do the boxes
+// together: a text past it, or one that is no amount, is refused where it is typed and is never
+// counted, shown again or stored as another amount.
 #include <QChar>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "platform/money.h"
 #include "settlement/closecommit.h"
@@ -46,6 +51,11 @@ class Payment {
 
     static const QString kZero;  // "R$ 0,00"
 
+    // The caption of a box: "DINHEIRO", "DÉBITO", "CRÉDITO", "PIX", "VALE".
+    static QString caption(Box box);
+    // The widest text an amount label shows: "-R$ 99.999.999,99".
+    static QString widestAmountText();
+
     // Form_Activate: the amount to settle, the captions, the boxes empty.
     void activate(const HandOver &handOver);
 
@@ -56,19 +66,33 @@ class Payment {
 
     // The text of a box as typed.
     void type(Box box, const QString &text);
+    // Why the box's text is not taken, empty when it is: "Valor inválido em \"DINHEIRO\"" for a text
+    // that is no amount or a negative one, "Valor fora do limite em \"DINHEIRO\" (no máximo R$
+    // 99.999.999,99)" past the bound, "Total recebido fora do limite (no máximo R$ 99.999.999,99)"
+    // when the boxes together pass it. An empty box is 0.
+    QString refusal(Box box) const;
+    // The box GRAVA names for a refusal (the first refused one; for the total, the box typed last).
+    std::optional<Box> refused() const;
+    // Whether the box's text is taken; if not, says why in a box. The caller keeps the focus there.
+    bool checked(Box box) const;
     // Received, missing or change, and the captions. True when the payment is complete (the focus
-    // then goes to GRAVA).
+    // then goes to GRAVA). While a box is refused nothing changes.
     bool recompute();
     // Enter: recompute; the box the focus goes to next is next(box).
     bool enter(Box) { return recompute(); }
     Box next(Box box) const;
     // A fill key: the box takes what completes the payment with the other boxes as they stand
-    // (nothing when they already cover it), then recompute.
+    // (nothing when they already cover it), then recompute. What the box held is replaced.
     bool fill(Box box);
-    // Leaving a box: its text in the currency form (an empty box stays empty), then recompute.
+    // Leaving a box: its text in the currency form (an empty box stays empty), then recompute. A
+    // refused text stays as typed and nothing changes.
     bool leave(Box box);
 
-    // GRAVA: asks about a short payment and the change, closes the comanda and files the log line.
+    // GRAVA: refuses while a box is refused (the caller gives it the focus); asks about a short
+    // payment and the change, closes the comanda and files the log line. A change typed over the
+    // one proposed that leaves less than is due is asked about as a short payment (not for a refund,
+    // which keeps its rule); one that passes the cash received is refused. Nothing is written unless
+    // the comanda is closed.
     Outcome grava(const Database &db);
 
     const QString &text(Box box) const { return boxes_[index(box)]; }
@@ -87,11 +111,18 @@ class Payment {
   private:
     static int index(Box box) { return static_cast<int>(box); }
     // The amount a box counts with: its text read as an amount, rounded to the cent; an empty box
-    // or a text that is no amount counts 0.
+    // counts 0. Only for a box that is not refused.
     Money value(Box box) const;
-    Money received() const;
+    // The boxes together; none past what an amount holds.
+    std::optional<Money> received() const;
+    // Why the box's own text is not taken (the total aside).
+    QString ownRefusal(Box box) const;
+    bool receivedBeyond() const;
+    // The short payment's question; true for "Sim".
+    static bool shortPaymentAccepted();
 
     std::array<QString, kBoxes> boxes_;
+    Box typedLast_ = Box::Cash;  // the box whose text changed last
     ClosingComanda comanda_;
     bool refund_ = false;
     QString caption_ = QStringLiteral("TOTAL GASTO");

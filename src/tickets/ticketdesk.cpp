@@ -1,9 +1,11 @@
 #include "tickets/ticketdesk.h"
 
+#include <tuple>
 #include <utility>
 
 #include "data/businessday.h"
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -60,6 +62,19 @@ Money amountText(const QString &text) {
 
 QDate dateOf(const QString &shortDate) {
     return QDate::fromString(shortDate, QStringLiteral("dd/MM/yyyy"));
+}
+
+// Why an amount typed over the fare is not stored, empty when it is: an empty box is 0.
+QString amountRefusal(const QString &text, const QString &caption) {
+    if (text.trimmed().isEmpty()) return QString();
+    const std::optional<Money> m = Parse::amount(text);
+    // Digits past what an amount holds read as no amount, and are past the bound all the same.
+    const std::optional<double> n = m ? std::nullopt : Parse::number(text);
+    if (m ? *m > LineQuantity::kFareMax : n && *n > LineQuantity::kFareMax.toDouble())
+        return LineQuantity::fareBeyond(caption) + QStringLiteral("; nada foi gravado.");
+    if (!m || m->isNegative())
+        return QStringLiteral("Valor inválido em \"%1\"; nada foi gravado.").arg(caption);
+    return QString();
 }
 
 bool isCountBox(TicketDesk::Control c) {
@@ -321,6 +336,16 @@ void TicketDesk::save() {
         msgBox(QStringLiteral("Para debitar, informe o agente do ticket; nada foi gravado."));
         focus(Control::Agent);
         return;
+    }
+    // The amounts as they stand now that the rules have run: none is stored as another amount.
+    for (const auto &[box, text, caption] :
+         {std::tuple{Control::OnBoard, f_.onBoard, QStringLiteral("Pagar a Bordo")},
+          std::tuple{Control::AtInn, f_.atInn, QStringLiteral("Pago na Pousada")}}) {
+        if (const QString why = amountRefusal(text, caption); !why.isEmpty()) {
+            msgBox(why);
+            focus(box);
+            return;
+        }
     }
     const qint64 comanda = f_.comanda.toLongLong();
     if (!loadedKey_) {

@@ -191,6 +191,53 @@ TEST_F(CloseDbTest, AFailedWriteLeavesEverythingAsItWas) {
     EXPECT_EQ(writtenState(), closedBefore);
 }
 
+// Whatever the dialog let through, the close takes no amount past the bound and no cash below zero
+// beyond the change out of what the other kinds paid over.
+TEST_F(CloseDbTest, AmountsTheCloseDoesNotTakeWriteNothing) {
+    struct Case {
+        double total, credit;  // due: total less credit, below zero paid back
+        CaixaPayment paid;
+        bool taken;
+    };
+    const auto r = [](double reais) { return Money::fromDouble(reais); };
+    const Money bound = Money::fromCents(9'999'999'999);
+    for (const Case &c : {
+             Case{100, 0, {r(-10), r(110), {}, {}, {}}, true},   // the change of a card paid over
+             Case{100, 0, {r(-5), r(110), {}, {}, {}}, true},    // less change than was due
+             Case{100, 0, {r(-12), r(110), {}, {}, {}}, false},  // more change than was paid over
+             Case{100, 0, {r(80), {}, {}, {}, {}}, true},        // short, asked about before
+             Case{100, 0, {-r(0.01), {}, {}, {}, {}}, false}, Case{100, 0, {bound, {}, {}, {}, {}}, true},
+             Case{100, 0, {bound + r(0.01), {}, {}, {}, {}}, false},
+             Case{100, 0, {{}, {}, {}, {}, bound + r(0.01)}, false},
+             Case{30, 50, {r(-20), {}, {}, {}, {}}, true},     // a refund
+             Case{30, 50, {r(5), {}, {}, r(-25), {}}, true},   // paid back over, 5 returned in cash
+             Case{30, 50, {r(8), {}, {}, r(-25), {}}, false},  // more returned than paid back over
+         }) {
+        SCOPED_TRACE(QString("%1/%2 cash %3")
+                         .arg(c.total)
+                         .arg(c.credit)
+                         .arg(c.paid.dinheiro.toDouble())
+                         .toStdString());
+        ClosingComanda comanda;
+        comanda.figures.total = r(c.total);
+        comanda.figures.bak2 = r(c.credit);
+        EXPECT_EQ(CloseCommit::storable(comanda, c.paid), c.taken);
+    }
+    // An amount the screen could not have is refused as well.
+    ClosingComanda comanda;
+    comanda.figures.consumo = bound + r(0.01);
+    EXPECT_FALSE(CloseCommit::storable(comanda, {}));
+
+    const qint64 key = addTicket({.comanda = 4, .preco = 100});
+    const QString before = writtenState();
+    const Payment::HandOver h = handOver("4");
+    EXPECT_EQ(CloseCommit::run(db(), h.comanda, {r(-12), r(110), {}, {}, {}}, kDeskDate, today()),
+              CloseResult::Refused);
+    EXPECT_EQ(writtenState(), before);
+    EXPECT_FALSE(closed(key));
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST(CloseLogLine, NumbersInThePlainSignBlankForm) {
     struct Case {
         const char *comanda;

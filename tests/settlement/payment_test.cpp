@@ -41,15 +41,17 @@ class PaymentTest : public CloseDbTest {
         CloseDbTest::TearDown();
     }
     // A comanda of 37,50 (passage 10, consumption 25 with 2,50 service), loaded and handed over.
-    Payment comanda(double credito = 0) {
-        addTicket({.comanda = 123, .preco = 10, .credito = credito});
-        addLine("123", "PEIXE", 1, 25.0);
+    Payment comanda(double credito = 0, int number = 123) {
+        addTicket({.comanda = number, .preco = 10, .credito = credito});
+        addLine(QString::number(number), "PEIXE", 1, 25.0);
         Payment p;
-        p.activate(handOver("123"));
+        p.activate(handOver(QString::number(number)));
         return p;
     }
-    static QList<double> caixaRow() {
-        SqlQuery q(db(), "SELECT dinheiro, cartao, cedito, pix, vale, total, bak2 FROM caixa");
+    static QList<double> caixaRow(int comanda = 123) {
+        SqlQuery q(db(),
+                   "SELECT dinheiro, cartao, cedito, pix, vale, total, bak2 FROM caixa WHERE comanda = ?");
+        q.bind(comanda);
         QList<double> row;
         if (!q.exec() || !q.next()) return row;
         for (int i = 0; i < 7; ++i) row.append(q.value(i).toDouble());
@@ -102,7 +104,6 @@ TEST(Payment, EveryBoxCountsInWhatIsReceivedAndMissing) {
              Case{PayBox::CreditCard, "100", {"R$ 100,00", "TROCO", "R$ 0,00", true}},
              Case{PayBox::Pix, "99,99", {"R$ 99,99", "FALTAM", "-R$ 0,01", false}},
              Case{PayBox::Voucher, "0,005", {"R$ 0,01", "FALTAM", "-R$ 99,99", false}},
-             Case{PayBox::Cash, ",,5", {"R$ 0,00", "FALTAM", "-R$ 100,00", false}},  // no amount: nothing
          }) {
         Payment p = opened(100);
         p.type(c.box, c.typed);
@@ -181,6 +182,84 @@ TEST_F(PaymentTest, GravaRecordsTheChangeOffTheCashAndFilesTheLineAfterTheClose)
     EXPECT_EQ(db().scalar("SELECT data FROM caixa").toString(), "2024-03-08");
     EXPECT_TRUE(dayLog().contains("14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0\r\n"));
     EXPECT_EQ(console().dayLog().last(), "14:32 Fecha C- 123 T: 37.5 D: 37.5 C: 0");
+}
+
+// Cash texts on a comanda of 37,50, typed and Enter, then GRAVA: a text past the bound or no amount is
+// refused at Enter (the text stays as typed, nothing is counted) and again at GRAVA, and never stored
+// as another amount; the change offered is the change shown, and a change typed over it is asked about
+// or refused before anything is stored.
+TEST_F(PaymentTest, CashTextsAgainstWhatGravaAsksAndStores) {
+    const QString kBeyond = "Valor fora do limite em \"DINHEIRO\" (no máximo R$ 99.999.999,99)";
+    const QString kInvalid = "Valor inválido em \"DINHEIRO\"";
+    const QString kOverCash = "Troco maior do que o dinheiro recebido; nada foi gravado.";
+    struct Case {
+        const char *cash;
+        QString refused;                 // at Enter and at GRAVA; empty: taken
+        const char *proposed;            // the change GRAVA offers; nullptr: none
+        const char *change;              // the change confirmed
+        QString asked;                   // then ("Sim" to the short payment's question)
+        std::optional<double> dinheiro;  // stored; none: nothing written
+    } cases[] = {
+        {"999999999999", kBeyond, nullptr, nullptr, {}, std::nullopt},          // 12 nines
+        {"9999999999999999", kBeyond, nullptr, nullptr, {}, std::nullopt},      // 16 nines
+        {"7891234567890", kBeyond, nullptr, nullptr, {}, std::nullopt},         // a barcode in the cash box
+        {"99999999,99", {}, "R$ 99.999.962,49", "R$ 99.999.962,49", {}, 37.5},  // the bound
+        {"100000000", kBeyond, nullptr, nullptr, {}, std::nullopt},             // one cent more
+        {"99999999,995", kBeyond, nullptr, nullptr, {}, std::nullopt},          // rounds past it
+        {"50", {}, "R$ 12,50", "20", kShort, 30},               // a change typed over leaves 30 of 37,50
+        {"50", {}, "R$ 12,50", "60", kOverCash, std::nullopt},  // more change than the cash
+        {"50", {}, "R$ 12,50", "-5", "Valor do troco inválido; nada foi gravado.", std::nullopt},
+        {"35,5", {}, nullptr, nullptr, kShort, 35.5},
+        {",,5", kInvalid, nullptr, nullptr, {}, std::nullopt},
+        {"-1", kInvalid, nullptr, nullptr, {}, std::nullopt},  // pasted: no key types it
+    };
+    int number = 200;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cash);
+        Payment p = comanda(0, ++number);
+        ScriptedDialogs dialogs;
+        if (!c.refused.isEmpty()) dialogs.expect(c.refused, MsgResult::OK);
+        p.type(PayBox::Cash, c.cash);
+        if (p.checked(PayBox::Cash)) p.enter(PayBox::Cash);
+        dialogs.verifyDone();
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(p.text(PayBox::Cash), c.cash);
+            EXPECT_FALSE(p.leave(PayBox::Cash));
+            EXPECT_EQ(p.text(PayBox::Cash), c.cash);
+            expectShown(p, {"R$ 0,00", "FALTAM", "R$ 37,50", true});
+            EXPECT_EQ(p.refused(), PayBox::Cash);
+            dialogs.expect(c.refused, MsgResult::OK);
+        }
+        if (c.proposed) dialogs.expectInput(kChange, c.change);
+        if (!c.asked.isEmpty()) dialogs.expect(c.asked, c.asked == kShort ? MsgResult::Yes : MsgResult::OK);
+        const Payment::Outcome outcome = p.grava(db());
+        dialogs.verifyDone();
+        if (c.proposed) {
+            ASSERT_EQ(dialogs.inputs().size(), 1);
+            EXPECT_EQ(dialogs.inputs()[0].defaultText, c.proposed);
+            EXPECT_EQ(p.differenceText(), c.proposed);  // offered as shown
+        }
+        EXPECT_EQ(outcome, c.dinheiro ? Payment::Outcome::Recorded : Payment::Outcome::Open);
+        const QList<double> stored = caixaRow(number);
+        if (!c.dinheiro) {
+            EXPECT_TRUE(stored.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_DOUBLE_EQ(stored[0], *c.dinheiro);
+        EXPECT_DOUBLE_EQ(stored[5], 37.5);
+    }
+
+    // The boxes together hold to the bound too: the box typed last is told.
+    Payment p = comanda(0, ++number);
+    p.type(PayBox::Cash, "99999999,99");
+    p.enter(PayBox::Cash);
+    p.type(PayBox::Pix, "0,01");
+    ScriptedDialogs dialogs;
+    dialogs.expect("Total recebido fora do limite (no máximo R$ 99.999.999,99)", MsgResult::OK);
+    EXPECT_FALSE(p.checked(PayBox::Pix));
+    EXPECT_EQ(p.refused(), PayBox::Pix);
+    EXPECT_EQ(p.differenceText(), "R$ 99.999.962,49");
 }
 
 TEST_F(PaymentTest, TheChangeBoxProposesTheChangeInTheMoneyFormat) {

@@ -272,6 +272,7 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
         TypedAfterTheLastChange,
         CountChangedThenSavedAtOnce,  // no Enter, no box left: the save straight after the typing
         CountsNeverWalked,            // two counts typed, the others never visited, no total box
+        TypedPastTheBound,            // 14 nines: refused at the save, then an amount typed anew
     };
     // Every order ends at 3 full and 1 half fare (157,50) with AVULSO's 10 %.
     struct Case {
@@ -301,6 +302,8 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
         {Order::CountChangedThenSavedAtOnce, M::Debitar, "0", "141.75"},
         {Order::CountsNeverWalked, M::Total, "157.5", "0"},
         {Order::CountsNeverWalked, M::Debitar, "0", "141.75"},
+        {Order::TypedPastTheBound, M::Total, "50", "0"},
+        {Order::TypedPastTheBound, M::Debitar, "0", "50"},
     };
     auto agent = [&](const QString &name) {
         desk.type(C::Agent, name);
@@ -372,6 +375,26 @@ TEST_F(TicketDeskTest, TheAmountsFollowTheFareShownUnderTheChosenMode) {
                 desk.type(C::FullFares, "3");
                 desk.type(C::HalfFares, "1");
                 break;
+            case Order::TypedPastTheBound: {
+                agent("AVULSO");
+                counts("3");
+                desk.selectMode(c.mode);
+                const C box = c.mode == M::Debitar ? C::AtInn : C::OnBoard;
+                desk.type(box, "99999999999999");
+                const int stored = count("passagens");
+                ScriptedDialogs dialogs;
+                dialogs.expect(QString("%1 acima do limite (no máximo R$ 9.999.999,99); nada foi gravado.")
+                                   .arg(box == C::AtInn ? "Pago na Pousada" : "Pagar a Bordo"),
+                               MsgResult::OK);
+                desk.takeFocus();
+                desk.save();
+                dialogs.verifyDone();
+                EXPECT_EQ(desk.takeFocus(), box) << qPrintable(label);
+                EXPECT_EQ(count("passagens"), stored) << qPrintable(label);
+                EXPECT_TRUE(desk.ticketOpen()) << qPrintable(label);
+                typeAmount(c.mode);
+                break;
+            }
         }
         EXPECT_EQ(desk.fields().totalToPay, "157,50") << qPrintable(label);
         desk.takeFocus();
@@ -413,17 +436,22 @@ TEST_F(TicketDeskTest, ACountLeftEmptyCountsNone) {
 }
 
 TEST_F(TicketDeskTest, ALoadedTicketKeepsItsAmountsUntilACountTheAgentOrTheModeChanges) {
-    enum class Change { None, WalkedAgain, FreeCount, Agent, Mode };
+    enum class Change { None, WalkedAgain, FreeCount, Agent, Mode, AgentOfTheSameCommission };
     // Stored with amounts its counts do not give: 2 full and 1 half come to 112,50.
     struct Case {
         Change change;
         const char *pago, *preco, *back1;
     } cases[] = {
-        {Change::None, "PARCIAL", "100", "0"},         {Change::WalkedAgain, "PARCIAL", "100", "0"},
-        {Change::FreeCount, "PARCIAL", "101.25", "0"}, {Change::Agent, "PARCIAL", "112.5", "0"},
-        {Change::Mode, "COBRAR", "112.5", "0"},        {Change::Agent, "DEBITAR", "0", "112.5"},
+        {Change::None, "PARCIAL", "100", "0"},
+        {Change::WalkedAgain, "PARCIAL", "100", "0"},
+        {Change::FreeCount, "PARCIAL", "101.25", "0"},
+        {Change::Agent, "PARCIAL", "112.5", "0"},
+        {Change::Mode, "COBRAR", "112.5", "0"},
+        {Change::Agent, "DEBITAR", "0", "112.5"},
         {Change::FreeCount, "COBRAR", "112.5", "0"},
+        {Change::AgentOfTheSameCommission, "PARCIAL", "101.25", "0"},
     };
+    addPartner("BAHIA TUR", 10);  // AVULSO's commission
     for (const auto &c : cases) {
         const QString label = QString("change %1 %2").arg(int(c.change)).arg(c.pago);
         ASSERT_TRUE(db().exec("DELETE FROM passagens"));
@@ -452,6 +480,10 @@ TEST_F(TicketDeskTest, ALoadedTicketKeepsItsAmountsUntilACountTheAgentOrTheModeC
                 break;
             case Change::Mode:
                 desk.selectMode(M::Total);
+                break;
+            case Change::AgentOfTheSameCommission:
+                desk.type(C::Agent, "BAHIA TUR");
+                desk.agentLeft();
                 break;
         }
         desk.save();

@@ -1,5 +1,6 @@
 #include "settlement/ui/PDVnovo.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,9 +87,11 @@ void PDVnovo::buildFace() {
     left->addWidget(label(Label5, QString(), "Label5", value), 2, 1);
     left->addWidget(label(Label6, QStringLiteral("FALTAM"), "Label6", caption), 3, 0);
     left->addWidget(label(Label4, QString(), "Label4", value), 3, 1);
+    // Every amount the dialog can show fits whole, so the dialog never grows past the screen.
+    const int widest = QFontMetrics(value).horizontalAdvance(Payment::widestAmountText()) + 8;
     for (QLabel *l : {LABELTOTAL, Label10, Label5, Label4}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(260);
+        l->setMinimumWidth(widest);
     }
     left->setRowStretch(4, 1);
 
@@ -96,10 +99,9 @@ void PDVnovo::buildFace() {
     QLabel **captions[Payment::kBoxes] = {&Label1, &Label2, &Label11, &Label12, &Label14};
     QLineEdit **boxes[Payment::kBoxes] = {&Text1, &Text2, &Text5, &Text6, &Text7};
     const char *captionNames[Payment::kBoxes] = {"Label1", "Label2", "Label11", "Label12", "Label14"};
-    const char *captionTexts[Payment::kBoxes] = {"DINHEIRO", "DÉBITO", "CRÉDITO", "PIX", "VALE"};
     const char *boxNames[Payment::kBoxes] = {"Text1", "Text2", "Text5", "Text6", "Text7"};
     for (int b = 0; b < Payment::kBoxes; ++b) {
-        QLabel *c = label(*captions[b], QString::fromUtf8(captionTexts[b]), captionNames[b], caption);
+        QLabel *c = label(*captions[b], Payment::caption(static_cast<Box>(b)), captionNames[b], caption);
         setColours(c, QPalette::Window, kRowColours[b].dark, QPalette::WindowText, Qt::white);
         c->setContentsMargins(8, 0, 8, 0);
         auto *box = new QLineEdit(this);
@@ -233,6 +235,11 @@ bool PDVnovo::eventFilter(QObject *watched, QEvent *event) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 take(box);
+                // A refused amount is told and stays as typed, selected, with the focus.
+                if (!model_.checked(box)) {
+                    w->selectAll();
+                    return true;
+                }
                 model_.enter(box);
                 showModel();
                 boxOf(model_.next(box))->setFocus(Qt::TabFocusReason);
@@ -257,6 +264,19 @@ bool PDVnovo::eventFilter(QObject *watched, QEvent *event) {
             return false;
         case QEvent::FocusOut:
             take(box);
+            if (!model_.refusal(box).isEmpty()) {
+                // Told once the focus has moved on, and it comes back. GRAVA and SAIR judge a refused
+                // amount themselves, and a dialog that loses the activation keeps it as it is.
+                if (Box to; boxFor(QApplication::focusWidget(), to))
+                    QTimer::singleShot(0, w, [this, w] {
+                        Box refused;
+                        if (!isVisible() || !boxFor(w, refused)) return;
+                        take(refused);
+                        if (model_.checked(refused)) return;
+                        w->setFocus(Qt::OtherFocusReason);
+                    });
+                return false;
+            }
             model_.leave(box);
             showModel();
             return false;
@@ -269,7 +289,11 @@ void PDVnovo::Command1_Click() {
     for (int b = 0; b < Payment::kBoxes; ++b) take(static_cast<Box>(b));
     const Payment::Outcome outcome = model_.grava(PdvDb::live());
     showModel();
-    if (outcome == Payment::Outcome::Open) return;
+    if (outcome == Payment::Outcome::Open) {
+        if (const std::optional<Box> refused = model_.refused())
+            boxOf(*refused)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     outcome_ = outcome;
     accept();
 }

@@ -123,6 +123,79 @@ TEST_F(PDVnovoTest, AComandaAtItsBoundShowsWholeAndCloses) {
     EXPECT_EQ(db().scalar("SELECT total FROM caixa").toDouble(), 11000079.99);
 }
 
+// An amount past the bound is told where it is typed, by Enter, Tab or a click on GRAVA: the box keeps
+// it and the focus, nothing is counted or stored; the largest amounts show whole within a 1366 px
+// screen.
+TEST_F(PDVnovoTest, AnAmountPastTheBoundIsRefusedWhereItIsTyped) {
+    addTicket({.comanda = 123, .preco = 10});
+    addLine("123", "PEIXE", 1, 25.0);
+    PDVnovo &d = forms().form<PDVnovo>();
+    d.setHandOver(handOver("123"));
+    ASSERT_TRUE(activate(&d));
+    const QString beyond = "Valor fora do limite em \"DINHEIRO\" (no máximo R$ 99.999.999,99)";
+    QTest::keyClicks(d.Text1, "999999999999");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(beyond, MsgResult::OK);
+        enter(d.Text1);
+    }
+    EXPECT_EQ(focus(), d.Text1);
+    EXPECT_EQ(d.Text1->selectedText(), "999999999999");
+    EXPECT_EQ(d.Label4->text(), "R$ 37,50");
+    EXPECT_EQ(d.Label5->text(), "R$ 0,00");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(beyond, MsgResult::OK);
+        QTest::keyClick(d.Text1, Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return dialogs.done() && focus() == d.Text1; }));
+    }
+    EXPECT_EQ(d.Text1->text(), "999999999999");
+    EXPECT_EQ(d.Text2->text(), "");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(beyond, MsgResult::OK);
+        QTest::mouseClick(d.Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(focus(), d.Text1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(count("caixa"), 0);
+
+    // Mended, it counts; the change offered is the one shown.
+    d.Text1->selectAll();
+    QTest::keyClicks(d.Text1, "50");
+    enter(d.Text1);
+    EXPECT_EQ(focus(), d.Text2);
+    EXPECT_EQ(d.Label6->text(), "TROCO");
+    EXPECT_EQ(d.Label4->text(), "R$ 12,50");
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Valor do Troco ;", "12,50");
+    QTest::mouseClick(d.Command1, Qt::LeftButton);
+    EXPECT_EQ(dialogs.inputs().value(0).defaultText, "R$ 12,50");
+    EXPECT_EQ(d.outcome(), Payment::Outcome::Recorded);
+    EXPECT_EQ(db().scalar("SELECT dinheiro FROM caixa").toDouble(), 37.5);
+    forms().unload<PDVnovo>();
+    flushDeletes();
+
+    // The largest amounts: a comanda at the bound, all of it missing, then all of it in cash.
+    PDVnovo &big = forms().form<PDVnovo>();
+    big.setHandOver({Money::fromCents(9'999'999'999), Money(), "R$ 0,00", false, {}});
+    ASSERT_TRUE(activate(&big));
+    enter(big.Text1);
+    EXPECT_EQ(big.Label4->text(), "-R$ 99.999.999,99");
+    const auto whole = [](const QWidget *w, const QString &text) {
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + 8, w->width()) << text.toStdString();
+    };
+    for (QLabel *l : {big.LABELTOTAL, big.Label5, big.Label4}) whole(l, l->text());
+    big.Text1->setFocus();
+    big.Text1->selectAll();
+    QTest::keyClicks(big.Text1, "99999999,99");
+    big.Text5->setFocus();
+    EXPECT_EQ(big.Text1->text(), "R$ 99.999.999,99");
+    whole(big.Text1, big.Text1->text());
+    EXPECT_LE(big.frameGeometry().width(), 1366);
+}
+
 TEST_F(PDVnovoTest, ARefundSkipsTheDebitCardAndEscapeLeavesWithoutWriting) {
     addTicket({.comanda = 8, .preco = 30, .credito = 50});
     PDVnovo &d = forms().form<PDVnovo>();
