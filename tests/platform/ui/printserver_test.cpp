@@ -628,7 +628,9 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             ASSERT_TRUE(waitUntil(
                 [&] {
                     return printer().driver()->waiting().isEmpty() && console().printerStatus().isEmpty() &&
-                           cups.jobTitles(c.movedTo).size() >= 4;
+                           cups.jobTitles(c.movedTo).size() >= 4 &&
+                           cups.jobTitles(c.movedFirstTo).size() >= 1 &&
+                           cups.jobTitles(bar).size() >= barBefore.size() + 3;
                 },
                 60000))
                 << console().printerStatus().toStdString() << " / "
