@@ -42,7 +42,8 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     QString checkRoles(const Database &db);
     // The roles were just stored over before (the settings' "Salvar"), in the same step, before
     // anything else can print: each role whose named printer changed takes its papers that wait
-    // for the gone one to the new one, in their places in line, and a paper not confirmed there
+    // for the gone one to the new one, in their places in line (once the old one is found gone,
+    // when that is not known yet: PrinterDriver::redirectWaiting), and a paper not confirmed there
     // is no longer told; then the roles are looked at as checkRoles() does, and its message returned.
     QString rolesStored(const Database &db, const QList<RolePrinter> &before);
 

@@ -127,9 +127,9 @@ class PrinterDriver {
     // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
     // once a queue of that name is back); false: such a printer cannot be selected.
     virtual bool keepsPapersForAbsent() const { return false; }
-    // The papers of a printer role (PaperName::printerRole) waiting for a printer that is gone go to
-    // another instead (that role set to a new printer); to may be "PDF". Other roles' papers keep
-    // waiting for it.
+    // A printer role (PaperName::printerRole) set from one printer to another; to may be "PDF". The
+    // role's papers waiting for from go to to once from is gone, now or whenever that turns out
+    // while they wait, in their places in line. Other roles' papers keep waiting for it.
     virtual void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) {
         (void)from;
         (void)to;

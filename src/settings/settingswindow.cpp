@@ -139,9 +139,11 @@ QString rawQueueWarning(const QString &queue) {
 }
 
 QString storedPrinterName(const QString &shown) {
+    // Wherever a mark stands: a list refilled under the operator's typing once left one inside.
+    QString name = shown;
     for (const QString &mark : {kAbsentMark, kPausedMark, kRejectingMark, kPausedRejectingMark})
-        if (shown.endsWith(mark)) return shown.chopped(mark.size());
-    return shown;
+        name.remove(mark);
+    return name;
 }
 
 SettingsValues SettingsWindowRows::load(const Database &db) {

@@ -49,7 +49,8 @@ class SettingsWindowRows {
 // A role's printer list shows the stored device name, with " (ausente)" after it when no printer of
 // the list has that name now (the role prints nowhere then; a list not read yet marks nothing), and
 // " (pausada)", " (rejeitando)" or " (pausada, rejeitando)" when the list has it paused (its papers
-// wait) or refusing papers; storing takes the mark off again, so that "Salvar" keeps the name.
+// wait) or refusing papers; storing takes every mark off again, wherever it stands, so that
+// "Salvar" keeps the name and never stores a mark.
 QString shownPrinterName(const QString &stored);
 QString storedPrinterName(const QString &shown);
 

@@ -159,6 +159,28 @@ TEST_F(SettingsRowsTest, AStoredPrinterThatIsGoneShowsAbsentAndIsKeptBySalvar) {
     EXPECT_EQ(SettingsWindowRows::load(db()).value("Combo2"), "PDF");
 }
 
+// What a list shows behind a name never reaches the row, wherever it stands.
+TEST_F(SettingsRowsTest, APrinterNameIsStoredWithoutAnyMark) {
+    const struct {
+        QString shown, stored;
+    } cases[] = {
+        {"cozinha (ausente)", "cozinha"},
+        {"cozinha (pausada)", "cozinha"},
+        {"cozinha (rejeitando)", "cozinha"},
+        {"cozinha (pausada, rejeitando)", "cozinha"},
+        {"comum (ausente)cozinhanova", "comumcozinhanova"},
+        {" (pausada)cozinha (rejeitando)", "cozinha"},
+        {"cozinha", "cozinha"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        SettingsValues values = sample(0);
+        values.insert("Combo2", c.shown);
+        ASSERT_TRUE(SettingsWindowRows::store(db(), values));
+        EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Kitchen).deviceName).toString(), c.stored);
+    }
+}
+
 TEST_F(SettingsRowsTest, UntickedBoxesWriteZeroIntoNumberAndTextFields) {
     SettingsValues values = sample(1);
     for (auto it = values.begin(); it != values.end(); ++it)

@@ -112,6 +112,14 @@ struct PrintWorker::State {
     // Queues the server no longer has: their papers keep their places in todo and are passed over
     // until the list has the queue again, so that the papers of other printers go on.
     QSet<QString> absent;
+    // A role set to another printer (redirect()), kept while its papers wait for the old queue: they
+    // follow the role once that queue turns out gone, which may be long after "Salvar" (a server
+    // that did not answer when the queue was deleted).
+    struct Move {
+        QString from, to, role;
+        std::function<QString(const PaperName &, QString *)> pdfFile;
+    };
+    std::vector<Move> moves;
     const Entry *inHand = nullptr;  // the paper the worker is sending now
     std::vector<Entry> done;        // dealt with, left for hand() to free on the thread that made them
     int papers = 0;                 // papers in todo (tasks aside)
@@ -164,11 +172,14 @@ struct PrintWorker::State {
                     wake.wait_until(lock, due());
             }
             if (stopping) break;
+            MoveNews news;
+            carryOut(nullptr, &news);  // before a paper of a moved role is sent to its gone queue
             if (!absent.isEmpty() && Clock::now() >= absentLook) lookForAbsent();
             Entry *head = Clock::now() >= retryAt ? next() : nullptr;
             busy = head != nullptr;
             inHand = head;
             lock.unlock();
+            news.tell();
             // The head stays in its place in line, and counted as waiting, until it is done with;
             // hand() only adds at the back and redirect() leaves the paper in hand alone, which
             // leaves it where it is.
@@ -207,10 +218,72 @@ struct PrintWorker::State {
         return nullptr;
     }
 
-    // The papers waiting for the queue. Under the lock.
-    int waitingFor(const QString &queue) const {
-        return int(std::count_if(todo.begin(), todo.end(),
-                                 [&](const Entry &e) { return !e.task && e.queue == queue; }));
+    // The papers waiting for the queue, the one in hand too; only the role's when one is named.
+    // Under the lock.
+    int waitingFor(const QString &queue, const QString &role = {}) const {
+        return int(std::count_if(todo.begin(), todo.end(), [&](const Entry &e) {
+            return !e.task && e.queue == queue && (role.isEmpty() || e.doc.paper.printerRole == role);
+        }));
+    }
+
+    // Gone as a paper found it, or as the list has it (read, and without it). Under the lock.
+    bool gone(const QString &queue) const {
+        if (absent.contains(queue)) return true;
+        const QueueList &list = QueueList::get();
+        return list.status() != QueueList::Status::NotRead && !list.queue(queue);
+    }
+
+    // What carrying out the moves has to tell, said once the lock is let go.
+    struct MoveNews {
+        QStringList lines;                            // pdv.log
+        QList<std::pair<QString, int>> absentCounts;  // printEvents().reportAbsentWaiting
+
+        void tell() const {
+            for (const QString &line : lines) qCWarning(lcPrinting).noquote() << line;
+            for (const auto &[queue, waiting] : absentCounts)
+                printEvents().reportAbsentWaiting(queue, waiting);
+        }
+    };
+
+    // Each kept move whose old queue is gone takes its role's papers waiting there to the new queue
+    // (empty: a "PDF" file each), in their places in line; another role's papers keep waiting for
+    // the old one. A move none of whose papers wait any longer is done with. leave: the paper
+    // another thread is sending, left as it is (its move is kept for it). Under the lock.
+    void carryOut(const Entry *leave, MoveNews *news) {
+        for (auto m = moves.begin(); m != moves.end();) {
+            if (gone(m->from)) {
+                int moved = 0;
+                for (Entry &e : todo) {
+                    if (e.task || e.queue != m->from || e.doc.paper.printerRole != m->role || &e == leave)
+                        continue;
+                    e.pdf.clear();  // laid out again for the queue that takes it
+                    e.queue = m->to;
+                    if (m->to.isEmpty()) {
+                        QString error;
+                        e.file = m->pdfFile(e.doc.paper, &error);  // none: writing it fails, and says so
+                        e.doc.layout = PaperLayouts::forPdf(e.doc.paper);
+                    }
+                    ++moved;
+                }
+                // None left: the queue is no longer looked for.
+                const int left = waitingFor(m->from);
+                if (left == 0) absent.remove(m->from);
+                if (moved > 0) {
+                    news->lines << QStringLiteral(
+                                       "%1 papers of the %2 printer waiting for %3 go to %4; %5 other "
+                                       "papers wait for it")
+                                       .arg(moved)
+                                       .arg(m->role, m->from, m->to.isEmpty() ? QStringLiteral("PDF") : m->to)
+                                       .arg(left);
+                    news->absentCounts.append({m->from, absent.contains(m->from) ? left : 0});
+                    if (absent.contains(m->to)) news->absentCounts.append({m->to, waitingFor(m->to)});
+                }
+            }
+            if (waitingFor(m->from, m->role) == 0)
+                m = moves.erase(m);
+            else
+                ++m;
+        }
     }
 
     static std::chrono::milliseconds absentLookEvery() {
@@ -237,16 +310,23 @@ struct PrintWorker::State {
     // papers for that queue, until a queue of that name is back or they are sent elsewhere.
     void hold(Entry &e) {
         e.pdf.clear();  // laid out again for the queue that takes it
-        int waiting = 0;
+        const QString queue = e.queue;
+        const QString title = Paper::title(e.doc.paper);
+        int found = 0, waiting = 0;
+        MoveNews news;
         {
             std::lock_guard lock(mutex);
-            absent.insert(e.queue);
-            waiting = waitingFor(e.queue);
+            absent.insert(queue);
+            found = waitingFor(queue);
+            // A role moved before its queue was known gone: its papers follow it now, this one too.
+            carryOut(nullptr, &news);
+            waiting = waitingFor(queue);
             absentLook = Clock::now() + absentLookEvery();
         }
-        qCWarning(lcPrinting).noquote() << "printer" << e.queue << "is gone from the print server:" << waiting
-                                        << "papers wait for it, from" << Paper::title(e.doc.paper);
-        printEvents().reportAbsentWaiting(e.queue, waiting);
+        qCWarning(lcPrinting).noquote() << "printer" << queue << "is gone from the print server:" << found
+                                        << "papers wait for it, from" << title;
+        news.tell();
+        printEvents().reportAbsentWaiting(queue, waiting);
         // The list learns it, and the roles that print on it say so.
         QueueList::get().requestRead();
     }
@@ -547,38 +627,31 @@ PapersLeft PrintWorker::left() const {
 
 void PrintWorker::redirect(const QString &from, const QString &to, const QString &printerRole,
                            const std::function<QString(const PaperName &, QString *)> &pdfFile) {
-    int moved = 0, left = 0, waitingForTo = 0;
-    bool stillGone = false;
+    State::MoveNews news;
+    int kept = 0;
     {
         std::lock_guard lock(s_->mutex);
-        // Gone as a paper found it, or as the list has it before any paper went there.
-        const QueueList &list = QueueList::get();
-        if (!s_->absent.contains(from) && (list.status() == QueueList::Status::NotRead || list.queue(from)))
-            return;
-        for (Entry &e : s_->todo) {
-            if (e.task || e.queue != from || e.doc.paper.printerRole != printerRole || &e == s_->inHand)
-                continue;
-            e.pdf.clear();
-            e.queue = to;
-            if (to.isEmpty()) {
-                QString error;
-                e.file = pdfFile(e.doc.paper, &error);  // none: writing it fails, and says so
-                e.doc.layout = PaperLayouts::forPdf(e.doc.paper);
-            }
-            ++moved;
+        // A move of the role kept from before goes on to where the role is now; one back to its old
+        // queue is none.
+        for (State::Move &m : s_->moves) {
+            if (m.role != printerRole || (m.to.isEmpty() ? QStringLiteral("PDF") : m.to) != from) continue;
+            m.to = to;
+            m.pdfFile = pdfFile;
         }
-        // Another role's papers keep waiting for the queue; none left, it is no longer looked for.
-        left = s_->waitingFor(from);
-        if (left == 0) s_->absent.remove(from);
-        stillGone = s_->absent.contains(from);
-        if (s_->absent.contains(to)) waitingForTo = s_->waitingFor(to);  // gone too: they wait there
+        s_->moves.erase(std::remove_if(s_->moves.begin(), s_->moves.end(),
+                                       [](const State::Move &m) { return m.from == m.to; }),
+                        s_->moves.end());
+        s_->moves.push_back({from, to, printerRole, pdfFile});
+        s_->carryOut(s_->inHand, &news);
+        for (const State::Move &m : s_->moves)
+            if (m.from == from && m.role == printerRole) kept = s_->waitingFor(from, printerRole);
     }
-    qCWarning(lcPrinting).noquote() << moved << "papers of the" << printerRole << "printer waiting for"
-                                    << from << "go to"
-                                    << (to.isEmpty() ? QStringLiteral("PDF") : to) + QLatin1Char(';') << left
-                                    << "other papers wait for it";
-    printEvents().reportAbsentWaiting(from, stillGone ? left : 0);
-    if (waitingForTo > 0) printEvents().reportAbsentWaiting(to, waitingForTo);
+    news.tell();
+    if (kept > 0)
+        qCWarning(lcPrinting).noquote()
+            << "the" << printerRole << "printer moves from" << from << "to"
+            << (to.isEmpty() ? QStringLiteral("PDF") : to) + QLatin1Char(':') << kept
+            << "of its papers wait for" << from << "and follow once it is found gone";
     s_->wake.notify_all();
 }
 

@@ -17,7 +17,8 @@
 // - a queue the server no longer has keeps its papers in line, in order, passed over while the
 //   papers of other printers go on: they go out once the printer list has a queue of that name
 //   again (the list is read every few seconds meanwhile), or, a role's papers, go where redirect()
-//   sends that role's; how many wait is told (printEvents().absentWaiting);
+//   sends that role's, also when the role moved before the queue was known gone; how many wait is
+//   told (printEvents().absentWaiting);
 // - any other refusal (not accepting, the driver not taking PDF) is the paper's end: told, and a
 //   job made for it is cancelled;
 // - at most kMaxWaiting papers wait: past that, a paper is refused at once, so its caller says so.
@@ -64,10 +65,13 @@ class PrintWorker {
     // The same papers apart by what is known of them: the one being sent, those whose request went
     // out and got no answer (cut off by the program's end too), the rest.
     PapersLeft left() const;
-    // The papers of the printer role (PaperName::printerRole) waiting for the gone queue from go to
-    // the queue to instead (empty: a "PDF" file each, named by pdfFile), keeping their places in
-    // line; the other roles' papers keep waiting for from. Nothing when from is not gone (neither
-    // found gone by a paper nor lacking from the list).
+    // The printer role (PaperName::printerRole) set from the queue from to the queue to (empty: a
+    // "PDF" file each, named by pdfFile). Its papers waiting for from go to to, keeping their places
+    // in line, once from is gone (found gone by a paper, or lacking from the list): at once, or
+    // whenever that turns out while they wait; until then they go to from, which may still be there.
+    // Papers of the role made before the move are thus ahead of those made after it, on whichever
+    // queue takes them. A move kept for from goes on to the role's later printer when the role moves
+    // again. The other roles' papers keep waiting for from.
     void redirect(const QString &from, const QString &to, const QString &printerRole,
                   const std::function<QString(const PaperName &, QString *error)> &pdfFile);
     // The papers waiting for the gone queue, oldest first; none when it is not gone.

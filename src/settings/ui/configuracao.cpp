@@ -45,6 +45,11 @@ bool endsNothing(Qt::FocusReason reason) {
     return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
+// The position of the printer a role's list shows (its entries and its text may carry a mark).
+int positionOf(const QComboBox *list, const QString &shown) {
+    return list->findData(storedPrinterName(shown));
+}
+
 template <class W>
 W *named(QWidget *parent, const char *name) {
     auto *w = new W(parent);
@@ -128,6 +133,7 @@ Configuracao::Configuracao() {
         });
         connect(alterar_[r], &QPushButton::clicked, this, [this, r] {
             const bool choosing = roles_.role(r).caption == PrinterRoles::Grava;
+            if (choosing) choiceEnds(r);
             roles_.clickButton(r, selectedPrinter(r));
             syncRoles();
             if (choosing) markChoice(r);
@@ -232,14 +238,14 @@ void Configuracao::Form_Load() {
     // Said at once that the list is being read, until that read ends: a server that does not answer
     // takes 15 s to say so.
     readingListUntil_ = printer().driver()->listReadsAsked();
-    connect(&printEvents(), &PrintEvents::listRead, this, &Configuracao::fillPrinterLists);
-    fillPrinterLists();
     for (QComboBox *list : list_) {
         // Nothing chosen until a name is loaded: a role stored without one prints by its index, and
         // the list must not offer the first printer as if it were the role's.
         list->setCurrentIndex(-1);
         list->setEnabled(false);
     }
+    connect(&printEvents(), &PrintEvents::listRead, this, &Configuracao::fillPrinterLists);
+    fillPrinterLists();
     Combo6->setEnabled(false);
     syncRoles();
     applyLoginGrant();
@@ -280,7 +286,7 @@ void Configuracao::setValues(const SettingsValues &values) {
         if (auto *check = qobject_cast<QCheckBox *>(w)) {
             check->setChecked(it.value() == QLatin1String("1"));  // a change runs the role's handling
         } else if (auto *list = qobject_cast<QComboBox *>(w)) {
-            list->setCurrentIndex(list->findText(storedPrinterName(it.value()), Qt::MatchExactly));
+            list->setCurrentIndex(positionOf(list, it.value()));
             list->setEditText(it.value());
         } else if (auto *box = qobject_cast<QLineEdit *>(w)) {
             box->setText(it.value());
@@ -308,21 +314,14 @@ SettingsValues Configuracao::values() const {
 
 void Configuracao::fillPrinterLists() {
     // One printer at a time into all six lists, so a position is the printer's index everywhere.
+    // A list the operator is choosing in (its drop-down open, or the list enabled) is left as it is
+    // until the choice ends: refilled under the keyboard, it lost the choice and kept the typing.
     const QStringList names = printer().printerNames();
-    for (QComboBox *list : list_) {
-        const QString shown = list->currentText();
-        const int at = list->currentIndex();
-        const QSignalBlocker quiet(list);
-        list->clear();
-        list->addItems(names);
-        if (at < 0 && shown.isEmpty()) {
-            list->setCurrentIndex(-1);
-            continue;
-        }
-        // A name said gone, paused or rejecting may be back: shown as the list has it now.
-        const QString name = storedPrinterName(shown);
-        list->setCurrentIndex(list->findText(name, Qt::MatchExactly));
-        list->setEditText(shownPrinterName(name));
+    for (int r = 0; r < PrinterRoles::kRoles; ++r) {
+        if (list_[r]->isEnabled() || list_[r]->view()->isVisible())
+            stale_[r] = true;
+        else
+            fillList(r, names);
     }
     const QString combo6 = Combo6->currentText();
     Combo6->clear();
@@ -339,9 +338,32 @@ void Configuracao::fillPrinterLists() {
     listTrouble_->setVisible(reading || !trouble.isEmpty());
 }
 
+void Configuracao::fillList(int role, const QStringList &names) {
+    QComboBox *list = list_.at(role);
+    stale_.at(role) = false;
+    const QString shown = list->currentText();
+    const int at = list->currentIndex();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    // Each printer as the chosen name shows it, marked when paused or rejecting.
+    for (const QString &name : names) list->addItem(shownPrinterName(name), name);
+    if (at < 0 && shown.isEmpty()) {
+        list->setCurrentIndex(-1);
+        return;
+    }
+    // A name said gone, paused or rejecting may be back: shown as the list has it now.
+    const QString name = storedPrinterName(shown);
+    list->setCurrentIndex(positionOf(list, name));
+    list->setEditText(shownPrinterName(name));
+}
+
+void Configuracao::choiceEnds(int role) {
+    if (stale_.at(role)) fillList(role, printer().printerNames());
+}
+
 int Configuracao::selectedPrinter(int role) const {
     const QComboBox *list = list_.at(role);
-    return list->findText(storedPrinterName(list->currentText()), Qt::MatchExactly);
+    return positionOf(list, list->currentText());
 }
 
 void Configuracao::markChoice(int role) {
@@ -367,6 +389,7 @@ bool Configuracao::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusOut && !endsNothing(static_cast<QFocusEvent *>(event)->reason())) {
         for (int r = 0; r < PrinterRoles::kRoles; ++r) {
             if (watched == list_[r] && list_[r]->isEnabled() && !list_[r]->view()->isVisible()) {
+                choiceEnds(r);
                 roles_.listLostFocus(r, selectedPrinter(r));
                 syncRoles();
                 markChoice(r);

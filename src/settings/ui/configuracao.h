@@ -54,8 +54,13 @@ class Configuracao : public QWidget {
     // A choice ended: the printer chosen shown with its mark (gone, paused, rejecting).
     void markChoice(int role);
     void syncRoles();
-    // The printer lists as the printer list in memory has them now, what each shows kept.
+    // The printer lists as the printer list in memory has them now, what each shows kept; a role's
+    // list the operator is choosing in waits for the choice to end (choiceEnds).
     void fillPrinterLists();
+    void fillList(int role, const QStringList &names);
+    // A role's choice ends (its list leaves the focus, or "Grava"): a read that came meanwhile
+    // reaches its list first.
+    void choiceEnds(int role);
 
     PrinterRoles roles_;
     bool absentTold_ = false;  // the roles whose printers are gone were said at this opening
@@ -65,7 +70,8 @@ class Configuracao : public QWidget {
     std::array<QPushButton *, PrinterRoles::kRoles> alterar_{};
     std::array<QPushButton *, PrinterRoles::kRoles> teste_{};
     std::array<QLineEdit *, PrinterRoles::kRoles> index_{};
-    QComboBox *Combo6 = nullptr;     // "Impressora Acessorios": filled, never used
+    std::array<bool, PrinterRoles::kRoles> stale_{};  // a list read came while the role's list was in use
+    QComboBox *Combo6 = nullptr;                      // "Impressora Acessorios": filled, never used
     QLabel *listTrouble_ = nullptr;  // why the printer list could not be read, or that it is being read
     quint64 readingListUntil_ = 0;   // the read asked at the opening: ended once this many have
 

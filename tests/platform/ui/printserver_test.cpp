@@ -565,7 +565,8 @@ TEST_F(PrintServerTest, PastTheBoundOfWaitingPapersAPaperIsRefusedAtOnceAndNoneI
 // the status line and named at the exit, while other queues' papers go on; each prints once when a
 // queue of that name is back (added with lpadmin alone: the program reads the list itself) or, a
 // role's own papers only, on the queue "Salvar" sets that role to. They move as the rows are stored,
-// so a paper made while its box is open prints after those that waited.
+// so a paper made while its box is open prints after those that waited; a role moved before the
+// program can know its queue is gone (the server silent) takes them along once it finds it gone.
 TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
     ASSERT_TRUE(cups.start());
     const QString bar = cups.add("bar", "roll80");
@@ -577,12 +578,16 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
         bool barToo;                       // the bar prints on it too
         std::optional<PrinterRole> moved;  // the role "Salvar" sets to movedTo; none: the queue comes back
         QString movedTo;
+        // Not empty: the server stops as the queue is deleted, and the role is set to this queue and
+        // then to movedTo before it answers again, so before the program can know the queue is gone.
+        QString movedFirstTo = {};
     };
     const Case cases[] = {
         {"cozinha", false, std::nullopt, ""},
         {"copa", false, PrinterRole::Kitchen, "copa2"},
         // Two roles on one gone queue, one moved: the other's papers wait for the queue to come back.
         {"dupla", true, PrinterRole::Bar, "barnovo"},
+        {"muda", false, PrinterRole::Kitchen, "muda3", "muda2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.queue.toStdString());
@@ -602,6 +607,53 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
                 RolePrint::Printed);
             return QStringLiteral("%1-pedido-%2%3").arg(Paper::roleWord(paperRoleOf(role)), c.queue, number);
         };
+        if (!c.movedFirstTo.isEmpty()) {
+            cups.add(c.movedFirstTo, "roll80");
+            cups.add(c.movedTo, "roll80");
+            const QStringList barBefore = cups.jobTitles(bar);
+            cups.run("lpadmin", {"-x", c.queue});
+            cups.pause();
+            ResumeAfter letGo(cups, 60000);
+            QStringList kitchen, barTitles;
+            for (int i = 1; i <= 3; ++i) {
+                kitchen << paper(PrinterRole::Kitchen, i);
+                barTitles << paper(PrinterRole::Bar, i);
+            }
+            // Each move made while the server is silent, with a paper made while its box is open.
+            QMap<QString, QStringList> made;
+            int number = 4;
+            for (const QString &to : {c.movedFirstTo, c.movedTo}) {
+                SettingsValues values = SettingsWindowRows::load(db());
+                values.insert("Combo2", to);
+                for (const char *box : {"Text1", "Text2", "Text5"}) values.insert(box, "0");
+                ScriptedDialogs dialogs;
+                dialogs.expect("Arquivo de configuração gerado com sucesso !!", MsgResult::OK,
+                               [&] { made[to] << paper(PrinterRole::Kitchen, number++); });
+                ASSERT_TRUE(salvarConfiguracao(db(), values));
+                dialogs.verifyDone();
+            }
+            EXPECT_FALSE(letGo.stop());
+            cups.resume();
+            // Those that waited for the deleted queue follow the kitchen to where it is now, ahead of
+            // the paper made after the moves; the paper made for the first new queue prints there, as
+            // that queue is still there.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return printer().driver()->waiting().isEmpty() && console().printerStatus().isEmpty() &&
+                           cups.jobTitles(c.movedTo).size() >= 4 &&
+                           cups.jobTitles(c.movedFirstTo).size() >= 1 &&
+                           cups.jobTitles(bar).size() >= barBefore.size() + 3;
+                },
+                60000))
+                << console().printerStatus().toStdString() << " / "
+                << printer().driver()->waiting().join(" | ").toStdString();
+            runEventsFor(1200);  // looked at once more: nothing is sent again
+            EXPECT_EQ(cups.jobTitles(c.movedTo), kitchen + made[c.movedTo]);
+            EXPECT_EQ(cups.jobTitles(c.movedFirstTo), made[c.movedFirstTo]);
+            EXPECT_EQ(cups.jobTitles(bar).mid(barBefore.size()), barTitles);
+            EXPECT_TRUE(dayLog().filter(" ausente: " + c.queue).isEmpty());
+            continue;
+        }
         const QStringList barBefore = cups.jobTitles(bar);
         cups.run("lpadmin", {"-x", c.queue});
         QMap<PrinterRole, QStringList> titles;
@@ -702,8 +754,8 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
         // Told gone once, before the move; never again after it.
         EXPECT_EQ(dayLog().filter(" ausente"), toldGone);
     }
-    EXPECT_TRUE(failuresOn(failed, {"cozinha", "copa", "copa2", "dupla", "barnovo", bar}).isEmpty())
-        << failuresOn(failed, {"cozinha", "copa", "copa2", "dupla", "barnovo", bar}).join(", ").toStdString();
+    const QStringList queues{"cozinha", "copa", "copa2", "dupla", "barnovo", "muda", "muda2", "muda3", bar};
+    EXPECT_TRUE(failuresOn(failed, queues).isEmpty()) << failuresOn(failed, queues).join(", ").toStdString();
 }
 
 // A role's queue deleted and added back with no paper waiting for it: the program's own reads of

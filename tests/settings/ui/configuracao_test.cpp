@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "platform/passwords.h"
+#include "platform/printevents.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/databasecopy.h"
@@ -191,6 +192,57 @@ TEST_F(ConfiguracaoTest, APrinterPickedFromTheDropDownIsStoredWhenTheFocusMovesO
     QTest::keyClick(list, Qt::Key_Tab);
     EXPECT_FALSE(list->isEnabled());
     EXPECT_EQ(child<QLineEdit>(w, "rel")->text(), "2");
+}
+
+// Printers chosen by keyboard while the printer list is read (a queue gone during service: every few
+// seconds): a read leaves a list the operator is choosing in alone, and reaches it once the choice
+// ends; each role stores the name chosen for it.
+TEST_F(ConfiguracaoTest, AListReadWhilePrintersAreChosenByKeyboardLeavesEachChoiceAlone) {
+    Configuracao &w = open();
+    const auto listRead = [&](const QStringList &names) {
+        printers = RecordingPrinters::install(names, "Bar");
+        emit printEvents().listRead(true, {});
+    };
+    QTest::mouseClick(child<QCheckBox>(w, "Check1"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>(w, "Check2"), Qt::LeftButton);
+    auto *bar = child<QComboBox>(w, "Combo1");
+    auto *kitchen = child<QComboBox>(w, "Combo2");
+    click(w, "Command3");  // "Alterar" of the bar
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_F4);
+    QAbstractItemView *view = bar->view();
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    QTest::keyClicks(view, "Cai");
+    // A printer added ahead of the others: the open list keeps its entries, the others take it.
+    listRead({"Adega", "Bar", "Cozinha", "Caixa"});
+    EXPECT_EQ(bar->count(), 4);
+    EXPECT_EQ(kitchen->count(), 5);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_FALSE(view->isVisible());
+    EXPECT_EQ(bar->currentText(), "Caixa");
+    click(w, "Command3");  // "Grava": the list as read now, the choice at its place there
+    EXPECT_EQ(bar->count(), 5);
+    EXPECT_EQ(bar->currentText(), "Caixa");
+    EXPECT_EQ(child<QLineEdit>(w, "bar")->text(), "3");
+    EXPECT_EQ(child<QPushButton>(w, "Command3")->text(), "Alterar");
+
+    click(w, "Command4");  // "Alterar" of the kitchen, a name typed into its box, completed as typed
+    kitchen->setFocus();
+    QTest::keyClicks(kitchen, "Coz");
+    listRead({"Bar", "Cozinha", "Caixa"});
+    QTest::keyClicks(kitchen, "inha");
+    QTest::keyClick(kitchen, Qt::Key_Tab);
+    click(w, "Command4");  // "Grava"
+    EXPECT_EQ(kitchen->currentText(), "Cozinha");
+    EXPECT_EQ(child<QLineEdit>(w, "coz")->text(), "1");
+    EXPECT_EQ(bar->currentText(), "Caixa");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(Written, MsgResult::OK);
+        click(w, "Command1");
+    }
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Bar).deviceName).toString(), "Caixa");
+    EXPECT_EQ(Barco::field(db(), Barco::role(PrinterRole::Kitchen).deviceName).toString(), "Cozinha");
 }
 
 // A name no printer has (typed, or completed wrong) shows gone once the choice ends; "Salvar" stores

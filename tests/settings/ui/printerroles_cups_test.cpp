@@ -305,6 +305,10 @@ TEST_F(SettingsOnOwnCupsTest, TheRoleListsMarkAQueueGonePausedOrRejecting) {
     Configuracao &w = forms().form<Configuracao>();
     ASSERT_TRUE(activate(&w));
     for (const auto &r : roles) EXPECT_EQ(child<QComboBox>(w, r.combo)->currentText(), r.shown) << r.combo;
+    // The drop-down marks them as the chosen name does; a gone queue is in no list.
+    EXPECT_EQ(items(child<QComboBox>(w, "Combo1")),
+              QStringList(
+                  {"ambas (pausada, rejeitando)", "boa", "parada (pausada)", "recusa (rejeitando)", "PDF"}));
     // "Alterar", "Grava": the paused queue's place, its mark kept.
     QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "Command3"), Qt::LeftButton);
