@@ -1,5 +1,6 @@
 #include "support/own_cups.h"
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -147,6 +148,20 @@ QStringList OwnCups::jobTitles(const QString &queue) const {
          TextFile::readLines(dir_ + QStringLiteral("/out/") + queue + QStringLiteral(".jobs")))
         if (!line.isEmpty()) titles << line.section(QLatin1Char(' '), 1);
     return titles;
+}
+
+int OwnCups::pendingJob(const QString &queue, const QString &title) const {
+    http_t *http = httpConnect2((dir_ + QStringLiteral("/cups.sock")).toUtf8().constData(), ippPort(),
+                                nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+    if (!http) return 0;
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(http, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        if (QString::fromUtf8(jobs[i].title) == title) id = jobs[i].id;
+    cupsFreeJobs(n, jobs);
+    httpClose(http);
+    return id;
 }
 
 QStringList OwnCups::jobFiles(const QString &queue) const {

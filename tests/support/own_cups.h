@@ -43,6 +43,9 @@ class OwnCups {
     QString run(const QString &program, const QStringList &args) const;
     // The titles of the jobs a queue's device received, in order.
     QStringList jobTitles(const QString &queue) const;
+    // The id of the queue's job of that title that has not ended (pending, held or printing); 0 when
+    // there is none. The server keeps ended jobs, a cancelled one of the same title among them.
+    int pendingJob(const QString &queue, const QString &title) const;
     QStringList jobFiles(const QString &queue) const;
     QString dir() const { return dir_; }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -18,8 +19,11 @@ std::atomic<bool> endingAll{false};
 // libcups reads it, as a plain int, while it waits for a connection.
 std::atomic<int> cancelConnecting{0};
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-// A wait goes on in slices this long, so that the end of the program is heard within one.
-constexpr double kSliceSeconds = 0.2;
+
+// The connections made, so that endAll() can shut their sockets: libcups waits for an answer's body
+// a whole timeout without asking the callback, so the end of the program is not heard through it.
+QMutex openMutex;
+QSet<CupsConnection *> openConnections;
 
 std::atomic<int> underway{0};  // requestsUnderway()
 
@@ -96,6 +100,9 @@ void CupsConnection::setTimeoutMs(int ms) {
 void CupsConnection::endAll() {
     endingAll.store(true);
     cancelConnecting.store(1);
+    // A shut socket ends every wait on it at once; its owner closes it.
+    QMutexLocker lock(&openMutex);
+    for (const CupsConnection *c : std::as_const(openConnections)) ::shutdown(httpGetFd(c->http_), SHUT_RDWR);
 }
 
 int CupsConnection::requestsUnderway() {
@@ -124,18 +131,21 @@ QByteArray CupsConnection::jobUri(int id) {
 }
 
 void CupsConnection::drop() {
+    QMutexLocker lock(&openMutex);
+    openConnections.remove(this);
     if (http_) httpClose(http_);
     http_ = nullptr;
 }
 
 bool CupsConnection::connect(CupsReply *reply) {
-    if (endingAll.load()) {
+    const auto ending = [&] {
         drop();
         reply->trouble = CupsReply::Trouble::NoServer;
         reply->status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         reply->message = QStringLiteral("not asked: the program is ending");
         return false;
-    }
+    };
+    if (endingAll.load()) return ending();
     const QByteArray server = currentServer();
     if (http_ && (nowMs() - lastUsedMs_ > kIdleMs || server != server_)) drop();
     // Between requests the server sends nothing: a connection that has something to read was closed
@@ -168,12 +178,19 @@ bool CupsConnection::connect(CupsReply *reply) {
             reply->message = QStringLiteral("cannot connect to %1: %2").arg(QString::fromUtf8(server), why);
             return false;
         }
-        http_ = http;
+        {
+            QMutexLocker lock(&openMutex);
+            http_ = http;
+            openConnections.insert(this);
+        }
         server_ = server;
-        httpSetTimeout(http_, kSliceSeconds, &CupsConnection::goOnWaiting, this);
+        // Made while the end began: endAll() may have shut the others before it was listed.
+        if (endingAll.load()) return ending();
     }
     lastUsedMs_ = nowMs();
     deadlineMs_ = lastUsedMs_ + timeoutMs();
+    // Every wait of the request, the answer's body included, is bounded by the request's bound.
+    httpSetTimeout(http_, timeoutMs() / 1000.0, &CupsConnection::goOnWaiting, this);
     return true;
 }
 
@@ -205,6 +222,8 @@ CupsReply CupsConnection::answer(ipp_t *response, ipp_op_t op) {
             // ("Success").
             if (endingAll.load())
                 reply.message = QStringLiteral("left unanswered: the program is ending");
+            else if (error == EINVAL)  // libcups's word for an answer whose body did not come whole
+                reply.message = QStringLiteral("the answer could not be read");
             else if (error != 0)
                 reply.message = QString::fromUtf8(std::strerror(error));
             else if (reply.message.isEmpty())

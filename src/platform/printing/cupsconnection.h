@@ -2,7 +2,7 @@
 // A connection of the program's own to the print server (CUPS_SERVER, else the local scheduler),
 // on which every request waits a bounded time: a print server that stops answering holds the
 // thread that asked for at most timeoutMs(), never for good. One connection per thread that asks.
-// At the program's end (endAll) every wait ends within a fifth of a second and nothing more is
+// At the program's end (endAll) every wait ends at once (its socket is shut) and nothing more is
 // asked, so that no thread is left inside libcups while the program's statics go.
 //
 // What went wrong is told apart by what it means for a job that may have been made:
@@ -78,7 +78,7 @@ class CupsConnection {
   private:
     bool connect(CupsReply *reply);
     CupsReply answer(ipp_t *response, ipp_op_t op);
-    // libcups asks at each fifth of a second of a wait whether to go on waiting.
+    // libcups asks, each time a wait took the request's bound, whether to go on waiting.
     static int goOnWaiting(http_t *http, void *self);
 
     http_t *http_ = nullptr;

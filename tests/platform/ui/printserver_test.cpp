@@ -461,19 +461,21 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
     QFile hold(cups.dir() + "/out/" + device + ".hold");
     ASSERT_TRUE(hold.open(QIODevice::WriteOnly));
     hold.close();
+    // The first answer lost, as a busy server's may be: the paper's first job is cancelled and the
+    // paper sent again, so a job of its title stays in the server's history.
+    CupsConnection::loseAnswers(IPP_OP_CREATE_JOB, 1);
     QList<quint64> taken;
     for (int i = 1; i <= 3; ++i)
         taken << printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)}, {"1 AGUA"});
     ASSERT_TRUE(waitUntil([&] { return outcomeOf(taken.last()) == PaperOutcome::Taken; }, 30000));
     // The server keeps a job in its control file (written at once here): the first two are lost
-    // with theirs, the third comes back.
+    // with theirs, the third comes back. A paper's job is the one still to print: a request whose
+    // answer did not come leaves a cancelled job of the same title in the server's history.
     const QDir spool(cups.dir() + "/spool");
     const auto controlFileOf = [&](const QString &title) {
-        for (const QString &f : spool.entryList({"c*"}, QDir::Files)) {
-            QFile c(spool.filePath(f));
-            if (c.open(QIODevice::ReadOnly) && c.readAll().contains(title.toUtf8())) return c.fileName();
-        }
-        return QString();
+        const int id = cups.pendingJob(queue, title);
+        const QString file = spool.filePath(QString::asprintf("c%05d", id));
+        return id > 0 && QFile::exists(file) ? file : QString();
     };
     ASSERT_TRUE(waitUntil([&] { return !controlFileOf("cozinha-pedido-3").isEmpty(); }, 30000));
     QStringList lost;
@@ -721,10 +723,19 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             ASSERT_TRUE(salvarConfiguracao(db(), values));
             dialogs.verifyDone();
             if (c.barToo) {
-                // The kitchen's papers are not the bar's: they stay, for their own queue.
-                ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(c.movedTo).size() >= 4; }, 60000));
+                // The kitchen's papers are not the bar's: they stay, for their own queue. A bar paper
+                // leaves the line once the worker hears that the server took it, which may come after
+                // the device wrote it.
+                const QStringList kitchenPapers = waiting.filter("cozinha-");
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        return cups.jobTitles(c.movedTo).size() >= 4 &&
+                               printer().driver()->waiting() == kitchenPapers;
+                    },
+                    60000))
+                    << cups.jobTitles(c.movedTo).join(" | ").toStdString() << " / "
+                    << printer().driver()->waiting().join(" | ").toStdString();
                 EXPECT_EQ(console().printerStatus(), kitchenWaits);
-                EXPECT_EQ(printer().driver()->waiting(), waiting.filter("cozinha-"));
             }
         }
         if (!c.moved || c.barToo)
@@ -740,7 +751,7 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             [&] {
                 return cups.jobTitles(c.queue).size() >= printedThere(c.queue).size() &&
                        (!c.moved || cups.jobTitles(c.movedTo).size() >= printedThere(c.movedTo).size()) &&
-                       console().printerStatus().isEmpty();
+                       printer().driver()->waiting().isEmpty() && console().printerStatus().isEmpty();
             },
             60000))
             << console().printerStatus().toStdString();

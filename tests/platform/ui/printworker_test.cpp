@@ -255,10 +255,16 @@ TEST_F(CupsTest, AStoppedSchedulerNeverHoldsTheCaller) {
     OwnCups cups;
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("parado", "roll80");
-    // A request held by the stopped server would hold the caller 5 s, well past what is measured.
-    CupsConnection::setTimeoutMs(5000);
+    // What a program's first paper does once (its fonts: seconds under the sanitizers on a loaded
+    // machine) is done before the pause.
+    printPaper(queue, {PaperRole::Kitchen, "pedido-0"}, {"1 AGUA", "fim"});
+    ASSERT_TRUE(printer().waitForPrinting(60000));
+    // A request held by the stopped server would hold the caller 20 s; the caller's bound is half of
+    // that, which no load reaches.
+    constexpr int hold = 20000;
+    CupsConnection::setTimeoutMs(hold);
     cups.pause();
-    QStringList titles;
+    QStringList titles{"cozinha-pedido-0"};
     qint64 slowest = 0;
     for (int i = 1; i <= 6; ++i) {
         QElapsedTimer t;
@@ -269,11 +275,11 @@ TEST_F(CupsTest, AStoppedSchedulerNeverHoldsTheCaller) {
         titles << QStringLiteral("cozinha-pedido-%1").arg(i);
         QThread::msleep(300);
     }
-    EXPECT_LT(slowest, 2500);
+    EXPECT_LT(slowest, hold / 2);
     EXPECT_FALSE(printer().waitForPrinting(100));  // the worker is held, not the caller
     cups.resume();
     ASSERT_TRUE(printer().waitForPrinting(60000));
-    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() >= 6; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).size() >= 7; }, 30000));
     runEventsFor(500);
     EXPECT_EQ(cups.jobTitles(queue), titles);
 }
