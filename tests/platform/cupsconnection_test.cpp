@@ -53,20 +53,23 @@ class SlowServer {
             if (!readable(listener_, -1)) return;
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
-            answer(fd);
+            // As a scheduler keeps a connection: the caller may ask again on it at once.
+            while (answer(fd)) {
+            }
             ::close(fd);
         }
     }
 
-    // One request on the connection: its head, then the length it announced.
-    void answer(int fd) {
+    // One request on the connection: its head, then the length it announced. False when the caller
+    // hung up (or the test ended) instead.
+    bool answer(int fd) {
         QByteArray in;
         char buffer[4096];
         qsizetype end = -1;
         while ((end = in.indexOf("\r\n\r\n")) < 0) {
-            if (!readable(fd, -1)) return;
+            if (!readable(fd, -1)) return false;
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             in.append(buffer, n);
         }
         const QByteArray head = in.left(end).toLower();
@@ -75,9 +78,9 @@ class SlowServer {
             at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
         if (head.contains("expect: 100-continue")) send(fd, "HTTP/1.1 100 Continue\r\n\r\n");
         while (in.size() - end - 4 < length) {
-            if (!readable(fd, -1)) return;
+            if (!readable(fd, -1)) return false;
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0) return false;
             in.append(buffer, n);
         }
         const QByteArray body = jobAnswer();
@@ -86,10 +89,11 @@ class SlowServer {
         if (bodyAfterMs_ < 0) {
             while (readable(fd, -1) && ::read(fd, buffer, sizeof buffer) > 0) {
             }
-            return;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(bodyAfterMs_));
         send(fd, body);
+        return true;
     }
 
     static void send(int fd, const QByteArray &bytes) {
