@@ -5,6 +5,17 @@
 #include "data/ticketlines.h"
 #include "platform/database.h"
 #include "platform/formats.h"
+#include "platform/parse.h"
+
+LineQuantity::Typed LineQuantity::typedAmount(const QString &text, Money bound, int decimals) {
+    if (text.trimmed().isEmpty()) return Typed::Taken;
+    const std::optional<Money> m = Parse::amount(text);
+    const std::optional<double> n = m ? std::nullopt : Parse::number(text);
+    const bool beyond =
+        m ? m->rounded(decimals, Rounding::HalfAwayFromZero) > bound : n && std::abs(*n) > bound.toDouble();
+    if (beyond) return Typed::Beyond;
+    return !m || m->isNegative() ? Typed::Invalid : Typed::Taken;
+}
 
 bool LineQuantity::acceptable(double quantity) {
     return quantity >= 0 && quantity <= kMax;  // false for NaN
@@ -100,4 +111,13 @@ QString LineQuantity::priceBeyond(const QString &what) {
 
 QString LineQuantity::fareBeyond(const QString &what) {
     return QStringLiteral("%1 acima do limite (no máximo %2)").arg(what, Format::currency(kFareMax));
+}
+
+QString LineQuantity::amountBeyond(const QString &what) {
+    return QStringLiteral("Valor fora do limite em \"%1\" (no máximo %2)")
+        .arg(what, Format::currency(kAmountMax));
+}
+
+QString LineQuantity::amountInvalid(const QString &what) {
+    return QStringLiteral("Valor inválido em \"%1\"").arg(what);
 }

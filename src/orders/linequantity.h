@@ -39,6 +39,13 @@ constexpr Money kAmountMax = Money::fromCents(9'999'999'999);  // R$ 99.999.999,
 // settlement's total stays far within kAmountMax.
 constexpr Money kFareMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 
+// How an amount typed into a box stands against the box's bound. An empty box counts 0 and is
+// taken; digits past what an amount holds read as no amount, and are past the bound all the same; a
+// text that is no amount, or a negative one (only a paste types "-"), is invalid. The amount is
+// compared as the box counts it, rounded to `decimals` places (0..4).
+enum class Typed { Taken, Beyond, Invalid };
+Typed typedAmount(const QString &text, Money bound, int decimals = 4);
+
 // Whether a quantity is taken: 0 up to kMax. Below 0 a line would take money off the bill, which
 // only the reversal does; NaN and the infinities are no quantity.
 bool acceptable(double quantity);
@@ -78,4 +85,9 @@ QString shownBeyond();  // "acima do limite"
 QString priceBeyond(const QString &what = QStringLiteral("Preço"));
 // "Pagar a Bordo acima do limite (no máximo R$ 9.999.999,99)": an amount of a ticket past kFareMax.
 QString fareBeyond(const QString &what);
+// "Valor fora do limite em \"DINHEIRO\" (no máximo R$ 99.999.999,99)": a settlement or payment
+// amount past kAmountMax.
+QString amountBeyond(const QString &what);
+// "Valor inválido em \"DINHEIRO\"": a text that is no amount.
+QString amountInvalid(const QString &what);
 }  // namespace LineQuantity

@@ -1,7 +1,5 @@
 #include "settlement/payment.h"
 
-#include <cmath>
-
 #include "data/businessday.h"
 #include "daylog/operatorlog.h"
 #include "orders/linequantity.h"
@@ -90,18 +88,15 @@ void Payment::type(Box box, const QString &text) {
 }
 
 QString Payment::ownRefusal(Box box) const {
-    const QString &t = text(box);
-    if (t.trimmed().isEmpty()) return QString();
-    const std::optional<Money> m = Parse::amount(t);
-    // Digits past what an amount holds read as no amount, and are past the bound all the same.
-    const std::optional<double> n = m ? std::nullopt : Parse::number(t);
-    const bool beyond =
-        m ? amountOf(t) > LineQuantity::kAmountMax : n && std::abs(*n) > LineQuantity::kAmountMax.toDouble();
-    if (beyond)
-        return QStringLiteral("Valor fora do limite em \"%1\" (no máximo %2)")
-            .arg(caption(box), Format::currency(LineQuantity::kAmountMax));
-    // A negative amount would take money off the payment: no key types it, a paste could.
-    if (!m || m->isNegative()) return QStringLiteral("Valor inválido em \"%1\"").arg(caption(box));
+    // Counted to the cent, as value() counts it.
+    switch (LineQuantity::typedAmount(text(box), LineQuantity::kAmountMax, 2)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::amountBeyond(caption(box));
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(caption(box));
+        case LineQuantity::Typed::Taken:
+            break;
+    }
     return QString();
 }
 

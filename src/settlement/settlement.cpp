@@ -278,8 +278,7 @@ std::optional<Settlement::Box> Settlement::amountBeyond() const {
 }
 
 QString Settlement::beyondText(Box b) const {
-    return QStringLiteral("Valor fora do limite em \"%1\" (no máximo %2)")
-        .arg(nameOf(b, caption_), currency(LineQuantity::kAmountMax));
+    return LineQuantity::amountBeyond(nameOf(b, caption_));
 }
 
 QString Settlement::closeRefusal() const {

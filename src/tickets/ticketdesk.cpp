@@ -66,14 +66,14 @@ QDate dateOf(const QString &shortDate) {
 
 // Why an amount typed over the fare is not stored, empty when it is: an empty box is 0.
 QString amountRefusal(const QString &text, const QString &caption) {
-    if (text.trimmed().isEmpty()) return QString();
-    const std::optional<Money> m = Parse::amount(text);
-    // Digits past what an amount holds read as no amount, and are past the bound all the same.
-    const std::optional<double> n = m ? std::nullopt : Parse::number(text);
-    if (m ? *m > LineQuantity::kFareMax : n && *n > LineQuantity::kFareMax.toDouble())
-        return LineQuantity::fareBeyond(caption) + QStringLiteral("; nada foi gravado.");
-    if (!m || m->isNegative())
-        return QStringLiteral("Valor inválido em \"%1\"; nada foi gravado.").arg(caption);
+    switch (LineQuantity::typedAmount(text, LineQuantity::kFareMax)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::fareBeyond(caption) + QStringLiteral("; nada foi gravado.");
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(caption) + QStringLiteral("; nada foi gravado.");
+        case LineQuantity::Typed::Taken:
+            break;
+    }
     return QString();
 }
 
