@@ -118,10 +118,10 @@ void waitForPrinters() {
         // In line: the paper on its way, then those after it.
         const QStringList waiting = left.sending + left.waiting;
         const qint64 seconds = (exitPrintingDeadline().remainingTime() + 999) / 1000;
+        const qsizetype inLine = waiting.size() + left.unconfirmed.size();
         count->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
-                           .arg(waiting.size() + left.unconfirmed.size())
-                           .arg(waiting.size() + left.unconfirmed.size() == 1 ? QStringLiteral("papel")
-                                                                              : QStringLiteral("papéis"))
+                           .arg(inLine)
+                           .arg(inLine == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
                            .arg(seconds));
         if (!(left == shown)) {
             shown = left;
