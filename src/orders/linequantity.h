@@ -34,9 +34,9 @@ constexpr Money kComandaMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 // ("R$ 99.999.999,99"); also what the payment takes in all its boxes together.
 constexpr Money kAmountMax = Money::fromCents(9'999'999'999);  // R$ 99.999.999,99
 
-// The largest amount of one ticket at the desk, collected on board or paid at the inn: a hundred full
-// fares at the largest fare. With a comanda at its bound, its service and the cover charge the
-// settlement's total stays far within kAmountMax.
+// The largest amount of one ticket at the desk, collected on board, paid at the inn or credited: a
+// hundred full fares at the largest fare. With a comanda at its bound, its service and the cover
+// charge the settlement's total stays far within kAmountMax.
 constexpr Money kFareMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 
 // How an amount typed into a box stands against the box's bound. An empty box counts 0 and is

@@ -1,6 +1,5 @@
 #include "tickets/ticketdesk.h"
 
-#include <tuple>
 #include <utility>
 
 #include "data/businessday.h"
@@ -64,13 +63,16 @@ QDate dateOf(const QString &shortDate) {
     return QDate::fromString(shortDate, QStringLiteral("dd/MM/yyyy"));
 }
 
-// Why an amount typed over the fare is not stored, empty when it is: an empty box is 0.
-QString amountRefusal(const QString &text, const QString &caption) {
-    switch (LineQuantity::typedAmount(text, LineQuantity::kFareMax)) {
+const QString kCreditCaption = QStringLiteral("Valor do Crédito");
+
+// Why an amount of the ticket is not taken, empty when it is: an empty box is 0. Compared as
+// counted to `decimals` places.
+QString amountRefusal(const QString &text, const QString &caption, int decimals = 4) {
+    switch (LineQuantity::typedAmount(text, LineQuantity::kFareMax, decimals)) {
         case LineQuantity::Typed::Beyond:
-            return LineQuantity::fareBeyond(caption) + QStringLiteral("; nada foi gravado.");
+            return LineQuantity::fareBeyond(caption);
         case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(caption) + QStringLiteral("; nada foi gravado.");
+            return LineQuantity::amountInvalid(caption);
         case LineQuantity::Typed::Taken:
             break;
     }
@@ -337,12 +339,14 @@ void TicketDesk::save() {
         focus(Control::Agent);
         return;
     }
-    // The amounts as they stand now that the rules have run: none is stored as another amount.
-    for (const auto &[box, text, caption] :
-         {std::tuple{Control::OnBoard, f_.onBoard, QStringLiteral("Pagar a Bordo")},
-          std::tuple{Control::AtInn, f_.atInn, QStringLiteral("Pago na Pousada")}}) {
-        if (const QString why = amountRefusal(text, caption); !why.isEmpty()) {
-            msgBox(why);
+    // The amounts as they stand now that the rules have run: none is stored as another amount. The
+    // credit box is read-only: its button is where the credit is typed again.
+    for (const auto &[box, why] :
+         {std::pair{Control::OnBoard, amountRefusal(f_.onBoard, QStringLiteral("Pagar a Bordo"))},
+          std::pair{Control::AtInn, amountRefusal(f_.atInn, QStringLiteral("Pago na Pousada"))},
+          std::pair{Control::CreditButton, creditRefusal(f_.credit)}}) {
+        if (!why.isEmpty()) {
+            msgBox(why + QStringLiteral("; nada foi gravado."));
             focus(box);
             return;
         }
@@ -713,6 +717,11 @@ void TicketDesk::ticketNumberCheck() {
     focus(Control::Agent);
 }
 
+QString TicketDesk::creditRefusal(const QString &typed) {
+    // Shown, logged and stored in the currency form: judged to the cent.
+    return amountRefusal(typed, kCreditCaption, 2);
+}
+
 void TicketDesk::addCredit() {
     const bool filled = f_.totalToPay != QLatin1String(",00") && !f_.name.isEmpty() &&
                         !f_.courtesyFares.isEmpty() && !f_.halfFares.isEmpty() && !f_.freeFares.isEmpty() &&
@@ -722,9 +731,16 @@ void TicketDesk::addCredit() {
         return;
     }
     if (const auto typed = hooks_.credit ? hooks_.credit(f_.credit) : std::nullopt) {
-        const auto amount = Parse::amount(*typed);
-        f_.credit = amount ? Format::currency(*amount) : *typed;
-        focus(Control::OnBoard);
+        // The dialog refuses such a text itself; one that came through anyway changes nothing.
+        if (const QString why = creditRefusal(*typed); !why.isEmpty()) {
+            msgBox(why);
+            focus(Control::CreditButton);
+        } else {
+            // An empty text stays empty: no credit, stored as 0 and not logged.
+            const auto amount = Parse::amount(*typed);
+            f_.credit = amount ? Format::currency(*amount) : QString();
+            focus(Control::OnBoard);
+        }
     }
     // A ticket with a credit is left by saving or cancelling it.
     face_.cancelShown = true;

@@ -145,6 +145,9 @@ class TicketDesk {
     // "Apaga Ticket <F3>": deletes the ticket on display with its comanda's rows.
     void deleteTicket();
     void addCredit();  // "Credito"
+    // Why the credit dialog's text is not taken, empty when it is: no amount, a negative one or one
+    // past a ticket's bound. An empty text is no credit.
+    static QString creditRefusal(const QString &typed);
     // Another window stored a ticket: the list's query again, and the persons total shown.
     void ticketStoredElsewhere(const QString &personsTotal);
     // Another window asked for the list's query again.

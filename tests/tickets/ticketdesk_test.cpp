@@ -648,6 +648,80 @@ TEST_F(TicketDeskTest, CreditNeedsTheFieldsFilled) {
     EXPECT_TRUE(desk.face().cancelShown);
 }
 
+// The credit is one amount wherever it shows: the desk's box, the day log and back2. A text the
+// desk would store as another amount is refused in the dialog and changes nothing.
+TEST_F(TicketDeskTest, TheCreditTypedIsStoredAsShown) {
+    const QString invalid = "Valor inválido em \"Valor do Crédito\"";
+    const QString beyond = "Valor do Crédito acima do limite (no máximo R$ 9.999.999,99)";
+    struct Case {
+        const char *typed;
+        QString refusal;  // empty: taken
+        const char *shown, *back2;
+    } cases[] = {
+        {"50.00", invalid, "0,00", "0"},
+        {"50 reais", invalid, "0,00", "0"},
+        {"50,5,0", invalid, "0,00", "0"},
+        {"-5", invalid, "0,00", "0"},
+        {"99999999999999", beyond, "0,00", "0"},
+        {"10000000", beyond, "0,00", "0"},
+        {"9999999,995", beyond, "0,00", "0"},
+        {"1.000", {}, "R$ 1.000,00", "1000"},
+        {"R$ 25,50", {}, "R$ 25,50", "25.5"},
+        {"9999999,99", {}, "R$ 9.999.999,99", "9999999.99"},
+        {"", {}, "", "0"},
+    };
+    int comanda = 20;
+    for (const auto &c : cases) {
+        hooks.credit = [&](const QString &) -> std::optional<QString> { return QString(c.typed); };
+        openDesk();
+        desk.open(QString::number(++comanda));
+        typeTicket("A", QString::number(comanda), "0", "2", "0", "0", "0");
+        desk.selectMode(M::Total);
+        desk.takeFocus();
+        ScriptedDialogs dialogs;
+        if (!c.refusal.isEmpty()) dialogs.expect(c.refusal, MsgResult::OK);
+        desk.addCredit();
+        dialogs.verifyDone();
+        EXPECT_EQ(desk.fields().credit, c.shown) << c.typed;
+        EXPECT_EQ(desk.takeFocus(), c.refusal.isEmpty() ? C::OnBoard : C::CreditButton) << c.typed;
+        console().setDayLog({});
+        desk.save();
+        const QStringList stored = row(lastKey());
+        ASSERT_EQ(stored.size(), 17) << c.typed;
+        EXPECT_EQ(stored[13], QString::number(comanda)) << c.typed;
+        EXPECT_EQ(stored[15], c.back2) << c.typed;
+        const QString cred = QString("14:05 cred%1 %2").arg(comanda).arg(c.shown);
+        EXPECT_EQ(console().dayLog().contains(cred), c.shown[0] != '\0') << c.typed;
+    }
+}
+
+// A credit stored beyond what the dialog takes (before it refused such a text) is not saved again:
+// the save names the credit and gives its button the focus.
+TEST_F(TicketDeskTest, TheSaveRefusesACreditItWouldStoreAsAnother) {
+    struct Case {
+        QVariant back2;
+        const char *refusal;
+    } cases[] = {
+        {99999999999999.0, "Valor do Crédito acima do limite (no máximo R$ 9.999.999,99); nada foi gravado."},
+        {-5.0, "Valor inválido em \"Valor do Crédito\"; nada foi gravado."},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(db().exec("DELETE FROM passagens"));
+        const qint64 key = addTicket({.comanda = 9, .ticket = 9, .back2 = c.back2});
+        const QStringList before = row(key);
+        openDesk();
+        desk.open("9");
+        desk.takeFocus();
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.refusal, MsgResult::OK);
+        desk.save();
+        dialogs.verifyDone();
+        EXPECT_EQ(desk.takeFocus(), C::CreditButton) << c.refusal;
+        EXPECT_TRUE(desk.ticketOpen()) << c.refusal;
+        EXPECT_EQ(row(key), before) << c.refusal;
+    }
+}
+
 // A settled comanda is reached only by its own row: its number never loads it for a new sale.
 TEST_F(TicketDeskTest, ASettledComandaIsNeverOpenedAgain) {
     const qint64 settled = addTicket({.comanda = 40, .ticket = 400, .closed = true});

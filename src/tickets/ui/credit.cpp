@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/dialogs.h"
+#include "tickets/ticketdesk.h"
+
 credit::credit(const QString &current, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("credit"));
     setWindowTitle(QStringLiteral("Crédito"));
@@ -18,9 +21,20 @@ credit::credit(const QString &current, QWidget *parent) : QDialog(parent) {
     layout->addWidget(new QLabel(QStringLiteral("Valor do credito"), this));
     layout->addWidget(Text1);
     layout->addWidget(Command1);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Text1->selectAll();
     Text1->setFocus();
+}
+
+void credit::Command1_Click() {
+    // A refused amount is told and stays as typed, selected, with the focus: the dialog stays open.
+    if (const QString why = TicketDesk::creditRefusal(Text1->text()); !why.isEmpty()) {
+        msgBox(why);
+        Text1->selectAll();
+        Text1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    accept();
 }
 
 std::optional<QString> credit::ask(const QString &current, QWidget *parent) {

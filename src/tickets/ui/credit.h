@@ -1,5 +1,6 @@
 #pragma once
-// The credit dialog: "Valor do credito" with the amount box and "Ok".
+// The credit dialog: "Valor do credito" with the amount box and "Ok", which takes only an amount the
+// desk stores as it shows it.
 #include <QDialog>
 #include <optional>
 
@@ -15,4 +16,7 @@ class credit : public QDialog {
 
     QLineEdit *Text1;
     QPushButton *Command1;  // "Ok"
+
+  private:
+    void Command1_Click();
 };

@@ -18,6 +18,7 @@
 #include "support/ui/windows.h"
 #include "tickets/desk_fixture.h"
 #include "tickets/ui/aviso.h"
+#include "tickets/ui/credit.h"
 #include "tickets/ui/venda1.h"
 
 namespace {
@@ -215,6 +216,60 @@ TEST_F(Venda1Test, EmptyingTheAgentLeavesNoDebit) {
     dialogs.verifyDone();
     EXPECT_EQ(focused(), w.Combo1);
     EXPECT_EQ(count("passagens"), 0);
+}
+
+// "Ok" on a text the desk would store as another amount keeps the dialog open with the text and the
+// focus; the amount taken is the one shown, logged and stored.
+TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
+    venda1 &w = forms().form<venda1>();
+    ASSERT_TRUE(activate(&w));
+    ScriptedDialogs dialogs;
+    dialogs.expectInput("Comanda", "31");
+    w.inicia->click();
+    QTest::keyClicks(w.Text2, "ana");
+    key(w.Text2, Qt::Key_Return);
+    QTest::keyClicks(w.Text1, "31");
+    key(w.Text1, Qt::Key_Return);
+    QTest::keyClicks(w.Combo1, "av");
+    key(w.Combo1, Qt::Key_Return);
+    QTest::keyClicks(w.Text17, "2");
+    key(w.Text17, Qt::Key_Return);
+    for (QLineEdit *box : {w.Text10, w.Text4, w.Text7}) key(box, Qt::Key_Return);
+    key(w.Option3, Qt::Key_T);
+
+    struct Seen {
+        bool open;
+        QString text;
+        bool focus;
+    };
+    QList<Seen> seen;
+    dialogs.expect("Valor inválido em \"Valor do Crédito\"", MsgResult::OK)
+        .expect("Valor do Crédito acima do limite (no máximo R$ 9.999.999,99)", MsgResult::OK);
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<credit *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        for (const char *typed : {"50.00", "99999999999999"}) {
+            d->Text1->setText(typed);
+            d->Command1->click();
+            seen.append({d->isVisible(), d->Text1->text(), d->focusWidget() == d->Text1});
+        }
+        d->Text1->setText("1.000");
+        d->Command1->click();
+    });
+    w.credi->click();
+    dialogs.verifyDone();
+    ASSERT_EQ(seen.size(), 2);
+    for (const Seen &s : seen) {
+        EXPECT_TRUE(s.open) << qPrintable(s.text);
+        EXPECT_TRUE(s.focus) << qPrintable(s.text);
+    }
+    EXPECT_EQ(seen[0].text, "50.00");
+    EXPECT_EQ(seen[1].text, "99999999999999");
+    EXPECT_EQ(w.Text9->text(), "R$ 1.000,00");
+    EXPECT_EQ(w.focusWidget(), w.bor);  // the desk's own: its activation comes back later
+    key(w.bor, Qt::Key_F2);
+    EXPECT_EQ(db().scalar("SELECT back2 FROM passagens WHERE comanda = 31").toString(), "1000");
+    EXPECT_TRUE(console().dayLog().contains("14:05 cred31 R$ 1.000,00"));
 }
 
 TEST_F(Venda1Test, SelectEditAndCancelInTheList) {
