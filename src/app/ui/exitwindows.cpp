@@ -149,7 +149,8 @@ void endProgram() {
     forms().endWork();
     // Before anything waits: an end forced from here on still leaves the names of the papers.
     listUnprinted();
-    // What asks nothing: the terminals' last replies, an upload under way, the day's log PDF.
+    // What asks nothing: the terminals' last replies, the day's copies still owed, an upload under
+    // way, the day's log PDF.
     quietEndSteps();
     // The printers, within the exit's bound, in sight.
     waitForPrinters();
@@ -157,8 +158,6 @@ void endProgram() {
     // change.
     (void)stopPrinting();
     (void)nameUnprinted();
-    // A day closed and not yet copied (a quit at the report question or at a copy's box).
-    endDayCopies();
     forms().unloadAll();
     QCoreApplication::exit(0);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
@@ -19,6 +22,7 @@
 #include "dayend/ui/finaliza.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
 #include "platform/printing/systemprinters.h"
@@ -328,4 +332,87 @@ TEST_F(ExitWindowsTest, PapersLeftAtTheBoundStayListed) {
     restartExitPrintingDeadline(kExitThreadsLeaveMs + 300);
     waitForPrinters();
     EXPECT_EQ(TextFile::readLines(UnprintedList::path()), papers);
+}
+
+// The program's side of the test below: the day closed through the exit's windows, a logout's
+// SIGTERM at the report question, and a paper the printers never take, so that the end's wait for
+// them outlasts the test. It says where its data root is, and when the wait is on screen.
+TEST_F(ExitWindowsTest, ClosesTheDayWhileAPaperWaits) {
+    if (qEnvironmentVariable(kChildRow) != "held")
+        GTEST_SKIP() << "started by TheDaysCopiesAreMadeBeforeTheWaitForThePrinters";
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    static std::atomic<bool> never{false};
+    printer().setDriver(std::make_unique<HeldPrinters>(&never, QStringList{"cozinha-pedido-9, comanda 6"}));
+    restartExitPrintingDeadline(600000);
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    std::printf("root: %s\n", qPrintable(root()));
+    std::fflush(stdout);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!waitWindow()) return;
+        look.stop();
+        std::printf("waiting\n");
+        std::fflush(stdout);
+    });
+    look.start(10);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No, [] {
+            ::kill(::getpid(), SIGTERM);
+            waitUntil([] { return ProgramEnd::begun(); });  // the end runs from here
+        });
+    Operator op("chave");
+    sairDoSistema();
+    ADD_FAILURE() << "the wait for the printers ended";
+}
+
+// A logout at the report question whose end then waits for a printer that takes nothing: the day's
+// two copies and their log lines are made before that wait, so a shutdown that kills the program
+// during it leaves them whole.
+TEST(ExitWindowsProgram, TheDaysCopiesAreMadeBeforeTheWaitForThePrinters) {
+    QProcess child;
+    startChild(child, "ExitWindowsTest.ClosesTheDayWhileAPaperWaits", kChildRow, "held");
+    QByteArray output;
+    ASSERT_TRUE(waitForLine(child, output, "root: ", kMustHappenMs)) << output.toStdString();
+    const QString root = QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
+    const struct Cleanup {
+        QProcess &child;
+        QString dir;
+        ~Cleanup() {
+            signalChild(child, SIGKILL);
+            child.waitForFinished(kMustHappenMs);
+            QDir(dir).removeRecursively();
+        }
+    } cleanup{child, root};
+    const QString backupLine = "14:05 Backup efetuado";
+    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    const auto expectCopies = [&] {
+        for (const char *folder : {"backup", "enviar"}) {
+            EXPECT_EQ(QDir(root + "/" + folder).entryList(QDir::Files),
+                      QStringList({"09032024140507.db", "09032024140507.txt"}))
+                << folder;
+        }
+        const QStringList log = TextFile::readLines(root + "/logdiario.txt");
+        EXPECT_EQ(log.count(backupLine), 1);
+        EXPECT_EQ(log.count(sendLine), 1);
+        const QStringList twin = TextFile::readLines(root + "/enviar/09032024140507.txt");
+        EXPECT_EQ(twin.value(twin.size() - 1), backupLine);
+    };
+
+    ASSERT_TRUE(waitForLine(child, output, "waiting", kMustHappenMs)) << output.toStdString();
+    expectCopies();  // the wait has ten minutes to go
+    signalChild(child, SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(kMustHappenMs));
+    expectCopies();
+    for (const char *folder : {"backup", "enviar"}) {
+        Database copy;
+        ASSERT_TRUE(copy.open(root + "/" + folder + "/09032024140507.db", QStringLiteral("killed_copy"),
+                              Database::Access::ReadOnly));
+        EXPECT_EQ(BusinessDay::closer(copy), "BIA") << folder;
+        copy.close();
+    }
+    Database live;
+    ASSERT_TRUE(live.open(root + "/pdv.db", QStringLiteral("killed_live")));
+    EXPECT_FALSE(BusinessDay::copies(live).owed());
+    live.close();
 }
