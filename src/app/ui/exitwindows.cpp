@@ -43,7 +43,9 @@ ExitSteps exitWindows() {
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination, const std::function<void(const QString &)> &made) {
         if (ProgramEnd::begun()) return DayCopies::straight(destination, made);
-        return CopiaArquivo::copy(destination, PdvDb::livePath(), made);
+        // Nothing here offers the copy again: its box says what the operator can do.
+        return CopiaArquivo::copy(destination, PdvDb::livePath(), made,
+                                  DayCopies::notMadeText(PdvDb::live(), destination));
     };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/exitsequence.h"
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
@@ -81,6 +82,9 @@ class ExitWindowsTest : public LiveDbTest {
   protected:
     void SetUp() override {
         LiveDbTest::SetUp();
+        addUsers();
+    }
+    static void addUsers() {
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",
                               {passwords::hash("chave")}));
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES ('ANA', 2)"));
@@ -332,6 +336,49 @@ TEST_F(ExitWindowsTest, PapersLeftAtTheBoundStayListed) {
     restartExitPrintingDeadline(kExitThreadsLeaveMs + 300);
     waitForPrinters();
     EXPECT_EQ(TextFile::readLines(UnprintedList::path()), papers);
+}
+
+// The enviar/ copy cannot be made at the exit (a file stands where its folder goes): the copy window's
+// box says what the operator can do, as nothing there offers the copy again, and the program's end
+// tries it once more, making it when it can. The operator log says the failure once.
+TEST_F(ExitWindowsTest, ACopyNotMadeAtTheExitIsSaidOnceAndTriedAgainAtTheEnd) {
+    const QString notMade = "14:05 Cópia do dia não feita: enviar/09032024140507.db";
+    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    for (const bool roomAtTheEnd : {false, true}) {
+        SCOPED_TRACE(roomAtTheEnd ? "the folder free at the end" : "still blocked at the end");
+        FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+        freshRoot();
+        addUsers();
+        QFile blocker(DataRoot::file("enviar"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect(
+                "A cópia do dia 09/03/2024 em enviar não pôde ser feita.\n"
+                "Verifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.",
+                MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        Operator op("chave");
+        EXPECT_EQ(sairDoSistema([&] {
+                      if (roomAtTheEnd) {
+                          ASSERT_TRUE(blocker.remove());
+                      }
+                      ProgramEnd::begin();
+                      quietEndSteps();
+                  }),
+                  ExitOutcome::End);
+        dialogs.verifyDone();
+        const QStringList log = TextFile::readLines(DataRoot::file("logdiario.txt"));
+        EXPECT_EQ(log.count(notMade), 1) << log.join(" | ").toStdString();
+        EXPECT_EQ(log.count(sendLine), roomAtTheEnd ? 1 : 0);
+        EXPECT_EQ(QFile::exists(DataRoot::file("enviar/09032024140507.db")), roomAtTheEnd);
+        EXPECT_EQ(BusinessDay::copies(db()).owed(), !roomAtTheEnd);
+        ProgramEnd::reset();
+        DayCopies::forget();
+    }
 }
 
 // The program's side of the test below: the day closed through the exit's windows, a logout's
