@@ -62,6 +62,10 @@ void endTerminalConnections() {
 void quietEndSteps() {
     // First: what waits after it turns the event loop, and a terminal must not be served then.
     endTerminalConnections();
+    // The day's data before anything that waits on the network or the printers: an end cut short
+    // there (a shutdown's timeout) still leaves the closed day its copies. After the terminals' last
+    // orders, and before the log's PDF, which then prints the copies' lines.
+    endDayCopies();
     ArchivedDayUpload::wait();  // an export window's run ends before its window goes
     // Before anything waits for the printers: the day log's PDF is one more paper for them.
     LogPdf::shared().render();  // handed to the print worker, which the exit waits for

@@ -33,14 +33,14 @@ enum class ExitOutcome {
 ExitOutcome runExitSequence(const ExitSteps &steps);
 
 // The end's step for a day closed and not yet copied (a quit at the report question, or while a copy
-// window is open): its copies made straight, with their log lines.
+// window is open), or a copy the exit's window could not make: made straight, with their log lines.
 void endDayCopies();
 
 // The quiet end of the program: every step of the program's end that asks nothing, run on every way
 // out, the operator's "&Sair" and a logout or shutdown (SIGTERM, SIGHUP) alike, before the windows
-// close and the database does. In order: the terminals' connections end (endTerminalConnections), an
-// archived day being sent ends, the pending day-log PDF is rendered. A step that waits on something
-// outside waits a bounded time.
+// close and the database does. In order: the terminals' connections end (endTerminalConnections), the
+// day's copies still owed are made (endDayCopies), an archived day being sent ends, the pending
+// day-log PDF is rendered. A step that waits on something outside waits a bounded time.
 void quietEndSteps();
 
 // The terminals' step of the quiet end, before any other: nothing more is read from the terminals,

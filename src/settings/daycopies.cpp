@@ -1,6 +1,8 @@
 #include "settings/daycopies.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <optional>
 
 #include "daylog/operatorlog.h"
@@ -19,6 +21,10 @@ QString folderOf(Copy copy) {
 
 // A closing the database could not keep, owed by this run all the same.
 std::optional<BusinessDay::Copies> closedInMemory;
+
+// The copies whose failure the operator log has had in this run. The program's end tries again a
+// copy the exit's window could not make; failing again, it is said once, not once per try.
+QSet<QString> notMadeSaid;
 
 // What is owed now: the day's row, else this run's own closing.
 BusinessDay::Copies owedNow(const Database &db) {
@@ -68,6 +74,7 @@ void DayCopies::close(const Database &db, const QString &user, const QDateTime &
 
 void DayCopies::forget() {
     closedInMemory.reset();
+    notMadeSaid.clear();
 }
 
 bool DayCopies::straight(const QString &destination, const std::function<void(const QString &)> &made) {
@@ -97,8 +104,10 @@ DayCopies::Outcome DayCopies::makeOwed(const Database &db, const Copier &copy, c
         }
         outcome = Outcome::Failed;
         qCWarning(lcDb).noquote() << "day copy not made:" << destination;
-        if (logimp)
+        if (logimp && !notMadeSaid.contains(name)) {
+            notMadeSaid.insert(name);
             logimp(Format::shortTime(Clock::time()) + QStringLiteral(" Cópia do dia não feita: ") + name);
+        }
     }
     return outcome;
 }
@@ -114,6 +123,13 @@ QString DayCopies::missingAtStart(const Database &db) {
                  : QStringLiteral("O dia %1 foi fechado sem a sua cópia em %2.\n"
                                   "Será feita antes de o banco de dados ser zerado."))
         .arg(dayOf(copies), missingFolders(copies));
+}
+
+QString DayCopies::notMadeText(const Database &db, const QString &destination) {
+    return QStringLiteral(
+               "A cópia do dia %1 em %2 não pôde ser feita.\n"
+               "Verifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.")
+        .arg(dayOf(owedNow(db)), QFileInfo(destination).dir().dirName());
 }
 
 QString DayCopies::resetRefusedText(const BusinessDay::Copies &copies) {

@@ -42,7 +42,8 @@ enum class Outcome {
 // Makes the copies the day still owes (in db, or in this run: close), backup/ first, each kept as made in the
 // day's row with its log line. What is made is read again before each copy: one made meanwhile by another way
 // out of the program (a quit while the exit's copy window is open) is not made twice. A copy that cannot be
-// made is said in pdv.log and the operator log; the other is still tried.
+// made is said in pdv.log and the operator log (there once in a run, however often it is tried); the other is
+// still tried.
 Outcome makeOwed(const Database &db, const Copier &copy, const LogLine &logimp);
 
 // Tests: this run owes nothing of its own.
@@ -51,6 +52,9 @@ void forget();
 // The start-up's word on a closed day whose copies are missing, said once: the text, or empty
 // when there is nothing to say ("O dia 13/12/2026 foi fechado sem ..."). Marks it said.
 QString missingAtStart(const Database &db);
+// The exit's box for a copy at destination that could not be made: nothing there tries it again, so it
+// says what the operator can do.
+QString notMadeText(const Database &db, const QString &destination);
 // The text of a reset refused for a closed day whose copies could not be made.
 QString resetRefusedText(const BusinessDay::Copies &copies);
 }  // namespace DayCopies

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/exitsequence.h"
+#include "data/barco.h"
 #include "data/businessday.h"
 #include "data/pdvdb.h"
 #include "dayend/closingreport.h"
@@ -206,11 +207,15 @@ TEST_F(ExitSequenceTest, AFailedCopyIsSaidAndTheOperatorCanStillLeave) {
     EXPECT_EQ(copies.send, "09032024140507.db");
 }
 
-// The program's end begun (a logout, a shutdown) at each step after the closing is kept: the day's
-// two copies are made all the same, each once, each followed by its log line, and the day owes none.
+// The program's end begun (a logout, a shutdown) at each step after the closing is kept: its quiet
+// steps make the day's two copies all the same, each once, each followed by its log line, before the
+// day log's paper goes to the log printer, and the day owes none.
 TEST_F(ExitSequenceTest, TheEndBegunAfterTheClosingStillMakesBothCopiesOnce) {
     const QString backupLine = "14:05 Backup efetuado";
     const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    RecordingPrinters *printers = RecordingPrinters::install({"Geral"}, "Geral");
+    ASSERT_TRUE(Barco::setFields(PdvDb::live(), {{Barco::role(PrinterRole::General).enabled, 1},
+                                                 {Barco::role(PrinterRole::General).index, "0"}}));
     struct Case {
         const char *when;  // the question answered, or the copy whose box is open, when the end comes
     };
@@ -218,10 +223,11 @@ TEST_F(ExitSequenceTest, TheEndBegunAfterTheClosingStillMakesBothCopiesOnce) {
         SCOPED_TRACE(c.when);
         FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
         const QString when = c.when;
-        // The end as a signal runs it: from the event loop the open box waits in, copies made straight.
+        // The end as a signal runs it: from the event loop the open box waits in, its steps that ask
+        // nothing, copies made straight, before its wait for the printers.
         const auto endComes = [&] {
             ProgramEnd::begin();
-            endDayCopies();
+            quietEndSteps();
         };
         whileCopyShown = [&](const QString &copy) {
             if (copy.startsWith(when + "/")) endComes();
@@ -244,6 +250,10 @@ TEST_F(ExitSequenceTest, TheEndBegunAfterTheClosingStillMakesBothCopiesOnce) {
         EXPECT_EQ(log.mid(log.indexOf("14:00 Inicio")), QStringList({"14:00 Inicio", backupLine, sendLine}));
         EXPECT_EQ(TextFile::readLines(root() + "/enviar/09032024140507.txt").last(), backupLine);
         EXPECT_FALSE(BusinessDay::copies(PdvDb::live()).owed());
+        QStringList printed;  // the log printer's papers
+        for (const RecordedDocument &d : printers->documents()) printed << d.lines();
+        EXPECT_EQ(printed, QStringList({backupLine, sendLine}));
+        printers->clear();
         ProgramEnd::reset();
         QDir(root() + "/backup").removeRecursively();
         QDir(root() + "/enviar").removeRecursively();

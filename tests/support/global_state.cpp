@@ -14,6 +14,7 @@
 #include "server/lograte.h"
 #include "server/salescodelockout.h"
 #include "server/terminalechoes.h"
+#include "settings/daycopies.h"
 #include "state/connectionsettings.h"
 #include "state/consolestate.h"
 #include "state/deskevents.h"
@@ -61,6 +62,7 @@ void resetGlobalState() {
     PdvDb::closeLive();
     Clock::fix(QDateTime());
     LogPdf::shared().reset();
+    DayCopies::forget();  // a closing of the run, and the copies' failures it has told
     // The system's printers of a test may still be writing into its data root.
     (void)printer().waitForPrinting(20000);
     RecordingPrinters::install();

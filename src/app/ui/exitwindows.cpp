@@ -43,7 +43,9 @@ ExitSteps exitWindows() {
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination, const std::function<void(const QString &)> &made) {
         if (ProgramEnd::begun()) return DayCopies::straight(destination, made);
-        return CopiaArquivo::copy(destination, PdvDb::livePath(), made);
+        // Nothing here offers the copy again: its box says what the operator can do.
+        return CopiaArquivo::copy(destination, PdvDb::livePath(), made,
+                                  DayCopies::notMadeText(PdvDb::live(), destination));
     };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;
@@ -149,7 +151,8 @@ void endProgram() {
     forms().endWork();
     // Before anything waits: an end forced from here on still leaves the names of the papers.
     listUnprinted();
-    // What asks nothing: the terminals' last replies, an upload under way, the day's log PDF.
+    // What asks nothing: the terminals' last replies, the day's copies still owed, an upload under
+    // way, the day's log PDF.
     quietEndSteps();
     // The printers, within the exit's bound, in sight.
     waitForPrinters();
@@ -157,8 +160,6 @@ void endProgram() {
     // change.
     (void)stopPrinting();
     (void)nameUnprinted();
-    // A day closed and not yet copied (a quit at the report question or at a copy's box).
-    endDayCopies();
     forms().unloadAll();
     QCoreApplication::exit(0);
 }

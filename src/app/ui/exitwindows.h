@@ -10,10 +10,10 @@ ExitSteps exitWindows();
 
 // The end of the program, with or without an operator, in one place that reads top to bottom: no
 // new work from here on (platform/programend.h: every window disabled, none opened, no box shown, no
-// order stored), the papers waiting listed (listUnprinted), the quiet end steps (quietEndSteps),
-// the wait for the printers (waitForPrinters), the sending stopped (stopPrinting), what is left
-// named and its list written (nameUnprinted), the day's copies when a closed day still owes them
-// (endDayCopies), every window closed, the main event loop left with status 0. main closes the
+// order stored), the papers waiting listed (listUnprinted), the quiet end steps (quietEndSteps:
+// among them the day's copies when a closed day still owes them), the wait for the printers
+// (waitForPrinters), the sending stopped (stopPrinting), what is left named and its list written
+// (nameUnprinted), every window closed, the main event loop left with status 0. main closes the
 // database after the loop. Called again while it runs (a signal during the menu exit's wait), it
 // leaves the end to the one under way.
 void endProgram();

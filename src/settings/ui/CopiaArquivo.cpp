@@ -85,15 +85,16 @@ bool CopiaArquivo::CopiarArquivo() {
                QStringLiteral("Copia com sucesso"));
         pbCopiaArquivos->setValue(0);
     } else {
-        msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
+        msgBox(failure_);
     }
     return ok;
 }
 
 bool CopiaArquivo::copy(const QString &destination, const QString &origem,
-                        const std::function<void(const QString &)> &made) {
+                        const std::function<void(const QString &)> &made, const QString &failure) {
     ::CopiaArquivo &w = forms().form<CopiaArquivo>();
     w.made_ = made;
+    w.failure_ = failure;
     w.caminhoOrigem->setText(origem);
     w.caminhoDestino->setText(destination);
     w.Text1->setText(destination);

@@ -17,9 +17,12 @@ class CopiaArquivo : public QDialog {
 
     // Fills the boxes, shows the window modally and waits; true only when both files were written
     // whole. origem is what the caller names as source (only tested for being empty). made(written)
-    // runs as soon as both files are whole, before the window says so.
+    // runs as soon as both files are whole, before the window says so. failure is the box of a copy
+    // that failed, for a caller that offers no second try.
     static bool copy(const QString &destination, const QString &origem = QStringLiteral("pdv.db"),
-                     const std::function<void(const QString &written)> &made = {});
+                     const std::function<void(const QString &written)> &made = {},
+                     const QString &failure = kFailure);
+    static inline const QString kFailure = QStringLiteral("Erro durante a copia...!, Tente novamente...");
 
     QLineEdit *caminhoOrigem;   // source named by the caller
     QLineEdit *caminhoDestino;  // destination named by the caller
@@ -37,6 +40,7 @@ class CopiaArquivo : public QDialog {
 
   private:
     std::function<void(const QString &written)> made_;
+    QString failure_ = kFailure;
     bool copied_ = false;
     bool started_ = false;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,10 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 
+#include "app/exitsequence.h"
 #include "app/quitsignals.h"
 #include "app/ui/exitwindows.h"
 #include "app/ui/senhasfechamento.h"
@@ -19,6 +23,7 @@
 #include "dayend/ui/finaliza.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
 #include "platform/printing/systemprinters.h"
@@ -77,6 +82,9 @@ class ExitWindowsTest : public LiveDbTest {
   protected:
     void SetUp() override {
         LiveDbTest::SetUp();
+        addUsers();
+    }
+    static void addUsers() {
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel, senhaadmin) VALUES ('BIA', 1, ?)",
                               {passwords::hash("chave")}));
         ASSERT_TRUE(db().exec("INSERT INTO usuarios (usuario, nivel) VALUES ('ANA', 2)"));
@@ -328,4 +336,130 @@ TEST_F(ExitWindowsTest, PapersLeftAtTheBoundStayListed) {
     restartExitPrintingDeadline(kExitThreadsLeaveMs + 300);
     waitForPrinters();
     EXPECT_EQ(TextFile::readLines(UnprintedList::path()), papers);
+}
+
+// The enviar/ copy cannot be made at the exit (a file stands where its folder goes): the copy window's
+// box says what the operator can do, as nothing there offers the copy again, and the program's end
+// tries it once more, making it when it can. The operator log says the failure once.
+TEST_F(ExitWindowsTest, ACopyNotMadeAtTheExitIsSaidOnceAndTriedAgainAtTheEnd) {
+    const QString notMade = "14:05 Cópia do dia não feita: enviar/09032024140507.db";
+    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    for (const bool roomAtTheEnd : {false, true}) {
+        SCOPED_TRACE(roomAtTheEnd ? "the folder free at the end" : "still blocked at the end");
+        FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+        freshRoot();
+        addUsers();
+        QFile blocker(DataRoot::file("enviar"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect(
+                "A cópia do dia 09/03/2024 em enviar não pôde ser feita.\n"
+                "Verifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.",
+                MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        Operator op("chave");
+        EXPECT_EQ(sairDoSistema([&] {
+                      if (roomAtTheEnd) {
+                          ASSERT_TRUE(blocker.remove());
+                      }
+                      ProgramEnd::begin();
+                      quietEndSteps();
+                  }),
+                  ExitOutcome::End);
+        dialogs.verifyDone();
+        const QStringList log = TextFile::readLines(DataRoot::file("logdiario.txt"));
+        EXPECT_EQ(log.count(notMade), 1) << log.join(" | ").toStdString();
+        EXPECT_EQ(log.count(sendLine), roomAtTheEnd ? 1 : 0);
+        EXPECT_EQ(QFile::exists(DataRoot::file("enviar/09032024140507.db")), roomAtTheEnd);
+        EXPECT_EQ(BusinessDay::copies(db()).owed(), !roomAtTheEnd);
+        ProgramEnd::reset();
+        DayCopies::forget();
+    }
+}
+
+// The program's side of the test below: the day closed through the exit's windows, a logout's
+// SIGTERM at the report question, and a paper the printers never take, so that the end's wait for
+// them outlasts the test. It says where its data root is, and when the wait is on screen.
+TEST_F(ExitWindowsTest, ClosesTheDayWhileAPaperWaits) {
+    if (qEnvironmentVariable(kChildRow) != "held")
+        GTEST_SKIP() << "started by TheDaysCopiesAreMadeBeforeTheWaitForThePrinters";
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    static std::atomic<bool> never{false};
+    printer().setDriver(std::make_unique<HeldPrinters>(&never, QStringList{"cozinha-pedido-9, comanda 6"}));
+    restartExitPrintingDeadline(600000);
+    ASSERT_TRUE(QuitSignals::install(endProgram));
+    std::printf("root: %s\n", qPrintable(root()));
+    std::fflush(stdout);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!waitWindow()) return;
+        look.stop();
+        std::printf("waiting\n");
+        std::fflush(stdout);
+    });
+    look.start(10);
+    ScriptedDialogs dialogs;
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+        .expect("Imprimir Relatório final ?", MsgResult::No, [] {
+            ::kill(::getpid(), SIGTERM);
+            waitUntil([] { return ProgramEnd::begun(); });  // the end runs from here
+        });
+    Operator op("chave");
+    sairDoSistema();
+    ADD_FAILURE() << "the wait for the printers ended";
+}
+
+// A logout at the report question whose end then waits for a printer that takes nothing: the day's
+// two copies and their log lines are made before that wait, so a shutdown that kills the program
+// during it leaves them whole.
+TEST(ExitWindowsProgram, TheDaysCopiesAreMadeBeforeTheWaitForThePrinters) {
+    QProcess child;
+    startChild(child, "ExitWindowsTest.ClosesTheDayWhileAPaperWaits", kChildRow, "held");
+    QByteArray output;
+    ASSERT_TRUE(waitForLine(child, output, "root: ", kMustHappenMs)) << output.toStdString();
+    const QString root = QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
+    const struct Cleanup {
+        QProcess &child;
+        QString dir;
+        ~Cleanup() {
+            signalChild(child, SIGKILL);
+            child.waitForFinished(kMustHappenMs);
+            QDir(dir).removeRecursively();
+        }
+    } cleanup{child, root};
+    const QString backupLine = "14:05 Backup efetuado";
+    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    const auto expectCopies = [&] {
+        for (const char *folder : {"backup", "enviar"}) {
+            EXPECT_EQ(QDir(root + "/" + folder).entryList(QDir::Files),
+                      QStringList({"09032024140507.db", "09032024140507.txt"}))
+                << folder;
+        }
+        const QStringList log = TextFile::readLines(root + "/logdiario.txt");
+        EXPECT_EQ(log.count(backupLine), 1);
+        EXPECT_EQ(log.count(sendLine), 1);
+        const QStringList twin = TextFile::readLines(root + "/enviar/09032024140507.txt");
+        EXPECT_EQ(twin.value(twin.size() - 1), backupLine);
+    };
+
+    ASSERT_TRUE(waitForLine(child, output, "waiting", kMustHappenMs)) << output.toStdString();
+    expectCopies();  // the wait has ten minutes to go
+    signalChild(child, SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(kMustHappenMs));
+    expectCopies();
+    for (const char *folder : {"backup", "enviar"}) {
+        Database copy;
+        ASSERT_TRUE(copy.open(root + "/" + folder + "/09032024140507.db", QStringLiteral("killed_copy"),
+                              Database::Access::ReadOnly));
+        EXPECT_EQ(BusinessDay::closer(copy), "BIA") << folder;
+        copy.close();
+    }
+    Database live;
+    ASSERT_TRUE(live.open(root + "/pdv.db", QStringLiteral("killed_live")));
+    EXPECT_FALSE(BusinessDay::copies(live).owed());
+    live.close();
 }

@@ -145,17 +145,6 @@ TEST(QuitSignalsProgram, OneSignalOrSeveralTogetherEndTheProgramWithStatusZeroAn
 namespace {
 // Set in the environment of the program whose quit is held below.
 constexpr char kHeldQuit[] = "PDV_TEST_HELD_QUIT";
-
-// Reads the child's output until a line starts with head; false at the time bound.
-bool waitForLine(QProcess &child, QByteArray &output, const QByteArray &head, int ms = 30000) {
-    return waitUntil(
-        [&] {
-            child.waitForReadyRead(20);
-            output += child.readAllStandardOutput();
-            return output.startsWith(head) || output.contains("\n" + head);
-        },
-        ms);
-}
 }  // namespace
 
 // The program's side of the test below: a quit that runs long. A signal repeated during its first

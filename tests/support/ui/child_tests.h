@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <string>
 
+#include "support/wait.h"
+
 // Set in the environment of a child run: which of its rows it is to run.
 inline constexpr char kChildRow[] = "PDV_TEST_QUIT_ROW";
 
@@ -29,6 +31,17 @@ inline void startChild(QProcess &child, const QString &test, const char *name, c
     env.insert(more);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+}
+
+// Reads the child's output until a line starts with head; false at the time bound.
+inline bool waitForLine(QProcess &child, QByteArray &output, const QByteArray &head, int ms = 30000) {
+    return waitUntil(
+        [&] {
+            child.waitForReadyRead(20);
+            output += child.readAllStandardOutput();
+            return output.startsWith(head) || output.contains("\n" + head);
+        },
+        ms);
 }
 
 // Runs one test of this program (Suite.Name) in a process of its own for each row (in kChildRow):
