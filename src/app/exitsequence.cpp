@@ -10,6 +10,10 @@
 #include "state/consolestate.h"
 
 namespace {
+const QString kReportUnconfirmed = QStringLiteral(
+    "Impressão do Relatório final não confirmada: ele pode ter saído na impressora, verifique antes de "
+    "reimprimir");
+
 void run(const std::function<void()> &step) {
     if (step) step();
 }
@@ -39,10 +43,18 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
         // The copies keep who closed the day, for the reprint of its closing report. From here on the
         // day owes its two copies, whatever ends the program.
         DayCopies::close(PdvDb::live(), console().closingOperator(), closedAt);
-        // A report the printer did not take is offered again; No goes on to the copies.
+        // Only a report the printer refused is offered again: one still in line, or one that may
+        // have printed, would print twice. No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {
-            if (!steps.closingReport || steps.closingReport(closedAt)) break;
-            ask(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+            const PaperOutcome::Kind report =
+                steps.closingReport ? steps.closingReport(closedAt) : PaperOutcome::Taken;
+            if (report == PaperOutcome::NotPrinted) {
+                ask(QStringLiteral("Voce deve verificar sua impressora"), MsgButtons::OK);
+                continue;
+            }
+            if (report == PaperOutcome::Waiting) ask(PaperOutcomes::noAnswerText(), MsgButtons::OK);
+            if (report == PaperOutcome::Unconfirmed) ask(kReportUnconfirmed, MsgButtons::OK);
+            break;
         }
         (void)DayCopies::makeOwed(PdvDb::live(), steps.copy, steps.logimp);
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/paperoutcomes.h"
 #include "settings/daycopies.h"
 
 struct ExitSteps {
@@ -14,9 +15,10 @@ struct ExitSteps {
     // The closing password prompt, modal; writes console().closingOperator().
     std::function<void()> senhasfechamento;
     std::function<void()> autorizado;  // crew of the day, modal; fills console().crew()
-    // The final report of the day closed at closedAt, printed before returning; false when the
-    // printer did not take it.
-    std::function<bool(const QDateTime &closedAt)> closingReport;
+    // The final report of the day closed at closedAt, printed before returning, and what became of
+    // its paper: NotPrinted when it could not be printed or the printer refused it, Waiting when the
+    // printer did not answer within PaperOutcomes::kAnswerWaitMs.
+    std::function<PaperOutcome::Kind(const QDateTime &closedAt)> closingReport;
     // The copy window, modal: the live database to destination and the day log beside it; made()
     // runs once both are whole, before the window tells the operator the outcome. Once the
     // program's end has begun (no window opens) the copy is made straight.

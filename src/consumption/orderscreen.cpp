@@ -22,9 +22,7 @@ const QString kClosingQuestion = QStringLiteral(" Finaliza Lançamentos ? ");
 const QString kLunchQuestion = QStringLiteral(" Este pedido é para almoço ? ");
 const QString kNotStored = QStringLiteral(" Pedido nao gravado, tente novamente");
 const QString kCheckPrinter = QStringLiteral("Voce deve verificar sua impressora");
-const QString kPrinted = QStringLiteral("Pedido impresso");
 const QString kPrinting = QStringLiteral("imprimindo.....");
-const QString kPrinterFailed = QStringLiteral("Falha na impressora");
 // The deck position of the screen's orders: nothing in the window changes it.
 const QString kDeck = QStringLiteral("be");
 // The service place of the screen's lines.
@@ -274,9 +272,9 @@ QString OrderScreen::seller() const {
 void OrderScreen::showWhenTaken(const QList<quint64> &papers) {
     const std::weak_ptr<bool> alive = alive_;
     const int round = ++paperRound_;
-    PaperOutcomes::whenAllSettled(papers, nullptr, [this, alive, round](bool taken) {
+    PaperOutcomes::whenAllSettled(papers, nullptr, [this, alive, round](PaperOutcome::Kind together) {
         if (alive.expired() || round != paperRound_) return;
-        statusCaption_ = taken ? kPrinted : kPrinterFailed;
+        statusCaption_ = printedCaption(together);
         if (captionChanged) captionChanged();
     });
 }

@@ -119,8 +119,9 @@ class OrderScreen {
     // kept, when the order could not be stored, or would take the comanda past its bound.
     bool commit();
     bool lunch() const { return lunch_; }  // checkalm
-    // Label96: "imprimindo....." while the order's papers wait for their printers, then "Pedido
-    // impresso" once they took them all, or "Falha na impressora"; captionChanged is called then.
+    // Label96: "imprimindo....." while the order's papers wait for their printers, then what became
+    // of them (printedCaption: "Pedido impresso", "Falha na impressora", "Impressão não
+    // confirmada"); captionChanged is called then.
     QString statusCaption() const { return statusCaption_; }
     std::function<void()> captionChanged;
 

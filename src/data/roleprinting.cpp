@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/printer.h"
-#include "platform/printing/cupswords.h"
 
 namespace {
 constexpr PrinterRole kRoles[] = {PrinterRole::Bar, PrinterRole::Kitchen, PrinterRole::Reports,
@@ -107,7 +106,7 @@ QString roleCaption(PrinterRole role) {
     return QStringLiteral("Impressora Geral");
 }
 
-QString printerFailureText(PaperRole paper, const QString &reason) {
+QString printerFailureText(PaperRole paper, const PaperOutcome &outcome) {
     QString printerOf;
     switch (paper) {
         case PaperRole::Kitchen:
@@ -129,11 +128,11 @@ QString printerFailureText(PaperRole paper, const QString &reason) {
             printerOf = QStringLiteral("de relatorios");
             break;
     }
-    // A job the server took and forgot may have printed: a "Falha" would invite a second paper.
-    if (reason == CupsWords::unconfirmed())
+    // It may have printed: a "Falha" would invite a second paper.
+    if (outcome.kind == PaperOutcome::Unconfirmed)
         return QStringLiteral("Impressão não confirmada na impressora ") + printerOf +
                QStringLiteral(": verifique antes de reimprimir");
-    return QStringLiteral("Falha na impressora ") + printerOf + QStringLiteral(": ") + reason;
+    return QStringLiteral("Falha na impressora ") + printerOf + QStringLiteral(": ") + outcome.reason;
 }
 
 PaperRole paperRoleOf(PrinterRole role) {

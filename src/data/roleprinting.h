@@ -23,6 +23,7 @@
 
 #include "data/barco.h"
 #include "platform/papername.h"
+#include "platform/paperoutcomes.h"
 
 class Database;
 class Printer;
@@ -91,12 +92,12 @@ std::optional<PrinterRole> roleNamed(const QString &name);
 // "Impressora Bar", "Impressora Cozinha", ...: the role as the settings window names it.
 QString roleCaption(PrinterRole role);
 
-// What the operator is told of a paper its printer did not print, by the paper's role:
+// What the operator is told of a paper its printer did not print (NotPrinted), by the paper's role:
 // "Falha na impressora da cozinha: <reason>", "Falha na impressora do bar: <reason>", and the same
-// shape for the receipts', the log's, the reports' and the cards' printers. A job the print server
-// took and then forgot is told as what is known: "Impressão não confirmada na impressora da
-// cozinha: verifique antes de reimprimir".
-QString printerFailureText(PaperRole paper, const QString &reason);
+// shape for the receipts', the log's, the reports' and the cards' printers. A paper whose printing
+// is not confirmed (Unconfirmed) is told as what is known: "Impressão não confirmada na impressora
+// da cozinha: verifique antes de reimprimir".
+QString printerFailureText(PaperRole paper, const PaperOutcome &outcome);
 
 // Who hears that a role's named printer is gone, once, and found() when it is there again. The
 // application installs one, which tells the operator; none: only pdv.log says so. A watch installed

@@ -5,7 +5,6 @@
 #include "daylog/operatorlog.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
-#include "platform/printing/cupswords.h"
 #include "state/consolestate.h"
 
 namespace {
@@ -145,15 +144,17 @@ void PrinterNotices::found(PrinterRole role) {
     if (absent_.remove(role) > 0) show();
 }
 
-void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, const QString &reason) {
-    const QString text = printerFailureText(paper.role, reason);
-    qCWarning(lcPrinting).noquote() << "the paper" << Paper::title(paper) << "was not printed on" << printer
-                                    << "-" << reason;
+void PrinterNotices::jobFailed(const PaperName &paper, const QString &printer, const PaperOutcome &outcome) {
+    const QString text = printerFailureText(paper.role, outcome);
+    qCWarning(lcPrinting).noquote() << "the paper" << Paper::title(paper)
+                                    << (outcome.kind == PaperOutcome::Unconfirmed ? "is not confirmed on"
+                                                                                  : "was not printed on")
+                                    << printer << "-" << outcome.reason;
     // Which paper, and for which comanda: the operator decides whether to print it again.
     const QString withPaper = text + QStringLiteral(" (") + Paper::described(paper) + QLatin1Char(')');
     logLine(withPaper);
     troubles_.insert(printer, withPaper);
-    if (reason == CupsWords::unconfirmed())
+    if (outcome.kind == PaperOutcome::Unconfirmed)
         unconfirmed_.insert(printer, {paper.printerRole});
     else
         unconfirmed_.remove(printer);

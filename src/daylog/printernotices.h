@@ -52,7 +52,7 @@ class PrinterNotices : public QObject, public RolePrinterWatch {
     void found(PrinterRole role) override;
 
     // The print events.
-    void jobFailed(const PaperName &paper, const QString &printer, const QString &reason);
+    void jobFailed(const PaperName &paper, const QString &printer, const PaperOutcome &outcome);
     void queueTrouble(const QString &printer, const QString &text);
     void queueFine(const QString &printer);
     void printed(const QString &printer);

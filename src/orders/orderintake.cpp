@@ -10,9 +10,7 @@
 #include "platform/programend.h"
 
 namespace {
-const QString kPrinted = QStringLiteral("Pedido impresso");
 const QString kPrinting = QStringLiteral("imprimindo.....");
-const QString kPrinterFailed = QStringLiteral("Falha na impressora");
 
 // The kitchen and bar printers as the server window mirrors them; before its first activation, as
 // stored, so that orders taken before anyone opened the server window still reach the papers.
@@ -51,8 +49,8 @@ void setPrintStatus(const QString &order, const QString &status) {
 }
 
 // The server window's status for the order's papers, while it still shows that order:
-// "imprimindo....." until their printers took them, then "Pedido impresso", or "Falha na
-// impressora" when one did not. No paper printed: the status keeps its text.
+// "imprimindo....." until their printers settled them, then what became of them (printedCaption).
+// No paper printed: the status keeps its text.
 void showPrintStatus(const QList<const OrderPaperResult *> &papers, const QString &order) {
     QList<quint64> handed;
     bool failed = false;
@@ -62,8 +60,8 @@ void showPrintStatus(const QList<const OrderPaperResult *> &papers, const QStrin
     }
     if (handed.isEmpty() && !failed) return;
     setPrintStatus(order, kPrinting);
-    PaperOutcomes::whenAllSettled(handed, nullptr, [order, failed](bool taken) {
-        setPrintStatus(order, taken && !failed ? kPrinted : kPrinterFailed);
+    PaperOutcomes::whenAllSettled(handed, nullptr, [order, failed](PaperOutcome::Kind together) {
+        setPrintStatus(order, printedCaption(failed ? PaperOutcome::NotPrinted : together));
     });
 }
 

@@ -15,8 +15,9 @@ const QString kLunchMark = QStringLiteral("      >>    ALMOÇO! ");           //
 const QString kLunchCopy = QStringLiteral("         >>>>    ALMOÇO! ");      // copy; the screen's paper too
 const QString kPedido = QStringLiteral("                          Pedido");  // 26 blanks
 constexpr int kMinConsoleEntries = 16;
-// Above the console's copy of a paper its printer did not take.
+// Above the console's copy of a paper its printer did not take, and of one that may have printed.
 const QString kNotPrinted = QStringLiteral("  ** NÃO IMPRESSO **");
+const QString kUnconfirmed = QStringLiteral("  ** IMPRESSÃO NÃO CONFIRMADA **");
 
 // What sets the variants apart.
 struct Variant {
@@ -124,9 +125,9 @@ void tellNotPrinted(OrderPaperResult &r, const PaperName &paper, const RolePrint
     if (r.print != RolePrint::Failed && r.print != RolePrint::NoPrinter) return;
     r.error = r.print == RolePrint::Failed ? printer().errorString()
                                            : QStringLiteral("impressora ausente: ") + rolePrinterName(role);
-    OperatorLog::logimp(OperatorLog::stamped(QLatin1Char(' ') + printerFailureText(paper.role, r.error) +
-                                             QStringLiteral(" (") + Paper::described(paper) +
-                                             QLatin1Char(')')));
+    OperatorLog::logimp(OperatorLog::stamped(
+        QLatin1Char(' ') + printerFailureText(paper.role, {PaperOutcome::NotPrinted, r.error}) +
+        QStringLiteral(" (") + Paper::described(paper) + QLatin1Char(')')));
 }
 
 // Appends the copy to the file and the console list. A printout of fewer than 15 copy lines gets
@@ -148,22 +149,36 @@ void keepCopy(bool barSide, const QStringList &copy, const OrderPaperResult &pri
     const QString path = barSide ? barCopyPath() : kitchenCopyPath();
     if (!TextFile::appendLines(path, fileLines, LeadingEmptyLines::Drop))
         qCWarning(lcPrinting) << "could not append the order copy to" << path;
-    const auto show = [barSide, consoleLines](bool taken) {
+    const auto show = [barSide, consoleLines](PaperOutcome::Kind kind) {
         QStringList lines = consoleLines;
-        if (!taken) lines.prepend(kNotPrinted);
+        if (kind == PaperOutcome::NotPrinted) lines.prepend(kNotPrinted);
+        if (kind == PaperOutcome::Unconfirmed) lines.prepend(kUnconfirmed);
         if (barSide)
             console().addBarEchoLines(lines);
         else
             console().addKitchenEchoLines(lines);
     };
     if (printed.print != RolePrint::Printed) {
-        show(printed.print == RolePrint::Off);  // the bar's filler without a paper
+        // The bar's filler without a paper.
+        show(printed.print == RolePrint::Off ? PaperOutcome::Taken : PaperOutcome::NotPrinted);
         return;
     }
-    PaperOutcomes::whenSettled(printed.paper, nullptr,
-                               [show](const PaperOutcome &o) { show(o.kind == PaperOutcome::Taken); });
+    PaperOutcomes::whenSettled(printed.paper, nullptr, [show](const PaperOutcome &o) { show(o.kind); });
 }
 }  // namespace
+
+QString printedCaption(PaperOutcome::Kind together) {
+    switch (together) {
+        case PaperOutcome::Taken:
+            return QStringLiteral("Pedido impresso");
+        case PaperOutcome::Unconfirmed:
+            return QStringLiteral("Impressão não confirmada");
+        case PaperOutcome::NotPrinted:
+        case PaperOutcome::Waiting:
+            break;
+    }
+    return QStringLiteral("Falha na impressora");
+}
 
 QString kitchenCopyPath() {
     return DataRoot::file(QStringLiteral("logcoz.txt"));

@@ -7,14 +7,15 @@
 // A variant whose role is switched off does nothing (r.ran is false). Otherwise the paper is
 // printed when there are items, its copy lines are appended to logcoz.txt / logbar.txt and, once
 // the printer took the paper, to the console's kitchen / bar list (marked "NÃO IMPRESSO" above
-// them when it did not), with the filler that gives every printout at least 16 entries
-// there. The bar variants copy (filler only) even without items; the kitchen ones do not.
-// Nothing here is sent to the kitchen display (orders/orderintake.h does that).
+// them when it did not, "IMPRESSÃO NÃO CONFIRMADA" when it may have printed), with the filler that gives
+// every printout at least 16 entries there. The bar variants copy (filler only) even without items; the
+// kitchen ones do not. Nothing here is sent to the kitchen display (orders/orderintake.h does that).
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "data/roleprinting.h"
+#include "platform/paperoutcomes.h"
 #include "state/serverlists.h"
 
 enum class OrderPaper {
@@ -56,6 +57,12 @@ struct WholeOrderLine {
 };
 OrderPaperResult printWholeOrder(const RolePrinter &kitchen, const QString &comanda, const QString &name,
                                  const QString &seller, const QList<WholeOrderLine> &lines);
+
+// What an order's status label says once its papers are settled (the server window's Label6, the
+// order screens' Label96): "Pedido impresso" when taken, "Falha na impressora" when one was not
+// printed, "Impressão não confirmada" when one may have printed (the printer status line says which,
+// and to check before printing it again).
+QString printedCaption(PaperOutcome::Kind together);
 
 // The copy lines of one paper, as they go to the copy file and the console (the time read now).
 QStringList orderPaperCopy(OrderPaper paper, const OrderPaperHeader &header, const QList<OrderItem> &items);

@@ -104,21 +104,24 @@ void PaperOutcomes::whenSettled(quint64 ticket, QObject *context,
 }
 
 void PaperOutcomes::whenAllSettled(const QList<quint64> &tickets, QObject *context,
-                                   std::function<void(bool allTaken)> then) {
+                                   std::function<void(PaperOutcome::Kind together)> then) {
     if (tickets.isEmpty()) {
-        then(true);
+        then(PaperOutcome::Taken);
         return;
     }
     struct Wait {
         qsizetype left;
-        bool taken = true;
-        std::function<void(bool)> then;
+        PaperOutcome::Kind together = PaperOutcome::Taken;
+        std::function<void(PaperOutcome::Kind)> then;
     };
-    auto wait = std::make_shared<Wait>(Wait{tickets.size(), true, std::move(then)});
+    auto wait = std::make_shared<Wait>(Wait{tickets.size(), PaperOutcome::Taken, std::move(then)});
     for (const quint64 ticket : tickets)
         whenSettled(ticket, context, [wait](const PaperOutcome &o) {
-            wait->taken = wait->taken && o.kind == PaperOutcome::Taken;
-            if (--wait->left == 0) wait->then(wait->taken);
+            // A paper not printed is the one to say; one not confirmed is said over those taken.
+            if (o.kind == PaperOutcome::NotPrinted ||
+                (o.kind == PaperOutcome::Unconfirmed && wait->together == PaperOutcome::Taken))
+                wait->together = o.kind;
+            if (--wait->left == 0) wait->then(wait->together);
         });
 }
 
@@ -138,4 +141,8 @@ PaperOutcome PaperOutcomes::await(quint64 ticket, int ms) {
 QString PaperOutcomes::noAnswerText() {
     return QStringLiteral(
         "O servidor de impressão não respondeu: o papel aguarda na fila e sai quando ele responder");
+}
+
+PaperOutcome PaperOutcomes::unconfirmed() {
+    return {PaperOutcome::Unconfirmed, QStringLiteral("impressão não confirmada")};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What became of each paper handed to a printer, by its ticket (Printer::lastPaper()): still
-// waiting, taken by its printer (a CUPS job the server accepted, a "PDF" file written), or not
-// printed. A paper is shown as printed only once it is taken:
+// waiting, taken by its printer (a CUPS job the server accepted, a "PDF" file written), not
+// printed, or not confirmed (it may have printed). A paper is shown as printed only once it is
+// taken, and offered again only when it was not printed:
 //
 //     const quint64 paper = printer().lastPaper();
 //     PaperOutcomes::whenSettled(paper, window, [](const PaperOutcome &o) { ... });
@@ -14,9 +15,11 @@
 #include <functional>
 
 struct PaperOutcome {
-    enum Kind { Waiting, Taken, NotPrinted };
+    // Unconfirmed: its request went out and no answer came, and the print server then no longer
+    // knew its job. It may have printed: a reprint could print it twice, so the operator checks.
+    enum Kind { Waiting, Taken, NotPrinted, Unconfirmed };
     Kind kind = Waiting;
-    QString reason;  // NotPrinted: why, in the operator's words
+    QString reason;  // NotPrinted: why, in the operator's words; Unconfirmed: "impressão não confirmada"
 };
 
 namespace PaperOutcomes {
@@ -30,8 +33,10 @@ PaperOutcome outcome(quint64 ticket);
 // else when it is (on the application's thread), unless context is gone by then.
 void whenSettled(quint64 ticket, QObject *context, std::function<void(const PaperOutcome &)> then);
 // The same for papers that go together (an order's kitchen and bar papers): then runs once every
-// one is settled, with whether every one was taken; at once for none.
-void whenAllSettled(const QList<quint64> &tickets, QObject *context, std::function<void(bool allTaken)> then);
+// one is settled, with what became of them together: NotPrinted when one was not printed, else
+// Unconfirmed when one is not confirmed, else Taken; at once (Taken) for none.
+void whenAllSettled(const QList<quint64> &tickets, QObject *context,
+                    std::function<void(PaperOutcome::Kind together)> then);
 // On the application's thread: waits up to ms for the outcome, serving events meanwhile; Waiting
 // when none came.
 PaperOutcome await(quint64 ticket, int ms);
@@ -41,4 +46,6 @@ constexpr int kAnswerWaitMs = 5000;
 // The operator's message for a paper the print server has not answered for within that wait: it
 // stays in line and prints when the server answers.
 QString noAnswerText();
+// The outcome of a paper whose printing is not confirmed, as the printers settle and report it.
+PaperOutcome unconfirmed();
 }  // namespace PaperOutcomes

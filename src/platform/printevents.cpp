@@ -2,9 +2,10 @@
 
 #include <QMetaObject>
 
-void PrintEvents::reportJobFailed(const PaperName &paper, const QString &printer, const QString &reason) {
+void PrintEvents::reportJobFailed(const PaperName &paper, const QString &printer,
+                                  const PaperOutcome &outcome) {
     QMetaObject::invokeMethod(
-        this, [this, paper, printer, reason] { emit jobFailed(paper, printer, reason); },
+        this, [this, paper, printer, outcome] { emit jobFailed(paper, printer, outcome); },
         Qt::QueuedConnection);
 }
 

@@ -5,19 +5,21 @@
 // the printer list reader of each list read. They report here, from any thread; the signals reach
 // their receivers on the thread the hub lives on (the application's), where the operator is told.
 //
-//     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"), QStringLiteral("trabalho cancelado"));
+//     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"),
+//                                   {PaperOutcome::NotPrinted, QStringLiteral("trabalho cancelado")});
 //     connect(&printEvents(), &PrintEvents::jobFailed, ...);
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "platform/papername.h"
+#include "platform/paperoutcomes.h"
 
 class PrintEvents : public QObject {
     Q_OBJECT
   public:
     // Thread-safe: each queues its signal to the hub's thread.
-    void reportJobFailed(const PaperName &paper, const QString &printer, const QString &reason);
+    void reportJobFailed(const PaperName &paper, const QString &printer, const PaperOutcome &outcome);
     void reportQueueTrouble(const QString &printer, const QString &text);
     void reportQueueFine(const QString &printer);
     void reportPrinted(const QString &printer);
@@ -28,9 +30,10 @@ class PrintEvents : public QObject {
     void reportLeftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed);
 
   signals:
-    // A paper the printer did not print: refused, cancelled or aborted, or taken by a server that
-    // no longer knows it. reason is in the operator's words.
-    void jobFailed(const PaperName &paper, const QString &printer, const QString &reason);
+    // A paper the printer did not print (refused, cancelled or aborted: NotPrinted), or one whose
+    // printing is not confirmed (Unconfirmed: the server no longer knows its job); outcome.reason
+    // is in the operator's words.
+    void jobFailed(const PaperName &paper, const QString &printer, const PaperOutcome &outcome);
     // A queue holds its jobs (paused, device missing ...): text says why, in the operator's words.
     void queueTrouble(const QString &printer, const QString &text);
     // The queue prints again.

@@ -71,9 +71,11 @@ bool PrinterRoles::printTest(int r, const QString &listText, const QString &inde
     const QString name = printer().deviceName();
     const PaperOutcome answer = PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs);
     if (answer.kind == PaperOutcome::NotPrinted) {
-        msgBox(printerFailureText(paper, answer.reason) + QLatin1Char('\n') + checkPrinter);
+        msgBox(printerFailureText(paper, answer) + QLatin1Char('\n') + checkPrinter);
         return false;
     }
+    // It may have printed: the operator looks before testing again.
+    if (answer.kind == PaperOutcome::Unconfirmed) msgBox(printerFailureText(paper, answer));
     if (answer.kind == PaperOutcome::Waiting) msgBox(PaperOutcomes::noAnswerText());
     if (printer().driver()->isRaw(name)) msgBox(rawQueueWarning(name), MsgButtons::OK, MsgIcon::Exclamation);
     return true;

@@ -41,7 +41,9 @@ class PrinterRoles {
     // A printer that is not in the list (a name shown "(ausente)", an index that names none), or a
     // printer that fails, gets "Voce deve verificar sua impressora" and false; so does a printer
     // that refuses the paper, with its reason, within a few seconds (PaperOutcomes::kAnswerWaitMs).
-    // A print server silent that long is said, and so is a queue without a driver.
+    // A print server silent that long is said, and so is a queue without a driver, and so is a test
+    // whose printing is not confirmed ("verifique antes de reimprimir": it may be out already);
+    // these are not failures.
     // The enable box is not consulted: a disabled role can be tested.
     static bool printTest(int r, const QString &listText, const QString &indexText);
 

@@ -52,7 +52,7 @@ class ExitSequenceTest : public TempRootTest {
         };
         s.closingReport = [this](const QDateTime &) {
             shown << "report";
-            return reportFailures-- <= 0;
+            return reports.isEmpty() ? PaperOutcome::Taken : reports.takeFirst();
         };
         s.copy = [this, copyFails](const QString &destination,
                                    const std::function<void(const QString &)> &made) {
@@ -72,7 +72,7 @@ class ExitSequenceTest : public TempRootTest {
         return s;
     }
     QStringList shown;
-    int reportFailures = 0;  // the first n reports are not taken by the printer
+    QList<PaperOutcome::Kind> reports;  // what became of each report printed; then Taken
     std::function<void(const QString &copy)> whileCopyShown;
 };
 }  // namespace
@@ -90,6 +90,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         QString password;  // empty: refused
         ExitOutcome outcome;
         QStringList shown;
+        QList<PaperOutcome::Kind> reports{};  // what became of each report; none: taken
     };
     const QString ask = "Deseja realmente sair ?";
     const QString open = "O Sistema será encerrado sem finalização";
@@ -133,7 +134,31 @@ TEST_F(ExitSequenceTest, BranchesTable) {
           {upload, MsgResult::No}},
          "ZE",
          ExitOutcome::End,
-         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies},
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies,
+         {PaperOutcome::NotPrinted}},
+        {"a report that may have printed: check before reprinting, not offered again",
+         0,
+         {{ask, MsgResult::OK},
+          {report, MsgResult::Yes},
+          {"Impressão do Relatório final não confirmada: ele pode ter saído na impressora, verifique antes "
+           "de reimprimir",
+           MsgResult::OK},
+          {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies,
+         {PaperOutcome::Unconfirmed}},
+        {"a report the printer has not answered for: it waits in line, not offered again",
+         0,
+         {{ask, MsgResult::OK},
+          {report, MsgResult::Yes},
+          {"O servidor de impressão não respondeu: o papel aguarda na fila e sai quando ele responder",
+           MsgResult::OK},
+          {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies,
+         {PaperOutcome::Waiting}},
         {"report and upload",
          0,
          {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::Yes}},
@@ -147,7 +172,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         SCOPED_TRACE(k.what);
         shown.clear();
         console().setDayUnfinished(k.check1);
-        reportFailures = QString(k.what).startsWith("a printer that fails") ? 1 : 0;
+        reports = k.reports;
         ScriptedDialogs dialogs;
         for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);
         EXPECT_EQ(runExitSequence(steps(k.password)), k.outcome);
@@ -279,7 +304,8 @@ TEST_F(ExitSequenceTest, TheReportTheCopiesAndTheReprintShareOneClosingMoment) {
         EXPECT_TRUE(relatoriofechamento(printer(), ClosingReportSource::live(closedAt)));
         EXPECT_TRUE(printer().endDoc());
         closingLines << closingLine();
-        return closingLines.size() > 1;  // the first one the printer refused
+        // The first one the printer refused.
+        return closingLines.size() > 1 ? PaperOutcome::Taken : PaperOutcome::NotPrinted;
     };
     ScriptedDialogs dialogs;
     dialogs.expect("Deseja realmente sair ?", MsgResult::OK)

@@ -394,8 +394,8 @@ TEST_F(OrderScreenTest, ALunchOrderMarksItsRowsItsOrderAndItsPapers) {
 }
 
 // The caption says the order's papers are printed once their printers took them all, and says it
-// when it happens; a paper not taken says the printer failed; an earlier order's late answer does
-// not speak for the next one.
+// when it happens; a paper not taken says the printer failed, one not confirmed says so (it may have
+// printed); an earlier order's late answer does not speak for the next one.
 TEST_F(OrderScreenTest, TheCaptionWaitsForThePrintersAnswers) {
     printersOn();
     printers->holdOutcomes(true);
@@ -430,6 +430,27 @@ TEST_F(OrderScreenTest, TheCaptionWaitsForThePrintersAnswers) {
     PaperOutcomes::settle(later[0], {PaperOutcome::Taken, {}});
     PaperOutcomes::settle(later[1], {PaperOutcome::Taken, {}});
     EXPECT_EQ(s.statusCaption(), "Falha na impressora");
+
+    // Each row an order of two papers and what became of them.
+    const struct {
+        PaperOutcome kitchen, bar;
+        const char *caption;
+    } answers[] = {
+        {{PaperOutcome::Taken, {}}, PaperOutcomes::unconfirmed(), "Impressão não confirmada"},
+        {PaperOutcomes::unconfirmed(),
+         {PaperOutcome::NotPrinted, "trabalho cancelado"},
+         "Falha na impressora"},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.caption);
+        order(s, "3", {{"1", "1"}, {"2", "1"}});
+        dialogs.expect(kLunch, MsgResult::No);
+        ASSERT_TRUE(s.commit());
+        const QList<quint64> papers = printers->heldPapers().mid(printers->heldPapers().size() - 2);
+        PaperOutcomes::settle(papers[0], a.kitchen);
+        PaperOutcomes::settle(papers[1], a.bar);
+        EXPECT_EQ(s.statusCaption(), a.caption);
+    }
 }
 
 TEST_F(OrderScreenTest, AnOrderWithoutLinesStoresNothingAndCancelDropsTheLines) {

@@ -155,8 +155,9 @@ TEST(PrinterFailureText, EachPaperNamesItsPrinter) {
         {PaperRole::Report, "Falha na impressora de relatorios: sem papel"},
         {PaperRole::Card, "Falha na impressora dos cartoes: sem papel"},
     };
-    for (const auto &[paper, text] : cases) EXPECT_EQ(printerFailureText(paper, "sem papel"), text);
+    for (const auto &[paper, text] : cases)
+        EXPECT_EQ(printerFailureText(paper, {PaperOutcome::NotPrinted, "sem papel"}), text);
     // A job the server forgot may have printed: no "Falha", which would invite a second paper.
-    EXPECT_EQ(printerFailureText(PaperRole::Bar, "impressão não confirmada"),
+    EXPECT_EQ(printerFailureText(PaperRole::Bar, PaperOutcomes::unconfirmed()),
               "Impressão não confirmada na impressora do bar: verifique antes de reimprimir");
 }

@@ -61,9 +61,12 @@ TEST_F(PrinterNoticesTest, ARoleWhosePrinterIsGoneIsToldOnceAndStandsOnTheStatus
 }
 
 TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
-    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-118"}, "cozinha", "job cancelled");
-    printEvents().reportJobFailed({PaperRole::Bar, "pedido-118"}, "bar", "queue rejects jobs");
-    printEvents().reportJobFailed({PaperRole::Receipt, "comanda-12"}, "caixa", "job aborted");
+    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-118"}, "cozinha",
+                                  {PaperOutcome::NotPrinted, "job cancelled"});
+    printEvents().reportJobFailed({PaperRole::Bar, "pedido-118"}, "bar",
+                                  {PaperOutcome::NotPrinted, "queue rejects jobs"});
+    printEvents().reportJobFailed({PaperRole::Receipt, "comanda-12"}, "caixa",
+                                  {PaperOutcome::NotPrinted, "job aborted"});
     QCoreApplication::processEvents();
     EXPECT_EQ(dayLog(), QStringList({" Falha na impressora da cozinha: job cancelled (cozinha-pedido-118)",
                                      " Falha na impressora do bar: queue rejects jobs (bar-pedido-118)",
@@ -71,7 +74,8 @@ TEST_F(PrinterNoticesTest, AFailedJobIsThePrinterFailureOfItsPaper) {
     EXPECT_EQ(console().dayLog().size(), 3);
     // The status line shows each printer's latest trouble with its paper, until that printer prints
     // again.
-    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-119"}, "cozinha", "trabalho cancelado");
+    printEvents().reportJobFailed({PaperRole::Kitchen, "pedido-119"}, "cozinha",
+                                  {PaperOutcome::NotPrinted, "trabalho cancelado"});
     QCoreApplication::processEvents();
     EXPECT_EQ(console().printerStatus(),
               "Falha na impressora do bar: queue rejects jobs (bar-pedido-118)  |  "

@@ -206,8 +206,9 @@ TEST_F(OrderIntakeTest, TheShortBarReprintUsesTheLastOrder) {
 
 // A paper handed over is not yet printed: the server window says "imprimindo....." and the
 // console's copies wait until the printer takes it; "Pedido impresso" once every paper of the order
-// was taken, "Falha na impressora" when one was not; a late answer for an earlier order does not
-// speak for the order shown.
+// was taken, "Falha na impressora" when one was not, "Impressão não confirmada" when one may have
+// printed (never marked as not printed: it would be printed again); a late answer for an earlier
+// order does not speak for the order shown.
 TEST_F(OrderIntakeTest, PapersAreShownPrintedOnlyOnceTheirPrinterTookThem) {
     printers->holdOutcomes(true);
     ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);
@@ -230,6 +231,15 @@ TEST_F(OrderIntakeTest, PapersAreShownPrintedOnlyOnceTheirPrinterTookThem) {
     PaperOutcomes::settle(second[1], {PaperOutcome::NotPrinted, "trabalho cancelado"});
     EXPECT_EQ(serverLists().handOver().printStatus, "Falha na impressora");
     EXPECT_EQ(console().barEcho().count(QStringLiteral("  ** NÃO IMPRESSO **")), 1);
+
+    ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);
+    const QList<quint64> third = printers->heldPapers().mid(4);
+    ASSERT_EQ(third.size(), 2);
+    PaperOutcomes::settle(third[0], {PaperOutcome::Taken, {}});
+    PaperOutcomes::settle(third[1], PaperOutcomes::unconfirmed());
+    EXPECT_EQ(serverLists().handOver().printStatus, "Impressão não confirmada");
+    EXPECT_EQ(console().barEcho().count(QStringLiteral("  ** NÃO IMPRESSO **")), 1);
+    EXPECT_EQ(console().barEcho().count(QStringLiteral("  ** IMPRESSÃO NÃO CONFIRMADA **")), 1);
 
     printers->holdOutcomes(false);
     ASSERT_TRUE(OrderIntake::take(db(), terminalOrder()).stored);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include "data/roleprinting.h"
+#include "platform/paperoutcomes.h"
 #include "settings/printerroles.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
@@ -128,4 +130,34 @@ TEST_F(PrinterTestPrintout, APrinterThatFailsIsReported) {
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
     EXPECT_FALSE(PrinterRoles::printTest(Bar, "Bar", "0"));
+}
+
+// The printer's answer within the test's wait: a refusal is a failure; a paper whose printing is not
+// confirmed may be out, so the operator is told to look before testing again, and it is no failure.
+TEST_F(PrinterTestPrintout, ThePrintersAnswerDecidesWhatIsSaid) {
+    printers = RecordingPrinters::install({"Bar"}, "Bar");
+    printers->holdOutcomes(true);
+    const struct {
+        const char *what;
+        PaperOutcome answer;
+        QString said;  // empty: nothing
+        bool ok;
+    } cases[] = {
+        {"taken", {PaperOutcome::Taken, {}}, "", true},
+        {"refused",
+         {PaperOutcome::NotPrinted, "sem papel"},
+         "Falha na impressora do bar: sem papel\nVoce deve verificar sua impressora",
+         false},
+        {"not confirmed", PaperOutcomes::unconfirmed(),
+         "Impressão não confirmada na impressora do bar: verifique antes de reimprimir", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Answered once the test waits for it.
+        QTimer::singleShot(0, [&] { PaperOutcomes::settle(printers->heldPapers().last(), c.answer); });
+        ScriptedDialogs dialogs;
+        if (!c.said.isEmpty()) dialogs.expect(c.said, MsgResult::OK);
+        EXPECT_EQ(PrinterRoles::printTest(Bar, "Bar", "0"), c.ok);
+        dialogs.verifyDone();
+    }
 }

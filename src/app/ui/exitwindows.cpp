@@ -32,13 +32,10 @@ ExitSteps exitWindows() {
     s.finaliza = [] { showModal(&forms().form<finaliza>()); };
     s.senhasfechamento = [] { senhasfechamento::ask(); };
     s.autorizado = [] { showModal(&forms().form<autorizado>()); };
-    // Offered again only when the printer refused it: one still in line would print twice.
     s.closingReport = [](const QDateTime &closedAt) {
-        if (printClosingReport(ClosingReportSource::live(closedAt)) != RolePrint::Printed) return false;
-        const PaperOutcome answer = PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs);
-        if (answer.kind == PaperOutcome::Waiting)
-            msgBox(PaperOutcomes::noAnswerText(), MsgButtons::OK, MsgIcon::None, QString());
-        return answer.kind != PaperOutcome::NotPrinted;
+        if (printClosingReport(ClosingReportSource::live(closedAt)) != RolePrint::Printed)
+            return PaperOutcome::NotPrinted;
+        return PaperOutcomes::await(printer().lastPaper(), PaperOutcomes::kAnswerWaitMs).kind;
     };
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination, const std::function<void(const QString &)> &made) {

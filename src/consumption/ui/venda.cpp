@@ -316,15 +316,13 @@ void venda::ImprimiPedido_Click() {
                                                model_.selectedName(), console().operatorPanel(), lines);
     // NoPrinter: the kitchen printer is gone, and the paper printed nowhere. A paper handed over is
     // printed once its printer took it.
-    const auto show = [this](bool printed) {
-        Label96->setText(printed ? QStringLiteral("Pedido impresso") : QStringLiteral("Falha na impressora"));
-    };
     if (r.print != RolePrint::Printed) {
-        show(r.print == RolePrint::Off);
+        Label96->setText(
+            printedCaption(r.print == RolePrint::Off ? PaperOutcome::Taken : PaperOutcome::NotPrinted));
         return;
     }
     PaperOutcomes::whenSettled(r.paper, this,
-                               [show](const PaperOutcome &o) { show(o.kind == PaperOutcome::Taken); });
+                               [this](const PaperOutcome &o) { Label96->setText(printedCaption(o.kind)); });
 }
 
 void venda::Form_Activate() {

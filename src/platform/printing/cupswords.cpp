@@ -28,10 +28,6 @@ QString CupsWords::notAnswering() {
     return QStringLiteral("servidor de impressão não responde");
 }
 
-QString CupsWords::unconfirmed() {
-    return QStringLiteral("impressão não confirmada");
-}
-
 QString CupsWords::refused(ipp_status_t status, const QString &reason) {
     QString text;
     switch (status) {

@@ -13,7 +13,6 @@ namespace CupsWords {
 // The print server cannot be reached: not running, or not answering within the bound.
 QString notRunning();    // "servidor de impressão não está em execução"
 QString notAnswering();  // "servidor de impressão não responde"
-QString unconfirmed();   // "impressão não confirmada": CUPS took the job and no longer knows it
 // The server refused a paper: the queue gone, refusing jobs, the driver not taking the paper, too
 // many jobs ... reason is the queue's printer-state-message (empty: none given).
 QString refused(ipp_status_t status, const QString &reason = {});

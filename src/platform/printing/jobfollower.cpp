@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "platform/paperoutcomes.h"
 #include "platform/printer.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsqueues.h"
@@ -70,10 +71,13 @@ Listing activeJobs(CupsConnection &cups, const QString &queue, QSet<int> *ids) {
     return Listing::Listed;
 }
 
-void failed(const SentJob &job, const QString &reason, const QString &detail) {
+void failed(const SentJob &job, const PaperOutcome &outcome, const QString &detail) {
     qCWarning(lcPrinting).noquote() << "printer" << job.queue << ":" << Paper::title(job.paper) << "job"
-                                    << job.id << "not printed:" << detail;
-    printEvents().reportJobFailed(job.paper, job.queue, reason);
+                                    << job.id
+                                    << (outcome.kind == PaperOutcome::Unconfirmed ? "not confirmed:"
+                                                                                  : "not printed:")
+                                    << detail;
+    printEvents().reportJobFailed(job.paper, job.queue, outcome);
 }
 }  // namespace
 
@@ -124,7 +128,7 @@ void JobFollower::look(CupsConnection &cups) {
             if (!sameServer || gone.contains(job.queue)) {
                 // Taken, then forgotten by a server that went down before it kept the job, or gone with
                 // its queue: it may have printed, so it is not sent again; the operator decides.
-                failed(job, CupsWords::unconfirmed(),
+                failed(job, PaperOutcomes::unconfirmed(),
                        QStringLiteral("the print server no longer knows the job"));
             } else {
                 // Let go from the server's bounded history once it completed.
@@ -150,9 +154,9 @@ void JobFollower::look(CupsConnection &cups) {
         }
         // A job its queue's deletion ended may have printed, all or part: the operator decides.
         if ((now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED) && gone.contains(job.queue))
-            failed(job, CupsWords::unconfirmed(), QStringLiteral("its queue was deleted"));
+            failed(job, PaperOutcomes::unconfirmed(), QStringLiteral("its queue was deleted"));
         else if (now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED)
-            failed(job, CupsWords::jobEnded(now.state, now.reasons, now.message),
+            failed(job, {PaperOutcome::NotPrinted, CupsWords::jobEnded(now.state, now.reasons, now.message)},
                    (now.reasons + QStringList(now.message)).join(QStringLiteral(", ")));
         if (now.state == IPP_JSTATE_COMPLETED) printEvents().reportPrinted(job.queue);
         if (now.state >= IPP_JSTATE_CANCELED) {

@@ -371,10 +371,15 @@ struct PrintWorker::State {
     }
 
     static void notPrinted(const Entry &e, const QString &reason, const QString &detail) {
+        ended(e, {PaperOutcome::NotPrinted, reason}, detail);
+    }
+
+    static void ended(const Entry &e, const PaperOutcome &outcome, const QString &detail) {
         qCWarning(lcPrinting).noquote()
-            << "printer" << e.printerName() << ":" << Paper::title(e.doc.paper) << "not printed:" << detail;
-        PaperOutcomes::settle(e.ticket, {PaperOutcome::NotPrinted, reason});
-        printEvents().reportJobFailed(e.doc.paper, e.printerName(), reason);
+            << "printer" << e.printerName() << ":" << Paper::title(e.doc.paper)
+            << (outcome.kind == PaperOutcome::Unconfirmed ? "not confirmed:" : "not printed:") << detail;
+        PaperOutcomes::settle(e.ticket, outcome);
+        printEvents().reportJobFailed(e.doc.paper, e.printerName(), outcome);
     }
 
     Step process(Entry &e, CupsConnection &cups) {
@@ -412,8 +417,8 @@ struct PrintWorker::State {
                     return Step::Done;
                 case Found::Unconfirmed:
                     answered();
-                    notPrinted(e, CupsWords::unconfirmed(),
-                               QStringLiteral("the print server no longer knows the job"));
+                    ended(e, PaperOutcomes::unconfirmed(),
+                          QStringLiteral("the print server no longer knows the job"));
                     return Step::Done;
                 case Found::Resend:
                     answered();

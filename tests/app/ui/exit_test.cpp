@@ -248,36 +248,60 @@ TEST_F(ExitWindowsTest, TheFinalReportPrintsOnTheReportsPrinterAndAFailureAsksAg
 }
 
 // The question comes again on what the printer answered for the report, not on its hand-over: a
-// report the printer refused a moment later is offered again; one it took is not.
-TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainWhenThePrinterRefusesItAfterTheHandOver) {
+// report the printer refused a moment later is offered again; one it took is not, nor one whose
+// printing is not confirmed (it may be out: the operator checks before printing it again).
+TEST_F(ExitWindowsTest, TheFinalReportIsOfferedAgainOnlyWhenThePrinterRefusesItAfterTheHandOver) {
     printers = RecordingPrinters::install({"Cozinha", "Relatorios"}, "Cozinha");
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::role(PrinterRole::Reports).index, "1"}}));
     printers->holdOutcomes(true);
-    // The printer answers 50 ms after each report: it refuses the first, takes the second.
-    QTimer answers;
-    int answered = 0;
-    QObject::connect(&answers, &QTimer::timeout, [&] {
-        const QList<quint64> papers = printers->heldPapers();
-        if (papers.size() <= answered) return;
-        PaperOutcomes::settle(papers[answered],
-                              answered == 0 ? PaperOutcome{PaperOutcome::NotPrinted, "trabalho cancelado"}
-                                            : PaperOutcome{PaperOutcome::Taken, {}});
-        ++answered;
-    });
-    answers.start(50);
-    ScriptedDialogs dialogs;
-    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
-        .expect("Imprimir Relatório final ?", MsgResult::Yes)
-        .expect("Voce deve verificar sua impressora", MsgResult::OK)
-        .expect("Imprimir Relatório final ?", MsgResult::Yes)
-        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
-        .expect("Arquivo copiado com sucesso.", MsgResult::OK)
-        .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
-    Operator op("chave");
-    EXPECT_EQ(sair(), ExitOutcome::End);
-    dialogs.verifyDone();
-    EXPECT_EQ(printers->documents().size(), 2);
-    EXPECT_EQ(answered, 2);
+    const QString report = "Imprimir Relatório final ?";
+    const struct {
+        const char *what;
+        PaperOutcome first;  // the printer's answer for the first report; the next one it takes
+        QList<std::pair<QString, MsgResult>> then;
+        int reports;
+    } cases[] = {
+        {"refused",
+         {PaperOutcome::NotPrinted, "trabalho cancelado"},
+         {{"Voce deve verificar sua impressora", MsgResult::OK}, {report, MsgResult::Yes}},
+         2},
+        {"not confirmed",
+         PaperOutcomes::unconfirmed(),
+         {{"Impressão do Relatório final não confirmada: ele pode ter saído na impressora, verifique antes "
+           "de reimprimir",
+           MsgResult::OK}},
+         1},
+    };
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    int minute = 5;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(QDateTime(QDate(2024, 3, 9), QTime(14, minute++, 7)));  // each exit its own copies
+        printers->clear();
+        const qsizetype before = printers->heldPapers().size();
+        // The printer answers 50 ms after each report.
+        QTimer answers;
+        int answered = 0;
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            const QList<quint64> papers = printers->heldPapers().mid(before);
+            if (papers.size() <= answered) return;
+            PaperOutcomes::settle(papers[answered],
+                                  answered == 0 ? c.first : PaperOutcome{PaperOutcome::Taken, {}});
+            ++answered;
+        });
+        answers.start(50);
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK).expect(report, MsgResult::Yes);
+        for (const auto &[text, answer] : c.then) dialogs.expect(text, answer);
+        dialogs.expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Arquivo copiado com sucesso.", MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        Operator op("chave");
+        EXPECT_EQ(sair(), ExitOutcome::End);
+        dialogs.verifyDone();
+        EXPECT_EQ(printers->documents().size(), c.reports);
+        EXPECT_EQ(answered, c.reports);
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "consumption/consumption_fixture.h"
 #include "consumption/ui/alteracao.h"
 #include "consumption/ui/venda.h"
+#include "platform/paperoutcomes.h"
 #include "platform/ui/forms.h"
 #include "state/saledates.h"
 #include "state/serverlists.h"
@@ -145,6 +146,13 @@ TEST_F(VendaTest, F5PrintsTheBillAndImprimiPedidoTheWholeOrder) {
     ASSERT_EQ(printers->documents().size(), 2);
     EXPECT_TRUE(printers->documents().last().lines().contains("    SUCO - BEBIDA"));
     EXPECT_EQ(w.Label96->text(), "Pedido impresso");
+
+    // A paper that may have printed is not shown as failed: the operator would print it again.
+    printers->holdOutcomes(true);
+    QTest::mouseClick(w.ImprimiPedido, Qt::LeftButton);
+    EXPECT_EQ(w.Label96->text(), "imprimindo.....");
+    PaperOutcomes::settle(printers->heldPapers().last(), PaperOutcomes::unconfirmed());
+    EXPECT_EQ(w.Label96->text(), "Impressão não confirmada");
 }
 
 TEST_F(VendaTest, ALineIsReversedThroughThePasswordAndTheReasonDialog) {

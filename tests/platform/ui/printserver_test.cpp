@@ -180,12 +180,16 @@ QStringList dayLog() {
     return lines;
 }
 
-// What the print events said of the named printers: "<printer> <paper> <reason>".
+// What the print events said of the named printers: "<printer> <paper> <reason>", the reason of a
+// paper not confirmed marked "(?)".
 QStringList failuresOn(const QSignalSpy &spy, const QStringList &printers) {
     QStringList out;
-    for (const QList<QVariant> &f : spy)
-        if (printers.contains(f[1].toString()))
-            out << f[1].toString() + " " + Paper::title(f[0].value<PaperName>()) + " " + f[2].toString();
+    for (const QList<QVariant> &f : spy) {
+        if (!printers.contains(f[1].toString())) continue;
+        const PaperOutcome o = f[2].value<PaperOutcome>();
+        out << f[1].toString() + " " + Paper::title(f[0].value<PaperName>()) + " " + o.reason +
+                   (o.kind == PaperOutcome::Unconfirmed ? " (?)" : "");
+    }
     return out;
 }
 
@@ -442,8 +446,9 @@ TEST_F(PrintServerTest, APaperWhoseJobTheRestartedServerForgotIsToldAndNotSentAg
     CupsConnection::setServer(cups.dir() + "/cups.sock");
 
     ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
-    EXPECT_EQ(failuresOn(failed, {queue}), QStringList(queue + " cozinha-pedido-1 impressão não confirmada"));
-    EXPECT_EQ(outcomeOf(paper), PaperOutcome::NotPrinted);
+    EXPECT_EQ(failuresOn(failed, {queue}),
+              QStringList(queue + " cozinha-pedido-1 impressão não confirmada (?)"));
+    EXPECT_EQ(outcomeOf(paper), PaperOutcome::Unconfirmed);
     ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(queue).count("outro") == reused; }, 60000));
     EXPECT_EQ(cups.jobTitles(queue).count("cozinha-pedido-1"), 1);
 }
@@ -508,8 +513,8 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
     const QStringList printed = cups.jobTitles(device);
     EXPECT_EQ(printed, QStringList({"cozinha-pedido-3", "cozinha-pedido-4", "cozinha-pedido-5"}));
     EXPECT_EQ(failuresOn(failed, {queue}),
-              QStringList({queue + " cozinha-pedido-1 impressão não confirmada",
-                           queue + " cozinha-pedido-2 impressão não confirmada"}));
+              QStringList({queue + " cozinha-pedido-1 impressão não confirmada (?)",
+                           queue + " cozinha-pedido-2 impressão não confirmada (?)"}));
 }
 
 // The exit with papers waiting for a stopped server names every one of them in pdv.log, the operator
@@ -851,7 +856,7 @@ TEST_F(PrintServerTest, AJobWhoseQueueWasDeletedIsToldUnconfirmedUntilItIsBackOr
         cups.run("lpadmin", {"-x", queue});
         ASSERT_TRUE(waitUntil([&] { return !failuresOn(failed, {queue}).isEmpty(); }, 60000));
         EXPECT_EQ(failuresOn(failed, {queue}),
-                  QStringList(queue + " cozinha-pedido-533 impressão não confirmada"));
+                  QStringList(queue + " cozinha-pedido-533 impressão não confirmada (?)"));
         const QString told =
             "Impressão não confirmada na impressora da cozinha: verifique antes de reimprimir "
             "(cozinha-pedido-533, comanda 7)";

@@ -187,7 +187,7 @@ TEST_F(CupsTest, RefusedAndCancelledJobsAreToldAndNeverSentTwice) {
         for (const QList<QVariant> &f : failed)
             if (QStringList({refusing, cancelling}).contains(f[1].toString()))
                 out << f[1].toString() + " " + Paper::title(f[0].value<PaperName>()) + " " +
-                           (f[2].toString().isEmpty() ? "" : "motivo");
+                           (f[2].value<PaperOutcome>().reason.isEmpty() ? "" : "motivo");
         out.sort();
         return out;
     };
