@@ -45,8 +45,7 @@ class Judge : public QObject {
         const QString why = refusal_(box_->text());
         if (why.isEmpty()) return false;
         msgBox(why, MsgButtons::OK, icon_, title_);
-        box_->setFocus(Qt::OtherFocusReason);
-        box_->selectAll();
+        focusRefused(box_);
         return true;
     }
 
@@ -60,4 +59,9 @@ class Judge : public QObject {
 void judgeWhereTyped(QLineEdit *box, std::function<QString(const QString &)> refusal, MsgIcon icon,
                      const std::optional<QString> &title) {
     box->installEventFilter(new Judge(box, std::move(refusal), icon, title));
+}
+
+void focusRefused(QLineEdit *box) {
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }

@@ -17,3 +17,7 @@ class QLineEdit;
 
 void judgeWhereTyped(QLineEdit *box, std::function<QString(const QString &text)> refusal,
                      MsgIcon icon = MsgIcon::None, const std::optional<QString> &title = QString());
+
+// A refused box gets the focus back with its text selected, so that typing replaces it: where it is
+// typed and where a save refused it.
+void focusRefused(QLineEdit *box);

@@ -428,7 +428,7 @@ void Configuracao::Command1_Click() {
     if (!salvarConfiguracao(PdvDb::live(), typed)) {
         // A refused number: the focus goes to its box.
         if (const std::optional<SettingsWindowRows::Refusal> bad = SettingsWindowRows::refused(typed))
-            if (auto *box = findChild<QLineEdit *>(bad->control)) box->setFocus(Qt::OtherFocusReason);
+            if (auto *box = findChild<QLineEdit *>(bad->control)) focusRefused(box);
         return;
     }
     forms().unload<Configuracao>();  // the console comes back enabled, with the focus

@@ -182,7 +182,7 @@ void despesas::showState() {
 
 void despesas::refused() {
     // An amount the store refused: the focus goes to it.
-    if (!Expenses::valueRefusal(Text1->text()).isEmpty()) Text1->setFocus(Qt::OtherFocusReason);
+    if (!Expenses::valueRefusal(Text1->text()).isEmpty()) focusRefused(Text1);
 }
 
 void despesas::supplierChosen(int row) {

@@ -185,7 +185,7 @@ void produto::showFields(const RegisterState &s) {
 
 bool produto::save() {
     if (RegisterWindowOver::save()) return true;
-    if (model_.crewRefused()) Text6->setFocus(Qt::OtherFocusReason);
+    if (model_.crewRefused()) focusRefused(Text6);
     return false;
 }
 

@@ -357,7 +357,7 @@ void StockMovementWindow::Command3_Click() {
         if (qua->text().isEmpty())
             qua->setFocus();
         else if (face_.direction.priced)
-            valor->setFocus();  // the price was refused
+            focusRefused(valor);  // the price was refused
         return;
     }
     showPending();

@@ -204,7 +204,7 @@ void PartnerWindow::showFields(const RegisterState &s) {
 
 bool PartnerWindow::save() {
     if (RegisterWindowOver::save()) return true;
-    if (model_.commissionRefused()) id->setFocus(Qt::OtherFocusReason);
+    if (model_.commissionRefused()) focusRefused(id);
     return false;
 }
 

@@ -315,7 +315,7 @@ TEST_F(ConfiguracaoTest, ARefusedTouristFeeIsToldWhereItIsTypedAndAtSalvar) {
         click(w, "Command1");
         dialogs.verifyDone();
         EXPECT_TRUE(fee->hasFocus()) << what;
-        EXPECT_EQ(fee->text(), c.shown) << what;
+        EXPECT_EQ(fee->selectedText(), c.shown) << what;  // typing replaces it
         EXPECT_TRUE(forms().isLoaded<Configuracao>()) << what;
         EXPECT_EQ(Barco::field(db(), Barco::touristFee).toDouble(), stored) << what;
     }

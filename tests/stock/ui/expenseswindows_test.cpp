@@ -127,7 +127,7 @@ TEST_F(ExpensesWindowsTest, ARefusedAmountIsToldWhereItIsTypedAndWhereItWouldBeS
         processPendingEvents();
         dialogs.verifyDone();
         EXPECT_TRUE(w.Text1->hasFocus()) << what;
-        EXPECT_EQ(w.Text1->text(), c.typed) << what;
+        EXPECT_EQ(w.Text1->selectedText(), c.typed) << what;  // typing replaces it
         EXPECT_EQ(count("despesas"), 0) << what;
         EXPECT_TRUE(forms().isLoaded<despesas>()) << what;
     }

@@ -125,7 +125,7 @@ TEST_F(ProdutoTest, ARefusedCrewPercentageIsToldWhereItIsTypedAndAtSalvar) {
         QTest::mouseClick(w.salvar, Qt::LeftButton);
         dialogs.verifyDone();
         EXPECT_TRUE(w.Text6->hasFocus()) << what;
-        EXPECT_EQ(w.Text6->text(), c.typed) << what;
+        EXPECT_EQ(w.Text6->selectedText(), c.typed) << what;  // typing replaces it
         EXPECT_EQ(w.sair->text(), "Cancelar") << what;
         EXPECT_TRUE(db().scalar("SELECT bac2 FROM produtos").isNull()) << what;
         QTest::mouseClick(w.sair, Qt::LeftButton);  // the cancel

@@ -268,9 +268,9 @@ TEST_F(StockWindowsTest, GoodsInARefusedPriceIsToldWhereItIsTypedAndAtIncluir) {
         processPendingEvents();
         dialogs.verifyDone();
         EXPECT_TRUE(w.valor->hasFocus()) << what;
-        EXPECT_EQ(w.valor->text(), c.typed) << what;
-        EXPECT_EQ(w.grid->rowCount(), 1) << what;       // no line, only the empty row
-        QTest::mouseClick(w.Command1, Qt::LeftButton);  // "&Cancelar"
+        EXPECT_EQ(w.valor->selectedText(), c.typed) << what;  // typing replaces it
+        EXPECT_EQ(w.grid->rowCount(), 1) << what;             // no line, only the empty row
+        QTest::mouseClick(w.Command1, Qt::LeftButton);        // "&Cancelar"
         w.qua->clear();
         w.valor->clear();
     }

@@ -131,7 +131,7 @@ TEST_F(PartnerWindowTest, ARefusedCommissionIsToldWhereItIsTypedAndAtSalvar) {
         QTest::mouseClick(w.Salvar, Qt::LeftButton);
         dialogs.verifyDone();
         EXPECT_TRUE(w.id->hasFocus()) << what;
-        EXPECT_EQ(w.id->text(), c.typed) << what;
+        EXPECT_EQ(w.id->selectedText(), c.typed) << what;  // typing replaces it
         EXPECT_EQ(w.sair->text(), "&Cancelar") << what;
         EXPECT_EQ(Partners::all(db()).value(0).comissao.toDouble(), 10) << what;
         QTest::mouseClick(w.sair, Qt::LeftButton);  // the cancel
