@@ -121,3 +121,7 @@ QString LineQuantity::amountBeyond(const QString &what) {
 QString LineQuantity::amountInvalid(const QString &what) {
     return QStringLiteral("Valor inválido em \"%1\"").arg(what);
 }
+
+QString LineQuantity::percentBeyond(const QString &what) {
+    return QStringLiteral("%1 acima do limite (no máximo %2 %)").arg(what, Format::plainNumber(kPercentMax));
+}

@@ -39,6 +39,10 @@ constexpr Money kAmountMax = Money::fromCents(9'999'999'999);  // R$ 99.999.999,
 // charge the settlement's total stays far within kAmountMax.
 constexpr Money kFareMax = Money::fromCents(999'999'999);  // R$ 9.999.999,99
 
+// The largest percentage typed for a share or a commission (a partner's commission, the crew's share
+// of a product): all of the amount it is taken from, never more.
+constexpr Money kPercentMax = Money::fromCents(10'000);  // 100 %
+
 // How an amount typed into a box stands against the box's bound. An empty box counts 0 and is
 // taken; digits past what an amount holds read as no amount, and are past the bound all the same; a
 // text that is no amount, or a negative one (only a paste types "-"), is invalid. The amount is
@@ -90,4 +94,6 @@ QString fareBeyond(const QString &what);
 QString amountBeyond(const QString &what);
 // "Valor inválido em \"DINHEIRO\"": a text that is no amount.
 QString amountInvalid(const QString &what);
+// "Comissão acima do limite (no máximo 100 %)": a percentage past kPercentMax.
+QString percentBeyond(const QString &what);
 }  // namespace LineQuantity

@@ -31,12 +31,12 @@ void DayValuesForm::load(const Database &db) {
 
 bool DayValuesForm::store(const Database &db) const {
     QList<std::pair<BarcoField, QVariant>> values;
-    for (int b : {TicketPrice, CoverCharge}) {
+    for (Box b : {TicketPrice, CoverCharge}) {
         const auto amount = Parse::amount(boxes_[b]);
-        if (amount && LineQuantity::priceAcceptable(*amount)) values.append({kField[b], amount->toDouble()});
+        if (amount && refusal(b, boxes_[b]).isEmpty()) values.append({kField[b], amount->toDouble()});
     }
     // The opening cash is a text column: only an amount (or nothing) is stored there.
-    if (boxes_[OpeningCash].trimmed().isEmpty() || Parse::amount(boxes_[OpeningCash]))
+    if (refusal(OpeningCash, boxes_[OpeningCash]).isEmpty())
         values.append({kField[OpeningCash], boxes_[OpeningCash]});
     if (!Barco::setFields(db, values)) return false;
     ServerState::rebuild(db);  // the fare goes out with the partner list
@@ -55,14 +55,21 @@ int DayValuesForm::unreadable() const {
     return -1;
 }
 
-std::optional<DayValuesForm::Refusal> DayValuesForm::refusal() const {
-    if (const int b = unreadable(); b >= 0)
-        return Refusal{Box(b), QStringLiteral("Valor inválido em \"%1\"").arg(caption(Box(b)))};
-    for (Box b : {TicketPrice, CoverCharge}) {
-        const auto amount = Parse::amount(boxes_[b]);
-        if (amount && !LineQuantity::priceAcceptable(*amount))
-            return Refusal{b, LineQuantity::priceBeyond(caption(b))};
+QString DayValuesForm::refusal(Box b, const QString &text) {
+    switch (LineQuantity::typedAmount(text, LineQuantity::kPriceMax, 2)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::priceBeyond(caption(b));
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(caption(b));
+        case LineQuantity::Typed::Taken:
+            break;
     }
+    return QString();
+}
+
+std::optional<DayValuesForm::Refusal> DayValuesForm::refusal() const {
+    for (Box b : {OpeningCash, TicketPrice, CoverCharge})
+        if (QString why = refusal(b, boxes_[b]); !why.isEmpty()) return Refusal{b, why};
     return std::nullopt;
 }
 

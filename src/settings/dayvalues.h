@@ -20,8 +20,8 @@ class DayValuesForm {
 
     // The boxes show barco row 1 as stored.
     void load(const Database &db);
-    // Stores the three boxes into barco row 1 (done when the window closes). A number box whose text
-    // is no amount, or a price beyond the bound of a unit price, keeps the stored value.
+    // Stores the three boxes into barco row 1 (done when the window closes). A box that refusal()
+    // refuses, or a price box left empty, keeps the stored value.
     [[nodiscard]] bool store(const Database &db) const;
 
     QString &box(Box b) { return boxes_[b]; }
@@ -34,9 +34,14 @@ class DayValuesForm {
     void activate();
     // The first box, in the window's order, whose text is neither empty nor an amount; -1 if none.
     int unreadable() const;
-    // Why "Ok" refuses the boxes, and the box to correct: the first unreadable one ("Valor inválido
-    // em \"Caixa Inicial\""), else the first price (ticket price, cover charge) beyond the bound of a
-    // unit price (orders/linequantity.h). None when "Ok" takes them.
+    // Why a box's text is refused, where it is typed and at "Ok"; empty when it is taken. Each of the
+    // three is an amount up to the bound of a unit price (orders/linequantity.h: the day's fare and
+    // cover charge; nobody opens the day with more in the cash box), counted to the cent as the box
+    // shows it: "Valor inválido em \"Caixa Inicial\"" for a text that is no amount, "Caixa Inicial
+    // acima do limite (no máximo R$ 99.999,99)" past the bound. An empty box is taken.
+    static QString refusal(Box b, const QString &text);
+    // Why "Ok" refuses the boxes, and the box to correct: the first refused one in the window's order
+    // (opening cash, ticket price, cover charge). None when "Ok" takes them.
     struct Refusal {
         Box box;
         QString message;

@@ -5,6 +5,7 @@
 #include "data/barco.h"
 #include "data/roleprinting.h"
 #include "daylog/printernotices.h"
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -169,12 +170,32 @@ SettingsValues SettingsWindowRows::load(const Database &db) {
     return values;
 }
 
-QString SettingsWindowRows::invalidNumber(const SettingsValues &values) {
+QString SettingsWindowRows::refusal(const QString &control, const QString &text) {
     for (const NumberBox &b : NumberBoxes) {
-        const std::optional<double> n = Parse::number(values.value(QLatin1String(b.control)));
-        if (!n || (b.percent && (*n < 0 || *n > 100))) return QString::fromUtf8(b.label);
+        if (control != QLatin1String(b.control)) continue;
+        const QString label = QString::fromUtf8(b.label);
+        const std::optional<double> n = Parse::number(text);
+        if (!n || (b.percent && (*n < 0 || *n > 100))) return LineQuantity::amountInvalid(label);
+        if (b.percent) return QString();
+        switch (LineQuantity::typedAmount(text, LineQuantity::kPriceMax)) {
+            case LineQuantity::Typed::Beyond:
+                return LineQuantity::priceBeyond(label);
+            case LineQuantity::Typed::Invalid:
+                return LineQuantity::amountInvalid(label);
+            case LineQuantity::Typed::Taken:
+                break;
+        }
     }
     return QString();
+}
+
+std::optional<SettingsWindowRows::Refusal> SettingsWindowRows::refused(const SettingsValues &values) {
+    for (const NumberBox &b : NumberBoxes) {
+        const QString control = QLatin1String(b.control);
+        if (QString why = refusal(control, values.value(control)); !why.isEmpty())
+            return Refusal{control, why};
+    }
+    return std::nullopt;
 }
 
 bool SettingsWindowRows::store(const Database &db, const SettingsValues &values) {
@@ -213,9 +234,8 @@ void reportRowsNotStored() {
 
 bool salvarConfiguracao(const Database &db, const SettingsValues &values) {
     // Checked first, so that a bad number stores nothing at all.
-    const QString bad = SettingsWindowRows::invalidNumber(values);
-    if (!bad.isEmpty()) {
-        msgBox(QStringLiteral("Valor inválido em \"%1\"").arg(bad), MsgButtons::OK, MsgIcon::Exclamation);
+    if (const std::optional<SettingsWindowRows::Refusal> bad = SettingsWindowRows::refused(values)) {
+        msgBox(bad->message, MsgButtons::OK, MsgIcon::Exclamation);
         return false;
     }
 

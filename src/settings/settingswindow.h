@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "data/barco.h"
 
@@ -33,9 +34,18 @@ class SettingsWindowRows {
     // box and an empty text otherwise. False, with nothing written, when a field cannot be stored.
     [[nodiscard]] static bool store(const Database &db, const SettingsValues &values);
 
-    // The tourist fee and the two discounts must hold a number (decimal comma), a discount one from 0
-    // to 100. The label of the first box that does not, or empty when all do.
-    static QString invalidNumber(const SettingsValues &values);
+    // Why a number box's text is refused, where it is typed and at "Salvar"; empty when it is taken
+    // (and for any other control). The tourist fee and the two discounts must hold a number (decimal
+    // comma), a discount one from 0 to 100 ("Valor inválido em \"Desconto Couver em %\""); the tourist
+    // fee, charged per person as the cover charge is, an amount up to the bound of a unit price
+    // (orders/linequantity.h: "Sustentabilidade acima do limite (no máximo R$ 99.999,99)").
+    static QString refusal(const QString &control, const QString &text);
+    // The first number box that refusal() refuses, and why; none when all are taken.
+    struct Refusal {
+        QString control;
+        QString message;
+    };
+    static std::optional<Refusal> refused(const SettingsValues &values);
 };
 
 // "Salvar" up to closing the window: checks the numbers, stores the rows and in the same step

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/businessday.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -125,16 +126,27 @@ bool Expenses::saveChanges(const Boxes &b) {
     return store(b);
 }
 
-bool Expenses::store(const Boxes &b) {
-    QVariant amount;
-    if (!b.valor.trimmed().isEmpty()) {
-        const std::optional<Money> m = Parse::amount(b.valor);
-        if (!m) {
-            tell(QStringLiteral("Valor inválido"));
-            return false;
-        }
-        amount = m->toVariant();
+QString Expenses::valueRefusal(const QString &valor) {
+    const QString what = QStringLiteral("Valor");
+    switch (LineQuantity::typedAmount(valor, LineQuantity::kPriceMax, 2)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::priceBeyond(what);
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(what);
+        case LineQuantity::Typed::Taken:
+            break;
     }
+    return QString();
+}
+
+bool Expenses::store(const Boxes &b) {
+    if (const QString why = valueRefusal(b.valor); !why.isEmpty()) {
+        tell(why);
+        return false;
+    }
+    QVariant amount;
+    if (!b.valor.trimmed().isEmpty())
+        amount = Parse::amount(b.valor)->rounded(2, Rounding::HalfAwayFromZero).toVariant();
     const QVariant date = b.data.isValid() ? QVariant(b.data.toString(Qt::ISODate)) : QVariant();
     bool ok = false;
     qint64 key = -1;

@@ -14,11 +14,6 @@
 namespace {
 constexpr int kOrderTerminals = 4;
 
-// Crew percentage: empty or a number.
-bool validPercentage(const QString &text) {
-    return text.trimmed().isEmpty() || Parse::number(text).has_value();
-}
-
 // Option list: empty (none) or a whole number 0 to 10.
 bool validOptionList(const QString &text) {
     const QString t = text.trimmed();
@@ -91,7 +86,21 @@ void ProductRegister::startingEdit(int index) {
     before_ = pending_.codigo;
 }
 
+QString ProductRegister::crewRefusal(const QString &text) {
+    const QString what = QStringLiteral("Porcentagem paga à tripulação");
+    switch (LineQuantity::typedAmount(text, LineQuantity::kPercentMax)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::percentBeyond(what);
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(what);
+        case LineQuantity::Typed::Taken:
+            break;
+    }
+    return QString();
+}
+
 bool ProductRegister::validate(Boxes &typed) {
+    crewRefused_ = false;
     const bool isNew = state() == State::New;
     const QString name = isNew ? typed.name : pending_.produto;
     if (name.trimmed().isEmpty()) {
@@ -116,8 +125,9 @@ bool ProductRegister::validate(Boxes &typed) {
         tell(LineQuantity::priceBeyond());
         return false;
     }
-    if (!validPercentage(typed.crewPercentage)) {
-        tell(QStringLiteral("Porcentagem inválida"));
+    if (const QString why = crewRefusal(typed.crewPercentage); !why.isEmpty()) {
+        crewRefused_ = true;
+        tell(why);
         return false;
     }
     if (!validOptionList(typed.optionList)) {

@@ -52,6 +52,15 @@ class ProductRegister : public RecordRegister<ProductRow, ProductBoxes> {
     // product in new and edit.
     static Boxes boxesOf(const ProductRow &p);
 
+    // Why the crew-percentage box's text is refused, where it is typed and at Salvar; empty when it
+    // is taken (also empty: no share). The crew's share is a percentage of the product's sales from 0
+    // to 100 (orders/linequantity.h): "Valor inválido em \"Porcentagem paga à tripulação\"" for a
+    // text that is no number or a negative one, "Porcentagem paga à tripulação acima do limite (no
+    // máximo 100 %)" past it.
+    static QString crewRefusal(const QString &text);
+    // The last Salvar was refused for its crew percentage (the window puts the focus there).
+    bool crewRefused() const { return crewRefused_; }
+
     // The number the last Novo computed (the hidden Text2); 0 before any.
     qint64 newNumber() const { return newNumber_; }
 
@@ -85,4 +94,5 @@ class ProductRegister : public RecordRegister<ProductRow, ProductBoxes> {
     ProductRow pending_;  // the product being added or edited
     qint64 before_ = -1;  // key of the product current at Novo or Modificar
     qint64 newNumber_ = 0;
+    bool crewRefused_ = false;
 };

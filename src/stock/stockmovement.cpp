@@ -1,6 +1,7 @@
 #include "stock/stockmovement.h"
 
 #include "daylog/operatorlog.h"
+#include "orders/linequantity.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
@@ -15,6 +16,11 @@ void tellStockMovement(const QString &message) {
 
 QString stockMovementText(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
+}
+
+// A price priceRefusal() takes, to the cent: an empty one is 0.
+Money priceOf(const QString &price) {
+    return Parse::amount(price).value_or(Money()).rounded(2, Rounding::HalfAwayFromZero);
 }
 
 // A text as typed: empty is the empty text, never NULL.
@@ -137,12 +143,11 @@ bool StockMovement::correct(qint64 codigo, BookedField field, const QString &typ
         case F::Valor: {
             // Goods in: an empty price is "0", as the price box makes it. Goods out records none.
             if (text.isEmpty() && !direction_.priced) break;
-            const std::optional<Money> m = Parse::amount(text.isEmpty() ? QStringLiteral("0") : text);
-            if (!m) {
-                tellStockMovement(QStringLiteral("Valor inválido"));
+            if (const QString why = priceRefusal(text); !why.isEmpty()) {
+                tellStockMovement(why);
                 return false;
             }
-            value = m->toVariant();
+            value = priceOf(text).toVariant();
             break;
         }
         case F::Bak:
@@ -161,6 +166,19 @@ bool StockMovement::correct(qint64 codigo, BookedField field, const QString &typ
     return true;
 }
 
+QString StockMovement::priceRefusal(const QString &price) {
+    const QString what = QStringLiteral("Valor");
+    switch (LineQuantity::typedAmount(price, LineQuantity::kPriceMax, 2)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::priceBeyond(what);
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(what);
+        case LineQuantity::Typed::Taken:
+            break;
+    }
+    return QString();
+}
+
 bool StockMovement::incluir(const QString &quantity, const QDate &date, const QString &place,
                             const QString &price) {
     if (quantity.isEmpty()) {
@@ -169,13 +187,12 @@ bool StockMovement::incluir(const QString &quantity, const QDate &date, const QS
     }
     QString valor;
     if (direction_.priced) {
-        // In the currency form the price box shows once left, also for a box never touched.
-        const std::optional<Money> amount = Parse::amount(price.isEmpty() ? QStringLiteral("0") : price);
-        if (!amount) {
-            tellStockMovement(QStringLiteral("Valor inválido"));
+        if (const QString why = priceRefusal(price); !why.isEmpty()) {
+            tellStockMovement(why);
             return false;
         }
-        valor = Format::currency(*amount);
+        // In the currency form the price box shows once left, also for a box never touched.
+        valor = Format::currency(priceOf(price));
     }
     pending_.append({chosenKey_, chosenName_, quantityIn(quantity, unitWord_), Format::shortDate(date), valor,
                      place, emptyRowRed_});

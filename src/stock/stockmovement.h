@@ -86,14 +86,20 @@ class StockMovement {
     // The booked rows of the chosen item's name, oldest key first; none before an item is chosen.
     QList<StockMovementRow> booked() const;
     // A booked row corrected in place: only that row's field changes, never the stock. The typed
-    // text is checked as the boxes check it (a quantity, a date, an amount; an empty price counts
-    // "0"); a refused text says why and changes nothing. The key is never corrected. True when
-    // stored.
+    // text is checked as the boxes check it (a quantity, a date, a price as priceRefusal() takes it,
+    // stored to the cent); a refused text says why and changes nothing. The key is never corrected.
+    // True when stored.
     bool correct(qint64 codigo, BookedField field, const QString &typed);
 
+    // Why a price typed into the price box ("Valor") or a booked row's valor is refused; empty when
+    // it is taken. An empty price counts "0". A price is an amount up to the bound of a unit price
+    // (orders/linequantity.h; the pending list's "Preço (R$)" shows it whole), counted to the cent as
+    // the pending list shows it: "Valor inválido em \"Valor\"" for a text that is no amount or a
+    // negative one, "Valor acima do limite (no máximo R$ 99.999,99)" past the bound.
+    static QString priceRefusal(const QString &price);
+
     // "&Incluir": refuses an empty quantity ("Quantidade não pode ser vazio"); goods in also a price
-    // that is no amount ("Valor inválido"), an empty price counting "0"; goods out takes no price.
-    // True when the line was added.
+    // that priceRefusal() refuses; goods out takes no price. True when the line was added.
     bool incluir(const QString &quantity, const QDate &date, const QString &place, const QString &price = {});
     const QList<StockMovementLine> &pending() const { return pending_; }
     // The colour of the empty row that waits below the pending lines.

@@ -1,6 +1,7 @@
 #include "tickets/partners.h"
 
 #include "data/schema.h"
+#include "orders/linequantity.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formats.h"
@@ -146,11 +147,10 @@ QList<Partner> partnerQuery(const Database &db, const QString &tail, const QVari
     return found;
 }
 
-// The commission box read as a number: empty (or the empty two-digit mask) is 0.
-std::optional<double> commissionOf(const QString &box) {
+// The commission box's text as its number is read: empty (or the empty two-digit mask) is 0.
+QString commissionTyped(const QString &box) {
     const QString t = box.trimmed();
-    if (t.isEmpty() || t == QLatin1String("__")) return 0.0;
-    return Parse::number(t);
+    return t == QLatin1String("__") ? QString() : t;
 }
 
 // The rename of one agent name in the tickets and the agent ledger. The comparison is exact.
@@ -269,9 +269,10 @@ bool PartnerRegister::validate(Boxes &b) {
     }
     if (b.cidade.isEmpty()) b.cidade = Partners::kHomeCity;
     if (b.estado.isEmpty()) b.estado = Partners::kHomeState;
-    const std::optional<double> commission = commissionOf(b.commission);
-    if (!commission) {
-        tell(QStringLiteral("Comissão inválida"));
+    commissionRefused_ = false;
+    if (const QString why = commissionRefusal(b.commission); !why.isEmpty()) {
+        commissionRefused_ = true;
+        tell(why);
         return false;
     }
     const bool isNew = reg_.mode() == State::New;
@@ -295,10 +296,23 @@ bool PartnerRegister::validate(Boxes &b) {
         tell(QStringLiteral("Já existe um parceiro com este nome"));
         return false;
     }
-    commission_ = *commission;
+    commission_ = Parse::number(commissionTyped(b.commission)).value_or(0);
     const QString box = b.commission.trimmed();
     commissionBox_ = box.isEmpty() || box == QLatin1String("__") ? QStringLiteral("0") : box;
     return true;
+}
+
+QString PartnerRegister::commissionRefusal(const QString &box) {
+    const QString what = QStringLiteral("Comissão");
+    switch (LineQuantity::typedAmount(commissionTyped(box), LineQuantity::kPercentMax)) {
+        case LineQuantity::Typed::Beyond:
+            return LineQuantity::percentBeyond(what);
+        case LineQuantity::Typed::Invalid:
+            return LineQuantity::amountInvalid(what);
+        case LineQuantity::Typed::Taken:
+            break;
+    }
+    return QString();
 }
 
 bool PartnerRegister::write(const Boxes &b) {

@@ -150,6 +150,14 @@ class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
     // of its tickets and ledger rows) in one transaction; then the terminals' partner list is
     // rebuilt. Apagar: the full register asks first.
 
+    // Why the commission box's text is refused, where it is typed and at Salvar; empty when it is
+    // taken (also empty, or the empty two-digit mask: 0). A commission is a percentage of the fare
+    // from 0 to 100 (orders/linequantity.h): "Valor inválido em \"Comissão\"" for a text that is no
+    // number or a negative one, "Comissão acima do limite (no máximo 100 %)" past it.
+    static QString commissionRefusal(const QString &box);
+    // The last Salvar was refused for its commission (the window puts the focus there).
+    bool commissionRefused() const { return commissionRefused_; }
+
     // The commission the last save stored, as the quick register hands it to the desk ("0" for none).
     QString savedCommission() const { return savedCommission_; }
     // The name the last save was asked to store.
@@ -190,4 +198,5 @@ class PartnerRegister : public RecordRegister<Partner, PartnerBoxes> {
     QDate date_;
     double commission_ = 0;
     QString commissionBox_;
+    bool commissionRefused_ = false;
 };

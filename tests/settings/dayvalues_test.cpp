@@ -148,13 +148,53 @@ TEST_F(DayValuesTest, TheStoredFareIsInForceForTheTerminalsAtOnce) {
     }
 }
 
-// A price beyond the bound of a unit price never reaches barco, whatever came before the store.
+// A price, or an opening cash, beyond the bound of a unit price never reaches barco, whatever came
+// before the store.
 TEST_F(DayValuesTest, APriceBeyondItsBoundKeepsTheStoredValue) {
     Form form(Form::Kind::Escuna);
     form.load(db());
     form.box(Form::TicketPrice) = "100.000,00";
     form.box(Form::CoverCharge) = "99.999,99";
+    form.box(Form::OpeningCash) = "99.999.999.999.999,00";
     ASSERT_TRUE(form.store(db()));
     EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::ticketPrice).toDouble(), 25.0);
     EXPECT_DOUBLE_EQ(Barco::field(db(), Barco::coverCharge).toDouble(), 99999.99);
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "100");
+    form.box(Form::OpeningCash) = "99.999,99";
+    ASSERT_TRUE(form.store(db()));
+    EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "99.999,99");
+}
+
+// "Ok" refuses the first box in the window's order that holds no amount or one past the bound of
+// a unit price, naming it; the opening cash as well as the fare and the cover charge.
+TEST(DayValuesRules, OkNamesTheFirstRefusedBoxInTheWindowsOrder) {
+    const struct {
+        QString cash, fare, cover;
+        Form::Box box;
+        QString message = {};  // empty: taken
+    } cases[] = {
+        {"100.000,00", "25", "12,5", Form::OpeningCash,
+         "Caixa Inicial acima do limite (no máximo R$ 99.999,99)"},
+        {"99999999999999", "25", "12,5", Form::OpeningCash,
+         "Caixa Inicial acima do limite (no máximo R$ 99.999,99)"},
+        {"(5,00)", "25", "12,5", Form::OpeningCash, "Valor inválido em \"Caixa Inicial\""},
+        {"50.00", "25", "12,5", Form::OpeningCash, "Valor inválido em \"Caixa Inicial\""},
+        {"100", "(5,00)", "12,5", Form::TicketPrice, "Valor inválido em \"Valor da Passagem\""},
+        {"100", "25", "100.000,00", Form::CoverCharge,
+         "Couvert Artístico acima do limite (no máximo R$ 99.999,99)"},
+        {"100", "100.000,00", "1,2,3", Form::TicketPrice,
+         "Valor da Passagem acima do limite (no máximo R$ 99.999,99)"},
+        {"99.999,994", "", "0", Form::OpeningCash, {}},  // counted to the cent, as the box shows it
+    };
+    for (const auto &c : cases) {
+        Form form(Form::Kind::Escuna);
+        form.box(Form::OpeningCash) = c.cash;
+        form.box(Form::TicketPrice) = c.fare;
+        form.box(Form::CoverCharge) = c.cover;
+        const auto refused = form.refusal();
+        EXPECT_EQ(refused.has_value(), !c.message.isEmpty()) << c.cash.toStdString();
+        if (!refused) continue;
+        EXPECT_EQ(refused->box, c.box) << c.cash.toStdString();
+        EXPECT_EQ(refused->message, c.message) << c.cash.toStdString();
+    }
 }

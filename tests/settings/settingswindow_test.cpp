@@ -246,18 +246,28 @@ TEST_F(SettingsRowsTest, SalvarWritesFileRowsAndConsoleCopies) {
 
 TEST_F(SettingsRowsTest, SalvarWithABadNumberStoresNothing) {
     const SettingsValues before = SettingsWindowRows::load(db());
+    // The tourist fee is charged per person as the cover charge is: up to the bound of a unit price.
+    const QString fee = "Valor inválido em \"Sustentabilidade\"";
+    const QString feeBeyond = "Sustentabilidade acima do limite (no máximo R$ 99.999,99)";
+    const QString cover = "Valor inválido em \"Desconto Couver em %\"";
+    const QString service = "Valor inválido em \"Desconto Serviço em %\"";
     const struct {
         const char *box;
         QStringList typed;
-    } cases[] = {{"Text5", {"", "abc", "1,2,3"}},
-                 {"Text1", {"", "abc", "1,2,3", "101", "100,5", "-1"}},
-                 {"Text2", {"", "abc", "1,2,3", "101", "-1"}}};
-    for (const auto &[box, typings] : cases) {
+        QString message;
+    } cases[] = {{"Text5", {"", "abc", "1,2,3", "-5", "50.00", "50 reais"}, fee},
+                 {"Text5", {"99999999999999", "100000"}, feeBeyond},
+                 {"Text1", {"", "abc", "1,2,3", "101", "100,5", "-1"}, cover},
+                 {"Text2", {"", "abc", "1,2,3", "101", "-1"}, service}};
+    for (const auto &[box, typings, message] : cases) {
         for (const QString &typed : typings) {
             SettingsValues values = sample(1);
             values[box] = typed;
+            EXPECT_EQ(SettingsWindowRows::refused(values).value_or(SettingsWindowRows::Refusal{}).control,
+                      box)
+                << typed.toStdString();
             ScriptedDialogs dialogs;
-            dialogs.expectContaining("Valor inválido", MsgResult::OK);
+            dialogs.expect(message, MsgResult::OK);
             EXPECT_FALSE(salvarConfiguracao(db(), values)) << box << typed.toStdString();
         }
     }

@@ -96,7 +96,7 @@ TEST_F(ExpensesTest, ReadinessStoringOnceAndTheDayOfThePayouts) {
     EXPECT_TRUE(e.canStore());
     {
         ScriptedDialogs dialogs;
-        dialogs.expect("Valor inválido", MsgResult::OK);
+        dialogs.expect("Valor inválido em \"Valor\"", MsgResult::OK);
         EXPECT_FALSE(e.grava(b));
     }
     EXPECT_EQ(count("despesas"), 0);
@@ -117,6 +117,67 @@ TEST_F(ExpensesTest, ReadinessStoringOnceAndTheDayOfThePayouts) {
     ASSERT_TRUE(e.grava(b));
     EXPECT_EQ(payoutsOn(today), 0);
     EXPECT_EQ(payoutsOn(today.addDays(-1)), 1);
+}
+
+// The amount is taken to the cent up to the bound of a unit price: the list and the payouts show
+// what is stored; anything else is refused, for a new expense and a change alike, and nothing stored.
+TEST_F(ExpensesTest, AnAmountIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
+    const QString invalid = "Valor inválido em \"Valor\"";
+    const QString beyond = "Valor acima do limite (no máximo R$ 99.999,99)";
+    const struct {
+        QString typed;
+        QString refusal;  // empty: taken
+        QString shown = {};
+        double stored = 0;
+    } cases[] = {
+        {"-5", invalid},
+        {"(5,00)", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", beyond},
+        {"100.000,00", beyond},
+        {"99.999,99", {}, "R$ 99.999,99", 99999.99},
+        {"1,005", {}, "R$ 1,01", 1.01},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        freshRoot();
+        addSupplier("POSTO");
+        addExpense("POSTO", "2024-03-09", 10);
+        Expenses e(db());
+        e.load();
+        ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+        if (!c.refusal.isEmpty()) {
+            // The stored expense changed to it.
+            Expenses::Boxes changed = e.boxes();
+            changed.valor = c.typed;
+            ScriptedDialogs dialogs;
+            dialogs.expect(c.refusal, MsgResult::OK);
+            EXPECT_FALSE(e.grava(changed));
+            EXPECT_EQ(db().scalar("SELECT QuantiaGasta FROM despesas").toDouble(), 10);
+        }
+        ASSERT_TRUE(e.novo());
+        Expenses::Boxes b = e.boxes();
+        b.valor = c.typed;
+        {
+            ScriptedDialogs dialogs;
+            if (!c.refusal.isEmpty()) dialogs.expect(c.refusal, MsgResult::OK);
+            EXPECT_EQ(e.grava(b), c.refusal.isEmpty());
+        }
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(count("despesas"), 1);
+            continue;
+        }
+        EXPECT_EQ(e.boxes().valor, c.shown);
+        EXPECT_DOUBLE_EQ(
+            db().scalar("SELECT QuantiaGasta FROM despesas WHERE \"CódigoDaDespesa\" = 2").toDouble(),
+            c.stored);
+        const QList<PayoutRow> rows = Payouts::read(db(), today);
+        Money paid;
+        for (const PayoutRow &r : rows)
+            if (r.kind == PayoutRow::Kind::Expense) paid += r.amount;
+        EXPECT_EQ(paid, Money::fromDouble(10 + c.stored));
+    }
 }
 
 TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
@@ -141,7 +202,7 @@ TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
     b.valor = "vinte";
     {
         ScriptedDialogs dialogs;
-        dialogs.expect("Valor inválido", MsgResult::OK);
+        dialogs.expect("Valor inválido em \"Valor\"", MsgResult::OK);
         EXPECT_FALSE(e.chooseSupplier(1, b));  // refused: the expense stays current
     }
     EXPECT_EQ(e.chosenSupplier(), "POSTO");

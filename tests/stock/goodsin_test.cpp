@@ -144,7 +144,7 @@ TEST_F(GoodsInTest, RefusedLinesRemovalColoursAndTheLeaveQuestion) {
     {
         ScriptedDialogs dialogs;
         dialogs.expect("Quantidade não pode ser vazio", MsgResult::OK);
-        dialogs.expect("Valor inválido", MsgResult::OK);
+        dialogs.expect("Valor inválido em \"Valor\"", MsgResult::OK);
         EXPECT_FALSE(g.incluir("", today, "", "1"));
         EXPECT_FALSE(g.incluir("5", today, "", "abc"));
     }
@@ -163,6 +163,46 @@ TEST_F(GoodsInTest, RefusedLinesRemovalColoursAndTheLeaveQuestion) {
     EXPECT_TRUE(g.confirmLeave());
     EXPECT_EQ(dialogs.messages().at(0).buttons, MsgButtons::YesNo);
     EXPECT_EQ(dialogs.messages().at(0).title, applicationTitle());
+}
+
+// The price box takes an amount to the cent up to the bound of a unit price: what the pending line
+// shows is what is booked and logged; anything else is refused and adds no line.
+TEST_F(GoodsInTest, APriceIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
+    const QString invalid = "Valor inválido em \"Valor\"";
+    const QString beyond = "Valor acima do limite (no máximo R$ 99.999,99)";
+    const struct {
+        QString typed;
+        QString refusal;  // empty: taken
+        QString shown = {};
+        double stored = 0;
+    } cases[] = {
+        {"-5", invalid},
+        {"R$ -5,00", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", beyond},
+        {"100.000,00", beyond},
+        {"99.999,994", {}, "R$ 99.999,99", 99999.99},
+        {"1,005", {}, "R$ 1,01", 1.01},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        freshRoot();
+        addItem("LEITE", "UNIDADE");
+        StockMovement g(db(), StockDirection::goodsIn);
+        ASSERT_TRUE(g.choose(0));
+        ScriptedDialogs dialogs;
+        if (!c.refusal.isEmpty()) dialogs.expect(c.refusal, MsgResult::OK);
+        EXPECT_EQ(g.incluir("2", today, "", c.typed), c.refusal.isEmpty());
+        dialogs.verifyDone();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(g.pending().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(g.pending().at(0).valor, c.shown);
+        ASSERT_TRUE(g.finaliza("ANA"));
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT valor FROM entradas").toDouble(), c.stored);
+    }
 }
 
 // Before an item is chosen, neither direction lists a booked row, not even one of an empty name.
@@ -191,7 +231,10 @@ TEST_F(GoodsInTest, ABookedRowIsCorrectedAloneAndTheStockStays) {
     } cases[] = {
         {F::Valor, "R$ 12,50", "valor", 12.5, nullptr},
         {F::Valor, "", "valor", 0.0, nullptr},  // an empty price is 0, as the price box makes it
-        {F::Valor, "doze", "valor", QVariant(), "Valor inválido"},
+        {F::Valor, "doze", "valor", QVariant(), "Valor inválido em \"Valor\""},
+        {F::Valor, "-5", "valor", QVariant(), "Valor inválido em \"Valor\""},
+        {F::Valor, "99999999999999", "valor", QVariant(), "Valor acima do limite (no máximo R$ 99.999,99)"},
+        {F::Valor, "1,005", "valor", 1.01, nullptr},  // to the cent, as the list shows it
         {F::Quantidade, "1,5", "quantidade", 1.5, nullptr},
         {F::Quantidade, "-1", "quantidade", QVariant(), "Quantidade inválida"},
         {F::Quantidade, "", "quantidade", QVariant(), "Quantidade não pode ser vazio"},

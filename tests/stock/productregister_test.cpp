@@ -89,7 +89,7 @@ TEST_F(ProductRegisterTest, RefusedSavesSayWhyAndStoreNothing) {
              b.crewPercentage = "dez";
              return b;
          }(),
-         "Porcentagem inválida"},
+         "Valor inválido em \"Porcentagem paga à tripulação\""},
         {[] {
              auto b = typed("SUCO");
              b.optionList = "11";
@@ -242,6 +242,43 @@ TEST_F(ProductRegisterTest, APriceIsTakenUpToItsBoundAndRepricesNoComandaPastIts
     // The repricing refuses on its own too, whatever the window checked.
     EXPECT_FALSE(ProductRows::reprice(db(), "SUCO", Money::fromCents(9999999)));
     EXPECT_EQ(db().scalar("SELECT valor FROM consumo ORDER BY codigo").toDouble(), 1250);
+}
+
+// The crew's share is a percentage from 0 to 100: the box, the product and the payouts hold the
+// same one; anything else is refused and nothing is stored.
+TEST_F(ProductRegisterTest, ACrewPercentageIsTakenFromZeroUpToAHundred) {
+    product(QStringLiteral("SUCO"), 1, 5);
+    const QString invalid = "Valor inválido em \"Porcentagem paga à tripulação\"";
+    const QString beyond = "Porcentagem paga à tripulação acima do limite (no máximo 100 %)";
+    const struct {
+        QString typed;
+        QString message;  // empty: stored, and shown again as `shown`
+        QString shown = {};
+    } cases[] = {
+        {"-5", invalid},    {"50.00", invalid}, {"50 reais", invalid}, {"99999999999999", beyond},
+        {"100,01", beyond}, {"100", {}, "100"}, {"12,5", {}, "12,5"},  {"", {}, ""},
+    };
+    ProductRegister r(db());
+    r.load();
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        ASSERT_TRUE(r.search("SUCO")) << what;
+        ASSERT_TRUE(r.modificar()) << what;
+        const QString before = r.shownBoxes().crewPercentage;
+        ProductRegister::Boxes b = r.shownBoxes();
+        b.crewPercentage = c.typed;
+        ScriptedDialogs dialogs;
+        if (!c.message.isEmpty()) dialogs.expect(c.message, MsgResult::OK);
+        EXPECT_EQ(r.salvar(b), c.message.isEmpty()) << what;
+        dialogs.verifyDone();
+        if (!c.message.isEmpty()) {
+            r.cancel();
+            EXPECT_EQ(r.shownBoxes().crewPercentage, before) << what;
+            continue;
+        }
+        ASSERT_TRUE(r.search("SUCO")) << what;
+        EXPECT_EQ(r.shownBoxes().crewPercentage, c.shown) << what;
+    }
 }
 
 TEST_F(ProductRegisterTest, SearchFindsTheFirstNameBeginningWithTheText) {

@@ -100,14 +100,25 @@ TEST_F(PartnersTest, SaveRefusesAnEmptyNameATakenNameABadCommissionAndABadDate) 
         PartnerRegister::Boxes boxes;
         const char *message;
     };
-    PartnerRegister::Boxes badCommission = named("CAIO");
-    badCommission.commission = "dez";
+    const auto commission = [](const QString &typed) {
+        PartnerRegister::Boxes b = named("CAIO");
+        b.commission = typed;
+        return b;
+    };
     PartnerRegister::Boxes badDate = named("CAIO");
     badDate.registrationDate = "31/02/2020";
+    // A commission is a percentage of the fare from 0 to 100.
+    const char *invalid = "Valor inválido em \"Comissão\"";
+    const char *beyond = "Comissão acima do limite (no máximo 100 %)";
     const QList<Case> cases{{named(""), "Campo NOME DO CLIENTE em branco"},
                             {named("   "), "Campo NOME DO CLIENTE em branco"},
                             {named("BIA"), "Já existe um parceiro com este nome"},
-                            {badCommission, "Comissão inválida"},
+                            {commission("dez"), invalid},
+                            {commission("50.00"), invalid},
+                            {commission("50 reais"), invalid},
+                            {commission("-5"), invalid},
+                            {commission("99999999999999"), beyond},
+                            {commission("100,5"), beyond},
                             {badDate, "Data inválida"}};
     for (const Case &c : cases) {
         r.novo();
@@ -164,6 +175,13 @@ TEST_F(PartnersTest, ANewPartnerGetsTheHomeAddressTodayAndZeroCommissionWhereEmp
     EXPECT_EQ(q.datacadastro, QDate(1980, 11, 5));
     EXPECT_DOUBLE_EQ(q.comissao.toDouble(), 12.5);
     EXPECT_EQ(PartnerRegister::boxesOf(q).commission, "12,5");
+    // The whole fare is the most a commission takes.
+    r.search("AGÊNCIA");
+    ASSERT_TRUE(r.modificar());
+    b = r.shownBoxes();
+    b.commission = "100";
+    ASSERT_TRUE(r.salvar(b));
+    EXPECT_DOUBLE_EQ(Partners::all(db()).value(0).comissao.toDouble(), 100);
 }
 
 TEST_F(PartnersTest, FocusDefaultsFillOnlyEmptyBoxesOfANewPartner) {

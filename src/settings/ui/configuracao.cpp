@@ -22,6 +22,7 @@
 #include "platform/printevents.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
 #include "settings/ui/locais.h"
@@ -173,8 +174,14 @@ Configuracao::Configuracao() {
     switches->addWidget(new QLabel(QStringLiteral("Desconto Serviço em %"), this), 6, 0);
     auto *serviceDiscount = named<QLineEdit>(this, "Text2");
     switches->addWidget(serviceDiscount, 6, 1);
-    // Numbers only, typed or pasted.
-    for (QLineEdit *box : {fee, coverDiscount, serviceDiscount}) acceptOnly(box, isAmountChar);
+    // Numbers only, typed or pasted; a pasted amount keeps its "." between thousands, so that a
+    // "50.00" is refused rather than taken as 5000.
+    for (QLineEdit *box : {coverDiscount, serviceDiscount}) acceptOnly(box, isAmountChar);
+    acceptOnly(fee, isShownAmountChar);
+    // The tourist fee is told where it is typed as "Salvar" tells it.
+    judgeWhereTyped(
+        fee, [](const QString &text) { return SettingsWindowRows::refusal(QStringLiteral("Text5"), text); },
+        MsgIcon::Exclamation, std::nullopt);
 
     auto *kinds = new QHBoxLayout;
     left->addLayout(kinds);
@@ -417,7 +424,13 @@ void Configuracao::takeConnection() {
 
 void Configuracao::Command1_Click() {
     takeConnection();
-    if (!salvarConfiguracao(PdvDb::live(), values())) return;
+    const SettingsValues typed = values();
+    if (!salvarConfiguracao(PdvDb::live(), typed)) {
+        // A refused number: the focus goes to its box.
+        if (const std::optional<SettingsWindowRows::Refusal> bad = SettingsWindowRows::refused(typed))
+            if (auto *box = findChild<QLineEdit *>(bad->control)) focusRefused(box);
+        return;
+    }
     forms().unload<Configuracao>();  // the console comes back enabled, with the focus
 }
 

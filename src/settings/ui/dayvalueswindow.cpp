@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "settings/settingswindow.h"
 #include "state/consolestate.h"
 
@@ -67,6 +68,11 @@ DayValuesWindow::DayValuesWindow(DayValuesForm::Kind kind) : form_(kind) {
         // Keys go through the key filter below; a paste or a drop keeps only what an amount shows.
         acceptOnly(b, isShownAmountChar);
     }
+    // Told as "Ok" tells it.
+    for (QLineEdit *b : {Mask3, Mask1, Mask2})
+        judgeWhereTyped(
+            b, [box = boxFor(b)](const QString &text) { return DayValuesForm::refusal(box, text); },
+            MsgIcon::Exclamation, std::nullopt);
     QFont buttonFont = font();
     buttonFont.setBold(true);
     buttonFont.setPointSizeF(9.75);
@@ -112,6 +118,12 @@ QLineEdit *DayValuesWindow::boxOf(DayValuesForm::Box b) const {
     return b == DayValuesForm::TicketPrice ? Mask1 : b == DayValuesForm::CoverCharge ? Mask2 : Mask3;
 }
 
+DayValuesForm::Box DayValuesWindow::boxFor(const QLineEdit *box) const {
+    return box == Mask1   ? DayValuesForm::TicketPrice
+           : box == Mask2 ? DayValuesForm::CoverCharge
+                          : DayValuesForm::OpeningCash;
+}
+
 void DayValuesWindow::toForm() {
     for (auto b : {DayValuesForm::TicketPrice, DayValuesForm::CoverCharge, DayValuesForm::OpeningCash})
         form_.box(b) = boxOf(b)->text();
@@ -151,7 +163,9 @@ bool DayValuesWindow::eventFilter(QObject *watched, QEvent *event) {
             if (box->hasFocus()) box->selectAll();
         });
     } else if (event->type() == QEvent::FocusOut) {
-        // An edited box shows its amount in the display form once it is left.
+        // An edited box shows its amount in the display form once it is left; a refused one keeps
+        // the text as typed, to be corrected.
+        if (!DayValuesForm::refusal(boxFor(box), box->text()).isEmpty()) return false;
         const bool edited = box->isModified();
         if (appliesZeroRule(box)) box->setText(DayValuesForm::zeroRule(box->text()));
         if (edited) box->setText(DayValuesForm::displayed(box->text()));

@@ -39,6 +39,7 @@ class DayValuesWindow : public QWidget {
     void toForm();
     void fromForm();
     QLineEdit *boxOf(DayValuesForm::Box b) const;
+    DayValuesForm::Box boxFor(const QLineEdit *box) const;
     bool appliesZeroRule(QLineEdit *box) const;
 
     DayValuesForm form_;

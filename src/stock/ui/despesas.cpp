@@ -21,6 +21,7 @@
 #include "platform/printer.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "stock/authorisation.h"
 #include "stock/ui/fornecedores.h"
 
@@ -54,6 +55,8 @@ despesas::despesas() : model_(PdvDb::live()) {
         Imagelogo->setPixmap(QPixmap(Authorisation::logoPath())
                                  .scaled(twipsToPixels(1100), twipsToPixels(1100), Qt::KeepAspectRatio));
     for (QWidget *w : QList<QWidget *>{Combo1, Combo2, Text1, Text2, data}) w->installEventFilter(this);
+    // The amount is told where it is typed as a store tells it.
+    judgeWhereTyped(Text1, &Expenses::valueRefusal);
 
     Command2 = new QPushButton(QStringLiteral("Novo Lançamento"), this);
     Command3 = new QPushButton(QStringLiteral("Grava Lançamento"), this);
@@ -177,8 +180,16 @@ void despesas::showState() {
     Command3->setEnabled(model_.canStore());
 }
 
+void despesas::refused() {
+    // An amount the store refused: the focus goes to it.
+    if (!Expenses::valueRefusal(Text1->text()).isEmpty()) focusRefused(Text1);
+}
+
 void despesas::supplierChosen(int row) {
-    if (!model_.chooseSupplier(row, boxes())) return;
+    if (!model_.chooseSupplier(row, boxes())) {
+        refused();
+        return;
+    }
     showExpenses();
     showBoxes();
     showState();
@@ -187,6 +198,7 @@ void despesas::supplierChosen(int row) {
 void despesas::expenseChosen(int row) {
     if (!model_.chooseExpense(row, boxes())) {
         showExpenses();  // the list goes back to the expense that stays current
+        refused();
         return;
     }
     showExpenses();
@@ -203,7 +215,10 @@ void despesas::Command2_Click() {
 }
 
 void despesas::Command3_Click() {
-    if (!model_.grava(boxes())) return;
+    if (!model_.grava(boxes())) {
+        refused();
+        return;
+    }
     showExpenses();
     showBoxes();
     showState();
@@ -228,7 +243,10 @@ void despesas::Command5_Click() {
 }
 
 void despesas::Command1_Click() {
-    if (!model_.leave(boxes())) return;
+    if (!model_.leave(boxes())) {
+        refused();
+        return;
+    }
     leaving_ = true;
     forms().unload<::despesas>();
 }

@@ -51,6 +51,7 @@ class despesas : public QWidget {
     void showExpenses();
     void showBoxes();
     void showState();
+    void refused();
     void supplierChosen(int row);
     void expenseChosen(int row);
 

@@ -18,6 +18,7 @@
 #include "platform/parse.h"
 #include "platform/ui/boxes.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "registers/ui/registerfields.h"
 #include "state/ui/openers.h"
 
@@ -119,6 +120,8 @@ produto::produto()
                  Check4, Check1, Text6, Combo2, Command4, Text1, DBGrid1});
 
     vlrvenda->installEventFilter(this);
+    // The crew percentage is told where it is typed as Salvar tells it.
+    judgeWhereTyped(Text6, &ProductRegister::crewRefusal);
     connect(Command4, &QPushButton::clicked, this, &produto::Command4_Click);
 
     // Form_Load.
@@ -178,6 +181,12 @@ void produto::showFields(const RegisterState &s) {
     for (QWidget *w : std::initializer_list<QWidget *>{vlrvenda, Combo1, obs, Text6, Combo2, Command4, Check1,
                                                        Check2, Check3, Check4})
         w->setEnabled(pending);
+}
+
+bool produto::save() {
+    if (RegisterWindowOver::save()) return true;
+    if (model_.crewRefused()) focusRefused(Text6);
+    return false;
 }
 
 QWidget *produto::firstBox(RegisterMode mode) const {

@@ -41,6 +41,8 @@ class produto : public RegisterWindowOver<ProductRegister> {
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
     QWidget *firstBox(RegisterMode mode) const override;
+    // A save refused for its crew percentage puts the focus there.
+    bool save() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close box acts as "Sair" in browse and does nothing while a product is pending.
     void closeEvent(QCloseEvent *event) override;

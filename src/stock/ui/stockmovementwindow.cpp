@@ -24,6 +24,7 @@
 #include "platform/ui/boxes.h"
 #include "platform/ui/charfilter.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "state/session.h"
 
 namespace {
@@ -205,6 +206,8 @@ StockMovementWindow::StockMovementWindow(const StockMovementFace &face)
 
     for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, qua, Combo1, valor})
         w->installEventFilter(this);
+    // Goods in: the price is told where it is typed as "&Incluir" tells it.
+    if (priced) judgeWhereTyped(valor, &StockMovement::priceRefusal);
     if (face.choosesOnMove)
         connect(DBGrid1, &QTableWidget::currentCellChanged, this,
                 [this](int row, int column, int prow, int pcol) {
@@ -339,6 +342,8 @@ void StockMovementWindow::choose(int row) {
 }
 
 void StockMovementWindow::priceLeft() {
+    // A refused price stays as typed, to be corrected.
+    if (!StockMovement::priceRefusal(valor->text()).isEmpty()) return;
     if (valor->text().isEmpty()) valor->setText(QStringLiteral("0"));
     if (const std::optional<Money> m = Parse::amount(valor->text())) valor->setText(Format::currency(*m));
 }
@@ -349,7 +354,10 @@ void StockMovementWindow::Command3_Click() {
     if (!Frame2->isEnabled()) return;
     const QString price = face_.direction.priced ? valor->text() : QString();
     if (!model_.incluir(qua->text(), data->date(), placeBox()->text(), price)) {
-        if (qua->text().isEmpty()) qua->setFocus();
+        if (qua->text().isEmpty())
+            qua->setFocus();
+        else if (face_.direction.priced)
+            focusRefused(valor);  // the price was refused
         return;
     }
     showPending();

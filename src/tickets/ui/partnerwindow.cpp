@@ -17,6 +17,7 @@
 
 #include "data/pdvdb.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/judgedbox.h"
 #include "registers/ui/registerfields.h"
 
 namespace {
@@ -79,6 +80,8 @@ PartnerWindow::PartnerWindow(PartnerRegister::Kind kind, const QString &objectNa
     paga->setVisible(!quick);
 
     for (QLineEdit *e : {cep, cpf, nascimento, id}) RegisterFields::markBlank(e);
+    // The commission is told where it is typed as Salvar tells it.
+    judgeWhereTyped(id, &PartnerRegister::commissionRefusal);
     using RegisterFields::Typing;
     for (QWidget *w : QList<QWidget *>{cliente, endereco, cidade, bairro, estado, email, obs})
         RegisterFields::prepare(w, Typing::UpperCase);
@@ -197,6 +200,12 @@ QList<QStringList> PartnerWindow::listTexts() const {
 void PartnerWindow::showFields(const RegisterState &s) {
     for (QWidget *w : fieldBoxes()) w->setEnabled(s.pending());
     paga->setEnabled(s.pending());
+}
+
+bool PartnerWindow::save() {
+    if (RegisterWindowOver::save()) return true;
+    if (model_.commissionRefused()) focusRefused(id);
+    return false;
 }
 
 QWidget *PartnerWindow::firstBox(RegisterMode) const {

@@ -48,6 +48,8 @@ class PartnerWindow : public RegisterWindowOver<PartnerRegister> {
     void showBoxes() override;
     void showFields(const RegisterState &state) override;
     bool startNew() override { return model_.novo(quickName()); }
+    // A save refused for its commission puts the focus there.
+    bool save() override;
     // Modificar is offered throughout browse.
     bool editOffered(const RegisterState &state) const override { return state.browsing(); }
     QWidget *firstBox(RegisterMode mode) const override;

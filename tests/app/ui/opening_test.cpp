@@ -14,6 +14,7 @@
 #include "app/ui/start.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/parse.h"
 #include "platform/ui/forms.h"
 #include "server/ui/servidor.h"
 #include "settings/ui/acerto.h"
@@ -218,54 +219,73 @@ TEST_F(OpeningTest, DayValuesFilterPastesAndRefuseWhatIsNoAmount) {
     EXPECT_EQ(Barco::field(db(), Barco::openingCash).toString(), "100");
 }
 
-// The fare and the cover charge typed at acerto's keys: beyond the bound of a unit price "Ok" says
-// so, the focus goes back to the box and nothing is stored; up to it the value is asked and stored.
-TEST_F(OpeningTest, TheDaysFareAndCoverChargeAreTakenUpToTheBoundOfAPrice) {
+// The opening cash, the fare and the cover charge typed at acerto's keys: beyond the bound of a
+// unit price, Enter in the box and then "Ok" say so, the text stays as typed, the focus stays in (goes
+// back to) the box and nothing is stored; up to it the value is asked and stored.
+TEST_F(OpeningTest, TheDaysValuesAreTakenUpToTheBoundOfAPrice) {
+    enum Row { Cash, Fare, Cover };
     const QString fare = "Valor da Passagem acima do limite (no máximo R$ 99.999,99)";
+    const QString cash = "Caixa Inicial acima do limite (no máximo R$ 99.999,99)";
     const struct {
-        bool cover;  // the cover charge's box, else the fare's
+        Row row;
         QString typed, box;
         double stored;  // the barco field after "Ok"
     } cases[] = {
-        {false, "100000", fare, 25},
-        {false, QString(14, '9'), fare, 25},
-        {false, QString(20, '9'), "Valor inválido em \"Valor da Passagem\"", 25},
-        {true, "100000,00", "Couvert Artístico acima do limite (no máximo R$ 99.999,99)", 12.5},
-        {false, "-1", {}, 1},  // the keys take no sign
-        {false, "99999,99", {}, 99999.99},
-        {true, "0", {}, 0},
+        {Fare, "100000", fare, 25},
+        {Fare, QString(14, '9'), fare, 25},
+        {Fare, QString(20, '9'), fare, 25},
+        {Cover, "100000,00", "Couvert Artístico acima do limite (no máximo R$ 99.999,99)", 12.5},
+        {Cash, "100000", cash, 100},
+        {Cash, QString(14, '9'), cash, 100},
+        {Fare, "-1", {}, 1},  // the keys take no sign
+        {Fare, "99999,99", {}, 99999.99},
+        {Cover, "0", {}, 0},
+        {Cash, "99999,99", {}, 99999.99},
     };
     for (const auto &c : cases) {
         const std::string what = c.typed.toStdString();
-        ASSERT_TRUE(Barco::setFields(db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}}));
+        ASSERT_TRUE(Barco::setFields(
+            db(), {{Barco::ticketPrice, 25.0}, {Barco::coverCharge, 12.5}, {Barco::openingCash, "100"}}));
         acerto &w = forms().form<acerto>();
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000)) << what;
         w.Form_Activate();
-        QLineEdit *box = c.cover ? w.Mask2 : w.Mask1;
-        QTest::mouseClick(c.cover ? w.Command5 : w.Command4, Qt::LeftButton);
+        QLineEdit *box = c.row == Cash ? w.Mask3 : c.row == Fare ? w.Mask1 : w.Mask2;
+        if (c.row != Cash) QTest::mouseClick(c.row == Cover ? w.Command5 : w.Command4, Qt::LeftButton);
         ASSERT_TRUE(box->hasFocus()) << what;
         box->selectAll();
         QTest::keyClicks(box, c.typed);
         ScriptedDialogs dialogs;
-        if (!c.box.isEmpty())
+        if (!c.box.isEmpty()) {
             dialogs.expect(c.box, MsgResult::OK);
-        else
-            dialogs.expect(
-                c.cover ? "Confirma alteração no couveur ?" : "Confirma alteração no preço da passagem ?",
-                MsgResult::Yes);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(box->hasFocus()) << what;
+            EXPECT_EQ(box->text(), c.typed) << what;
+            dialogs.expect(c.box, MsgResult::OK);
+        } else {
+            dialogs.expect(c.row == Cover  ? "Confirma alteração no couveur ?"
+                           : c.row == Fare ? "Confirma alteração no preço da passagem ?"
+                                           : "Confirma alteração no caixa inicial ?",
+                           MsgResult::Yes);
+        }
         QTest::mouseClick(w.Command1, Qt::LeftButton);
         dialogs.verifyDone();
         QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(Barco::field(db(), c.cover ? Barco::coverCharge : Barco::ticketPrice).toDouble(),
-                         c.stored)
+        const QVariant stored = Barco::field(db(), c.row == Cash    ? Barco::openingCash
+                                                   : c.row == Cover ? Barco::coverCharge
+                                                                    : Barco::ticketPrice);
+        // The opening cash is a text column holding the amount as the box shows it.
+        EXPECT_DOUBLE_EQ(
+            c.row == Cash ? Parse::amount(stored.toString()).value_or(Money()).toDouble() : stored.toDouble(),
+            c.stored)
             << what;
         if (c.box.isEmpty()) {
             EXPECT_FALSE(forms().isLoaded<acerto>()) << what;
             continue;
         }
         EXPECT_TRUE(box->hasFocus()) << what;
+        EXPECT_EQ(box->text(), c.typed) << what;
         w.Command2->click();
         QCoreApplication::processEvents();
     }

@@ -285,6 +285,45 @@ TEST_F(ConfiguracaoTest, NumberBoxesDropLettersTypedOrPasted) {
     }
 }
 
+// The tourist fee the box refuses is told when the box is left for another box, keeping the text
+// and the focus, and again at "Salvar", which stores nothing and gives the box the focus. A pasted
+// "50.00" keeps its "." and is refused, never taken as 5000; the keys take no sign.
+TEST_F(ConfiguracaoTest, ARefusedTouristFeeIsToldWhereItIsTypedAndAtSalvar) {
+    Configuracao &w = open();
+    QLineEdit *fee = child<QLineEdit>(w, "Text5");
+    const double stored = Barco::field(db(), Barco::touristFee).toDouble();
+    const QString invalid = "Valor inválido em \"Sustentabilidade\"";
+    const struct {
+        QString typed, shown, message;
+    } cases[] = {
+        {"50.00", "50.00", invalid},
+        {"99999999999999", "99999999999999", "Sustentabilidade acima do limite (no máximo R$ 99.999,99)"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        fee->setFocus();
+        fee->selectAll();
+        fee->insert(c.typed);  // what a paste does
+        fee->setModified(true);
+        EXPECT_EQ(fee->text(), c.shown) << what;
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.message, MsgResult::OK);
+        child<QLineEdit>(w, "Text1")->setFocus(Qt::TabFocusReason);
+        processPendingEvents();
+        EXPECT_TRUE(fee->hasFocus()) << what;
+        dialogs.expect(c.message, MsgResult::OK);
+        click(w, "Command1");
+        dialogs.verifyDone();
+        EXPECT_TRUE(fee->hasFocus()) << what;
+        EXPECT_EQ(fee->selectedText(), c.shown) << what;  // typing replaces it
+        EXPECT_TRUE(forms().isLoaded<Configuracao>()) << what;
+        EXPECT_EQ(Barco::field(db(), Barco::touristFee).toDouble(), stored) << what;
+    }
+    fee->selectAll();
+    QTest::keyClicks(fee, "-5");
+    EXPECT_EQ(fee->text(), "5");
+}
+
 TEST_F(ConfiguracaoTest, LeavingTheServicePlacesGivesTheWindowBackItsFocusAndTheStoredValues) {
     Configuracao &w = open();
     QTest::mouseClick(child<QCheckBox>(w, "Check14"), Qt::LeftButton);

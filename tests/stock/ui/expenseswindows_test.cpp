@@ -94,6 +94,45 @@ TEST_F(ExpensesWindowsTest, NewExpenseStoredOnceAfterTheBoxesAreLeftAndPrinted) 
     EXPECT_TRUE(consoleWindow.isEnabled());
 }
 
+// An amount the box refuses is told when the box is left for another box, keeping the text and
+// the focus, and again at "Grava Lançamento" and "Sair": nothing is stored, the window stays and
+// the focus goes back to the amount.
+TEST_F(ExpensesWindowsTest, ARefusedAmountIsToldWhereItIsTypedAndWhereItWouldBeStored) {
+    addSupplier("POSTO");
+    despesas &w = opened();
+    w.DBGrid1->setCurrentCell(0, 1);
+    const QString invalid = "Valor inválido em \"Valor\"";
+    const struct {
+        QString typed, message;
+    } cases[] = {
+        {"-5", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", "Valor acima do limite (no máximo R$ 99.999,99)"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        QTest::mouseClick(w.Command2, Qt::LeftButton);  // "Novo Lançamento"
+        w.Text1->setFocus();
+        QTest::keyClicks(w.Text1, c.typed);
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.message, MsgResult::OK);
+        w.Text2->setFocus(Qt::TabFocusReason);
+        processPendingEvents();
+        EXPECT_TRUE(w.Text1->hasFocus()) << what;
+        EXPECT_EQ(w.Text1->text(), c.typed) << what;
+        dialogs.expect(c.message, MsgResult::OK).expect(c.message, MsgResult::OK);
+        QTest::mouseClick(w.Command3, Qt::LeftButton);  // "Grava Lançamento"
+        QTest::mouseClick(w.Command1, Qt::LeftButton);  // "Sair"
+        processPendingEvents();
+        dialogs.verifyDone();
+        EXPECT_TRUE(w.Text1->hasFocus()) << what;
+        EXPECT_EQ(w.Text1->selectedText(), c.typed) << what;  // typing replaces it
+        EXPECT_EQ(count("despesas"), 0) << what;
+        EXPECT_TRUE(forms().isLoaded<despesas>()) << what;
+    }
+}
+
 TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
     addSupplier("POSTO");
     despesas &w = opened();

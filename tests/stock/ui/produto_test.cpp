@@ -97,6 +97,41 @@ TEST_F(ProdutoTest, NewProductByKeysIsStoredAndSairGivesTheConsoleBack) {
     EXPECT_EQ(listed(w), (QStringList{"SUCO", "AGUA", "COCA"}));
 }
 
+// A crew percentage the box refuses is told when the box is left for another box, keeping the
+// text and the focus, and again at Salvar, which stores nothing and gives the box the focus.
+TEST_F(ProdutoTest, ARefusedCrewPercentageIsToldWhereItIsTypedAndAtSalvar) {
+    product("SUCO", 1);
+    produto &w = opened();
+    const QString invalid = "Valor inválido em \"Porcentagem paga à tripulação\"";
+    const struct {
+        QString typed, message;
+    } cases[] = {
+        {"-5", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", "Porcentagem paga à tripulação acima do limite (no máximo 100 %)"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        QTest::mouseClick(w.modificar, Qt::LeftButton);
+        w.Text6->setFocus();
+        QTest::keyClicks(w.Text6, c.typed);
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.message, MsgResult::OK);
+        w.obs->setFocus(Qt::TabFocusReason);
+        processPendingEvents();
+        EXPECT_TRUE(w.Text6->hasFocus()) << what;
+        dialogs.expect(c.message, MsgResult::OK);
+        QTest::mouseClick(w.salvar, Qt::LeftButton);
+        dialogs.verifyDone();
+        EXPECT_TRUE(w.Text6->hasFocus()) << what;
+        EXPECT_EQ(w.Text6->selectedText(), c.typed) << what;  // typing replaces it
+        EXPECT_EQ(w.sair->text(), "Cancelar") << what;
+        EXPECT_TRUE(db().scalar("SELECT bac2 FROM produtos").isNull()) << what;
+        QTest::mouseClick(w.sair, Qt::LeftButton);  // the cancel
+    }
+}
+
 TEST_F(ProdutoTest, SearchEditAndTheOptionListFromTheEditor) {
     for (const char *n : {"ACAI", "COCA", "COCADA"}) product(n, 1);
     QString offered = "4";

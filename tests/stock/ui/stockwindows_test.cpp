@@ -237,6 +237,45 @@ TEST_F(StockWindowsTest, ActivationKeepsAnItemBeingTyped) {
 
 // A booked entry corrected in the entries list by keys: that row changes, the stock does not; a
 // refused price says why and the row shows as stored.
+// A price the box refuses is told at Enter, keeping the text and the focus, and again at
+// "&Incluir", which adds no line and gives the price box the focus.
+TEST_F(StockWindowsTest, GoodsInARefusedPriceIsToldWhereItIsTypedAndAtIncluir) {
+    installEnterPressesButtons();
+    addItem("LEITE", "UNIDADE");
+    ENTRADAS &w = opened(forms().form<ENTRADAS>());
+    const QString invalid = "Valor inválido em \"Valor\"";
+    const struct {
+        QString typed, message;
+    } cases[] = {
+        {"-5", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", "Valor acima do limite (no máximo R$ 99.999,99)"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        w.choose(0);
+        QTest::keyClicks(w.qua, "2");
+        QTest::keyClick(w.qua, Qt::Key_Return);
+        ASSERT_TRUE(w.valor->hasFocus()) << what;
+        QTest::keyClicks(w.valor, c.typed);
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.message, MsgResult::OK).expect(c.message, MsgResult::OK);
+        QTest::keyClick(w.valor, Qt::Key_Return);
+        EXPECT_TRUE(w.valor->hasFocus()) << what;
+        EXPECT_EQ(w.valor->text(), c.typed) << what;
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+        processPendingEvents();
+        dialogs.verifyDone();
+        EXPECT_TRUE(w.valor->hasFocus()) << what;
+        EXPECT_EQ(w.valor->selectedText(), c.typed) << what;  // typing replaces it
+        EXPECT_EQ(w.grid->rowCount(), 1) << what;             // no line, only the empty row
+        QTest::mouseClick(w.Command1, Qt::LeftButton);        // "&Cancelar"
+        w.qua->clear();
+        w.valor->clear();
+    }
+}
+
 TEST_F(StockWindowsTest, GoodsInBookedEntryCorrectedInPlace) {
     addItem("LEITE", "UNIDADE", 1);
     ENTRADAS &w = opened(forms().form<ENTRADAS>());
@@ -268,7 +307,7 @@ TEST_F(StockWindowsTest, GoodsInBookedEntryCorrectedInPlace) {
     EXPECT_EQ(db().scalar("SELECT data FROM entradas").toString(), "2024-03-08");
     {
         ScriptedDialogs dialogs;
-        dialogs.expect("Valor inválido", MsgResult::OK);
+        dialogs.expect("Valor inválido em \"Valor\"", MsgResult::OK);
         typeInto(3, "doze");
     }
     EXPECT_EQ(w.DBGrid2->item(0, 3)->text(), "R$ 12,50");

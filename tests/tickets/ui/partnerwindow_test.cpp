@@ -103,6 +103,41 @@ TEST_F(PartnerWindowTest, NewPartnerFromTheConsoleTypedInUpperCaseWithTheHomeAdd
     EXPECT_TRUE(forms().isLoaded<cliente>());  // only hidden
 }
 
+// A commission the box refuses is told at Enter, keeping the text and the focus, and again at
+// Salvar, which stores nothing, stays in the edit and gives the commission the focus.
+TEST_F(PartnerWindowTest, ARefusedCommissionIsToldWhereItIsTypedAndAtSalvar) {
+    addPartner("MARINA", 10);
+    PartnerWindow &w = opened();
+    const QString invalid = "Valor inválido em \"Comissão\"";
+    const struct {
+        QString typed, message;
+    } cases[] = {
+        {"-5", invalid},
+        {"50.00", invalid},
+        {"50 reais", invalid},
+        {"99999999999999", "Comissão acima do limite (no máximo 100 %)"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed.toStdString();
+        QTest::mouseClick(w.modificar, Qt::LeftButton);
+        w.id->setFocus();
+        w.id->selectAll();
+        QTest::keyClicks(w.id, c.typed);
+        ScriptedDialogs dialogs;
+        dialogs.expect(c.message, MsgResult::OK);
+        QTest::keyClick(w.id, Qt::Key_Return);
+        EXPECT_TRUE(w.id->hasFocus()) << what;
+        dialogs.expect(c.message, MsgResult::OK);
+        QTest::mouseClick(w.Salvar, Qt::LeftButton);
+        dialogs.verifyDone();
+        EXPECT_TRUE(w.id->hasFocus()) << what;
+        EXPECT_EQ(w.id->selectedText(), c.typed) << what;  // typing replaces it
+        EXPECT_EQ(w.sair->text(), "&Cancelar") << what;
+        EXPECT_EQ(Partners::all(db()).value(0).comissao.toDouble(), 10) << what;
+        QTest::mouseClick(w.sair, Qt::LeftButton);  // the cancel
+    }
+}
+
 TEST_F(PartnerWindowTest, ModifyRenamesTheTicketsAndEscCancelsAnEdit) {
     addPartner("ANA");
     addPartner("BIA");
