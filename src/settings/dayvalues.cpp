@@ -49,12 +49,6 @@ void DayValuesForm::activate() {
     for (int b = TicketPrice; b <= OpeningCash; ++b) holders_[b] = boxes_[b];
 }
 
-int DayValuesForm::unreadable() const {
-    for (Box b : {OpeningCash, TicketPrice, CoverCharge})
-        if (!boxes_[b].trimmed().isEmpty() && !Parse::amount(boxes_[b])) return b;
-    return -1;
-}
-
 QString DayValuesForm::refusal(Box b, const QString &text) {
     switch (LineQuantity::typedAmount(text, LineQuantity::kPriceMax, 2)) {
         case LineQuantity::Typed::Beyond:

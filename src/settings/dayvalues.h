@@ -32,8 +32,6 @@ class DayValuesForm {
     // The first activation: the holders take the boxes' texts. Later activations (coming back from
     // the console) keep them, so "Ok" asks about every change since the window opened.
     void activate();
-    // The first box, in the window's order, whose text is neither empty nor an amount; -1 if none.
-    int unreadable() const;
     // Why a box's text is refused, where it is typed and at "Ok"; empty when it is taken. Each of the
     // three is an amount up to the bound of a unit price (orders/linequantity.h: the day's fare and
     // cover charge; nobody opens the day with more in the cash box), counted to the cent as the box

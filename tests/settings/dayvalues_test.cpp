@@ -53,18 +53,6 @@ TEST_F(DayValuesTest, ComingBackToTheWindowStillAsksAboutEveryChange) {
     EXPECT_EQ(form.box(Form::TicketPrice), "25,00");
 }
 
-TEST(DayValuesRules, UnreadableNamesTheFirstBoxThatHoldsNoAmount) {
-    Form form(Form::Kind::Escuna);
-    form.box(Form::TicketPrice) = "25,00";
-    form.box(Form::CoverCharge) = "";
-    form.box(Form::OpeningCash) = "1.500,00";
-    EXPECT_EQ(form.unreadable(), -1);
-    form.box(Form::CoverCharge) = "1,2,3";
-    EXPECT_EQ(form.unreadable(), Form::CoverCharge);
-    form.box(Form::OpeningCash) = ",";
-    EXPECT_EQ(form.unreadable(), Form::OpeningCash);
-}
-
 TEST_F(DayValuesTest, OpeningStartsFromStoredValuesAndLogsAtOnce) {
     Form form(Form::Kind::Escuna);
     form.load(db());
