@@ -617,10 +617,8 @@ PapersLeft PrintWorker::left() const {
     for (const Entry &e : s_->todo) {
         if (e.task) continue;
         // The paper in hand is the worker's own until it is done with: only its name is read here.
-        if (&e == s_->inHand)
-            left.sending << Paper::described(e.doc.paper);
-        else
-            (e.uncertain ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
+        // Its request may be out, or go out before the worker stops.
+        (e.uncertain || &e == s_->inHand ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
     }
     return left;
 }

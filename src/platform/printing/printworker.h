@@ -62,8 +62,9 @@ class PrintWorker {
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;
-    // The same papers apart by what is known of them: the one being sent, those whose request went
-    // out and got no answer (cut off by the program's end too), the rest.
+    // The same papers apart by what is known of them: unconfirmed, the one in the worker's hands
+    // (being drawn or sent: it may yet be taken) and those whose request went out and got no answer
+    // (cut off by the program's end too); not printed, the rest.
     PapersLeft left() const;
     // The printer role (PaperName::printerRole) set from the queue from to the queue to (empty: a
     // "PDF" file each, named by pdfFile). Its papers waiting for from go to to, keeping their places

@@ -260,10 +260,7 @@ bool printThreadsLeftRunning() {
 }
 
 PapersLeft nameUnprinted() {
-    PapersLeft left = printer().driver()->papersLeft();
-    // A worker that has not stopped may still send the paper in its hands.
-    left.unconfirmed = left.sending + left.unconfirmed;
-    left.sending.clear();
+    const PapersLeft left = printer().driver()->papersLeft();
     if (!left.waiting.isEmpty())
         qCWarning(lcPrinting).noquote() << "exit: not printed:" << left.waiting.join(QStringLiteral(", "));
     if (!left.unconfirmed.isEmpty())
