@@ -63,7 +63,8 @@ enum class PrinterPresence { Present, Absent, Unknown };
 // oldest first, by what the program's end could say of each. Decided once, where the papers are
 // held: the window, the list and the names of the end show these two parts as they are.
 struct PapersLeft {
-    // Not sent (or refused for now): not printed, if the program ends now.
+    // Not sent (or refused for now, or handed once the printing had stopped): not printed, if the
+    // program ends now.
     QStringList waiting;
     // In the print worker's hands now (its job may come to be), or sent with no answer (its job may
     // exist): printed perhaps, and printed twice if printed again.

@@ -21,6 +21,8 @@
 #include "app/ui/senhasfechamento.h"
 #include "data/businessday.h"
 #include "dayend/ui/finaliza.h"
+#include "daylog/operatorlog.h"
+#include "daylog/printernotices.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
 #include "platform/paperoutcomes.h"
@@ -30,6 +32,7 @@
 #include "platform/printing/systemprinters.h"
 #include "platform/printing/unprintedlist.h"
 #include "platform/programend.h"
+#include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
@@ -455,4 +458,53 @@ TEST_F(ExitWindowsTest, ThePaperInThePrintWorkersHandsIsUnconfirmedEverywhere) {
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0][0].toStringList().isEmpty());
     EXPECT_EQ(told[0][1].toStringList(), QStringList(paper));
+}
+
+// The program's side of the test below: the printing stopped as the end stops it, and papers handed
+// after that: one before the papers left are named, one after, and a paper of the operator log.
+TEST_F(ExitWindowsTest, HandsPapersOnceThePrintingHasStopped) {
+    if (qEnvironmentVariable(kChildRow) != "stopped")
+        GTEST_SKIP() << "started by APaperHandedOnceThePrintingHasStoppedIsRefusedAndNamed";
+    printer().setDriver(std::make_unique<SystemPrinters>());
+    PrinterNotices::instance().install();
+    ProgramLog::install(DataRoot::file("pdv.log"));
+    QSignalSpy told(&printEvents(), &PrintEvents::leftAtExit);
+    ASSERT_TRUE(stopPrinting());
+    const auto hand = [](const PaperName &paper) {
+        Printer &p = printer();
+        ASSERT_TRUE(p.selectByName(Printer::pdfPrinterName));
+        p.setPaper(paper);
+        p.printLine("1 AGUA");
+        EXPECT_FALSE(p.endDoc());
+        EXPECT_EQ(p.errorString(), "impressão encerrada: o programa está terminando");
+        EXPECT_EQ(PaperOutcomes::outcome(p.lastPaper()).kind, PaperOutcome::NotPrinted);
+    };
+    const QString kitchen = "cozinha-pedido-1, comanda 5", bar = "bar-pedido-2, comanda 6";
+    hand({PaperRole::Kitchen, "pedido-1", "5"});
+    EXPECT_EQ(nameUnprinted().waiting, QStringList(kitchen));
+    hand({PaperRole::Bar, "pedido-2", "6"});
+    // Named on the operator log too would print on the log's printer: one more paper refused.
+    hand({PaperRole::Log, "dia"});
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), QStringList({kitchen, bar, "log-dia"}));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0][0].toStringList(), QStringList(kitchen));
+    EXPECT_EQ(told[1][0].toStringList(), QStringList(bar));
+    QStringList dayLog;
+    for (const QString &line : TextFile::readLines(OperatorLog::dayLogPath())) dayLog << line.mid(5);
+    EXPECT_EQ(dayLog, QStringList({" Papéis não impressos ao sair: 1", "   " + kitchen,
+                                   " Papéis não impressos ao sair: 1", "   " + bar}));
+    const QString log = TextFile::readLines(DataRoot::file("pdv.log")).join('\n');
+    for (const QString &named :
+         {"exit: not printed: " + kitchen,
+          "exit: not printed: " + bar + " (handed once the printing had stopped)",
+          QString("exit: not printed: log-dia (handed once the printing had stopped)")})
+        EXPECT_TRUE(log.contains(named)) << named.toStdString() << "\n" << log.toStdString();
+    // No file for a paper the "PDF" printer was refused.
+    EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList({"*.pdf"}).isEmpty());
+}
+
+// A paper handed once the end has stopped the printing is refused, so that its caller says so, and
+// named as the papers left are: in pdv.log, in the list for the next start and in the operator log.
+TEST(ExitWindowsProgram, APaperHandedOnceThePrintingHasStoppedIsRefusedAndNamed) {
+    expectChildPasses("ExitWindowsTest.HandsPapersOnceThePrintingHasStopped", {"stopped"});
 }
