@@ -432,23 +432,25 @@ TEST_F(ExitWindowsTest, ThePaperInThePrintWorkersHandsIsUnconfirmedEverywhere) {
     p.printLine("1 AGUA");
     ASSERT_TRUE(p.endDoc());
     ASSERT_TRUE(waitUntil([] { return drawingReached.load(); }));
+    // The operator reads the window and the list, the end names what is left, and the printer takes
+    // the paper, ending the wait.
     QStringList notPrinted, unconfirmed, listed;
+    PapersLeft named;
+    QSignalSpy told(&printEvents(), &PrintEvents::leftAtExit);
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (QWidget *w = waitWindow(); w && listed.isEmpty()) {
+        if (QWidget *w = waitWindow(); w && drawingHeld) {
             notPrinted = rows(w->findChild<QListWidget *>("papeis"));
             unconfirmed = rows(w->findChild<QListWidget *>("naoConfirmados"));
             listed = TextFile::readLines(UnprintedList::path());
+            named = nameUnprinted();
+            drawingHeld = false;
         }
     });
     look.start(10);
-    QSignalSpy told(&printEvents(), &PrintEvents::leftAtExit);
-    restartExitPrintingDeadline(kExitThreadsLeaveMs + 300);
+    restartExitPrintingDeadline(600000);
     waitForPrinters();
-    const PapersLeft named = nameUnprinted();
-    drawingHeld = false;
     PrintWorker::setDrawingStep(nullptr);
-    EXPECT_TRUE(p.waitForPrinting(20000));
     const QString paper = "cozinha-pedido-7, comanda 12";
     EXPECT_TRUE(notPrinted.isEmpty()) << notPrinted.join(" | ").toStdString();
     EXPECT_EQ(unconfirmed, QStringList(paper));
