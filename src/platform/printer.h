@@ -60,12 +60,16 @@ class PrintBackend {
 enum class PrinterPresence { Present, Absent, Unknown };
 
 // The papers handed over and not yet taken by their printer, as Paper::described() names them,
-// oldest first, by what the program's end could say of each.
+// oldest first, by what the program's end could say of each. Decided once, where the papers are
+// held: the window, the list and the names of the end show these two parts as they are.
 struct PapersLeft {
-    QStringList waiting;      // not sent (or refused for now): not printed, if the program ends now
-    QStringList sending;      // on its way to the printer now: its job may come to be
-    QStringList unconfirmed;  // sent, and its answer never came: its job may exist
-    bool isEmpty() const { return waiting.isEmpty() && sending.isEmpty() && unconfirmed.isEmpty(); }
+    // Not sent (or refused for now, or handed once the printing had stopped): not printed, if the
+    // program ends now.
+    QStringList waiting;
+    // In the print worker's hands now (its job may come to be), or sent with no answer (its job may
+    // exist): printed perhaps, and printed twice if printed again.
+    QStringList unconfirmed;
+    bool isEmpty() const { return waiting.isEmpty() && unconfirmed.isEmpty(); }
     bool operator==(const PapersLeft &) const = default;
 };
 
@@ -123,7 +127,7 @@ class PrinterDriver {
     // The papers handed over and not yet taken by their printer, as Paper::described() names them.
     virtual QStringList waiting() const { return {}; }
     // The same papers by what the program's end could say of each (the exit names them).
-    virtual PapersLeft papersLeft() const { return {waiting(), {}, {}}; }
+    virtual PapersLeft papersLeft() const { return {waiting(), {}}; }
     // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
     // once a queue of that name is back); false: such a printer cannot be selected.
     virtual bool keepsPapersForAbsent() const { return false; }

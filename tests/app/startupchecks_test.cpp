@@ -225,7 +225,6 @@ TEST_F(StartupChecksTest, PapersLeftAtTheLastExitAreToldOnce) {
     } cases[] = {
         {{{"cozinha-pedido-1, comanda 22", "bar-pedido-2, comanda 7", "log-20240309",
            "bar-pedido-3, comanda 22"},
-          {},
           {}},
          false,
          "Papéis não impressos na última saída do programa: 4\n"
@@ -233,23 +232,24 @@ TEST_F(StartupChecksTest, PapersLeftAtTheLastExitAreToldOnce) {
          "cozinha-pedido-1, comanda 22\nbar-pedido-2, comanda 7\nlog-20240309\nbar-pedido-3, comanda 22",
          "papers not printed at the last exit: cozinha-pedido-1, comanda 22; bar-pedido-2, comanda 7; "
          "log-20240309; bar-pedido-3, comanda 22"},
-        {{{"log-20240309"}, {}, {}},
+        {{{"log-20240309"}, {}},
          false,
          "Papéis não impressos na última saída do programa: 1\n\nlog-20240309",
          "papers not printed at the last exit: log-20240309"},
-        {{many, {}, {}},
+        {{many, {}},
          false,
          "Papéis não impressos na última saída do programa: 22\nComandas: 2, 3, 1\n\n" +
              many.mid(0, StartupChecks::kListedPapers).join('\n') + "\ne mais 2",
          "papers not printed at the last exit: " + many.join("; ")},
-        // The paper on its way when the list was written, and one whose answer never came.
-        {{{"bar-pedido-2, comanda 7"}, {"cozinha-pedido-1, comanda 22"}, {"bar-pedido-1, comanda 22"}},
+        // The paper in the print worker's hands when the list was written, and one whose answer never
+        // came.
+        {{{"bar-pedido-2, comanda 7"}, {"cozinha-pedido-1, comanda 22", "bar-pedido-1, comanda 22"}},
          false,
          "Papéis não impressos na última saída do programa: 1\nComandas: 7\n\nbar-pedido-2, comanda 7\n\n"
          "Impressão não confirmada na última saída do programa: 2\nverifique antes de reimprimir\n"
          "Comandas: 22\n\ncozinha-pedido-1, comanda 22\nbar-pedido-1, comanda 22",
          "papers not confirmed at the last exit: cozinha-pedido-1, comanda 22; bar-pedido-1, comanda 22"},
-        {{{"bar-pedido-2, comanda 7"}, {}, {}},
+        {{{"bar-pedido-2, comanda 7"}, {}},
          true,
          lost,
          "the list of papers left at the last exit could not be kept"},

@@ -28,3 +28,28 @@ class HeldPrinters : public PrinterDriver {
     std::atomic<bool> *released_;
     QStringList papers_;
 };
+
+// Printers that take one paper at each look of the exit's wait (each waitIdle), holding the next one
+// meanwhile: the line changes at every look, as it does while papers go out. Used on one thread.
+class DrainingPrinters : public PrinterDriver {
+  public:
+    explicit DrainingPrinters(QStringList papers) : papers_(std::move(papers)) {}
+    QStringList systemPrinters() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    std::unique_ptr<PrintBackend> open(const QString &, const PaperName &, QString *) override { return {}; }
+    std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
+        return {};
+    }
+    QStringList waiting() const override { return papers_; }
+    PapersLeft papersLeft() const override {
+        if (papers_.isEmpty()) return {};
+        return {papers_.mid(1), {papers_.first()}};
+    }
+    bool waitIdle(int) override {
+        if (!papers_.isEmpty()) papers_.removeFirst();
+        return papers_.isEmpty();
+    }
+
+  private:
+    QStringList papers_;
+};

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -49,6 +50,29 @@ ExitSteps exitWindows() {
 }
 
 namespace {
+// Shows the papers in line. They leave it at its head and join it at its back: the rows still in it
+// stay, those gone are taken out and those new added, so that a line of 2,000 is not built again at
+// each look and a list scrolled stays where it was; any other change builds it again. The rows are
+// laid out at once: after a change a list lays them out on a timer, and drawn before that (by the
+// paint the change before asked for) it is drawn empty.
+void followLine(QListWidget *list, const QStringList &line) {
+    int gone = 0;
+    while (gone < list->count() && (line.isEmpty() || list->item(gone)->text() != line.first())) ++gone;
+    const int kept = list->count() - gone;
+    bool same = kept <= line.size();
+    for (int i = 0; same && i < kept; ++i) same = list->item(gone + i)->text() == line.at(i);
+    if (!same) {
+        list->clear();
+        list->addItems(line);
+    } else if (gone > 0 || kept < line.size()) {
+        for (int i = 0; i < gone; ++i) delete list->takeItem(0);
+        list->addItems(line.mid(kept));
+    } else {
+        return;
+    }
+    list->doItemsLayout();
+}
+
 // The wait is not dismissed: it ends when the printers are done or its bound is.
 class StaysOpen : public QObject {
   public:
@@ -66,9 +90,10 @@ class StaysOpen : public QObject {
 void waitForPrinters() {
     // Shown only once papers are seen waiting: an exit with nothing left goes at once.
     std::unique_ptr<QWidget> window;
-    QLabel *count = nullptr, *comandas = nullptr, *doubtful = nullptr;
+    QLabel *count = nullptr, *doubtful = nullptr;
+    QPlainTextEdit *comandas = nullptr;
     QListWidget *papers = nullptr, *unconfirmed = nullptr;
-    PapersLeft shown;
+    QString comandasShown;
     (void)finishPrinting([&](const PapersLeft &left) {
         if (!window) {
             window = std::make_unique<QWidget>(nullptr,
@@ -80,30 +105,44 @@ void waitForPrinters() {
             layout->setContentsMargins(24, 24, 24, 24);
             count = new QLabel;
             count->setObjectName(QStringLiteral("papeisNaFila"));
-            comandas = new QLabel;
+            // Hundreds of comandas: wrapped within the window, and scrolled past a few lines.
+            comandas = new QPlainTextEdit;
             comandas->setObjectName(QStringLiteral("comandas"));
-            comandas->setWordWrap(true);
+            comandas->setReadOnly(true);
+            comandas->setFocusPolicy(Qt::NoFocus);
+            comandas->setFrameShape(QFrame::NoFrame);
+            comandas->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            comandas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            comandas->viewport()->setBackgroundRole(QPalette::Window);
+            comandas->setFixedHeight(3 * comandas->fontMetrics().lineSpacing() +
+                                     2 * int(comandas->document()->documentMargin()) + 2);
             // The papers that will not be printed if the printers do not take them in time.
             papers = new QListWidget;
             papers->setObjectName(QStringLiteral("papeis"));
             papers->setFocusPolicy(Qt::NoFocus);
-            // Papers sent whose answer never came: they may have printed.
+            papers->setUniformItemSizes(true);
+            // Papers that may have printed: in the print worker's hands, or sent with no answer.
             doubtful = new QLabel(QStringLiteral("Impressão não confirmada: verifique antes de reimprimir"));
             unconfirmed = new QListWidget;
             unconfirmed->setObjectName(QStringLiteral("naoConfirmados"));
             unconfirmed->setFocusPolicy(Qt::NoFocus);
+            unconfirmed->setUniformItemSizes(true);
             layout->addWidget(count);
             layout->addWidget(comandas);
-            layout->addWidget(papers);
+            layout->addWidget(papers, 3);
             layout->addWidget(doubtful);
-            layout->addWidget(unconfirmed);
+            layout->addWidget(unconfirmed, 1);
+            count->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
+            // Sized with every part in it: a part shown later takes room from the lists, and nothing
+            // goes past the window's edge.
+            const QSize size = window->sizeHint();
+            window->setMinimumWidth(size.width());
+            window->resize(size);
             doubtful->hide();
             unconfirmed->hide();
-            count->setText(QStringLiteral("Aguardando as impressoras: 0000 papéis na fila (até 20 s)"));
-            window->setMinimumWidth(window->sizeHint().width());
             // In the middle of the screen, where the windows just were.
             if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-                QRect frame(QPoint(), window->sizeHint());
+                QRect frame(QPoint(), size);
                 frame.moveCenter(screen->availableGeometry().center());
                 window->move(frame.topLeft());
             }
@@ -114,27 +153,27 @@ void waitForPrinters() {
             window->raise();
             window->activateWindow();
         }
-        // In line: the paper on its way, then those after it.
-        const QStringList waiting = left.sending + left.waiting;
         const qint64 seconds = (exitPrintingDeadline().remainingTime() + 999) / 1000;
-        const qsizetype inLine = waiting.size() + left.unconfirmed.size();
+        const qsizetype inLine = left.waiting.size() + left.unconfirmed.size();
         count->setText(QStringLiteral("Aguardando as impressoras: %1 %2 na fila (até %3 s)")
                            .arg(inLine)
                            .arg(inLine == 1 ? QStringLiteral("papel") : QStringLiteral("papéis"))
                            .arg(seconds));
-        if (!(left == shown)) {
-            shown = left;
-            const QStringList of = UnprintedList::comandas(waiting + left.unconfirmed);
-            comandas->setText(of.isEmpty() ? QString()
-                                           : QStringLiteral("Comandas: ") + of.join(QStringLiteral(", ")));
-            comandas->setVisible(!of.isEmpty());
-            papers->clear();
-            papers->addItems(waiting);
-            unconfirmed->clear();
-            unconfirmed->addItems(left.unconfirmed);
-            doubtful->setVisible(!left.unconfirmed.isEmpty());
-            unconfirmed->setVisible(!left.unconfirmed.isEmpty());
+        const QStringList of = UnprintedList::comandas(left.unconfirmed + left.waiting);
+        const QString text =
+            of.isEmpty() ? QString() : QStringLiteral("Comandas: ") + of.join(QStringLiteral(", "));
+        if (text != comandasShown) {
+            comandasShown = text;
+            comandas->setPlainText(text);
+            comandas->setVisible(!text.isEmpty());
         }
+        followLine(papers, left.waiting);
+        followLine(unconfirmed, left.unconfirmed);
+        doubtful->setVisible(!left.unconfirmed.isEmpty());
+        unconfirmed->setVisible(!left.unconfirmed.isEmpty());
+        // Drawn now: this thread waits for the printers between looks, and a paint asked for would
+        // wait for the next look, which changes the lists again.
+        window->repaint();
         QCoreApplication::processEvents();
     });
 }

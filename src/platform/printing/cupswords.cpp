@@ -106,3 +106,7 @@ QString CupsWords::deviceMissing(const QString &message) {
 QString CupsWords::tooManyWaiting(int waiting) {
     return QStringLiteral("papéis demais aguardando a impressão (%1)").arg(waiting);
 }
+
+QString CupsWords::printingStopped() {
+    return QStringLiteral("impressão encerrada: o programa está terminando");
+}

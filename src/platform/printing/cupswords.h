@@ -24,4 +24,6 @@ QString queueTrouble(const QueueInfo &queue);
 QString deviceMissing(const QString &message = {});
 // The waiting papers past their bound.
 QString tooManyWaiting(int waiting);
+// A paper handed over once the program's end has stopped the printing.
+QString printingStopped();  // "impressão encerrada: o programa está terminando"
 }  // namespace CupsWords

@@ -122,6 +122,7 @@ struct PrintWorker::State {
     std::vector<Move> moves;
     const Entry *inHand = nullptr;  // the paper the worker is sending now
     std::vector<Entry> done;        // dealt with, left for hand() to free on the thread that made them
+    QStringList refused;            // papers handed once stopping, as Paper::described() names them
     int papers = 0;                 // papers in todo (tasks aside)
     bool followed = true;           // no job taken is still out
     bool busy = false, stopping = false, parked = false;
@@ -577,6 +578,12 @@ bool PrintWorker::hand(PaperJob job, QString *error) {
     int absentWaiting = 0;
     {
         std::lock_guard lock(s_->mutex);
+        // Nothing is sent any more: taken now, it would be neither sent nor named.
+        if (s_->stopping) {
+            if (!job.task) s_->refused << Paper::described(job.doc.paper);
+            *error = CupsWords::printingStopped();
+            return false;
+        }
         if (!job.task && s_->papers >= maxWaitingPapers.load()) {
             *error = CupsWords::tooManyWaiting(s_->papers);
             return false;
@@ -622,11 +629,10 @@ PapersLeft PrintWorker::left() const {
     for (const Entry &e : s_->todo) {
         if (e.task) continue;
         // The paper in hand is the worker's own until it is done with: only its name is read here.
-        if (&e == s_->inHand)
-            left.sending << Paper::described(e.doc.paper);
-        else
-            (e.uncertain ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
+        // Its request may be out, or go out before the worker stops.
+        (e.uncertain || &e == s_->inHand ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
     }
+    left.waiting << s_->refused;
     return left;
 }
 

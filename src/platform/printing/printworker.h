@@ -45,7 +45,9 @@ class PrintWorker {
   public:
     static PrintWorker &get();
 
-    // Takes the paper in its turn; false, with *error, when kMaxWaiting papers wait already.
+    // Takes the paper in its turn; false, with *error, when kMaxWaiting papers wait already, or
+    // once park() was asked (CupsWords::printingStopped): such a paper is kept among the papers
+    // left (left()), not printed, so that the end names it with them.
     bool hand(PaperJob job, QString *error);
     // Waits up to ms until every paper handed over is done with; false when some are left.
     bool waitIdle(int ms);
@@ -62,8 +64,9 @@ class PrintWorker {
     // The papers handed over and not yet taken by their printer, oldest first, as
     // Paper::described() names them.
     QStringList waiting() const;
-    // The same papers apart by what is known of them: the one being sent, those whose request went
-    // out and got no answer (cut off by the program's end too), the rest.
+    // The same papers apart by what is known of them: unconfirmed, the one in the worker's hands
+    // (being drawn or sent: it may yet be taken) and those whose request went out and got no answer
+    // (cut off by the program's end too); not printed, the rest and those refused after park().
     PapersLeft left() const;
     // The printer role (PaperName::printerRole) set from the queue from to the queue to (empty: a
     // "PDF" file each, named by pdfFile). Its papers waiting for from go to to, keeping their places

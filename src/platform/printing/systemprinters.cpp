@@ -13,11 +13,32 @@
 #include "platform/paperoutcomes.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsconnection.h"
+#include "platform/printing/cupswords.h"
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
 #include "platform/printing/unprintedlist.h"
 
 namespace {
+// Whether nameUnprinted has named the papers left: a paper refused after it is named on its own.
+std::atomic<bool> unprintedNamed{false};
+
+// A paper handed once the printing has stopped: refused, and named as the papers left are. Until
+// nameUnprinted it is among them (PrintWorker::left); after, it is named here, in pdv.log and the
+// list, and in the operator log unless it is the operator log's own paper or comes while a name is
+// being told there: the log's lines may go to a printer, and would be one more such paper.
+void nameRefused(const PaperName &paper) {
+    if (!unprintedNamed) return;
+    const QString name = Paper::described(paper);
+    qCWarning(lcPrinting).noquote() << "exit: not printed:" << name
+                                    << "(handed once the printing had stopped)";
+    (void)UnprintedList::keep(PrintWorker::get().left());
+    static thread_local bool telling = false;
+    if (telling || paper.role == PaperRole::Log) return;
+    telling = true;
+    printEvents().reportLeftAtExit({name}, {});
+    telling = false;
+}
+
 // A document recorded page by page on the caller's thread and handed to the worker at its end.
 class RecordedBackend : public PrintBackend {
   public:
@@ -31,7 +52,12 @@ class RecordedBackend : public PrintBackend {
     void newPage() override { job_.doc.pages.append(QList<PrintItem>()); }
     bool end(quint64 ticket, QString *error) override {
         job_.ticket = ticket;
-        return PrintWorker::get().hand(std::move(job_), error);
+        const PaperName paper = job_.doc.paper;
+        const QString reserved = job_.replaces.isEmpty() ? job_.file : QString();
+        if (PrintWorker::get().hand(std::move(job_), error)) return true;
+        if (!reserved.isEmpty()) QFile::remove(reserved);  // reserved by open(), never written
+        if (*error == CupsWords::printingStopped()) nameRefused(paper);
+        return false;
     }
 
   private:
@@ -159,7 +185,9 @@ void SystemPrinters::post(std::function<void()> task) {
     PaperJob job;
     job.task = std::move(task);
     QString error;
-    (void)PrintWorker::get().hand(std::move(job), &error);  // a task is never refused
+    // Refused only once the printing has stopped.
+    if (!PrintWorker::get().hand(std::move(job), &error))
+        qCWarning(lcPrinting).noquote() << "exit: a drawing handed once the printing had stopped is not done";
 }
 
 void SystemPrinters::redirectWaiting(const QString &from, const QString &to, const QString &printerRole) {
@@ -260,16 +288,15 @@ bool printThreadsLeftRunning() {
 }
 
 PapersLeft nameUnprinted() {
-    PapersLeft left = printer().driver()->papersLeft();
-    // A worker that has not stopped may still send the paper in its hands.
-    left.unconfirmed = left.sending + left.unconfirmed;
-    left.sending.clear();
+    unprintedNamed = true;
+    const PapersLeft left = printer().driver()->papersLeft();
     if (!left.waiting.isEmpty())
         qCWarning(lcPrinting).noquote() << "exit: not printed:" << left.waiting.join(QStringLiteral(", "));
     if (!left.unconfirmed.isEmpty())
         qCWarning(lcPrinting).noquote() << "exit: not confirmed, check before printing again:"
                                         << left.unconfirmed.join(QStringLiteral(", "));
-    if (!left.isEmpty()) printEvents().reportLeftAtExit(left.waiting, left.unconfirmed);
     (void)UnprintedList::keep(left);
+    // Last: the operator log's printer may be handed a paper, refused and named on its own.
+    if (!left.isEmpty()) printEvents().reportLeftAtExit(left.waiting, left.unconfirmed);
     return left;
 }

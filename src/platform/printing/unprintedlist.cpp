@@ -22,10 +22,8 @@ QString UnprintedList::path() {
 
 bool UnprintedList::keep(const PapersLeft &left) {
     if (DataRoot::path().isEmpty()) return true;
-    // A paper on its way when the list is read may be printed once the end comes: unconfirmed too.
     QStringList lines = left.waiting;
-    for (const QStringList *doubtful : {&left.sending, &left.unconfirmed})
-        for (const QString &paper : *doubtful) lines << kUnconfirmed + paper;
+    for (const QString &paper : left.unconfirmed) lines << kUnconfirmed + paper;
     const QString file = path();
     QMutexLocker lock(&mutex);
     if (file == writtenPath && lines == written) return true;

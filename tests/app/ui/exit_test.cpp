@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -21,14 +25,19 @@
 #include "app/ui/senhasfechamento.h"
 #include "data/businessday.h"
 #include "dayend/ui/finaliza.h"
+#include "daylog/operatorlog.h"
+#include "daylog/printernotices.h"
 #include "export/ui/exporta2.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/paperoutcomes.h"
 #include "platform/passwords.h"
+#include "platform/printevents.h"
+#include "platform/printing/printworker.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/printing/unprintedlist.h"
 #include "platform/programend.h"
+#include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/autorizado.h"
@@ -327,7 +336,7 @@ TEST_F(ExitWindowsTest, TheWaitForThePrintersShowsWhatWaitsUntilItIsTaken) {
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (QWidget *w = waitWindow(); w && count.isEmpty()) {
             count = w->findChild<QLabel *>("papeisNaFila")->text();
-            comandas = w->findChild<QLabel *>("comandas")->text();
+            comandas = w->findChild<QPlainTextEdit *>("comandas")->toPlainText();
             const QListWidget *list = w->findChild<QListWidget *>("papeis");
             for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
             kept = TextFile::readLines(UnprintedList::path());
@@ -486,4 +495,176 @@ TEST(ExitWindowsProgram, TheDaysCopiesAreMadeBeforeTheWaitForThePrinters) {
     ASSERT_TRUE(live.open(root + "/pdv.db", QStringLiteral("killed_live")));
     EXPECT_FALSE(BusinessDay::copies(live).owed());
     live.close();
+}
+
+namespace {
+// The window as it was last drawn: the offscreen screen hands out the window's own backing store.
+QImage drawn(QWidget *window) {
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+// The part of it where the child is, and the child as it draws now.
+QImage partOf(const QImage &drawnWindow, QWidget *window, QWidget *child) {
+    return drawnWindow.copy(QRect(child->mapTo(window, QPoint()), child->size()));
+}
+QImage drawsNow(QWidget *child) {
+    return child->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+// Whether anything is drawn on the image other than its background.
+bool inked(const QImage &image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [&](QRgb p) { return p != background; })) return true;
+    }
+    return false;
+}
+QStringList rows(const QListWidget *list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+}  // namespace
+
+// While papers go out, the line changes at every look of the wait: the window's lists are drawn as
+// they are at each look (the paper in the printers' hands among those not confirmed), and the
+// comandas of a few hundred papers wrap within the window, the rest a scroll away.
+TEST_F(ExitWindowsTest, TheWaitWindowDrawsTheLineAsPapersGoOut) {
+    QStringList papers;
+    for (int i = 1; i <= 300; ++i)
+        papers << QStringLiteral("cozinha-pedido-%1, comanda %2").arg(i).arg(i + 1000);
+    printer().setDriver(std::make_unique<DrainingPrinters>(papers));
+    int looks = 0;
+    QString comandas;
+    QStringList expected;
+    QTimer look;  // at each look, once the window is up to date
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *w = waitWindow();
+        if (!w || !w->testAttribute(Qt::WA_Mapped)) return;  // drawn once it is on the screen
+        auto *list = w->findChild<QListWidget *>("papeis");
+        auto *unconfirmed = w->findChild<QListWidget *>("naoConfirmados");
+        const PapersLeft now = printer().driver()->papersLeft();
+        if (now.waiting.size() < 20) return;  // rows enough to fill the list
+        ++looks;
+        ASSERT_EQ(rows(list), now.waiting);
+        ASSERT_EQ(rows(unconfirmed), now.unconfirmed);
+        const QImage window = drawn(w);
+        for (QWidget *part : {list->viewport(), unconfirmed->viewport()}) {
+            const QImage shown = partOf(window, w, part);
+            ASSERT_TRUE(inked(shown)) << "drawn empty, look " << looks;
+            ASSERT_EQ(shown, drawsNow(part)) << "drawn as it was before, look " << looks;
+        }
+        if (comandas.isEmpty()) {
+            auto *box = w->findChild<QPlainTextEdit *>("comandas");
+            comandas = box->toPlainText();
+            expected = UnprintedList::comandas(now.unconfirmed + now.waiting);
+            EXPECT_TRUE(w->rect().contains(QRect(box->mapTo(w, QPoint()), box->size())));
+            EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+        }
+    });
+    look.start(0);
+    restartExitPrintingDeadline(600000);  // ended by the last paper out, however slow the machine
+    waitForPrinters();
+    EXPECT_GT(looks, 100);
+    EXPECT_GT(expected.size(), 250);
+    EXPECT_EQ(comandas, "Comandas: " + expected.join(", "));
+}
+
+namespace {
+std::atomic<bool> drawingHeld{false}, drawingReached{false};
+}  // namespace
+
+// The paper the print worker has in its hands may yet be printed: the window, the list for the next
+// start and the names of the end all put it among the papers not confirmed.
+TEST_F(ExitWindowsTest, ThePaperInThePrintWorkersHandsIsUnconfirmedEverywhere) {
+    printer().setDriver(std::make_unique<SystemPrinters>());
+    drawingHeld = true;
+    drawingReached = false;
+    PrintWorker::setDrawingStep([] {
+        drawingReached = true;
+        while (drawingHeld) QThread::msleep(1);
+    });
+    Printer &p = printer();
+    ASSERT_TRUE(p.selectByName(Printer::pdfPrinterName));
+    p.setPaper({PaperRole::Kitchen, "pedido-7", "12"});
+    p.printLine("1 AGUA");
+    ASSERT_TRUE(p.endDoc());
+    ASSERT_TRUE(waitUntil([] { return drawingReached.load(); }));
+    // The operator reads the window and the list, the end names what is left, and the printer takes
+    // the paper, ending the wait.
+    QStringList notPrinted, unconfirmed, listed;
+    PapersLeft named;
+    QSignalSpy told(&printEvents(), &PrintEvents::leftAtExit);
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *w = waitWindow(); w && drawingHeld) {
+            notPrinted = rows(w->findChild<QListWidget *>("papeis"));
+            unconfirmed = rows(w->findChild<QListWidget *>("naoConfirmados"));
+            listed = TextFile::readLines(UnprintedList::path());
+            named = nameUnprinted();
+            drawingHeld = false;
+        }
+    });
+    look.start(10);
+    restartExitPrintingDeadline(600000);
+    waitForPrinters();
+    PrintWorker::setDrawingStep(nullptr);
+    const QString paper = "cozinha-pedido-7, comanda 12";
+    EXPECT_TRUE(notPrinted.isEmpty()) << notPrinted.join(" | ").toStdString();
+    EXPECT_EQ(unconfirmed, QStringList(paper));
+    EXPECT_EQ(listed, QStringList("não confirmada: " + paper));
+    EXPECT_TRUE(named.waiting.isEmpty());
+    EXPECT_EQ(named.unconfirmed, QStringList(paper));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0][0].toStringList().isEmpty());
+    EXPECT_EQ(told[0][1].toStringList(), QStringList(paper));
+}
+
+// The program's side of the test below: the printing stopped as the end stops it, and papers handed
+// after that: one before the papers left are named, one after, and a paper of the operator log.
+TEST_F(ExitWindowsTest, HandsPapersOnceThePrintingHasStopped) {
+    if (qEnvironmentVariable(kChildRow) != "stopped")
+        GTEST_SKIP() << "started by APaperHandedOnceThePrintingHasStoppedIsRefusedAndNamed";
+    printer().setDriver(std::make_unique<SystemPrinters>());
+    PrinterNotices::instance().install();
+    ProgramLog::install(DataRoot::file("pdv.log"));
+    QSignalSpy told(&printEvents(), &PrintEvents::leftAtExit);
+    ASSERT_TRUE(stopPrinting());
+    const auto hand = [](const PaperName &paper) {
+        Printer &p = printer();
+        ASSERT_TRUE(p.selectByName(Printer::pdfPrinterName));
+        p.setPaper(paper);
+        p.printLine("1 AGUA");
+        EXPECT_FALSE(p.endDoc());
+        EXPECT_EQ(p.errorString(), "impressão encerrada: o programa está terminando");
+        EXPECT_EQ(PaperOutcomes::outcome(p.lastPaper()).kind, PaperOutcome::NotPrinted);
+    };
+    const QString kitchen = "cozinha-pedido-1, comanda 5", bar = "bar-pedido-2, comanda 6";
+    hand({PaperRole::Kitchen, "pedido-1", "5"});
+    EXPECT_EQ(nameUnprinted().waiting, QStringList(kitchen));
+    hand({PaperRole::Bar, "pedido-2", "6"});
+    // Named on the operator log too would print on the log's printer: one more paper refused.
+    hand({PaperRole::Log, "dia"});
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), QStringList({kitchen, bar, "log-dia"}));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0][0].toStringList(), QStringList(kitchen));
+    EXPECT_EQ(told[1][0].toStringList(), QStringList(bar));
+    QStringList dayLog;
+    for (const QString &line : TextFile::readLines(OperatorLog::dayLogPath())) dayLog << line.mid(5);
+    EXPECT_EQ(dayLog, QStringList({" Papéis não impressos ao sair: 1", "   " + kitchen,
+                                   " Papéis não impressos ao sair: 1", "   " + bar}));
+    const QString log = TextFile::readLines(DataRoot::file("pdv.log")).join('\n');
+    for (const QString &named :
+         {"exit: not printed: " + kitchen,
+          "exit: not printed: " + bar + " (handed once the printing had stopped)",
+          QString("exit: not printed: log-dia (handed once the printing had stopped)")})
+        EXPECT_TRUE(log.contains(named)) << named.toStdString() << "\n" << log.toStdString();
+    // No file for a paper the "PDF" printer was refused.
+    EXPECT_TRUE(QDir(DataRoot::file("impressoes")).entryList({"*.pdf"}).isEmpty());
+}
+
+// A paper handed once the end has stopped the printing is refused, so that its caller says so, and
+// named as the papers left are: in pdv.log, in the list for the next start and in the operator log.
+TEST(ExitWindowsProgram, APaperHandedOnceThePrintingHasStoppedIsRefusedAndNamed) {
+    expectChildPasses("ExitWindowsTest.HandsPapersOnceThePrintingHasStopped", {"stopped"});
 }

@@ -530,7 +530,7 @@ TEST_F(PrintServerTest, TheExitNamesEveryPaperLeftAndTheOneSentApart) {
     // The first in the worker's hands, or sent and left without an answer.
     ASSERT_TRUE(waitUntil([] {
         const PapersLeft now = printer().driver()->papersLeft();
-        return (now.sending + now.unconfirmed) == QStringList("bar-pedido-1");
+        return now.unconfirmed == QStringList("bar-pedido-1");
     }));
     const PapersLeft named = nameUnprinted();
     EXPECT_EQ(named.waiting, QStringList({"bar-pedido-2", "bar-pedido-3"}));
@@ -1016,7 +1016,6 @@ TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0][0].toStringList() + left[0][1].toStringList(), QStringList("cozinha-pedido-1"));
     EXPECT_EQ(named.waiting + named.unconfirmed, QStringList("cozinha-pedido-1"));
-    EXPECT_TRUE(named.sending.isEmpty());
     cups.abandon();
 }
 
