@@ -17,6 +17,19 @@ LineQuantity::Typed LineQuantity::typedAmount(const QString &text, Money bound, 
     return !m || m->isNegative() ? Typed::Invalid : Typed::Taken;
 }
 
+QString LineQuantity::typedRefusal(const QString &text, Money bound, const QString &what,
+                                   QString (*beyond)(const QString &what), int decimals) {
+    switch (typedAmount(text, bound, decimals)) {
+        case Typed::Beyond:
+            return beyond(what);
+        case Typed::Invalid:
+            return amountInvalid(what);
+        case Typed::Taken:
+            break;
+    }
+    return QString();
+}
+
 bool LineQuantity::acceptable(double quantity) {
     return quantity >= 0 && quantity <= kMax;  // false for NaN
 }

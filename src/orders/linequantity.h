@@ -49,6 +49,11 @@ constexpr Money kPercentMax = Money::fromCents(10'000);  // 100 %
 // compared as the box counts it, rounded to `decimals` places (0..4).
 enum class Typed { Taken, Beyond, Invalid };
 Typed typedAmount(const QString &text, Money bound, int decimals = 4);
+// What the box `what` says of such a text, empty when it is taken: amountInvalid(what) for a text
+// that is no amount, beyond(what) past the bound (priceBeyond, fareBeyond, amountBeyond,
+// percentBeyond: the bound the box holds to).
+QString typedRefusal(const QString &text, Money bound, const QString &what,
+                     QString (*beyond)(const QString &what), int decimals = 4);
 
 // Whether a quantity is taken: 0 up to kMax. Below 0 a line would take money off the bill, which
 // only the reversal does; NaN and the infinities are no quantity.

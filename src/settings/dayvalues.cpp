@@ -50,15 +50,8 @@ void DayValuesForm::activate() {
 }
 
 QString DayValuesForm::refusal(Box b, const QString &text) {
-    switch (LineQuantity::typedAmount(text, LineQuantity::kPriceMax, 2)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::priceBeyond(caption(b));
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(caption(b));
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(text, LineQuantity::kPriceMax, caption(b), LineQuantity::priceBeyond,
+                                      2);
 }
 
 std::optional<DayValuesForm::Refusal> DayValuesForm::refusal() const {

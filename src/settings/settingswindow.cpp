@@ -177,14 +177,7 @@ QString SettingsWindowRows::refusal(const QString &control, const QString &text)
         const std::optional<double> n = Parse::number(text);
         if (!n || (b.percent && (*n < 0 || *n > 100))) return LineQuantity::amountInvalid(label);
         if (b.percent) return QString();
-        switch (LineQuantity::typedAmount(text, LineQuantity::kPriceMax)) {
-            case LineQuantity::Typed::Beyond:
-                return LineQuantity::priceBeyond(label);
-            case LineQuantity::Typed::Invalid:
-                return LineQuantity::amountInvalid(label);
-            case LineQuantity::Typed::Taken:
-                break;
-        }
+        return LineQuantity::typedRefusal(text, LineQuantity::kPriceMax, label, LineQuantity::priceBeyond);
     }
     return QString();
 }

@@ -89,15 +89,8 @@ void Payment::type(Box box, const QString &text) {
 
 QString Payment::ownRefusal(Box box) const {
     // Counted to the cent, as value() counts it.
-    switch (LineQuantity::typedAmount(text(box), LineQuantity::kAmountMax, 2)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::amountBeyond(caption(box));
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(caption(box));
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(text(box), LineQuantity::kAmountMax, caption(box),
+                                      LineQuantity::amountBeyond, 2);
 }
 
 bool Payment::receivedBeyond() const {

@@ -127,16 +127,8 @@ bool Expenses::saveChanges(const Boxes &b) {
 }
 
 QString Expenses::valueRefusal(const QString &valor) {
-    const QString what = QStringLiteral("Valor");
-    switch (LineQuantity::typedAmount(valor, LineQuantity::kPriceMax, 2)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::priceBeyond(what);
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(what);
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(valor, LineQuantity::kPriceMax, QStringLiteral("Valor"),
+                                      LineQuantity::priceBeyond, 2);
 }
 
 bool Expenses::store(const Boxes &b) {

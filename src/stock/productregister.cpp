@@ -87,16 +87,9 @@ void ProductRegister::startingEdit(int index) {
 }
 
 QString ProductRegister::crewRefusal(const QString &text) {
-    const QString what = QStringLiteral("Porcentagem paga à tripulação");
-    switch (LineQuantity::typedAmount(text, LineQuantity::kPercentMax)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::percentBeyond(what);
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(what);
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(text, LineQuantity::kPercentMax,
+                                      QStringLiteral("Porcentagem paga à tripulação"),
+                                      LineQuantity::percentBeyond);
 }
 
 bool ProductRegister::validate(Boxes &typed) {

@@ -167,16 +167,8 @@ bool StockMovement::correct(qint64 codigo, BookedField field, const QString &typ
 }
 
 QString StockMovement::priceRefusal(const QString &price) {
-    const QString what = QStringLiteral("Valor");
-    switch (LineQuantity::typedAmount(price, LineQuantity::kPriceMax, 2)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::priceBeyond(what);
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(what);
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(price, LineQuantity::kPriceMax, QStringLiteral("Valor"),
+                                      LineQuantity::priceBeyond, 2);
 }
 
 bool StockMovement::incluir(const QString &quantity, const QDate &date, const QString &place,

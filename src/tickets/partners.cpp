@@ -303,16 +303,8 @@ bool PartnerRegister::validate(Boxes &b) {
 }
 
 QString PartnerRegister::commissionRefusal(const QString &box) {
-    const QString what = QStringLiteral("Comissão");
-    switch (LineQuantity::typedAmount(commissionTyped(box), LineQuantity::kPercentMax)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::percentBeyond(what);
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(what);
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(commissionTyped(box), LineQuantity::kPercentMax,
+                                      QStringLiteral("Comissão"), LineQuantity::percentBeyond);
 }
 
 bool PartnerRegister::write(const Boxes &b) {

@@ -68,15 +68,8 @@ const QString kCreditCaption = QStringLiteral("Valor do Crédito");
 // Why an amount of the ticket is not taken, empty when it is: an empty box is 0. Compared as
 // counted to `decimals` places.
 QString amountRefusal(const QString &text, const QString &caption, int decimals = 4) {
-    switch (LineQuantity::typedAmount(text, LineQuantity::kFareMax, decimals)) {
-        case LineQuantity::Typed::Beyond:
-            return LineQuantity::fareBeyond(caption);
-        case LineQuantity::Typed::Invalid:
-            return LineQuantity::amountInvalid(caption);
-        case LineQuantity::Typed::Taken:
-            break;
-    }
-    return QString();
+    return LineQuantity::typedRefusal(text, LineQuantity::kFareMax, caption, LineQuantity::fareBeyond,
+                                      decimals);
 }
 
 bool isCountBox(TicketDesk::Control c) {
