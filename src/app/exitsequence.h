@@ -16,8 +16,8 @@ struct ExitSteps {
     std::function<void()> senhasfechamento;
     std::function<void()> autorizado;  // crew of the day, modal; fills console().crew()
     // The final report of the day closed at closedAt, printed before returning, and what became of
-    // its paper: NotPrinted when it could not be printed or the printer refused it, Waiting when the
-    // printer did not answer within PaperOutcomes::kAnswerWaitMs.
+    // its paper: NotPrinted when it could not be printed or the printer refused it, Unconfirmed when
+    // it may have printed, Waiting when the printer did not answer within PaperOutcomes::kAnswerWaitMs.
     std::function<PaperOutcome::Kind(const QDateTime &closedAt)> closingReport;
     // The copy window, modal: the live database to destination and the day log beside it; made()
     // runs once both are whole, before the window tells the operator the outcome. Once the

@@ -558,6 +558,10 @@ bool PrintWorker::drawingStops() const {
     return s_->drawingStops();
 }
 
+bool PrintWorker::parkAsked() const {
+    return s_->stopAsked.load();
+}
+
 void PrintWorker::setDrawingStep(void (*step)()) {
     drawingStep.store(step);
 }

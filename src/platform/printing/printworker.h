@@ -59,6 +59,8 @@ class PrintWorker {
     // Asked by a long drawing on the worker (the day's log laid out, a paper rendered) at each line
     // or item: true once park() was asked.
     bool drawingStops() const;
+    // Whether park() was asked: from then on hand() refuses every paper.
+    bool parkAsked() const;
     // Tests: run at each drawingStops(), to make a drawing slow step by step; null: none.
     static void setDrawingStep(void (*step)());
     // The papers handed over and not yet taken by their printer, oldest first, as

@@ -13,7 +13,6 @@
 #include "platform/paperoutcomes.h"
 #include "platform/printevents.h"
 #include "platform/printing/cupsconnection.h"
-#include "platform/printing/cupswords.h"
 #include "platform/printing/printworker.h"
 #include "platform/printing/queuelist.h"
 #include "platform/printing/unprintedlist.h"
@@ -56,7 +55,7 @@ class RecordedBackend : public PrintBackend {
         const QString reserved = job_.replaces.isEmpty() ? job_.file : QString();
         if (PrintWorker::get().hand(std::move(job_), error)) return true;
         if (!reserved.isEmpty()) QFile::remove(reserved);  // reserved by open(), never written
-        if (*error == CupsWords::printingStopped()) nameRefused(paper);
+        if (PrintWorker::get().parkAsked()) nameRefused(paper);
         return false;
     }
 
