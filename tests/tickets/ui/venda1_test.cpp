@@ -31,6 +31,20 @@ class Venda1Test : public DeskDbTest {
     }
     static QWidget *focused() { return QApplication::focusWidget(); }
     static void key(QWidget *w, Qt::Key k) { QTest::keyClick(w, k); }
+    // A new ticket for "ana" through the keys: comanda and ticket number, the partner AVULSO, two
+    // full fares, the other counts left as they come; the comanda's input box must be expected.
+    static void typeTicket(venda1 &w, const QString &comanda) {
+        w.inicia->click();
+        QTest::keyClicks(w.Text2, "ana");
+        key(w.Text2, Qt::Key_Return);
+        QTest::keyClicks(w.Text1, comanda);
+        key(w.Text1, Qt::Key_Return);
+        QTest::keyClicks(w.Combo1, "av");
+        key(w.Combo1, Qt::Key_Return);
+        QTest::keyClicks(w.Text17, "2");
+        key(w.Text17, Qt::Key_Return);
+        for (QLineEdit *box : {w.Text10, w.Text4, w.Text7}) key(box, Qt::Key_Return);
+    }
 };
 }  // namespace
 
@@ -192,16 +206,7 @@ TEST_F(Venda1Test, EmptyingTheAgentLeavesNoDebit) {
     ASSERT_TRUE(activate(&w));
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "30");
-    w.inicia->click();
-    QTest::keyClicks(w.Text2, "ana");
-    key(w.Text2, Qt::Key_Return);
-    QTest::keyClicks(w.Text1, "30");
-    key(w.Text1, Qt::Key_Return);
-    QTest::keyClicks(w.Combo1, "av");
-    key(w.Combo1, Qt::Key_Return);
-    QTest::keyClicks(w.Text17, "2");
-    key(w.Text17, Qt::Key_Return);
-    for (QLineEdit *box : {w.Text10, w.Text4, w.Text7}) key(box, Qt::Key_Return);
+    typeTicket(w, "30");
     key(w.Option3, Qt::Key_D);
     EXPECT_EQ(w.pou->text(), "81,00");
     w.Combo1->setFocus();
@@ -225,16 +230,7 @@ TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
     ASSERT_TRUE(activate(&w));
     ScriptedDialogs dialogs;
     dialogs.expectInput("Comanda", "31");
-    w.inicia->click();
-    QTest::keyClicks(w.Text2, "ana");
-    key(w.Text2, Qt::Key_Return);
-    QTest::keyClicks(w.Text1, "31");
-    key(w.Text1, Qt::Key_Return);
-    QTest::keyClicks(w.Combo1, "av");
-    key(w.Combo1, Qt::Key_Return);
-    QTest::keyClicks(w.Text17, "2");
-    key(w.Text17, Qt::Key_Return);
-    for (QLineEdit *box : {w.Text10, w.Text4, w.Text7}) key(box, Qt::Key_Return);
+    typeTicket(w, "31");
     key(w.Option3, Qt::Key_T);
 
     struct Seen {
