@@ -72,6 +72,5 @@ DayReset::Outcome DayReset::run(bool openComanda, const QDate &businessDay, cons
     c.setSpareCursorB(QStringLiteral("16"));
 
     restartLogs(Clock::now());
-    if (hooks.showDayValues) hooks.showDayValues();
     return Outcome::Done;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The day reset at start-up: after two confirmations the database is copied into uio/, the day
 // tables are emptied with the start-up window's date kept as the business day, the log files
-// restarted, the console's running lists cleared and the day-values window opened for the new day.
+// restarted and the console's running lists cleared. The day-values window is prepared for the new
+// day here and shown by the start-up once the console is on screen.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -21,8 +22,6 @@ class DayReset {
         std::function<bool(const QString &destination)> copy;
         // Prepares the day-values window: its three boxes enabled, the opening cash "0".
         std::function<void()> prepareDayValues;
-        // Shows the day-values window without waiting for it.
-        std::function<void()> showDayValues;
     };
 
     // businessDay: the start-up window's date, the new business day when the tables are emptied.

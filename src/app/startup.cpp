@@ -165,5 +165,6 @@ StartupSequence::Result StartupSequence::run(const QDate &businessDate, bool ope
         msgBox(absent, MsgButtons::OK, MsgIcon::Exclamation);
 
     if (hooks.finish) hooks.finish();
+    if (reset && hooks.showDayValues) hooks.showDayValues();
     return Result::Opened;
 }

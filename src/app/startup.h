@@ -24,6 +24,9 @@ class StartupSequence {
         std::function<void()> processEvents;  // let pending window events run once
         DayReset::Hooks reset;
         std::function<void()> finish;  // show the console, show and hide the server window
+        // After a reset, once the console is on screen: shows the day-values window above it, without
+        // waiting for it. Shown after its owner, it needs no second showing to stand above it.
+        std::function<void()> showDayValues;
     };
 
     // Runs the sequence for the business date chosen in the start-up window. openComanda is the

@@ -45,7 +45,6 @@ class DayResetTest : public LiveDbTest {
         DayReset::Hooks hooks;
         hooks.copy = copy;
         hooks.prepareDayValues = [this] { ran += "prepare;"; };
-        hooks.showDayValues = [this] { ran += "show;"; };
         return DayReset::run(false, kPicked, hooks);
     }
 
@@ -59,7 +58,7 @@ class DayResetTest : public LiveDbTest {
 TEST_F(DayResetTest, EmptiesTheDayTablesAndRestartsEveryLog) {
     ASSERT_EQ(BusinessDay::stored(db()), kNow.date());  // the new database's
     ASSERT_EQ(resetAnswered(), DayReset::Outcome::Done);
-    EXPECT_EQ(ran, "prepare;show;");
+    EXPECT_EQ(ran, "prepare;");
     EXPECT_EQ(BusinessDay::stored(db()), kPicked);
     for (const Table &t : Schema::tables()) {
         const bool day = Schema::dayTables().contains(t.name);
@@ -126,7 +125,6 @@ TEST_F(DayResetTest, TablesThatCannotBeEmptiedStopTheReset) {
             .expect("Erro ao zerar o banco de dados, nada foi apagado.", MsgResult::OK);
         DayReset::Hooks hooks;
         hooks.prepareDayValues = [this] { ran += "prepare;"; };
-        hooks.showDayValues = [this] { ran += "show;"; };
         outcome = DayReset::run(false, kPicked, hooks);
     }
     EXPECT_EQ(outcome, DayReset::Outcome::NoReset);

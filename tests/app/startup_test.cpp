@@ -54,6 +54,7 @@ class StartupTest : public LiveDbTest {
             return true;
         };
         hooks.finish = [this] { ran += "finish;"; };
+        hooks.showDayValues = [this] { ran += "values;"; };
         return StartupSequence::run(QDate(2024, 3, 1), openComanda, hooks);
     }
     QString dayLog() const { return DataRoot::file("logdiario.txt"); }
@@ -104,7 +105,8 @@ TEST_F(StartupTest, Scenarios) {
 
         EXPECT_EQ(run(openComanda), StartupSequence::Result::Opened);
         dialogs.verifyDone();
-        EXPECT_EQ(ran, "close;login;finish;");
+        // The day values of a reset come once the console is on screen, never before it.
+        EXPECT_EQ(ran, c.asked ? "close;login;finish;values;" : "close;login;finish;");
 
         const QString line = QStringLiteral("08:15 Sistema Aberto-09/03/2024-") + c.status;
         if (c.printerOn) {

@@ -29,15 +29,6 @@ void showConsole() {
 void finishStartup() {
     forms().unload<::inicio>();
     showConsole();
-    // The day values of a reset stay in front of the console until their "Ok". Shown again now
-    // that the console is on screen, so the window manager sees the owner it is kept above.
-    if (forms().isLoaded<::escuna>() && forms().form<escuna>().isVisible()) {
-        ::escuna &e = forms().form<escuna>();
-        e.hide();
-        e.show();
-        e.raise();
-        e.activateWindow();
-    }
     // Shown once for its activation, then hidden: its services stay open until the program ends.
     ::servidor &server = forms().form<servidor>();
     server.show();
@@ -162,14 +153,18 @@ void inicio::Command1_Click() {
         return copied;
     };
     hooks.reset.prepareDayValues = [] { forms().form<escuna>().prepareForNewDay(); };
-    hooks.reset.showDayValues = [] {
+    hooks.finish = [] { finishStartup(); };
+    // The day values of a reset stay in front of the console until their "Ok". Put on screen once,
+    // after the console and owned by it, so the window manager keeps them above it from the start:
+    // a window taken off the screen and put back at once can be left withdrawn by the window
+    // manager while the program counts it shown.
+    hooks.showDayValues = [] {
         ::escuna &e = forms().form<escuna>();
         keepAbove(&e, &forms().form<start>());
         e.show();
         e.raise();
         e.activateWindow();
     };
-    hooks.finish = [] { finishStartup(); };
 
     switch (StartupSequence::run(business, openComanda, hooks)) {
         case StartupSequence::Result::Opened:

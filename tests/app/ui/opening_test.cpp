@@ -33,6 +33,23 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The showings and hidings of the console and the day-values window, in their order.
+class ShowingsSeen : public QObject {
+  public:
+    ShowingsSeen() { qApp->installEventFilter(this); }
+    QStringList seen;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+        const char *name = qobject_cast<escuna *>(watched)      ? "values"
+                           : qobject_cast<::start *>(watched) ? "console"
+                                                                : nullptr;
+        if (name) seen.append(QString::fromLatin1(name) + (event->type() == QEvent::Show ? " shown" : " hidden"));
+        return false;
+    }
+};
+
 class OpeningTest : public LiveDbTest {
   protected:
     void SetUp() override {
@@ -90,6 +107,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
         .expect("esta açao é irreversivel, continuar?", MsgResult::Yes)
         .expect("Arquivo copiado com sucesso.", MsgResult::OK);
     loginWhenAsked("chave");
+    ShowingsSeen showings;
     QTest::mouseClick(start.Command1, Qt::LeftButton);
     QCoreApplication::processEvents();
 
@@ -116,6 +134,10 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     // In front of the console until its "Ok".
     ASSERT_NE(values.windowHandle(), nullptr);
     EXPECT_EQ(values.windowHandle()->transientParent(), forms().form<::start>().windowHandle());
+    EXPECT_TRUE(values.windowHandle()->isVisible());
+    // Put on screen once, after the console it stands above: never taken off and shown again, which
+    // a window manager can leave withdrawn.
+    EXPECT_EQ(showings.seen, QStringList({"console shown", "values shown"}));
     EXPECT_EQ(values.Mask3->text(), "0");
     EXPECT_EQ(values.Mask1->text(), "25,00");
     values.activateWindow();
@@ -150,6 +172,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     QObject listening;
     QObject::connect(&console(), &ConsoleState::synchronisationRequested, &listening,
                      [&] { synchronisation = true; });
+    EXPECT_EQ(showings.seen, QStringList({"console shown", "values shown"}));  // up to its "Ok"
     QTest::mouseClick(values.Command1, Qt::LeftButton);
     QCoreApplication::processEvents();
     dialogs.verifyDone();
