@@ -34,15 +34,22 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
     } else {
         if (ask(QStringLiteral("Deseja realmente sair ?"), MsgButtons::OKCancel) != MsgResult::OK)
             return ExitOutcome::Stay;
-        run(steps.senhasfechamento);
-        run(steps.autorizado);
-        if (console().closingOperator() == QLatin1String("nao")) return ExitOutcome::Stay;
         // One closing moment for the report and the copies' name, which the reprint reads: a report
         // printed a second later, or printed again, says the same moment as its archived day.
-        const QDateTime closedAt = Clock::now();
-        // The copies keep who closed the day, for the reprint of its closing report. From here on the
-        // day owes its two copies, whatever ends the program.
-        DayCopies::close(PdvDb::live(), console().closingOperator(), closedAt);
+        QDateTime closedAt;
+        // The day is closed the moment the password is given, while its prompt is still open: from
+        // then on it owes its two copies, whatever ends the program. An end begun before the
+        // sequence goes on (a signal met as the prompt closes, or while the crew window is open)
+        // then makes them among its quiet steps, before it waits for the printers. The copies keep
+        // who closed the day, for the reprint of its closing report.
+        const auto given = [&closedAt] {
+            if (closedAt.isValid()) return;
+            closedAt = Clock::now();
+            DayCopies::close(PdvDb::live(), console().closingOperator(), closedAt);
+        };
+        if (steps.senhasfechamento) steps.senhasfechamento(given);
+        run(steps.autorizado);
+        if (console().closingOperator() == QLatin1String("nao")) return ExitOutcome::Stay;
         // Only a report the printer refused is offered again: one still in line, or one that may
         // have printed, would print twice. No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {

@@ -42,12 +42,16 @@ class ExitSequenceTest : public TempRootTest {
     ExitSteps steps(const QString &password, bool copyFails = false) {
         ExitSteps s;
         s.finaliza = [this] { shown << "finaliza"; };
-        s.senhasfechamento = [this, password] {
+        s.senhasfechamento = [this, password](const std::function<void()> &given) {
             shown << "senhasfechamento";
             console().setClosingOperator(password.isEmpty() ? QStringLiteral("nao") : password);
+            if (password.isEmpty()) return;
+            given();
+            if (whileShown) whileShown("senhasfechamento");  // the prompt on its way out
         };
         s.autorizado = [this] {
             shown << "autorizado";
+            if (whileShown) whileShown("autorizado");  // the crew window, open
             console().setCrew({"ANA"});
         };
         s.closingReport = [this](const QDateTime &) {
@@ -61,7 +65,7 @@ class ExitSequenceTest : public TempRootTest {
             shown << "copy " + copy;
             if (copyFails && destination.contains("/backup/")) return false;
             if (!DayCopies::straight(destination, made)) return false;
-            if (whileCopyShown) whileCopyShown(copy);  // the copy window's box, read by the operator
+            if (whileShown) whileShown(copy);  // the copy window's box, read by the operator
             return true;
         };
         s.logimp = [this](const QString &line) {
@@ -73,7 +77,8 @@ class ExitSequenceTest : public TempRootTest {
     }
     QStringList shown;
     QList<PaperOutcome::Kind> reports;  // what became of each report printed; then Taken
-    std::function<void(const QString &copy)> whileCopyShown;
+    // What runs while a window is open: "senhasfechamento", "autorizado", or the copy ("backup/<name>").
+    std::function<void(const QString &window)> whileShown;
 };
 }  // namespace
 
@@ -232,45 +237,63 @@ TEST_F(ExitSequenceTest, AFailedCopyIsSaidAndTheOperatorCanStillLeave) {
     EXPECT_EQ(copies.send, "09032024140507.db");
 }
 
-// The program's end begun (a logout, a shutdown) at each step after the closing is kept: its quiet
-// steps make the day's two copies all the same, each once, each followed by its log line, before the
-// day log's paper goes to the log printer, and the day owes none.
+// The program's end begun (a logout, a shutdown) at each step once the closing password is given,
+// from the prompt on its way out and the crew window on: its quiet steps keep who closed the day and
+// make the day's two copies, each once, each followed by its log line, before its wait for the
+// printers (where papers waiting hold it, and a shutdown may kill it) and before the day log's
+// paper goes to the log printer; the day owes none.
 TEST_F(ExitSequenceTest, TheEndBegunAfterTheClosingStillMakesBothCopiesOnce) {
     const QString backupLine = "14:05 Backup efetuado";
     const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+    const QStringList dayFiles{"09032024140507.db", "09032024140507.txt"};
     RecordingPrinters *printers = RecordingPrinters::install({"Geral"}, "Geral");
     ASSERT_TRUE(Barco::setFields(PdvDb::live(), {{Barco::role(PrinterRole::General).enabled, 1},
                                                  {Barco::role(PrinterRole::General).index, "0"}}));
     struct Case {
-        const char *when;  // the question answered, or the copy whose box is open, when the end comes
+        // The window open (the prompt as it closes, the crew), the question answered, or the copy
+        // whose box is open, when the end comes.
+        const char *when;
     };
-    for (const Case c : {Case{"report"}, Case{"backup"}, Case{"enviar"}, Case{"upload"}}) {
+    for (const Case c : {Case{"senhasfechamento"}, Case{"autorizado"}, Case{"report"}, Case{"backup"},
+                         Case{"enviar"}, Case{"upload"}}) {
         SCOPED_TRACE(c.when);
         FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
         const QString when = c.when;
-        // The end as a signal runs it: from the event loop the open box waits in, its steps that ask
-        // nothing, copies made straight, before its wait for the printers.
+        // The end as a signal runs it: from the event loop the open window waits in, its steps that
+        // ask nothing, copies made straight; then its wait for the printers, from which a program
+        // killed there does not come back: what is on disk then is all the day has.
+        QStringList atTheWait;
         const auto endComes = [&] {
             ProgramEnd::begin();
             quietEndSteps();
+            for (const char *folder : {"backup", "enviar"})
+                for (const QString &file : QDir(root() + "/" + folder).entryList(QDir::Files))
+                    atTheWait << QString(folder) + "/" + file;
         };
-        whileCopyShown = [&](const QString &copy) {
-            if (copy.startsWith(when + "/")) endComes();
+        whileShown = [&](const QString &window) {
+            if (window == when || window.startsWith(when + "/")) endComes();
         };
+        const bool afterTheCrew = when != "senhasfechamento" && when != "autorizado";
         ScriptedDialogs dialogs;
         dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
-        dialogs.expect("Imprimir Relatório final ?", MsgResult::No, [&] {
-            if (when == "report") endComes();
-        });
         // Once the end has begun no box is shown: the questions left answer No by themselves.
+        if (afterTheCrew) {
+            dialogs.expect("Imprimir Relatório final ?", MsgResult::No, [&] {
+                if (when == "report") endComes();
+            });
+        }
         if (when == "upload") dialogs.expect("Enviar Arquivo para nuvem ?", MsgResult::No, endComes);
         ASSERT_EQ(runExitSequence(steps("ZE")), ExitOutcome::End);
         dialogs.verifyDone();
-        for (const char *folder : {"backup", "enviar"}) {
-            EXPECT_EQ(QDir(root() + "/" + folder).entryList(QDir::Files),
-                      QStringList({"09032024140507.db", "09032024140507.txt"}))
-                << folder;
-        }
+        EXPECT_EQ(atTheWait, QStringList({"backup/" + dayFiles[0], "backup/" + dayFiles[1],
+                                          "enviar/" + dayFiles[0], "enviar/" + dayFiles[1]}));
+        for (const char *folder : {"backup", "enviar"})
+            EXPECT_EQ(QDir(root() + "/" + folder).entryList(QDir::Files), dayFiles) << folder;
+        Database copy;  // made at the wait, once: who closed the day was kept before it
+        ASSERT_TRUE(copy.open(root() + "/enviar/" + dayFiles[0], QStringLiteral("ended_copy"),
+                              Database::Access::ReadOnly));
+        EXPECT_EQ(BusinessDay::closer(copy), "ZE");
+        copy.close();
         const QStringList log = TextFile::readLines(DataRoot::file(kLog));
         EXPECT_EQ(log.mid(log.indexOf("14:00 Inicio")), QStringList({"14:00 Inicio", backupLine, sendLine}));
         EXPECT_EQ(TextFile::readLines(root() + "/enviar/09032024140507.txt").last(), backupLine);

@@ -31,7 +31,7 @@
 ExitSteps exitWindows() {
     ExitSteps s;
     s.finaliza = [] { showModal(&forms().form<finaliza>()); };
-    s.senhasfechamento = [] { senhasfechamento::ask(); };
+    s.senhasfechamento = [](const std::function<void()> &given) { senhasfechamento::ask(given); };
     s.autorizado = [] { showModal(&forms().form<autorizado>()); };
     s.closingReport = [](const QDateTime &closedAt) {
         if (printClosingReport(ClosingReportSource::live(closedAt)) != RolePrint::Printed)

@@ -16,11 +16,16 @@ void senhasfechamento::showEvent(QShowEvent *event) {
 
 void senhasfechamento::matched(const PasswordCheck &check) {
     console().setClosingOperator(check.user);
+    // Before the prompt's loop is told to end: what the loop meets on its way out (a quit signal)
+    // finds the day closed.
+    if (given_) given_();
     accept();
 }
 
-QString senhasfechamento::ask() {
-    showModal(&forms().form<senhasfechamento>());
+QString senhasfechamento::ask(const std::function<void()> &given) {
+    senhasfechamento &prompt = forms().form<senhasfechamento>();
+    prompt.given_ = given;
+    showModal(&prompt);
     forms().unload<::senhasfechamento>();
     return console().closingOperator();
 }

@@ -49,10 +49,12 @@
 #include "support/wait.h"
 
 namespace {
-// Plays the operator: acts on whichever of the exit's windows is on screen.
+// Plays the operator: acts on whichever of the exit's windows is on screen. atCrew, when given, is
+// done once the crew window is on screen, in place of naming the crew, and the operator stops there.
 class Operator : public QObject {
   public:
-    explicit Operator(QString password) : password_(std::move(password)) {
+    explicit Operator(QString password, std::function<void()> atCrew = {})
+        : password_(std::move(password)), atCrew_(std::move(atCrew)) {
         connect(&timer_, &QTimer::timeout, this, [this] { act(); });
         timer_.start(10);
     }
@@ -79,11 +81,17 @@ class Operator : public QObject {
             QTest::mouseClick(forms().form<exporta2>().Command2, Qt::LeftButton);
         } else if (forms().isLoaded<autorizado>() && forms().form<autorizado>().isVisible()) {
             seen << "autorizado";
+            if (atCrew_) {
+                timer_.stop();  // the operator does nothing more
+                atCrew_();
+                return;
+            }
             QTest::mouseClick(forms().form<autorizado>().Command1, Qt::LeftButton);
             QTest::mouseClick(forms().form<autorizado>().Command5, Qt::LeftButton);
         }
     }
     QString password_;
+    std::function<void()> atCrew_;
     QTimer timer_;
 };
 
@@ -415,10 +423,12 @@ TEST_F(ExitWindowsTest, ACopyNotMadeAtTheExitIsSaidOnceAndTriedAgainAtTheEnd) {
 }
 
 // The program's side of the test below: the day closed through the exit's windows, a logout's
-// SIGTERM at the report question, and a paper the printers never take, so that the end's wait for
-// them outlasts the test. It says where its data root is, and when the wait is on screen.
+// SIGTERM at the report question ("report") or while the crew window is open ("crew"), and a paper
+// the printers never take, so that the end's wait for them outlasts the test. It says where its data
+// root is, and when the wait is on screen.
 TEST_F(ExitWindowsTest, ClosesTheDayWhileAPaperWaits) {
-    if (qEnvironmentVariable(kChildRow) != "held")
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (row != "report" && row != "crew")
         GTEST_SKIP() << "started by TheDaysCopiesAreMadeBeforeTheWaitForThePrinters";
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     static std::atomic<bool> never{false};
@@ -435,66 +445,71 @@ TEST_F(ExitWindowsTest, ClosesTheDayWhileAPaperWaits) {
         std::fflush(stdout);
     });
     look.start(10);
+    const auto logout = [] {
+        ::kill(::getpid(), SIGTERM);
+        waitUntil([] { return ProgramEnd::begun(); });  // the end runs from here
+    };
     ScriptedDialogs dialogs;
-    dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
-        .expect("Imprimir Relatório final ?", MsgResult::No, [] {
-            ::kill(::getpid(), SIGTERM);
-            waitUntil([] { return ProgramEnd::begun(); });  // the end runs from here
-        });
-    Operator op("chave");
+    dialogs.expect("Deseja realmente sair ?", MsgResult::OK);
+    if (row == "report") dialogs.expect("Imprimir Relatório final ?", MsgResult::No, logout);
+    Operator op("chave", row == "crew" ? std::function<void()>(logout) : std::function<void()>());
     sairDoSistema();
     ADD_FAILURE() << "the wait for the printers ended";
 }
 
-// A logout at the report question whose end then waits for a printer that takes nothing: the day's
-// two copies and their log lines are made before that wait, so a shutdown that kills the program
-// during it leaves them whole.
+// A logout at the report question, or while the crew window is open, whose end then waits for a
+// printer that takes nothing: who closed the day is kept, and the day's two copies and their log
+// lines are made, before that wait, so a shutdown that kills the program during it leaves them whole.
 TEST(ExitWindowsProgram, TheDaysCopiesAreMadeBeforeTheWaitForThePrinters) {
-    QProcess child;
-    startChild(child, "ExitWindowsTest.ClosesTheDayWhileAPaperWaits", kChildRow, "held");
-    QByteArray output;
-    ASSERT_TRUE(waitForLine(child, output, "root: ", kMustHappenMs)) << output.toStdString();
-    const QString root = QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
-    const struct Cleanup {
-        QProcess &child;
-        QString dir;
-        ~Cleanup() {
-            signalChild(child, SIGKILL);
-            child.waitForFinished(kMustHappenMs);
-            QDir(dir).removeRecursively();
-        }
-    } cleanup{child, root};
-    const QString backupLine = "14:05 Backup efetuado";
-    const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
-    const auto expectCopies = [&] {
-        for (const char *folder : {"backup", "enviar"}) {
-            EXPECT_EQ(QDir(root + "/" + folder).entryList(QDir::Files),
-                      QStringList({"09032024140507.db", "09032024140507.txt"}))
-                << folder;
-        }
-        const QStringList log = TextFile::readLines(root + "/logdiario.txt");
-        EXPECT_EQ(log.count(backupLine), 1);
-        EXPECT_EQ(log.count(sendLine), 1);
-        const QStringList twin = TextFile::readLines(root + "/enviar/09032024140507.txt");
-        EXPECT_EQ(twin.value(twin.size() - 1), backupLine);
-    };
+    for (const char *row : {"report", "crew"}) {
+        SCOPED_TRACE(row);
+        QProcess child;
+        startChild(child, "ExitWindowsTest.ClosesTheDayWhileAPaperWaits", kChildRow, row);
+        QByteArray output;
+        ASSERT_TRUE(waitForLine(child, output, "root: ", kMustHappenMs)) << output.toStdString();
+        const QString root =
+            QString::fromLocal8Bit(output.mid(output.indexOf("root: ") + 6).split('\n').first());
+        const struct Cleanup {
+            QProcess &child;
+            QString dir;
+            ~Cleanup() {
+                signalChild(child, SIGKILL);
+                child.waitForFinished(kMustHappenMs);
+                QDir(dir).removeRecursively();
+            }
+        } cleanup{child, root};
+        const QString backupLine = "14:05 Backup efetuado";
+        const QString sendLine = "14:05 Finalizado, arquivo de envio criado";
+        const auto expectCopies = [&] {
+            for (const char *folder : {"backup", "enviar"}) {
+                EXPECT_EQ(QDir(root + "/" + folder).entryList(QDir::Files),
+                          QStringList({"09032024140507.db", "09032024140507.txt"}))
+                    << folder;
+            }
+            const QStringList log = TextFile::readLines(root + "/logdiario.txt");
+            EXPECT_EQ(log.count(backupLine), 1);
+            EXPECT_EQ(log.count(sendLine), 1);
+            const QStringList twin = TextFile::readLines(root + "/enviar/09032024140507.txt");
+            EXPECT_EQ(twin.value(twin.size() - 1), backupLine);
+        };
 
-    ASSERT_TRUE(waitForLine(child, output, "waiting", kMustHappenMs)) << output.toStdString();
-    expectCopies();  // the wait has ten minutes to go
-    signalChild(child, SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(kMustHappenMs));
-    expectCopies();
-    for (const char *folder : {"backup", "enviar"}) {
-        Database copy;
-        ASSERT_TRUE(copy.open(root + "/" + folder + "/09032024140507.db", QStringLiteral("killed_copy"),
-                              Database::Access::ReadOnly));
-        EXPECT_EQ(BusinessDay::closer(copy), "BIA") << folder;
-        copy.close();
+        ASSERT_TRUE(waitForLine(child, output, "waiting", kMustHappenMs)) << output.toStdString();
+        expectCopies();  // the wait has ten minutes to go
+        signalChild(child, SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(kMustHappenMs));
+        expectCopies();
+        for (const char *folder : {"backup", "enviar"}) {
+            Database copy;
+            ASSERT_TRUE(copy.open(root + "/" + folder + "/09032024140507.db", QStringLiteral("killed_copy"),
+                                  Database::Access::ReadOnly));
+            EXPECT_EQ(BusinessDay::closer(copy), "BIA") << folder;
+            copy.close();
+        }
+        Database live;
+        ASSERT_TRUE(live.open(root + "/pdv.db", QStringLiteral("killed_live")));
+        EXPECT_FALSE(BusinessDay::copies(live).owed());
+        live.close();
     }
-    Database live;
-    ASSERT_TRUE(live.open(root + "/pdv.db", QStringLiteral("killed_live")));
-    EXPECT_FALSE(BusinessDay::copies(live).owed());
-    live.close();
 }
 
 namespace {

@@ -186,16 +186,24 @@ TEST_F(PromptsTest, LoginAndExitWriteWhatTheirCallersRead) {
     EXPECT_EQ(Barco::field(db(), Barco::lastLoginUser).toString(), "BIA");
     EXPECT_FALSE(session().loginmestre);
 
-    // The exit prompt's result lives in the console's Label13; opening it writes "nao" first.
+    // The exit prompt's result lives in the console's Label13; opening it writes "nao" first. Only a
+    // password accepted is told to the exit, with the name written and the prompt still open.
+    QStringList given;
+    const auto onGiven = [&] {
+        given << console().closingOperator() +
+                     (forms().form<senhasfechamento>().isVisible() ? " (open)" : " (closed)");
+    };
     console().setClosingOperator("BIA");
     QTimer::singleShot(0,
                        [] { QTest::mouseClick(forms().form<senhasfechamento>().Command2, Qt::LeftButton); });
-    EXPECT_EQ(senhasfechamento::ask(), "nao");
+    EXPECT_EQ(senhasfechamento::ask(onGiven), "nao");
+    EXPECT_EQ(given, QStringList());
     QTimer::singleShot(0, [] {
         QTest::keyClicks(forms().form<senhasfechamento>().Text1, "chave");
         QTest::keyClick(forms().form<senhasfechamento>().Text1, Qt::Key_Return);
     });
-    EXPECT_EQ(senhasfechamento::ask(), "BIA");
+    EXPECT_EQ(senhasfechamento::ask(onGiven), "BIA");
+    EXPECT_EQ(given, QStringList({"BIA (open)"}));
 
     // The user-maintenance prompt does not touch the day's opening operator.
     ASSERT_TRUE(Barco::setFields(db(), {{Barco::lastLoginUser, "ANA"}}));
