@@ -69,6 +69,13 @@ struct PapersLeft {
     // In the print worker's hands now (its job may come to be), or sent with no answer (its job may
     // exist): printed perhaps, and printed twice if printed again.
     QStringList unconfirmed;
+    // Out of line since the program's end began, each told as in service (printEvents().jobFailed:
+    // the operator log's printer failure line): refused by their printer (not printed), or whose job
+    // the print server no longer knew (not confirmed). Not left, so not named with the papers left;
+    // only the list for the next start keeps them, with those.
+    QStringList toldNotPrinted = {};
+    QStringList toldUnconfirmed = {};
+    // No paper left in line (papers told aside).
     bool isEmpty() const { return waiting.isEmpty() && unconfirmed.isEmpty(); }
     bool operator==(const PapersLeft &) const = default;
 };

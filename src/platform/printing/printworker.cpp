@@ -26,6 +26,7 @@
 #include "platform/printing/jobfollower.h"
 #include "platform/printing/queuelist.h"
 #include "platform/printing/uncertainjob.h"
+#include "platform/programend.h"
 
 namespace {
 std::atomic<int> silentAfterMs{15000};
@@ -90,6 +91,8 @@ struct Entry : PaperJob {
     qint64 attemptedAt = 0;  // seconds since the epoch
     int jobId = 0;           // the job it made, if the server said so
     bool documentWritten = false;
+    // Its end told as not printed or not confirmed (ended()); Waiting: none told.
+    PaperOutcome::Kind told = PaperOutcome::Waiting;
 };
 
 }  // namespace printworker
@@ -125,6 +128,9 @@ struct PrintWorker::State {
     QStringList refused;            // papers handed once stopping, as Paper::described() names them
     int papers = 0;                 // papers in todo (tasks aside)
     bool followed = true;           // no job taken is still out
+    // Papers whose end was told since the program's end began (PapersLeft::toldNotPrinted,
+    // toldUnconfirmed): out of line, and kept for the end's list.
+    QStringList toldNotPrinted, toldUnconfirmed;
     bool busy = false, stopping = false, parked = false;
     std::atomic<bool> stopAsked{false};  // stopping, read by a drawing without the lock
     std::thread thread;
@@ -193,6 +199,11 @@ struct PrintWorker::State {
             followed = !follower.busy();
             if (head && step == Step::Done) {
                 if (!head->task) --papers;
+                // Taken out of line and kept for the end's list in one step: a look at the papers left
+                // finds it in one place or the other, never in both or neither.
+                if (head->told != PaperOutcome::Waiting && ProgramEnd::begun())
+                    (head->told == PaperOutcome::Unconfirmed ? toldUnconfirmed : toldNotPrinted)
+                        << Paper::described(head->doc.paper);
                 const auto at =
                     std::find_if(todo.begin(), todo.end(), [head](const Entry &e) { return &e == head; });
                 done.push_back(std::move(*at));
@@ -371,14 +382,15 @@ struct PrintWorker::State {
             SentJob{id, e.queue, e.doc.paper, e.ticket, cups.epoch(), QDateTime::currentSecsSinceEpoch()});
     }
 
-    static void notPrinted(const Entry &e, const QString &reason, const QString &detail) {
+    static void notPrinted(Entry &e, const QString &reason, const QString &detail) {
         ended(e, {PaperOutcome::NotPrinted, reason}, detail);
     }
 
-    static void ended(const Entry &e, const PaperOutcome &outcome, const QString &detail) {
+    static void ended(Entry &e, const PaperOutcome &outcome, const QString &detail) {
         qCWarning(lcPrinting).noquote()
             << "printer" << e.printerName() << ":" << Paper::title(e.doc.paper)
             << (outcome.kind == PaperOutcome::Unconfirmed ? "not confirmed:" : "not printed:") << detail;
+        e.told = outcome.kind;
         PaperOutcomes::settle(e.ticket, outcome);
         printEvents().reportJobFailed(e.doc.paper, e.printerName(), outcome);
     }
@@ -509,7 +521,7 @@ struct PrintWorker::State {
         return Found::Resend;
     }
 
-    Step writeFile(const Entry &e) {
+    Step writeFile(Entry &e) {
         QString error;
         QFile file(e.file);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -637,6 +649,8 @@ PapersLeft PrintWorker::left() const {
         (e.uncertain || &e == s_->inHand ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
     }
     left.waiting << s_->refused;
+    left.toldNotPrinted = s_->toldNotPrinted;
+    left.toldUnconfirmed = s_->toldUnconfirmed;
     return left;
 }
 

@@ -68,7 +68,9 @@ class PrintWorker {
     QStringList waiting() const;
     // The same papers apart by what is known of them: unconfirmed, the one in the worker's hands
     // (being drawn or sent: it may yet be taken) and those whose request went out and got no answer
-    // (cut off by the program's end too); not printed, the rest and those refused after park().
+    // (cut off by the program's end too); not printed, the rest and those refused after park(). Apart,
+    // out of line: the papers whose end it told (not printed, not confirmed) once the program's end had
+    // begun (ProgramEnd::begun()).
     PapersLeft left() const;
     // The printer role (PaperName::printerRole) set from the queue from to the queue to (empty: a
     // "PDF" file each, named by pdfFile). Its papers waiting for from go to to, keeping their places

@@ -1,10 +1,12 @@
 #include "platform/printing/systemprinters.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -287,6 +289,11 @@ bool printThreadsLeftRunning() {
 }
 
 PapersLeft nameUnprinted() {
+    // What the print threads told before they stopped and this thread has not heard yet: a paper
+    // refused in the wait's last moments, whose word is still queued here, is told as in service, once
+    // (each call leaves the queue as it is delivered), before the papers left are named.
+    if (printEvents().thread() == QThread::currentThread())
+        QCoreApplication::sendPostedEvents(&printEvents(), QEvent::MetaCall);
     unprintedNamed = true;
     const PapersLeft left = printer().driver()->papersLeft();
     if (!left.waiting.isEmpty())

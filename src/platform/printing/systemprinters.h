@@ -84,9 +84,12 @@ bool stopPrinting();
 // Whether the print threads are known not to be stopped: stopPrinting() said so. The program must
 // then not go through its static objects' ends (fonts, the application), which they may still use.
 bool printThreadsLeftRunning();
-// After stopPrinting: the papers left (PapersLeft, as the print worker tells them apart), named in
+// After stopPrinting, on the application's thread: first what the print threads told and this thread
+// has not heard yet (printEvents(): a paper refused in the wait's last moments) is told, each once,
+// as in service; then the papers left (PapersLeft, as the print worker tells them apart), named in
 // pdv.log, written to the list and named through printEvents().leftAtExit, those not printed apart
 // from those whose job may exist (a request cut off by the stop, an answer that never came, a paper
-// a worker that did not stop still holds). Returns them. A paper handed after the stop is refused
-// (PrintWorker::hand): named here with the rest, or on its own once these are named.
+// a worker that did not stop still holds). Returns them. A paper told during the end is not named
+// again: only the list keeps it. A paper handed after the stop is refused (PrintWorker::hand): named
+// here with the rest, or on its own once these are named.
 PapersLeft nameUnprinted();

@@ -22,8 +22,9 @@ QString UnprintedList::path() {
 
 bool UnprintedList::keep(const PapersLeft &left) {
     if (DataRoot::path().isEmpty()) return true;
-    QStringList lines = left.waiting;
-    for (const QString &paper : left.unconfirmed) lines << kUnconfirmed + paper;
+    // The papers told were ahead of those still in line.
+    QStringList lines = left.toldNotPrinted + left.waiting;
+    for (const QString &paper : left.toldUnconfirmed + left.unconfirmed) lines << kUnconfirmed + paper;
     const QString file = path();
     QMutexLocker lock(&mutex);
     if (file == writtenPath && lines == written) return true;

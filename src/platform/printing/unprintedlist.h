@@ -1,11 +1,12 @@
 #pragma once
-// The papers the print worker still holds while the program ends, listed in
-// <root>/papeis-nao-impressos.txt from the moment the end begins, kept current while it waits for
-// the printers and written a last time once the print threads have stopped, so that an end forced at
-// once (a signal sent again) still leaves their names. One paper a line, as Paper::described() names
-// it; a paper whose job may exist (PapersLeft::unconfirmed: in the print worker's hands, or its
-// request went out and no answer came) is marked "não confirmada: ". An end with no paper left
-// leaves no list.
+// The papers the print worker still holds while the program ends, and those it told not printed or
+// not confirmed since the end began (PapersLeft::toldNotPrinted, toldUnconfirmed: a refusal that
+// came during the wait), listed in <root>/papeis-nao-impressos.txt from the moment the end begins,
+// kept current while it waits for the printers and written a last time once the print threads have
+// stopped, so that an end forced at once (a signal sent again) still leaves their names. One paper a
+// line, as Paper::described() names it; a paper whose job may exist (PapersLeft::unconfirmed: in the
+// print worker's hands, or its request went out and no answer came; toldUnconfirmed) is marked
+// "não confirmada: ". An end with no such paper leaves no list.
 //
 // A list that cannot be written (a full disk) is said in pdv.log, and an empty file stands in its
 // place (creating it takes no room): the next start says the last exit's list could not be kept.

@@ -11,10 +11,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "daylog/operatorlog.h"
@@ -28,12 +30,14 @@
 #include "platform/printing/queuelist.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/printing/unprintedlist.h"
+#include "platform/programend.h"
 #include "platform/programlog.h"
 #include "platform/textfile.h"
 #include "settings/settingswindow.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/child_tests.h"
 #include "support/wait.h"
 
 namespace {
@@ -1036,4 +1040,76 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
     EXPECT_TRUE(endPrinting().isEmpty());
     EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     cups.abandon();
+}
+
+// The program's side of the test below: papers for a queue that refuses them, held in line until
+// the end's wait for the printers begins, so that each refusal comes during that wait and its word
+// is still on its way to this thread when the wait ends: by itself once both are refused ("idle"),
+// or at its bound, kept up by a paper for a queue the server lacks ("bound").
+TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (row != "idle" && row != "bound")
+        GTEST_SKIP() << "started by ARefusalDuringTheEndsWaitIsToldAndListed";
+    ASSERT_TRUE(cups.start());
+    const QString bar = cups.add("bar", "roll80");
+    cups.run("cupsreject", {"-r", "sem papel no bar", bar});
+    std::optional<WorkerHeld> held(std::in_place);
+    printPaper(bar, {PaperRole::Bar, "pedido-1", "1"}, {"1 SUCO"});
+    printPaper(bar, {PaperRole::Bar, "pedido-2", "2"}, {"1 SUCO"});
+    const QString gone = "cozinha-pedido-3, comanda 3";
+    if (row == "bound") {
+        Printer &p = printer();
+        ASSERT_TRUE(p.selectByName("sumida", Printer::Absent::Wait));
+        p.setPaper({PaperRole::Kitchen, "pedido-3", "3"});
+        p.printLine("1 PEIXE");
+        ASSERT_TRUE(p.endDoc());
+    }
+    QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
+    // The end's printer steps, in endProgram's order. The wait's first look lets the worker go and
+    // stays until both papers are out of line, however slow the machine, without delivering their
+    // word; the looks deliver nothing here.
+    ProgramEnd::begin();
+    restartExitPrintingDeadline(row == "bound" ? kExitThreadsLeaveMs + 2000 : 120000);
+    listUnprinted();
+    const auto barInLine = [] {
+        const PapersLeft now = printer().driver()->papersLeft();
+        return !(now.waiting + now.unconfirmed).filter("bar-").isEmpty();
+    };
+    EXPECT_EQ(finishPrinting([&](const PapersLeft &) {
+                  held.reset();
+                  for (const QDeadlineTimer cap(60000); barInLine() && !cap.hasExpired();) QThread::msleep(5);
+              }),
+              row == "idle");
+    ASSERT_FALSE(held);
+    ASSERT_FALSE(barInLine());
+    restartExitPrintingDeadline();  // the stop's own time, whatever the wait above took
+    EXPECT_TRUE(stopPrinting());
+    const PapersLeft named = nameUnprinted();
+
+    const QStringList refused{"bar-pedido-1, comanda 1", "bar-pedido-2, comanda 2"};
+    QStringList told;
+    for (const QString &paper : refused)
+        told << " Falha na impressora do bar: impressora não aceita trabalhos (motivo: sem papel no bar) (" +
+                    paper + ")";
+    if (row == "bound")
+        told << " Papéis não impressos ao sair: 1"
+             << "   " + gone;
+    EXPECT_EQ(dayLog(), told);
+    QCoreApplication::processEvents();  // the program's loop is left by now; nothing is told twice
+    EXPECT_EQ(dayLog(), told);
+    EXPECT_EQ(named.toldNotPrinted, refused);
+    EXPECT_EQ(named.waiting, row == "bound" ? QStringList(gone) : QStringList());
+    EXPECT_EQ(left.size(), row == "bound" ? 1 : 0);
+    // The list for the next start has them among the papers not printed.
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()),
+              refused + (row == "bound" ? QStringList(gone) : QStringList()));
+    cups.abandon();
+}
+
+// Papers a queue refuses while the end waits for the printers: each refusal is told in the operator
+// log as in service, once, before the papers left are named, and the list for the next start has
+// the refused papers among those not printed; whether the wait ends by itself or at its bound.
+TEST(PrintingAtQuit, ARefusalDuringTheEndsWaitIsToldAndListed) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    expectChildPasses("PrintServerTest.EndsWhileAQueueRefuses", {"idle", "bound"});
 }
