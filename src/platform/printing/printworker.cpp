@@ -646,7 +646,7 @@ PapersLeft PrintWorker::left() const {
         if (e.task) continue;
         // The paper in hand is the worker's own until it is done with: only its name is read here.
         // Its request may be out, or go out before the worker stops.
-        (e.uncertain || &e == s_->inHand ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
+        (&e == s_->inHand || e.uncertain ? left.unconfirmed : left.waiting) << Paper::described(e.doc.paper);
     }
     left.waiting << s_->refused;
     left.toldNotPrinted = s_->toldNotPrinted;
