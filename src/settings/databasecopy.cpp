@@ -73,8 +73,24 @@ QString DatabaseCopy::successMessage(const QString &asked, const QString &writte
     return text;
 }
 
-bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString *written) {
-    if (asked.isEmpty()) return false;
+bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString *written, Failure *failure) {
+    const auto failed = [failure](Failure why) {
+        if (failure) *failure = why;
+        return false;
+    };
+    if (asked.isEmpty()) return failed(Failure::WriteFailed);
+    // The folder is judged before anything is written, so that the box can say what is wrong with it.
+    const QFileInfo folder(QFileInfo(asked).absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        const Failure why = !folder.exists()  ? Failure::FolderMissing
+                            : !folder.isDir() ? Failure::FolderTaken
+                                              : Failure::FolderNotWritable;
+        qCWarning(lcDb).noquote() << "copy to" << asked << "not made:" << folder.absoluteFilePath()
+                                  << (why == Failure::FolderMissing ? "is missing"
+                                      : why == Failure::FolderTaken ? "is a file, not a folder"
+                                                                    : "is not writable");
+        return failed(why);
+    }
     const QString destination = freePath(asked);
     if (written) *written = destination;
     const Database::Progress pages = [&progress](int done, int total) {
@@ -83,9 +99,41 @@ bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString 
     const Database &live = PdvDb::live();
     const bool dbCopied = live.isOpen() ? live.copyTo(destination, pages)
                                         : Database::copyFile(PdvDb::livePath(), destination, pages);
-    if (!dbCopied) return false;
+    if (!dbCopied) return failed(Failure::WriteFailed);
     if (progress) progress(100);
     if (copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress)) return true;
+    qCWarning(lcDb).noquote() << "copy to" << destination << "not made: its day log could not be written";
     QFile::remove(destination);  // a day file without its log is no copy
-    return false;
+    return failed(Failure::WriteFailed);
+}
+
+QString DatabaseCopy::failureCause(Failure failure, const QString &destination) {
+    const QString folder = QFileInfo(destination).dir().dirName();
+    switch (failure) {
+        case Failure::FolderTaken:
+            return QStringLiteral("a pasta %1 não pôde ser criada (existe um arquivo com esse nome)")
+                .arg(folder);
+        case Failure::FolderMissing:
+            return QStringLiteral("a pasta %1 não existe").arg(folder);
+        case Failure::FolderNotWritable:
+            return QStringLiteral("a pasta %1 não permite gravar arquivos").arg(folder);
+        case Failure::None:
+        case Failure::WriteFailed:
+            break;
+    }
+    return QString();
+}
+
+QString DatabaseCopy::failureSentence(Failure failure, const QString &destination) {
+    QString cause = failureCause(failure, destination);
+    if (cause.isEmpty()) return cause;
+    cause[0] = cause.at(0).toUpper();
+    return cause + QLatin1Char('.');
+}
+
+QString DatabaseCopy::failureMessage(Failure failure, const QString &destination) {
+    QString text = QStringLiteral("Erro durante a copia...!, Tente novamente...");
+    if (const QString why = failureSentence(failure, destination); !why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    return text;
 }

@@ -77,14 +77,17 @@ void DayCopies::forget() {
     notMadeSaid.clear();
 }
 
-bool DayCopies::straight(const QString &destination, const std::function<void(const QString &)> &made) {
+DatabaseCopy::Failure DayCopies::straight(const QString &destination,
+                                          const std::function<void(const QString &)> &made) {
     QString written;
-    if (!DatabaseCopy::copy(destination, {}, &written)) return false;
+    DatabaseCopy::Failure failure = DatabaseCopy::Failure::WriteFailed;
+    if (!DatabaseCopy::copy(destination, {}, &written, &failure)) return failure;
     if (made) made(written);
-    return true;
+    return DatabaseCopy::Failure::None;
 }
 
-DayCopies::Outcome DayCopies::makeOwed(const Database &db, const Copier &copy, const LogLine &logimp) {
+DayCopies::Outcome DayCopies::makeOwed(const Database &db, const Copier &copy, const LogLine &logimp,
+                                       NotMade *notMade) {
     Outcome outcome = Outcome::NothingOwed;
     for (const Copy which : {Copy::Backup, Copy::Send}) {
         const BusinessDay::Copies owed = owedNow(db);
@@ -92,16 +95,17 @@ DayCopies::Outcome DayCopies::makeOwed(const Database &db, const Copier &copy, c
         const QString name = folderOf(which) + QLatin1Char('/') + arquivododia(owed.closedAt);
         const QString destination =
             DataRoot::folder(folderOf(which)) + QLatin1Char('/') + arquivododia(owed.closedAt);
-        const bool made = copy && copy(destination, [&](const QString &written) {
-                              // Kept before the log line and before any box: a quit from here on finds it
-                              // made.
-                              keepMade(db, which, written);
-                              if (logimp) logimp(Format::shortTime(Clock::time()) + madeLine(which));
-                          });
-        if (made || !owedNow(db).made(which).isEmpty()) {
+        const DatabaseCopy::Failure failure =
+            !copy ? DatabaseCopy::Failure::WriteFailed : copy(destination, [&](const QString &written) {
+                // Kept before the log line and before any box: a quit from here on finds it made.
+                keepMade(db, which, written);
+                if (logimp) logimp(Format::shortTime(Clock::time()) + madeLine(which));
+            });
+        if (failure == DatabaseCopy::Failure::None || !owedNow(db).made(which).isEmpty()) {
             if (outcome != Outcome::Failed) outcome = Outcome::Made;
             continue;
         }
+        if (notMade && outcome != Outcome::Failed) *notMade = {destination, failure};
         outcome = Outcome::Failed;
         qCWarning(lcDb).noquote() << "day copy not made:" << destination;
         if (logimp && !notMadeSaid.contains(name)) {
@@ -125,16 +129,26 @@ QString DayCopies::missingAtStart(const Database &db) {
         .arg(dayOf(copies), missingFolders(copies));
 }
 
-QString DayCopies::notMadeText(const Database &db, const QString &destination) {
+QString DayCopies::notMadeText(const Database &db, const QString &destination,
+                               DatabaseCopy::Failure failure) {
+    const QString day = dayOf(owedNow(db));
+    const QString folder = QFileInfo(destination).dir().dirName();
+    if (const QString cause = DatabaseCopy::failureCause(failure, destination); !cause.isEmpty())
+        return QStringLiteral(
+                   "A cópia do dia %1 em %2 não pôde ser feita: %3.\n"
+                   "Ela será feita antes de o banco de dados ser zerado.")
+            .arg(day, folder, cause);
     return QStringLiteral(
                "A cópia do dia %1 em %2 não pôde ser feita.\n"
                "Verifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.")
-        .arg(dayOf(owedNow(db)), QFileInfo(destination).dir().dirName());
+        .arg(day, folder);
 }
 
-QString DayCopies::resetRefusedText(const BusinessDay::Copies &copies) {
+QString DayCopies::resetRefusedText(const BusinessDay::Copies &copies, const NotMade &notMade) {
+    const QString why = DatabaseCopy::failureSentence(notMade.failure, notMade.destination);
     return QStringLiteral(
-               "As cópias do dia %1 em %2 não puderam ser feitas: o banco de dados não foi zerado.\n"
-               "Verifique o espaço no disco e tente de novo.")
-        .arg(dayOf(copies), missingFolders(copies));
+               "As cópias do dia %1 em %2 não puderam ser feitas: o banco de dados não foi zerado.\n")
+               .arg(dayOf(copies), missingFolders(copies)) +
+           (why.isEmpty() ? QStringLiteral("Verifique o espaço no disco e tente de novo.")
+                          : why + QStringLiteral(" Tente de novo."));
 }

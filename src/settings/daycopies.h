@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "data/businessday.h"
+#include "settings/databasecopy.h"
 
 class Database;
 
@@ -18,11 +19,11 @@ class Database;
 QString arquivododia(const QDateTime &when);
 
 namespace DayCopies {
-// Makes one copy at destination (the database, then the day log as its twin) and returns whether it
-// was made. made(written) runs as soon as both files are whole, before the operator is told
-// anything, with the path actually written.
-using Copier =
-    std::function<bool(const QString &destination, const std::function<void(const QString &)> &made)>;
+// Makes one copy at destination (the database, then the day log as its twin) and returns what stopped
+// it, None when it was made. made(written) runs as soon as both files are whole, before the operator
+// is told anything, with the path actually written.
+using Copier = std::function<DatabaseCopy::Failure(const QString &destination,
+                                                   const std::function<void(const QString &)> &made)>;
 using LogLine = std::function<void(const QString &line)>;
 
 // The day is closed by user at closedAt: the closing is kept with the day (BusinessDay::keepClosing)
@@ -31,7 +32,7 @@ using LogLine = std::function<void(const QString &line)>;
 void close(const Database &db, const QString &user, const QDateTime &closedAt);
 
 // The copy without a window (DatabaseCopy::copy).
-bool straight(const QString &destination, const std::function<void(const QString &)> &made);
+DatabaseCopy::Failure straight(const QString &destination, const std::function<void(const QString &)> &made);
 
 enum class Outcome {
     NothingOwed,
@@ -39,12 +40,18 @@ enum class Outcome {
     Failed,  // one could not be made: pdv.log and the operator log say which
 };
 
+// The first copy that could not be made: where it was to go and what stopped it.
+struct NotMade {
+    QString destination;
+    DatabaseCopy::Failure failure = DatabaseCopy::Failure::WriteFailed;
+};
+
 // Makes the copies the day still owes (in db, or in this run: close), backup/ first, each kept as made in the
 // day's row with its log line. What is made is read again before each copy: one made meanwhile by another way
 // out of the program (a quit while the exit's copy window is open) is not made twice. A copy that cannot be
 // made is said in pdv.log and the operator log (there once in a run, however often it is tried); the other is
-// still tried.
-Outcome makeOwed(const Database &db, const Copier &copy, const LogLine &logimp);
+// still tried; notMade, when given, gets the first that failed.
+Outcome makeOwed(const Database &db, const Copier &copy, const LogLine &logimp, NotMade *notMade = nullptr);
 
 // Tests: this run owes nothing of its own.
 void forget();
@@ -53,8 +60,10 @@ void forget();
 // when there is nothing to say ("O dia 13/12/2026 foi fechado sem ..."). Marks it said.
 QString missingAtStart(const Database &db);
 // The exit's box for a copy at destination that could not be made: nothing there tries it again, so it
-// says what the operator can do.
-QString notMadeText(const Database &db, const QString &destination);
-// The text of a reset refused for a closed day whose copies could not be made.
-QString resetRefusedText(const BusinessDay::Copies &copies);
+// says what stopped it (DatabaseCopy::failureCause) and what the operator can do; of a write failure,
+// that the disk may be full.
+QString notMadeText(const Database &db, const QString &destination, DatabaseCopy::Failure failure);
+// The text of a reset refused for a closed day whose copies could not be made, saying what stopped
+// the first of them as notMadeText does.
+QString resetRefusedText(const BusinessDay::Copies &copies, const NotMade &notMade = {});
 }  // namespace DayCopies

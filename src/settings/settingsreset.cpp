@@ -18,8 +18,11 @@ QString SettingsReset::resetLine(const QDateTime &when, const QString &user) {
 
 bool SettingsReset::emptyDayTables(const QDate &businessDay, BusinessDay::OpenedBy openedBy) {
     const Database &db = PdvDb::live();
-    if (DayCopies::makeOwed(db, DayCopies::straight, OperatorLog::logimp) == DayCopies::Outcome::Failed) {
-        msgBox(DayCopies::resetRefusedText(BusinessDay::copies(db)), MsgButtons::OK, MsgIcon::Critical);
+    DayCopies::NotMade notMade;
+    if (DayCopies::makeOwed(db, DayCopies::straight, OperatorLog::logimp, &notMade) ==
+        DayCopies::Outcome::Failed) {
+        msgBox(DayCopies::resetRefusedText(BusinessDay::copies(db), notMade), MsgButtons::OK,
+               MsgIcon::Critical);
         return false;
     }
     if (PdvDb::emptyDayTables(db, businessDay, openedBy)) {
@@ -43,8 +46,9 @@ SettingsReset::Outcome SettingsReset::run(const QString &usuario, const Hooks &h
     const QString destination =
         hooks.destination ? hooks.destination() : DatabaseCopy::resetCopyPath(Clock::now());
     QString written = destination;
-    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination, {}, &written))) {
-        msgBox(QStringLiteral("Erro durante a copia...!, Tente novamente..."));
+    DatabaseCopy::Failure failure = DatabaseCopy::Failure::WriteFailed;
+    if (!(hooks.copy ? hooks.copy(destination) : DatabaseCopy::copy(destination, {}, &written, &failure))) {
+        msgBox(DatabaseCopy::failureMessage(failure, destination));
         return Outcome::CopyFailed;
     }
     // No date is chosen here: the new day is today's until the start-up that follows resets it again.

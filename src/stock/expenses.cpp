@@ -127,6 +127,8 @@ bool Expenses::saveChanges(const Boxes &b) {
 }
 
 QString Expenses::valueRefusal(const QString &valor) {
+    // An expense is its amount: a stored one never loses it, and a new one is stored only with it.
+    if (valor.trimmed().isEmpty()) return QStringLiteral("Valor não pode ser em branco");
     return LineQuantity::typedRefusal(valor, LineQuantity::kPriceMax, QStringLiteral("Valor"),
                                       LineQuantity::priceBeyond, 2);
 }
@@ -136,9 +138,7 @@ bool Expenses::store(const Boxes &b) {
         tell(why);
         return false;
     }
-    QVariant amount;
-    if (!b.valor.trimmed().isEmpty())
-        amount = Parse::amount(b.valor)->rounded(2, Rounding::HalfAwayFromZero).toVariant();
+    const QVariant amount = Parse::amount(b.valor)->rounded(2, Rounding::HalfAwayFromZero).toVariant();
     const QVariant date = b.data.isValid() ? QVariant(b.data.toString(Qt::ISODate)) : QVariant();
     bool ok = false;
     qint64 key = -1;

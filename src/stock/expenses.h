@@ -83,11 +83,11 @@ class Expenses {
     // "Novo Lançamento": a new expense of type "MANUTENÇÃO", status "PAGO", dated today.
     bool novo();
     // Why the amount box's text is refused, where it is typed and wherever an expense is stored;
-    // empty when it is taken (also an empty box, stored as no amount). An expense is an amount up to
-    // the bound of a unit price (orders/linequantity.h; nothing paid out of the day's cash passes it,
-    // and the payouts' "Repasse" shows it whole), counted to the cent as the list shows it: "Valor
-    // inválido em \"Valor\"" for a text that is no amount or a negative one, "Valor acima do limite
-    // (no máximo R$ 99.999,99)" past the bound.
+    // empty when it is taken. An expense is an amount up to the bound of a unit price
+    // (orders/linequantity.h; nothing paid out of the day's cash passes it, and the payouts' "Repasse"
+    // shows it whole), counted to the cent as the list shows it: "Valor não pode ser em branco" for an
+    // empty box (a stored expense keeps its amount), "Valor inválido em \"Valor\"" for a text that is
+    // no amount or a negative one, "Valor acima do limite (no máximo R$ 99.999,99)" past the bound.
     static QString valueRefusal(const QString &valor);
 
     // "Grava Lançamento": stores the new expense (once), else the changes to the current one, with

@@ -163,7 +163,8 @@ TEST_F(DayResetTest, AClosedDayWithoutItsCopiesGetsThemBeforeItIsEmptied) {
             if (!backupWritable)
                 dialogs.expect(
                     "As cópias do dia 09/03/2024 em backup não puderam ser feitas: o banco de dados "
-                    "não foi zerado.\nVerifique o espaço no disco e tente de novo.",
+                    "não foi zerado.\nA pasta backup não pôde ser criada (existe um arquivo com esse "
+                    "nome). Tente de novo.",
                     MsgResult::OK);
             outcome = DayReset::run(false, kPicked);
         }

@@ -63,10 +63,11 @@ class ExitSequenceTest : public TempRootTest {
             const QString copy =
                 QFileInfo(destination).dir().dirName() + "/" + QFileInfo(destination).fileName();
             shown << "copy " + copy;
-            if (copyFails && destination.contains("/backup/")) return false;
-            if (!DayCopies::straight(destination, made)) return false;
+            if (copyFails && destination.contains("/backup/")) return DatabaseCopy::Failure::WriteFailed;
+            const DatabaseCopy::Failure failure = DayCopies::straight(destination, made);
+            if (failure != DatabaseCopy::Failure::None) return failure;
             if (whileShown) whileShown(copy);  // the copy window's box, read by the operator
-            return true;
+            return DatabaseCopy::Failure::None;
         };
         s.logimp = [this](const QString &line) {
             shown << "log" + line;

@@ -440,6 +440,7 @@ TEST_F(OrderScreenTest, TheCaptionWaitsForThePrintersAnswers) {
         {PaperOutcomes::unconfirmed(),
          {PaperOutcome::NotPrinted, "trabalho cancelado"},
          "Falha na impressora"},
+        {{PaperOutcome::NotPrinted, "sem papel"}, PaperOutcomes::unconfirmed(), "Falha na impressora"},
     };
     for (const auto &a : answers) {
         SCOPED_TRACE(a.caption);

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
-#include <QFile>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <optional>
+
+#include "data/businessday.h"
+#include "platform/clock.h"
 #include "platform/dataroot.h"
 #include "settings/databasecopy.h"
+#include "settings/daycopies.h"
 #include "support/full_disk.h"
 #include "support/live_db.h"
 
@@ -80,6 +88,74 @@ TEST_F(DatabaseCopyTest, ADiskFullBeforeTheDayLogLeavesNoCopy) {
     EXPECT_FALSE(copied);
     EXPECT_FALSE(QFile::exists(dest));
     EXPECT_FALSE(QFile::exists(DatabaseCopy::twinPath(dest)));
+}
+
+// A copy that cannot be made says what stopped it: its folder (a file in its place, missing, taking
+// no file) or the writing (a full disk). The boxes name a folder's fault; of a write failure they say
+// what they say of a full disk.
+TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
+    using F = DatabaseCopy::Failure;
+    enum class Folder { File, Missing, ReadOnly, Full };
+    const QString tryAgain = "Erro durante a copia...!, Tente novamente...";
+    const QString later = "\nEla será feita antes de o banco de dados ser zerado.";
+    const QString notMade = "A cópia do dia 09/03/2024 em enviar não pôde ser feita";
+    const struct {
+        const char *what;
+        Folder folder;
+        F failure;
+        QString cause;  // empty: a write failure
+    } cases[] = {
+        {"a file where the folder goes", Folder::File, F::FolderTaken,
+         "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)"},
+        {"no folder", Folder::Missing, F::FolderMissing, "a pasta enviar não existe"},
+        {"a folder that takes no file", Folder::ReadOnly, F::FolderNotWritable,
+         "a pasta enviar não permite gravar arquivos"},
+        {"a full disk", Folder::Full, F::WriteFailed, ""},
+    };
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
+    ASSERT_TRUE(BusinessDay::keepClosing(db(), "BIA", Clock::now()));
+    const QString folder = DataRoot::file("enviar");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder == Folder::ReadOnly && ::geteuid() == 0) {
+            std::printf("skipped: %s (every folder takes a file for root)\n", c.what);
+            continue;
+        }
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        if (c.folder == Folder::File) writeBytes(folder, "not a folder");
+        if (c.folder == Folder::ReadOnly || c.folder == Folder::Full) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        if (c.folder == Folder::ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QString dest = folder + "/09032024140507.db";
+        F failure = F::None;
+        bool copied = true;
+        {
+            std::optional<FullDisk> full;
+            if (c.folder == Folder::Full) full.emplace();
+            copied = DatabaseCopy::copy(dest, {}, nullptr, &failure);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_FALSE(QFileInfo(dest).isFile());
+        if (c.cause.isEmpty()) {
+            EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain);
+            EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure),
+                      notMade +
+                          ".\nVerifique o espaço no disco: ela será feita antes de o banco de dados "
+                          "ser zerado.");
+        } else {
+            QString sentence = c.cause + ".";
+            sentence[0] = sentence[0].toUpper();
+            EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain + "\n" + sentence);
+            EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure), notMade + ": " + c.cause + "." + later);
+        }
+    }
 }
 
 TEST(DatabaseCopyNames, ResetCopyNamesCarryNoLeadingZeros) {

@@ -120,10 +120,12 @@ TEST_F(ExpensesTest, ReadinessStoringOnceAndTheDayOfThePayouts) {
 }
 
 // The amount is taken to the cent up to the bound of a unit price: the list and the payouts show
-// what is stored; anything else is refused, for a new expense and a change alike, and nothing stored.
+// what is stored; anything else, an empty box too, is refused, for a new expense and a change alike
+// (stored or left), and nothing stored.
 TEST_F(ExpensesTest, AnAmountIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
     const QString invalid = "Valor inválido em \"Valor\"";
     const QString beyond = "Valor acima do limite (no máximo R$ 99.999,99)";
+    const QString blank = "Valor não pode ser em branco";
     const struct {
         QString typed;
         QString refusal;  // empty: taken
@@ -136,6 +138,8 @@ TEST_F(ExpensesTest, AnAmountIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
         {"50 reais", invalid},
         {"99999999999999", beyond},
         {"100.000,00", beyond},
+        {"", blank},
+        {"  ", blank},
         {"99.999,99", {}, "R$ 99.999,99", 99999.99},
         {"1,005", {}, "R$ 1,01", 1.01},
     };
@@ -147,13 +151,15 @@ TEST_F(ExpensesTest, AnAmountIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
         Expenses e(db());
         e.load();
         ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+        e.boxLeft(e.boxes());  // a box left with the stored texts: "Grava Lançamento" is ready
         if (!c.refusal.isEmpty()) {
-            // The stored expense changed to it.
+            // The stored expense changed to it, then stored or left.
             Expenses::Boxes changed = e.boxes();
             changed.valor = c.typed;
             ScriptedDialogs dialogs;
-            dialogs.expect(c.refusal, MsgResult::OK);
+            dialogs.expect(c.refusal, MsgResult::OK).expect(c.refusal, MsgResult::OK);
             EXPECT_FALSE(e.grava(changed));
+            EXPECT_FALSE(e.leave(changed));
             EXPECT_EQ(db().scalar("SELECT QuantiaGasta FROM despesas").toDouble(), 10);
         }
         ASSERT_TRUE(e.novo());

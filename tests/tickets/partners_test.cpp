@@ -119,6 +119,7 @@ TEST_F(PartnersTest, SaveRefusesAnEmptyNameATakenNameABadCommissionAndABadDate) 
                             {commission("-5"), invalid},
                             {commission("99999999999999"), beyond},
                             {commission("100,5"), beyond},
+                            {commission("100,01"), beyond},
                             {badDate, "Data inválida"}};
     for (const Case &c : cases) {
         r.novo();

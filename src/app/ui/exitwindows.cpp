@@ -41,9 +41,15 @@ ExitSteps exitWindows() {
     s.exporta2 = [] { showModal(&forms().form<exporta2>()); };
     s.copy = [](const QString &destination, const std::function<void(const QString &)> &made) {
         if (ProgramEnd::begun()) return DayCopies::straight(destination, made);
-        // Nothing here offers the copy again: its box says what the operator can do.
-        return CopiaArquivo::copy(destination, PdvDb::livePath(), made,
-                                  DayCopies::notMadeText(PdvDb::live(), destination));
+        // Nothing here offers the copy again: its box says what stopped it and what the operator can do.
+        DatabaseCopy::Failure failure = DatabaseCopy::Failure::WriteFailed;
+        (void)CopiaArquivo::copy(
+            destination, PdvDb::livePath(), made,
+            [&](DatabaseCopy::Failure why) {
+                return DayCopies::notMadeText(PdvDb::live(), destination, why);
+            },
+            &failure);
+        return failure;
     };
     s.logimp = [](const QString &line) { OperatorLog::logimp(line); };
     return s;

@@ -77,29 +77,32 @@ void CopiaArquivo::Copiar_Click() {
 bool CopiaArquivo::CopiarArquivo() {
     pbCopiaArquivos->setValue(0);
     QString written;
+    failure_ = DatabaseCopy::Failure::None;
     const bool ok = DatabaseCopy::copy(
-        Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); }, &written);
+        Text1->text(), [this](int percent) { pbCopiaArquivos->setValue(percent); }, &written, &failure_);
     if (ok) {
         if (made_) made_(written);
         msgBox(DatabaseCopy::successMessage(Text1->text(), written), MsgButtons::OK, MsgIcon::Information,
                QStringLiteral("Copia com sucesso"));
         pbCopiaArquivos->setValue(0);
     } else {
-        msgBox(failure_);
+        msgBox(failureText_ ? failureText_(failure_) : DatabaseCopy::failureMessage(failure_, Text1->text()));
     }
     return ok;
 }
 
 bool CopiaArquivo::copy(const QString &destination, const QString &origem,
-                        const std::function<void(const QString &)> &made, const QString &failure) {
+                        const std::function<void(const QString &)> &made, const FailureText &failureText,
+                        DatabaseCopy::Failure *failure) {
     ::CopiaArquivo &w = forms().form<CopiaArquivo>();
     w.made_ = made;
-    w.failure_ = failure;
+    w.failureText_ = failureText;
     w.caminhoOrigem->setText(origem);
     w.caminhoDestino->setText(destination);
     w.Text1->setText(destination);
     showModal(&w);
     const bool ok = w.copiado();
+    if (failure) *failure = ok ? DatabaseCopy::Failure::None : w.failure_;
     forms().unload<::CopiaArquivo>();
     return ok;
 }

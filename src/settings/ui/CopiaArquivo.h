@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "settings/databasecopy.h"
+
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -15,14 +17,17 @@ class CopiaArquivo : public QDialog {
   public:
     CopiaArquivo();
 
+    // The box of a copy that failed, from what stopped it.
+    using FailureText = std::function<QString(DatabaseCopy::Failure failure)>;
+
     // Fills the boxes, shows the window modally and waits; true only when both files were written
-    // whole. origem is what the caller names as source (only tested for being empty). made(written)
-    // runs as soon as both files are whole, before the window says so. failure is the box of a copy
-    // that failed, for a caller that offers no second try.
+    // whole, else `failure` gets what stopped the copy. origem is what the caller names as source (only
+    // tested for being empty). made(written) runs as soon as both files are whole, before the window
+    // says so. failureText gives the box of a copy that failed, for a caller that offers no second
+    // try; without it the box is DatabaseCopy::failureMessage.
     static bool copy(const QString &destination, const QString &origem = QStringLiteral("pdv.db"),
                      const std::function<void(const QString &written)> &made = {},
-                     const QString &failure = kFailure);
-    static inline const QString kFailure = QStringLiteral("Erro durante a copia...!, Tente novamente...");
+                     const FailureText &failureText = {}, DatabaseCopy::Failure *failure = nullptr);
 
     QLineEdit *caminhoOrigem;   // source named by the caller
     QLineEdit *caminhoDestino;  // destination named by the caller
@@ -40,7 +45,8 @@ class CopiaArquivo : public QDialog {
 
   private:
     std::function<void(const QString &written)> made_;
-    QString failure_ = kFailure;
+    FailureText failureText_;
+    DatabaseCopy::Failure failure_ = DatabaseCopy::Failure::WriteFailed;
     bool copied_ = false;
     bool started_ = false;
 };

@@ -380,7 +380,7 @@ TEST_F(ExitWindowsTest, PapersLeftAtTheBoundStayListed) {
 }
 
 // The enviar/ copy cannot be made at the exit (a file stands where its folder goes): the copy window's
-// box says what the operator can do, as nothing there offers the copy again, and the program's end
+// box says so and what the operator can do, as nothing there offers the copy again, and the program's end
 // tries it once more, making it when it can. The operator log says the failure once.
 TEST_F(ExitWindowsTest, ACopyNotMadeAtTheExitIsSaidOnceAndTriedAgainAtTheEnd) {
     const QString notMade = "14:05 Cópia do dia não feita: enviar/09032024140507.db";
@@ -398,8 +398,9 @@ TEST_F(ExitWindowsTest, ACopyNotMadeAtTheExitIsSaidOnceAndTriedAgainAtTheEnd) {
             .expect("Imprimir Relatório final ?", MsgResult::No)
             .expect("Arquivo copiado com sucesso.", MsgResult::OK)
             .expect(
-                "A cópia do dia 09/03/2024 em enviar não pôde ser feita.\n"
-                "Verifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.",
+                "A cópia do dia 09/03/2024 em enviar não pôde ser feita: a pasta enviar não pôde ser criada "
+                "(existe um arquivo com esse nome).\n"
+                "Ela será feita antes de o banco de dados ser zerado.",
                 MsgResult::OK)
             .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
         Operator op("chave");

@@ -94,9 +94,10 @@ TEST_F(ExpensesWindowsTest, NewExpenseStoredOnceAfterTheBoxesAreLeftAndPrinted) 
     EXPECT_TRUE(consoleWindow.isEnabled());
 }
 
-// An amount the box refuses is told when the box is left for another box, keeping the text and
-// the focus, and again at "Grava Lançamento" and "Sair": nothing is stored, the window stays and
-// the focus goes back to the amount.
+// An amount the box refuses, in a saved expense and in a new one, is told when the box is left for
+// another box, keeping the text and the focus, and again at "Grava Lançamento" and "Sair": nothing is
+// stored, the window stays and the focus goes back to the amount. An emptied amount is refused in a
+// saved expense; a new one left without an amount is given up instead.
 TEST_F(ExpensesWindowsTest, ARefusedAmountIsToldWhereItIsTypedAndWhereItWouldBeStored) {
     addSupplier("POSTO");
     despesas &w = opened();
@@ -109,27 +110,44 @@ TEST_F(ExpensesWindowsTest, ARefusedAmountIsToldWhereItIsTypedAndWhereItWouldBeS
         {"50.00", invalid},
         {"50 reais", invalid},
         {"99999999999999", "Valor acima do limite (no máximo R$ 99.999,99)"},
+        {"", "Valor não pode ser em branco"},
     };
+    int stored = 0;
     for (const auto &c : cases) {
-        const std::string what = c.typed.toStdString();
-        QTest::mouseClick(w.Command2, Qt::LeftButton);  // "Novo Lançamento"
-        w.Text1->setFocus();
-        QTest::keyClicks(w.Text1, c.typed);
-        ScriptedDialogs dialogs;
-        dialogs.expect(c.message, MsgResult::OK);
-        w.Text2->setFocus(Qt::TabFocusReason);
-        processPendingEvents();
-        EXPECT_TRUE(w.Text1->hasFocus()) << what;
-        EXPECT_EQ(w.Text1->text(), c.typed) << what;
-        dialogs.expect(c.message, MsgResult::OK).expect(c.message, MsgResult::OK);
-        QTest::mouseClick(w.Command3, Qt::LeftButton);  // "Grava Lançamento"
-        QTest::mouseClick(w.Command1, Qt::LeftButton);  // "Sair"
-        processPendingEvents();
-        dialogs.verifyDone();
-        EXPECT_TRUE(w.Text1->hasFocus()) << what;
-        EXPECT_EQ(w.Text1->selectedText(), c.typed) << what;  // typing replaces it
-        EXPECT_EQ(count("despesas"), 0) << what;
-        EXPECT_TRUE(forms().isLoaded<despesas>()) << what;
+        for (const bool saved : {true, false}) {
+            if (!saved && c.typed.isEmpty()) continue;
+            SCOPED_TRACE(c.typed.toStdString() + (saved ? " in a saved expense" : " in a new expense"));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);  // "Novo Lançamento"
+            w.Text1->setFocus();
+            if (saved) {
+                QTest::keyClicks(w.Text1, "10");
+                w.Text2->setFocus();                            // the box left: ready
+                QTest::mouseClick(w.Command3, Qt::LeftButton);  // and stored
+                ASSERT_EQ(count("despesas"), ++stored);
+                ASSERT_EQ(w.Text1->text(), "R$ 10,00");
+                w.Text1->setFocus();
+                w.Text1->selectAll();
+                QTest::keyClick(w.Text1, Qt::Key_Delete);
+            }
+            QTest::keyClicks(w.Text1, c.typed);
+            ScriptedDialogs dialogs;
+            dialogs.expect(c.message, MsgResult::OK);
+            w.Text2->setFocus(Qt::TabFocusReason);
+            processPendingEvents();
+            EXPECT_TRUE(w.Text1->hasFocus());
+            EXPECT_EQ(w.Text1->text(), c.typed);
+            dialogs.expect(c.message, MsgResult::OK).expect(c.message, MsgResult::OK);
+            QTest::mouseClick(w.Command3, Qt::LeftButton);  // "Grava Lançamento"
+            QTest::mouseClick(w.Command1, Qt::LeftButton);  // "Sair"
+            processPendingEvents();
+            dialogs.verifyDone();
+            EXPECT_TRUE(w.Text1->hasFocus());
+            EXPECT_EQ(w.Text1->selectedText(), c.typed);  // typing replaces it
+            EXPECT_EQ(count("despesas"), stored);
+            EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE QuantiaGasta = 10").toInt(), stored);
+            EXPECT_TRUE(forms().isLoaded<despesas>());
+            w.Text1->setText(saved ? "R$ 10,00" : QString());  // as it was
+        }
     }
 }
 

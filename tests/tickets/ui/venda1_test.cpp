@@ -223,8 +223,8 @@ TEST_F(Venda1Test, EmptyingTheAgentLeavesNoDebit) {
     EXPECT_EQ(count("passagens"), 0);
 }
 
-// "Ok" on a text the desk would store as another amount keeps the dialog open with the text and the
-// focus; the amount taken is the one shown, logged and stored.
+// "Ok" on a text the desk would store as another amount keeps the dialog open with the text, selected
+// so that typing replaces it, and the focus; the amount taken is the one shown, logged and stored.
 TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
     venda1 &w = forms().form<venda1>();
     ASSERT_TRUE(activate(&w));
@@ -235,7 +235,7 @@ TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
 
     struct Seen {
         bool open;
-        QString text;
+        QString text, selected;
         bool focus;
     };
     QList<Seen> seen;
@@ -247,10 +247,12 @@ TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
         for (const char *typed : {"50.00", "99999999999999"}) {
             d->Text1->setText(typed);
             d->Command1->click();
-            seen.append({d->isVisible(), d->Text1->text(), d->focusWidget() == d->Text1});
+            seen.append(
+                {d->isVisible(), d->Text1->text(), d->Text1->selectedText(), d->focusWidget() == d->Text1});
         }
-        d->Text1->setText("1.000");
+        QTest::keyClicks(d->Text1, "1.000");
         d->Command1->click();
+        if (d->isVisible()) d->reject();  // refused: told by the amount below, not by a hang
     });
     w.credi->click();
     dialogs.verifyDone();
@@ -258,6 +260,7 @@ TEST_F(Venda1Test, TheCreditDialogKeepsARefusedText) {
     for (const Seen &s : seen) {
         EXPECT_TRUE(s.open) << qPrintable(s.text);
         EXPECT_TRUE(s.focus) << qPrintable(s.text);
+        EXPECT_EQ(s.selected, s.text);
     }
     EXPECT_EQ(seen[0].text, "50.00");
     EXPECT_EQ(seen[1].text, "99999999999999");
