@@ -4,9 +4,31 @@
 
 void PrintEvents::reportJobFailed(const PaperName &paper, const QString &printer,
                                   const PaperOutcome &outcome) {
+    {
+        QMutexLocker lock(&failuresMutex_);
+        failures_.push_back({paper, printer, outcome});
+    }
+    // Each call tells the oldest: in service, each failure in its place among the other reports. One
+    // told already by tellJobFailures leaves its call nothing to do.
     QMetaObject::invokeMethod(
-        this, [this, paper, printer, outcome] { emit jobFailed(paper, printer, outcome); },
-        Qt::QueuedConnection);
+        this, [this] { (void)tellOldestJobFailure(); }, Qt::QueuedConnection);
+}
+
+bool PrintEvents::tellOldestJobFailure() {
+    JobFailure f;
+    {
+        QMutexLocker lock(&failuresMutex_);
+        if (failures_.empty()) return false;
+        f = std::move(failures_.front());
+        failures_.pop_front();
+    }
+    emit jobFailed(f.paper, f.printer, f.outcome);
+    return true;
+}
+
+void PrintEvents::tellJobFailures() {
+    while (tellOldestJobFailure()) {
+    }
 }
 
 void PrintEvents::reportQueueTrouble(const QString &printer, const QString &text) {

@@ -8,9 +8,11 @@
 //     printEvents().reportJobFailed(paper, QStringLiteral("cozinha"),
 //                                   {PaperOutcome::NotPrinted, QStringLiteral("trabalho cancelado")});
 //     connect(&printEvents(), &PrintEvents::jobFailed, ...);
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <deque>
 
 #include "platform/papername.h"
 #include "platform/paperoutcomes.h"
@@ -28,6 +30,10 @@ class PrintEvents : public QObject {
     void reportAbsentWaiting(const QString &printer, int waiting);
     // On the hub's thread, at the program's end: the signal is emitted at once.
     void reportLeftAtExit(const QStringList &notPrinted, const QStringList &unconfirmed);
+    // On the hub's thread, at the program's end: the papers reported failed whose word has not come
+    // yet (jobFailed) are told now, in the order reported, each once; nothing else is. A refusal in
+    // the last moments of the end's wait is thus told before the program ends, as in service.
+    void tellJobFailures();
 
   signals:
     // A paper the printer did not print (refused, cancelled or aborted: NotPrinted), or one whose
@@ -55,6 +61,15 @@ class PrintEvents : public QObject {
   private:
     friend PrintEvents &printEvents();
     PrintEvents() = default;
+    struct JobFailure {
+        PaperName paper;
+        QString printer;
+        PaperOutcome outcome;
+    };
+    // The oldest failure reported and not told yet, told; false when none is left.
+    bool tellOldestJobFailure();
+    QMutex failuresMutex_;
+    std::deque<JobFailure> failures_;  // reported, not told yet
 };
 
 // The one hub of the application, created on first use on the thread that asks first (the

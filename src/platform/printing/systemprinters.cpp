@@ -1,6 +1,5 @@
 #include "platform/printing/systemprinters.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -289,11 +288,10 @@ bool printThreadsLeftRunning() {
 }
 
 PapersLeft nameUnprinted() {
-    // What the print threads told before they stopped and this thread has not heard yet: a paper
-    // refused in the wait's last moments, whose word is still queued here, is told as in service, once
-    // (each call leaves the queue as it is delivered), before the papers left are named.
-    if (printEvents().thread() == QThread::currentThread())
-        QCoreApplication::sendPostedEvents(&printEvents(), QEvent::MetaCall);
+    // The papers the print threads reported failed before they stopped, whose word has not reached
+    // this thread yet: a paper refused in the wait's last moments is told as in service, once, before
+    // the papers left are named.
+    if (printEvents().thread() == QThread::currentThread()) printEvents().tellJobFailures();
     unprintedNamed = true;
     const PapersLeft left = printer().driver()->papersLeft();
     if (!left.waiting.isEmpty())
