@@ -42,10 +42,11 @@ class ShowingsSeen : public QObject {
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
-        const char *name = qobject_cast<escuna *>(watched)      ? "values"
+        const char *name = qobject_cast<escuna *>(watched)    ? "values"
                            : qobject_cast<::start *>(watched) ? "console"
-                                                                : nullptr;
-        if (name) seen.append(QString::fromLatin1(name) + (event->type() == QEvent::Show ? " shown" : " hidden"));
+                                                              : nullptr;
+        if (name)
+            seen.append(QString::fromLatin1(name) + (event->type() == QEvent::Show ? " shown" : " hidden"));
         return false;
     }
 };
