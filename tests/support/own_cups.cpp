@@ -3,12 +3,17 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <chrono>
+#include <string_view>
+#include <thread>
 
 #include "platform/printer.h"
 #include "platform/printing/cupsconnection.h"
@@ -16,9 +21,11 @@
 #include "platform/printing/queuelist.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/textfile.h"
+#include "support/process_state.h"
+#include "support/wait.h"
 
 namespace {
-const QString script = QStringLiteral(PDV_SOURCE_DIR "/scripts/test-cups");
+const QString scriptPath = QStringLiteral(PDV_SOURCE_DIR "/scripts/test-cups");
 
 // The script's exit code (-1: it did not end within a minute); what it said of a failure in *why.
 int runScript(const QStringList &args, const QString &dir, QString *out = nullptr,
@@ -27,7 +34,7 @@ int runScript(const QStringList &args, const QString &dir, QString *out = nullpt
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!dir.isEmpty()) env.insert(QStringLiteral("PDV_TEST_CUPS_DIR"), dir);
     p.setProcessEnvironment(env);
-    p.start(script, args);
+    p.start(scriptPath, args);
     const bool ended = p.waitForFinished(60000);
     if (why)
         *why = "test-cups " + args.join(' ').toStdString() + ": " +
@@ -36,7 +43,50 @@ int runScript(const QStringList &args, const QString &dir, QString *out = nullpt
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
 }
+
+// The inode of the socket listening on path, from the system's table of local sockets; 0 when none.
+quint64 listeningInode(const QString &path) {
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray tail = ' ' + path.toLocal8Bit();
+    // "Num RefCount Protocol Flags Type St Inode Path": a listening socket's flags are __SO_ACCEPTCON;
+    // the connections it took carry its path too.
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && fields[3] == "00010000" && line.endsWith(tail))
+            return fields[6].toULongLong();
+    }
+    return 0;
+}
+
+// Whether the process has that socket among its open files.
+bool holdsSocket(int pid, quint64 inode) {
+    if (inode == 0) return false;
+    const QByteArray socket = "socket:[" + QByteArray::number(inode) + ']';
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64];
+        const ssize_t n = ::readlink(QFile::encodeName(fds + '/' + fd).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, n) == socket) return true;
+    }
+    return false;
+}
+
+// Waits, polling /proc, until the process is in one of the states or gone (*seen is 0); false
+// after a minute.
+bool waitForState(int pid, std::string_view states, char *seen) {
+    const QDeadlineTimer deadline(kMustHappenMs);
+    while ((*seen = processState(pid)) != 0 && states.find(*seen) == std::string_view::npos) {
+        if (deadline.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 }  // namespace
+
+QString OwnCups::script() {
+    return scriptPath;
+}
 
 OwnCups::~OwnCups() {
     stop();
@@ -111,16 +161,49 @@ void OwnCups::signal(int sig) const {
     if (const int p = pid(); p > 0) ::kill(p, sig);
 }
 
-void OwnCups::pause() const {
-    signal(SIGSTOP);
+bool OwnCups::pause() const {
+    const int p = pid();
+    if (p == 0) {
+        ADD_FAILURE() << "no scheduler to stop on " << dir_.toStdString();
+        return false;
+    }
+    ::kill(p, SIGSTOP);
+    // The stop takes effect when the process next runs, which a loaded machine may put off. A
+    // process that ends meanwhile is not waited for.
+    char seen = 0;
+    if (!waitForState(p, "TZ", &seen) || seen != 'T') {
+        ADD_FAILURE() << "the scheduler " << p << " was not seen stopped (state '" << (seen ? seen : '-')
+                      << "')";
+        return false;
+    }
+    // The stopped process is the one the requests to its socket go to.
+    if (!holdsSocket(p, listeningInode(dir_ + QStringLiteral("/cups.sock")))) {
+        ADD_FAILURE() << "the stopped scheduler " << p << " is not the one listening on "
+                      << dir_.toStdString() << "/cups.sock";
+        return false;
+    }
+    return true;
 }
 
 void OwnCups::resume() const {
     signal(SIGCONT);
 }
 
-void OwnCups::kill() const {
-    signal(SIGKILL);
+bool OwnCups::kill() const {
+    const int p = pid();
+    if (p == 0) {
+        ADD_FAILURE() << "no scheduler to kill on " << dir_.toStdString();
+        return false;
+    }
+    ::kill(p, SIGKILL);
+    // Its files, the socket among them, are closed once it is a zombie or gone: from then on a
+    // connection is refused.
+    char seen = 0;
+    if (!waitForState(p, "ZX", &seen)) {
+        ADD_FAILURE() << "the killed scheduler " << p << " has not ended (state '" << seen << "')";
+        return false;
+    }
+    return true;
 }
 
 bool OwnCups::restart() {

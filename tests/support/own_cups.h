@@ -8,7 +8,7 @@
 //     OwnCups cups;
 //     ASSERT_TRUE(cups.start());
 //     const QString queue = cups.add("cozinha", "roll80");
-//     cups.pause();   // SIGSTOP: the server holds every request
+//     ASSERT_TRUE(cups.pause());   // stopped: the server holds every request
 //     ...
 #include <QString>
 #include <QStringList>
@@ -33,11 +33,16 @@ class OwnCups {
 
     // A queue of that kind (scripts/test-cups add), read into the printer list.
     QString add(const QString &name, const QString &kind);
-    void pause() const;   // SIGSTOP
-    void resume() const;  // SIGCONT
-    void kill() const;    // SIGKILL: its socket stays, nothing answers on it
-    bool restart();       // the scheduler again on its folder, its queues as it last saved them
-    int pid() const;      // the scheduler's process while it runs; 0 once it is gone
+    // SIGSTOP, then waits until the scheduler is seen stopped: the process listening on its socket
+    // in state T. It holds every request from then on, until resume(). False (a failure added) when
+    // it is not seen so within a minute.
+    [[nodiscard]] bool pause() const;
+    void resume() const;  // SIGCONT: it runs again as the signal is sent
+    // SIGKILL, then waits until its process has ended: its socket stays, nothing answers on it. False
+    // (a failure added) when it has not ended within a minute.
+    [[nodiscard]] bool kill() const;
+    bool restart();   // the scheduler again on its folder, its queues as it last saved them
+    int pid() const;  // the scheduler's process while it runs; 0 once it is gone
 
     // A CUPS command (lpadmin, cupsreject ...) run against this scheduler; its standard output.
     QString run(const QString &program, const QStringList &args) const;
@@ -48,6 +53,9 @@ class OwnCups {
     int pendingJob(const QString &queue, const QString &title) const;
     QStringList jobFiles(const QString &queue) const;
     QString dir() const { return dir_; }
+
+    // The script behind it (scripts/test-cups), for a test of the script itself.
+    static QString script();
 
   private:
     void signal(int sig) const;

@@ -46,6 +46,7 @@
 #include "support/held_printers.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
+#include "support/process_state.h"
 #include "support/ui/child_tests.h"
 #include "support/ui/windows.h"
 #include "support/wait.h"
@@ -74,14 +75,7 @@ class Program {
         return waitUntil([this] { return QFile::exists(root.filePath("pdv.db")); }, 20000);
     }
     void signal(int sig) const { signalChild(process, sig); }
-    // The process state letter of /proc/PID/stat ('T': stopped).
-    char state() const {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
-        if (!stat.open(QIODevice::ReadOnly)) return 0;
-        const QByteArray line = stat.readAll();
-        const qsizetype name = line.lastIndexOf(')');
-        return name >= 0 && name + 2 < line.size() ? line.at(name + 2) : 0;
-    }
+    char state() const { return processState(process.processId()); }
     QTemporaryDir root;
     QProcess process;
 };
@@ -339,7 +333,7 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("cozinha", "roll80");
     CupsConnection::setTimeoutMs(60000);  // past the bound: the print threads must leave their requests
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     Printer &p = printer();
     ASSERT_TRUE(p.selectByName(queue));
     p.setPaper({PaperRole::Kitchen, "pedido-1", "6"});

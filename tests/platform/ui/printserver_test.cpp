@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
@@ -36,6 +37,7 @@
 #include "settings/settingswindow.h"
 #include "support/live_db.h"
 #include "support/own_cups.h"
+#include "support/process_state.h"
 #include "support/scripted_dialogs.h"
 #include "support/ui/child_tests.h"
 #include "support/wait.h"
@@ -221,6 +223,35 @@ class PrintServerTest : public LiveDbTest {
 };
 }  // namespace
 
+// The tests' own scheduler runs in a session of its own. Stopped by a test, it stays stopped when
+// the process group it was started from is orphaned, as when the shell that started a test run ends
+// while the run goes on: the kernel then sends that group's stopped processes SIGHUP and SIGCONT.
+TEST(TestScheduler, StaysStoppedWhenTheGroupThatStartedItIsOrphaned) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dirFile = tmp.filePath("dir");
+    // A shell leading a session of its own starts the scheduler from a job, a process group tied to
+    // the session by the job's shell alone, which stops it, sees it stopped and ends.
+    const QString job = R"sh(set -m
+( eval "$("$0" start)" && echo "$PDV_TEST_CUPS_DIR" >"$1" &&
+  pid=$(cat "$PDV_TEST_CUPS_DIR/server.pid") && kill -STOP "$pid" &&
+  until [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ]; do sleep 0.01; done ) &
+wait $!)sh";
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start("setsid", {"-w", "bash", "-c", job, OwnCups::script(), dirFile});
+    ASSERT_TRUE(shell.waitForFinished(kMustHappenMs));
+    const QString said = QString::fromUtf8(shell.readAll());
+    const QString dir = TextFile::readLines(dirFile).value(0);
+    ASSERT_FALSE(dir.isEmpty()) << said.toStdString();
+    const char state = processState(TextFile::readLines(dir + "/server.pid").value(0).toInt());
+    QProcess stop;
+    stop.start(OwnCups::script(), {"stop", dir});
+    EXPECT_TRUE(stop.waitForFinished(kMustHappenMs));
+    EXPECT_EQ(state, 'T') << said.toStdString();
+}
+
 // A stopped print server holds no caller: the list is read off the caller's thread, the settings
 // window's refresh returns at once, and what could not be read is said and cleared once it answers.
 TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
@@ -230,7 +261,7 @@ TEST_F(PrintServerTest, ASilentServerHoldsNoCallerAndItsListIsToldThenRead) {
     // that, so that a loaded machine cannot be taken for a caller that waited.
     constexpr int hold = 20000;
     CupsConnection::setTimeoutMs(hold);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QElapsedTimer t;
     t.start();
     installSystemPrinters();  // as the program starts: it waits a second at most
@@ -259,7 +290,7 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
     qInstallMessageHandler(before);
     ProgramLog::install(log);
     QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
-    cups.kill();
+    ASSERT_TRUE(cups.kill());
     EXPECT_TRUE(printer().refreshPrinters());
     // Read again every 0.2 s while it cannot be read. Reads ended before the kill may still be
     // heard: only what comes after the failures counts.
@@ -306,7 +337,7 @@ TEST_F(PrintServerTest, AHandOverWaitsForNoRequestTheStoppedServerHolds) {
     // Held far past the minute a hand-over is given, which no load reaches: a caller that waited for
     // a held request would still be waiting.
     CupsConnection::setTimeoutMs(300000);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     ResumeAfter letGo(cups, 60000);
     HandOver slowest;
     const auto note = [&](const HandOver &took) {
@@ -357,7 +388,7 @@ TEST_F(PrintServerTest, PapersWaitingForAStoppedServerAreToldAndPrintOnceAfterwa
     const QString queue = cups.add("parada", "roll80");
     QSignalSpy silent(&printEvents(), &PrintEvents::serverSilent);
     CupsConnection::setTimeoutMs(5000);  // a request to the stopped server holds the worker 5 s
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QStringList titles;
     QList<quint64> papers;
     {
@@ -434,7 +465,7 @@ TEST_F(PrintServerTest, APaperWhoseJobTheRestartedServerForgotIsToldAndNotSentAg
 
     // The worker reaches no server while this one is killed and started again without its jobs.
     CupsConnection::setServer(cups.dir() + "/nowhere.sock");
-    cups.kill();
+    ASSERT_TRUE(cups.kill());
     QDir spool(cups.dir() + "/spool");
     for (const QString &f : spool.entryList({"c*", "d*"}, QDir::Files)) ASSERT_TRUE(spool.remove(f));
     QFile::remove(cups.dir() + "/cache/job.cache");
@@ -491,7 +522,7 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
     for (const char *title : {"cozinha-pedido-1", "cozinha-pedido-2"}) lost << controlFileOf(title);
     ASSERT_FALSE(lost.contains(QString()));
 
-    cups.kill();
+    ASSERT_TRUE(cups.kill());
     const quint64 after1 = printPaper(queue, {PaperRole::Kitchen, "pedido-4"}, {"1 SUCO"});
     const quint64 after2 = printPaper(queue, {PaperRole::Kitchen, "pedido-5"}, {"1 SUCO"});
     ASSERT_TRUE(waitUntil([&] { return !silent.isEmpty(); }, 30000));
@@ -527,7 +558,7 @@ TEST_F(PrintServerTest, AServerKilledAndStartedAgainPrintsWhatItNeverTookAndTell
 TEST_F(PrintServerTest, TheExitNamesEveryPaperLeftAndTheOneSentApart) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("saida", "roll80");
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     for (int i = 1; i <= 3; ++i)
         printPaper(queue, {PaperRole::Bar, QStringLiteral("pedido-%1").arg(i)}, {"1 SUCO"});
@@ -556,7 +587,7 @@ TEST_F(PrintServerTest, PastTheBoundOfWaitingPapersAPaperIsRefusedAtOnceAndNoneI
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("limite", "roll80");
     PrintWorker::setMaxWaiting(3);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     for (int i = 1; i <= 3; ++i)
         printPaper(queue, {PaperRole::Kitchen, QStringLiteral("pedido-%1").arg(i)}, {"1 AGUA"});
     Printer &p = printer();
@@ -623,7 +654,7 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             cups.add(c.movedTo, "roll80");
             const QStringList barBefore = cups.jobTitles(bar);
             cups.run("lpadmin", {"-x", c.queue});
-            cups.pause();
+            ASSERT_TRUE(cups.pause());
             ResumeAfter letGo(cups, 60000);
             QStringList kitchen, barTitles;
             for (int i = 1; i <= 3; ++i) {
@@ -999,7 +1030,7 @@ TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("presa", "roll80");
     CupsConnection::setTimeoutMs(60000);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
     EXPECT_TRUE(printer().refreshPrinters());  // the list reader waits for the server too
@@ -1029,7 +1060,7 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
     OwnCups cups;
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("fim", "roll80");
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
     const int pid = cups.pid();
     ASSERT_GT(pid, 0);

@@ -263,7 +263,7 @@ TEST_F(CupsTest, AStoppedSchedulerNeverHoldsTheCaller) {
     // that, which no load reaches.
     constexpr int hold = 20000;
     CupsConnection::setTimeoutMs(hold);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QStringList titles{"cozinha-pedido-0"};
     qint64 slowest = 0;
     for (int i = 1; i <= 6; ++i) {

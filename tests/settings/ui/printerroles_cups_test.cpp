@@ -220,7 +220,7 @@ TEST_F(SettingsOnOwnCupsTest, TheSettingsWindowOpensAtOnceOnAStoppedServerAndUpd
     cups.run("lpadmin", {"-p", "nova", "-E", "-v", "capture:" + cups.dir() + "/out/nova"});  // not read yet
     // A request held by the stopped server would hold the window 5 s, well past what is measured.
     CupsConnection::setTimeoutMs(5000);
-    cups.pause();
+    ASSERT_TRUE(cups.pause());
     QElapsedTimer t;
     t.start();
     Configuracao &w = forms().form<Configuracao>();
