@@ -157,17 +157,18 @@ int OwnCups::pid() const {
     return cmdline.readAll().contains((dir_ + QStringLiteral("/cupsd.conf")).toLocal8Bit()) ? pid : 0;
 }
 
-void OwnCups::signal(int sig) const {
-    if (const int p = pid(); p > 0) ::kill(p, sig);
+int OwnCups::signal(int sig) const {
+    const int p = pid();
+    if (p > 0) ::kill(p, sig);
+    return p;
 }
 
 bool OwnCups::pause() const {
-    const int p = pid();
+    const int p = signal(SIGSTOP);
     if (p == 0) {
         ADD_FAILURE() << "no scheduler to stop on " << dir_.toStdString();
         return false;
     }
-    ::kill(p, SIGSTOP);
     // The stop takes effect when the process next runs, which a loaded machine may put off. A
     // process that ends meanwhile is not waited for.
     char seen = 0;
@@ -190,12 +191,11 @@ void OwnCups::resume() const {
 }
 
 bool OwnCups::kill() const {
-    const int p = pid();
+    const int p = signal(SIGKILL);
     if (p == 0) {
         ADD_FAILURE() << "no scheduler to kill on " << dir_.toStdString();
         return false;
     }
-    ::kill(p, SIGKILL);
     // Its files, the socket among them, are closed once it is a zombie or gone: from then on a
     // connection is refused.
     char seen = 0;

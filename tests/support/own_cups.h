@@ -58,6 +58,6 @@ class OwnCups {
     static QString script();
 
   private:
-    void signal(int sig) const;
+    int signal(int sig) const;  // sent to the scheduler while it runs; its pid, or 0 when none runs
     QString dir_;
 };
