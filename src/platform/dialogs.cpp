@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+#include <utility>
 
 #include "platform/programend.h"
 
@@ -36,6 +39,22 @@ DialogResponder *answering() {
     if (ProgramEnd::begun()) return &atTheEnd;
     return current ? current : &fallback;
 }
+
+// The boxes open now (a box may open another's handler's box), and what waits for them to close.
+int boxesOpen = 0;
+QList<std::pair<QPointer<QObject>, std::function<void()>>> afterTheBoxes;
+
+class BoxOpen {
+  public:
+    BoxOpen() { ++boxesOpen; }
+    ~BoxOpen() {
+        if (--boxesOpen > 0) return;
+        for (auto &[context, run] : std::exchange(afterTheBoxes, {}))
+            if (context) QTimer::singleShot(0, context, std::move(run));
+    }
+    BoxOpen(const BoxOpen &) = delete;
+    BoxOpen &operator=(const BoxOpen &) = delete;
+};
 
 }  // namespace
 
@@ -85,10 +104,20 @@ MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const st
     const MsgResult preset =
         defaultResult && offered.contains(*defaultResult) ? *defaultResult : offered.first();
     MsgBoxRequest request{text, buttons, icon, title ? *title : applicationTitle(), preset};
+    BoxOpen open;
     return answering()->msgBox(request);
 }
 
 QString inputBox(const QString &prompt, const std::optional<QString> &title, const QString &defaultText) {
     InputBoxRequest request{prompt, title ? *title : applicationTitle(), defaultText};
+    BoxOpen open;
     return answering()->inputBox(request);
+}
+
+void whenNoBoxIsOpen(QObject *context, std::function<void()> run) {
+    if (boxesOpen == 0) {
+        run();
+        return;
+    }
+    afterTheBoxes.append({QPointer<QObject>(context), std::move(run)});
 }

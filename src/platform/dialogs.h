@@ -5,7 +5,10 @@
 // dismissed one would, and pdv.log keeps its text.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // The classic result codes; callers and stored logic compare against these numbers.
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
@@ -64,6 +67,12 @@ MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK, MsgIc
                  std::optional<MsgResult> defaultResult = std::nullopt);
 QString inputBox(const QString &prompt, const std::optional<QString> &title = std::nullopt,
                  const QString &defaultText = QString());
+
+// Runs `run` at once when no message or input box is open; else once the last open box is closed,
+// after the code that showed it is done (queued on `context`, dropped with it). A check of what the
+// operator left that meets an open box, the program's own word on the same move, waits for it and
+// so never tells a second box over the first.
+void whenNoBoxIsOpen(QObject *context, std::function<void()> run);
 
 // The application's title, used where a box gives no title of its own.
 QString applicationTitle();

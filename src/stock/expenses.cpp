@@ -101,9 +101,17 @@ void Expenses::readExpenses(qint64 makeCurrent) {
             expenses_.append(e);
         }
     }
-    current_ = expenses_.isEmpty() ? -1 : 0;
+    // While a new expense is typed no listed one is current: a click on any of them goes to it.
+    current_ = expenses_.isEmpty() || newPending_ ? -1 : 0;
     for (int i = 0; i < expenses_.size(); ++i)
         if (expenses_.at(i).codigo == makeCurrent) current_ = i;
+}
+
+int Expenses::chosenSupplierRow() const {
+    if (!supplierChosen_) return -1;
+    for (int i = 0; i < suppliers_.size(); ++i)
+        if (suppliers_.at(i).codigo == chosenKey_) return i;
+    return -1;
 }
 
 void Expenses::showCurrent() {
@@ -112,9 +120,13 @@ void Expenses::showCurrent() {
     boxes_ = {e.tipo, amountText(e.quantia), e.situacao, e.data, e.descricao};
 }
 
+bool Expenses::ready(const Boxes &b) {
+    return !b.tipo.isEmpty() && !b.situacao.isEmpty() && !b.valor.isEmpty();
+}
+
 void Expenses::boxLeft(const Boxes &b) {
     boxes_ = b;
-    if (!b.tipo.isEmpty() && !b.situacao.isEmpty() && !b.valor.isEmpty()) canStore_ = true;
+    if (ready(b)) canStore_ = true;
 }
 
 bool Expenses::saveChanges(const Boxes &b) {
@@ -186,7 +198,7 @@ bool Expenses::commitPending(const Boxes &b) {
     if (!newPending_) return saveChanges(b);
     // A new expense left for another row is stored when it is ready, else given up.
     boxLeft(b);
-    if (!b.tipo.isEmpty() && !b.situacao.isEmpty() && !b.valor.isEmpty()) return store(b);
+    if (ready(b)) return store(b);
     newPending_ = false;
     return true;
 }
@@ -201,10 +213,11 @@ bool Expenses::chooseExpense(int index, const Boxes &b) {
     return true;
 }
 
-bool Expenses::novo() {
+bool Expenses::novo(const Boxes &b) {
     if (!canStartNew()) return false;
-    readExpenses();
+    if (!commitPending(b)) return false;
     newPending_ = true;
+    readExpenses();
     boxesEnabled_ = true;
     boxes_ = {kTypes.at(0), QString(), kStatuses.at(0), BusinessDay::forStamps(db_), QString()};
     return true;
@@ -215,6 +228,12 @@ bool Expenses::grava(const Boxes &b) {
     if (!canStore_) return false;
     if (!newPending_ && current_ < 0) return false;  // nothing to store into
     return store(b);
+}
+
+bool Expenses::keepBeforeRegister(const Boxes &b) {
+    if (!newPending_) return saveChanges(b);
+    boxLeft(b);
+    return ready(b) ? store(b) : true;
 }
 
 bool Expenses::leave(const Boxes &b) {

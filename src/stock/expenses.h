@@ -3,11 +3,12 @@
 // supplier's expenses by date, a new expense, storing it, and the readiness rule of "Grava
 // Lançamento". The end-of-day payouts read the expenses dated on the day.
 //
-// The entry boxes always show the current expense (or the new one being typed). Changes to a
-// stored expense are saved when another expense or supplier is chosen, by "Grava Lançamento", and
-// when the window is left. A new expense is stored once; it stays typed across a change of
-// supplier and is stored for the supplier shown when it is stored (by "Grava Lançamento", or, when
-// it is ready, by choosing another expense or leaving the window).
+// The entry boxes always show the current expense (or the new one being typed, while no listed
+// expense is current). Changes to a stored expense are saved when another expense or supplier is
+// chosen, by "Grava Lançamento", "Novo Lançamento" and "Inclui Fornecedor", and when the window is
+// left. A new expense is stored once; it stays typed across a change of supplier and is stored for
+// the supplier shown when it is stored (by "Grava Lançamento", or, when it is ready, by choosing
+// another expense, "Novo Lançamento", "Inclui Fornecedor" or leaving the window).
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -66,7 +67,10 @@ class Expenses {
     bool canStore() const { return canStore_; }
 
     const QList<Expense> &expenses() const { return expenses_; }
+    // The listed expense the boxes show; -1 while a new one is typed, or when none is listed.
     int current() const { return current_; }
+    // The supplier list's row of the chosen supplier; -1 when none is chosen.
+    int chosenSupplierRow() const;
     bool newPending() const { return newPending_; }
     // What the boxes show now.
     const Boxes &boxes() const { return boxes_; }
@@ -80,8 +84,14 @@ class Expenses {
     // An expense of the list chosen, after the changes to the current one are saved; a new
     // expense is stored first when type, status and amount hold text, else given up.
     bool chooseExpense(int index, const Boxes &b);
-    // "Novo Lançamento": a new expense of type "MANUTENÇÃO", status "PAGO", dated today.
-    bool novo();
+    // "Novo Lançamento": what is typed is kept as when another expense is chosen (false, nothing
+    // else done, when it cannot be); then a new expense of type "MANUTENÇÃO", status "PAGO", dated
+    // today, with no listed expense current.
+    bool novo(const Boxes &b);
+    // "Inclui Fornecedor", before the supplier register opens: a change is written and a ready new
+    // expense stored, as when another expense is chosen (false, nothing else done, when it cannot
+    // be); a new expense not yet ready stays typed. The window then carries on as it was.
+    bool keepBeforeRegister(const Boxes &b);
     // Why the amount box's text is refused, where it is typed and wherever an expense is stored;
     // empty when it is taken. An expense is an amount up to the bound of a unit price
     // (orders/linequantity.h; nothing paid out of the day's cash passes it, and the payouts' "Repasse"
@@ -97,6 +107,8 @@ class Expenses {
     bool leave(const Boxes &b);
 
   private:
+    // Type, status and amount hold text: a new expense can be stored.
+    static bool ready(const Boxes &b);
     void readExpenses(qint64 makeCurrent = -1);
     void showCurrent();
     // Stores the boxes into the current stored expense when they differ from it.

@@ -50,7 +50,7 @@ TEST_F(ExpensesTest, OpeningListsEveryExpenseAndANewOneStartsWithItsDefaults) {
     EXPECT_EQ(e.expenses().size(), 2);  // every supplier's
     EXPECT_EQ(e.chosenSupplier(), "");
     EXPECT_FALSE(e.canStartNew());
-    EXPECT_FALSE(e.novo());
+    EXPECT_FALSE(e.novo(e.boxes()));
     EXPECT_FALSE(e.boxesEnabled());
     EXPECT_EQ(e.boxes().valor, "R$ 10,00");  // the first expense's values
 
@@ -61,7 +61,7 @@ TEST_F(ExpensesTest, OpeningListsEveryExpenseAndANewOneStartsWithItsDefaults) {
 
     ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
     EXPECT_EQ(e.chosenSupplier(), "POSTO");
-    ASSERT_TRUE(e.novo());
+    ASSERT_TRUE(e.novo(e.boxes()));
     EXPECT_TRUE(e.boxesEnabled());
     EXPECT_EQ(e.boxes(), (Expenses::Boxes{"MANUTENÇÃO", "", "PAGO", today, ""}));
 }
@@ -85,7 +85,7 @@ TEST_F(ExpensesTest, ReadinessStoringOnceAndTheDayOfThePayouts) {
     Expenses e(db());
     e.load();
     ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
-    ASSERT_TRUE(e.novo());
+    ASSERT_TRUE(e.novo(e.boxes()));
     Expenses::Boxes b = e.boxes();
     b.descricao = "";
     e.boxLeft(b);
@@ -152,17 +152,22 @@ TEST_F(ExpensesTest, AnAmountIsTakenToTheCentUpToTheBoundOfAUnitPrice) {
         e.load();
         ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
         e.boxLeft(e.boxes());  // a box left with the stored texts: "Grava Lançamento" is ready
+        const Expenses::Boxes stored = e.boxes();
         if (!c.refusal.isEmpty()) {
-            // The stored expense changed to it, then stored or left.
+            // The stored expense changed to it, then stored, left, or left for a new expense or the
+            // supplier register: refused each time, and nothing else done.
             Expenses::Boxes changed = e.boxes();
             changed.valor = c.typed;
             ScriptedDialogs dialogs;
-            dialogs.expect(c.refusal, MsgResult::OK).expect(c.refusal, MsgResult::OK);
+            for (int i = 0; i < 4; ++i) dialogs.expect(c.refusal, MsgResult::OK);
             EXPECT_FALSE(e.grava(changed));
             EXPECT_FALSE(e.leave(changed));
+            EXPECT_FALSE(e.novo(changed));
+            EXPECT_FALSE(e.newPending());
+            EXPECT_FALSE(e.keepBeforeRegister(changed));
             EXPECT_EQ(db().scalar("SELECT QuantiaGasta FROM despesas").toDouble(), 10);
         }
-        ASSERT_TRUE(e.novo());
+        ASSERT_TRUE(e.novo(stored));
         Expenses::Boxes b = e.boxes();
         b.valor = c.typed;
         {
@@ -194,7 +199,7 @@ TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
     Expenses e(db());
     e.load();
     ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
-    ASSERT_TRUE(e.novo());                       // the boxes open
+    ASSERT_TRUE(e.novo(e.boxes()));              // the boxes open
     ASSERT_TRUE(e.chooseExpense(0, e.boxes()));  // nothing typed: the new expense is given up
     EXPECT_EQ(count("despesas"), 2);
     Expenses::Boxes b = e.boxes();
@@ -224,7 +229,7 @@ TEST_F(ExpensesTest, ANewExpenseStaysTypedAcrossASupplierChangeAndGoesToTheSuppl
     Expenses e(db());
     e.load();
     ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
-    ASSERT_TRUE(e.novo());
+    ASSERT_TRUE(e.novo(e.boxes()));
     Expenses::Boxes b = e.boxes();
     b.valor = "7";
     b.descricao = "GELO EM CUBOS";
@@ -316,7 +321,7 @@ TEST_F(ExpensesTest, TheChosenSupplierIsFoundAgainByKeyAfterTheRegister) {
     EXPECT_EQ(e.chosenSupplier(), "FORN BETA");
     ASSERT_EQ(e.expenses().size(), 1);
     EXPECT_EQ(e.expenses().at(0).fornecedor, "FORN BETA");
-    ASSERT_TRUE(e.novo());
+    ASSERT_TRUE(e.novo(e.boxes()));
     ASSERT_TRUE(e.grava({"EXTRA", "5", "PAGO", today, "gelo"}));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN BETA'").toInt(), 2);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN B'").toInt(), 0);

@@ -28,12 +28,17 @@ class Judge : public QObject {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
             if (!box_->isModified() || refusal_(box_->text()).isEmpty()) return false;
-            // Told once the focus has moved on, and it comes back.
+            // Told once the focus has moved on, and it comes back. Where the move itself opened a box
+            // (a row change whose save refused the same text), this waits for it: told once.
             QTimer::singleShot(0, box_, [box = QPointer<QLineEdit>(box_), this] {
-                if (!box || !box->isVisible() || !box->isEnabled() || box->hasFocus()) return;
-                QWidget *now = QApplication::focusWidget();
-                if (qobject_cast<QAbstractButton *>(now) || !now || now->window() != box->window()) return;
-                tell();
+                if (!box) return;
+                whenNoBoxIsOpen(box, [box, this] {
+                    if (!box || !box->isVisible() || !box->isEnabled() || box->hasFocus()) return;
+                    QWidget *now = QApplication::focusWidget();
+                    if (qobject_cast<QAbstractButton *>(now) || !now || now->window() != box->window())
+                        return;
+                    tell();
+                });
             });
         }
         return false;

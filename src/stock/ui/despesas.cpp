@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/pdvdb.h"
@@ -156,11 +157,27 @@ void despesas::showExpenses() {
             e.bak4};
         for (int c = 0; c < texts.size(); ++c) DBGrid2->setItem(r, c, new QTableWidgetItem(texts.at(c)));
     }
+    loading_ = false;
+    showCurrentRows();
+}
+
+void despesas::showCurrentRows() {
+    loading_ = true;
+    const int supplier = model_.chosenSupplierRow();
+    if (supplier >= 0 && supplier != DBGrid1->currentRow()) DBGrid1->setCurrentCell(supplier, 1);
+    // No listed expense is current while a new one is typed: a click on any row goes to it.
     if (model_.current() >= 0)
         DBGrid2->setCurrentCell(model_.current(), 0);
     else
         DBGrid2->setCurrentCell(-1, -1);
     loading_ = false;
+}
+
+void despesas::moveRefused() {
+    refused();
+    // The list told of the move before its click or key was done with it, and goes on to highlight
+    // the row it was moved to: both lists are put back on the rows the boxes show once it is done.
+    QTimer::singleShot(0, this, [this] { showCurrentRows(); });
 }
 
 void despesas::showBoxes() {
@@ -187,7 +204,7 @@ void despesas::refused() {
 
 void despesas::supplierChosen(int row) {
     if (!model_.chooseSupplier(row, boxes())) {
-        refused();
+        moveRefused();
         return;
     }
     showExpenses();
@@ -197,8 +214,7 @@ void despesas::supplierChosen(int row) {
 
 void despesas::expenseChosen(int row) {
     if (!model_.chooseExpense(row, boxes())) {
-        showExpenses();  // the list goes back to the expense that stays current
-        refused();
+        moveRefused();
         return;
     }
     showExpenses();
@@ -207,7 +223,10 @@ void despesas::expenseChosen(int row) {
 }
 
 void despesas::Command2_Click() {
-    if (!model_.novo()) return;
+    if (!model_.novo(boxes())) {
+        refused();
+        return;
+    }
     showExpenses();
     showBoxes();
     showState();
@@ -225,6 +244,14 @@ void despesas::Command3_Click() {
 }
 
 void despesas::Command4_Click() {
+    // What is typed is kept before the register opens, and the window carries on as it was.
+    if (!model_.keepBeforeRegister(boxes())) {
+        refused();
+        return;
+    }
+    showExpenses();
+    showBoxes();
+    showState();
     fornecedores::open();
     // A supplier just added can be chosen at once; the chosen one keeps its key.
     model_.reloadSuppliers();

@@ -51,7 +51,11 @@ class despesas : public QWidget {
     void showExpenses();
     void showBoxes();
     void showState();
+    // The lists' current rows on the chosen supplier and the expense the boxes show.
+    void showCurrentRows();
     void refused();
+    // A move to another row refused: its box was told; the focus goes to the amount.
+    void moveRefused();
     void supplierChosen(int row);
     void expenseChosen(int row);
 

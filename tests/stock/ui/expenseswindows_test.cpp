@@ -32,10 +32,56 @@ class ExpensesWindowsTest : public LiveDbTest {
     static void addSupplier(const QString &nome) {
         ASSERT_TRUE(db().exec("INSERT INTO fornecedores (Nome, Cidade) VALUES (?, 'ITAJAI')", {nome}));
     }
+    static void addExpense(const QString &supplier, const QString &date, double amount) {
+        ASSERT_TRUE(
+            db().exec("INSERT INTO despesas (fornecedor, TipoDeDespesa, QuantiaGasta, \"Descrição\", "
+                      "DataDaCompra, \"situação\") VALUES (?, 'EXTRA', ?, '', ?, 'A PAGAR')",
+                      {supplier, amount, date}));
+    }
+    // ALFA with 12,34 (the earlier) and 7,50, and BETA with none; the window opened on ALFA, its
+    // boxes opened by a first "Novo Lançamento" and the first expense chosen again.
+    despesas &openedOnAlfa() {
+        addSupplier("ALFA");
+        addSupplier("BETA");
+        addExpense("ALFA", "2024-03-01", 12.34);
+        addExpense("ALFA", "2024-03-02", 7.50);
+        despesas &w = opened();
+        w.DBGrid1->setCurrentCell(0, 1);
+        EXPECT_EQ(w.Label1->text(), "ALFA");
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        clickRow(w.DBGrid2, 0);
+        EXPECT_EQ(w.Text1->text(), "R$ 12,34");
+        return w;
+    }
+    // A click on a row of a list, as the operator makes it.
+    static void clickRow(QTableWidget *grid, int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    static void typeAmount(despesas &w, const QString &amount) {
+        w.Text1->setFocus();
+        w.Text1->selectAll();
+        QTest::keyClicks(w.Text1, amount);
+        QTest::keyClick(w.Text1, Qt::Key_Tab);
+    }
+    // The rows of a list highlighted now.
+    static QList<int> selectedRows(const QTableWidget *grid) {
+        QList<int> rows;
+        for (const QModelIndex &i : grid->selectionModel()->selectedIndexes())
+            if (!rows.contains(i.row())) rows.append(i.row());
+        return rows;
+    }
+    static double amountOf(int codigo) {
+        return db()
+            .scalar("SELECT QuantiaGasta FROM despesas WHERE \"CódigoDaDespesa\" = ?", {codigo})
+            .toDouble();
+    }
     despesas &opened() {
         despesas &w = forms().form<despesas>();
         showFromMenu(&consoleWindow, &w);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kMustHappenMs));
+        processPendingEvents();  // the activation reaches the widgets too, after the console's
+        EXPECT_TRUE(w.isActiveWindow());
         return w;
     }
     std::unique_ptr<FixedClock> clock;
@@ -195,4 +241,131 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
     ASSERT_EQ(w.DBGrid1->rowCount(), 2);
     w.DBGrid1->setCurrentCell(1, 1);
     EXPECT_EQ(w.Label1->text(), "GELO");
+}
+
+// What is typed in the boxes is kept whatever leaves the row: a change to a stored expense is
+// written, and a whole new expense is stored once (or, at a change of supplier, stays typed for the
+// supplier shown).
+TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
+    const auto closeRegister = [] {
+        QTimer::singleShot(0, [] {
+            fornecedores &f = forms().form<fornecedores>();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f, kMustHappenMs));
+            QTest::mouseClick(f.sair, Qt::LeftButton);
+        });
+    };
+    const struct {
+        const char *name;
+        std::function<void(despesas &)> leave;
+        bool newStaysTyped = false;
+    } cases[] = {
+        {"another expense", [](despesas &w) { clickRow(w.DBGrid2, 0); }},
+        {"another supplier", [](despesas &w) { clickRow(w.DBGrid1, 1); }, true},
+        {"Novo Lançamento", [](despesas &w) { QTest::mouseClick(w.Command2, Qt::LeftButton); }},
+        {"Inclui Fornecedor",
+         [&](despesas &w) {
+             closeRegister();
+             QTest::mouseClick(w.Command4, Qt::LeftButton);
+         }},
+        {"Sair", [](despesas &w) { QTest::mouseClick(w.Command1, Qt::LeftButton); }},
+    };
+    for (const auto &c : cases) {
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (whole ? ", a whole new expense" : ", a stored one changed"));
+            freshRoot();
+            despesas &w = openedOnAlfa();
+            if (whole) {
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+                typeAmount(w, "25,50");
+                QTest::keyClicks(w.Text2, "primeira");
+                ASSERT_TRUE(w.Command3->isEnabled());
+            } else {
+                clickRow(w.DBGrid2, 1);
+                ASSERT_EQ(w.Text1->text(), "R$ 7,50");
+                typeAmount(w, "8,00");
+                w.Combo2->setEditText("PAGO");
+            }
+            c.leave(w);
+            processPendingEvents();
+            if (whole && c.newStaysTyped) {
+                EXPECT_EQ(count("despesas"), 2);
+                EXPECT_EQ(w.Text1->text(), "25,50");
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                processPendingEvents();
+            }
+            if (whole) {
+                EXPECT_EQ(
+                    db().scalar("SELECT group_concat(fornecedor) FROM despesas WHERE QuantiaGasta = 25.5 "
+                                "AND \"Descrição\" = 'primeira' AND \"situação\" = 'PAGO'")
+                        .toString(),
+                    c.newStaysTyped ? "BETA" : "ALFA");
+                EXPECT_EQ(count("despesas"), 3);
+            } else {
+                EXPECT_EQ(amountOf(2), 8);
+                EXPECT_EQ(
+                    db().scalar("SELECT \"situação\" FROM despesas WHERE \"CódigoDaDespesa\" = 2").toString(),
+                    "PAGO");
+                EXPECT_EQ(count("despesas"), 2);
+            }
+            if (QString(c.name) == "Inclui Fornecedor") {
+                // The window carries on as it was, on the row stored.
+                EXPECT_EQ(w.Text1->text(), whole ? "R$ 25,50" : "R$ 8,00");
+                EXPECT_EQ(w.DBGrid2->currentRow(), whole ? 2 : 1);
+            }
+            if (forms().isLoaded<despesas>()) QTest::mouseClick(w.Command1, Qt::LeftButton);
+            processPendingEvents();
+            ASSERT_FALSE(forms().isLoaded<despesas>());
+        }
+    }
+}
+
+// While a new expense is typed no listed expense is current: a click on the first one goes to it,
+// and what is then typed changes it, not a new expense beside it.
+TEST_F(ExpensesWindowsTest, AClickOnTheFirstExpenseAfterNovoGoesToIt) {
+    despesas &w = openedOnAlfa();
+    ASSERT_EQ(w.DBGrid2->currentRow(), 0);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.DBGrid2->currentRow(), -1);
+    EXPECT_TRUE(selectedRows(w.DBGrid2).isEmpty());
+    clickRow(w.DBGrid2, 0);
+    EXPECT_EQ(w.Text1->text(), "R$ 12,34");
+    typeAmount(w, "9,00");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    processPendingEvents();
+    EXPECT_FALSE(forms().isLoaded<despesas>());
+    EXPECT_EQ(count("despesas"), 2);
+    EXPECT_EQ(amountOf(1), 9);
+    EXPECT_EQ(amountOf(2), 7.5);
+}
+
+// A move to another expense or supplier refused by the amount typed is told once, even while the
+// program serves its events under the box, and leaves both lists on the rows the boxes show.
+TEST_F(ExpensesWindowsTest, ARefusedMoveIsToldOnceAndLeavesTheListsOnTheBoxesRow) {
+    despesas &w = openedOnAlfa();
+    ASSERT_EQ(w.Text1->text(), "R$ 12,34");
+    for (QTableWidget *grid : {w.DBGrid2, w.DBGrid1}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        w.Text1->setFocus();
+        w.Text1->selectAll();
+        QTest::keyClick(w.Text1, Qt::Key_Delete);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect("Valor não pode ser em branco", MsgResult::OK, [] { processPendingEvents(); });
+            clickRow(grid, 1);
+            processPendingEvents();
+            dialogs.verifyDone();
+            EXPECT_EQ(dialogs.messages().size(), 1);
+        }
+        EXPECT_TRUE(w.Text1->hasFocus());
+        EXPECT_EQ(w.Label1->text(), "ALFA");
+        EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+        EXPECT_EQ(selectedRows(w.DBGrid1), QList<int>{0});
+        EXPECT_EQ(w.DBGrid2->currentRow(), 0);
+        EXPECT_EQ(selectedRows(w.DBGrid2), QList<int>{0});
+        EXPECT_EQ(w.model().current(), 0);
+    }
+    typeAmount(w, "13,00");
+    clickRow(w.DBGrid2, 1);
+    EXPECT_EQ(amountOf(1), 13);
+    EXPECT_EQ(w.Text1->text(), "R$ 7,50");
 }
