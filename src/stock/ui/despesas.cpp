@@ -202,56 +202,36 @@ void despesas::refused() {
     if (!Expenses::valueRefusal(Text1->text()).isEmpty()) focusRefused(Text1);
 }
 
-void despesas::supplierChosen(int row) {
-    if (!model_.chooseSupplier(row, boxes())) {
-        moveRefused();
-        return;
+bool despesas::shown(bool done, void (despesas::*whenRefused)()) {
+    if (!done) {
+        (this->*whenRefused)();
+        return false;
     }
     showExpenses();
     showBoxes();
     showState();
+    return true;
+}
+
+void despesas::supplierChosen(int row) {
+    shown(model_.chooseSupplier(row, boxes()), &despesas::moveRefused);
 }
 
 void despesas::expenseChosen(int row) {
-    if (!model_.chooseExpense(row, boxes())) {
-        moveRefused();
-        return;
-    }
-    showExpenses();
-    showBoxes();
-    showState();
+    shown(model_.chooseExpense(row, boxes()), &despesas::moveRefused);
 }
 
 void despesas::Command2_Click() {
-    if (!model_.novo(boxes())) {
-        refused();
-        return;
-    }
-    showExpenses();
-    showBoxes();
-    showState();
-    Combo1->setFocus();
+    if (shown(model_.novo(boxes()))) Combo1->setFocus();
 }
 
 void despesas::Command3_Click() {
-    if (!model_.grava(boxes())) {
-        refused();
-        return;
-    }
-    showExpenses();
-    showBoxes();
-    showState();
+    shown(model_.grava(boxes()));
 }
 
 void despesas::Command4_Click() {
     // What is typed is kept before the register opens, and the window carries on as it was.
-    if (!model_.keepBeforeRegister(boxes())) {
-        refused();
-        return;
-    }
-    showExpenses();
-    showBoxes();
-    showState();
+    if (!shown(model_.keepBeforeRegister(boxes()))) return;
     fornecedores::open();
     // A supplier just added can be chosen at once; the chosen one keeps its key.
     model_.reloadSuppliers();

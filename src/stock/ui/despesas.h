@@ -56,6 +56,8 @@ class despesas : public QWidget {
     void refused();
     // A move to another row refused: its box was told; the focus goes to the amount.
     void moveRefused();
+    // What the model did is shown; when it was refused, whenRefused runs instead. Returns done.
+    bool shown(bool done, void (despesas::*whenRefused)() = &despesas::refused);
     void supplierChosen(int row);
     void expenseChosen(int row);
 
