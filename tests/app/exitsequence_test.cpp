@@ -341,6 +341,42 @@ TEST_F(ExitSequenceTest, AClosingTheFullDiskCannotKeepIsKeptByTheNextStartWithIt
     EXPECT_EQ(StartupChecks::dayWithoutCopies(PdvDb::live()), "");
 }
 
+// Where not even the closing's mark can be made for the next start, the exit promises nothing of it:
+// the copies' boxes say only what stopped them, and the closing's box that the next start will not
+// know the day was closed.
+TEST_F(ExitSequenceTest, AClosingNothingCanKeepIsToldAsLostWithNoPromise) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ASSERT_TRUE(BusinessDay::store(PdvDb::live(), QDate(2024, 3, 9)));
+    // A folder where the mark's file goes.
+    ASSERT_TRUE(QDir().mkpath(root() + "/fechamento-nao-gravado-09032024140507-ZE"));
+    QString copyBox;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect(
+                "O fechamento do dia 09/03/2024 não pôde ser gravado no banco de dados: verifique o "
+                "espaço no disco.\nNa próxima abertura o dia constará como não fechado e as suas "
+                "cópias não serão feitas: não zere o banco de dados antes de fechar o dia de novo.",
+                MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        ExitSteps s = steps("ZE");
+        s.copy = [&](const QString &destination, const std::function<void(const QString &)> &made) {
+            const DatabaseCopy::Failure failure = DayCopies::straight(destination, made);
+            if (copyBox.isEmpty()) copyBox = DayCopies::notMadeText(PdvDb::live(), destination, failure);
+            return failure;
+        };
+        {
+            const FullDisk full;
+            EXPECT_EQ(runExitSequence(s), ExitOutcome::End);
+        }
+        dialogs.verifyDone();
+    }
+    EXPECT_EQ(copyBox,
+              "A cópia do dia 09/03/2024 em backup não pôde ser feita: não há espaço livre no disco "
+              "da pasta backup.");
+}
+
 // The program's end begun (a logout, a shutdown) at each step once the closing password is given,
 // from the prompt on its way out and the crew window on: its quiet steps keep who closed the day and
 // make the day's two copies, each once, each followed by its log line, before its wait for the
