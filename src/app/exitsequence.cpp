@@ -50,6 +50,8 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
         if (steps.senhasfechamento) steps.senhasfechamento(given);
         run(steps.autorizado);
         if (console().closingOperator() == QLatin1String("nao")) return ExitOutcome::Stay;
+        // A password accepted by a prompt that did not say so: the day is closed here, once.
+        given();
         // Only a report the printer refused is offered again: one still in line, or one that may
         // have printed, would print twice. No goes on to the copies.
         while (ask(QStringLiteral("Imprimir Relatório final ?"), MsgButtons::YesNo) == MsgResult::Yes) {
@@ -64,6 +66,9 @@ ExitOutcome runExitSequence(const ExitSteps &steps) {
             break;
         }
         (void)DayCopies::makeOwed(PdvDb::live(), steps.copy, steps.logimp);
+        // A closing the database could not keep is told, with what the next start does of it.
+        if (const QString text = DayCopies::closingNotKeptText(PdvDb::live()); !text.isEmpty())
+            ask(text, MsgButtons::OK);
     }
     if (ask(QStringLiteral("Enviar Arquivo para nuvem ?"), MsgButtons::YesNo) == MsgResult::Yes)
         run(steps.exporta2);

@@ -13,7 +13,8 @@
 struct ExitSteps {
     std::function<void()> finaliza;  // end-of-day window, modal; may set console().dayUnfinished()
     // The closing password prompt, modal; writes console().closingOperator(). The moment a password
-    // is accepted, before the prompt closes, it calls given(), which closes the day.
+    // is accepted, before the prompt closes, it calls given(), which closes the day (a prompt that
+    // does not: the sequence closes it after the crew window, once).
     std::function<void(const std::function<void()> &given)> senhasfechamento;
     std::function<void()> autorizado;  // crew of the day, modal; fills console().crew()
     // The final report of the day closed at closedAt, printed before returning, and what became of

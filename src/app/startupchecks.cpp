@@ -129,7 +129,10 @@ UnprintedList::LastExit StartupChecks::unprintedAtLastExit() {
 }
 
 QString StartupChecks::dayWithoutCopies(const Database &db) {
-    const QString text = DayCopies::missingAtStart(db);
+    // A closing the last run could not keep in the database is kept first: then its day is told as
+    // any closed day without its copies.
+    QString text = DayCopies::closingAtStart(db);
+    if (text.isEmpty()) text = DayCopies::missingAtStart(db);
     if (text.isEmpty()) return {};
     qCWarning(lcStartup).noquote() << text;
     msgBox(text, MsgButtons::OK, MsgIcon::Exclamation);

@@ -34,7 +34,9 @@ constexpr int kListedPapers = 20;
 QString unprintedAtLastExitText(const UnprintedList::LastExit &left);
 
 // A closed day whose copies (backup/, enviar/) the last run could not make is told once, in a box and
-// in pdv.log: the day reset will make them first. Returns the text said (none: nothing is said).
+// in pdv.log: the day reset will make them first. A closing the last run could not keep in the
+// database (a full disk) is kept there first (DayCopies::closingAtStart), and when it still cannot be,
+// that is told instead. Returns the text said (none: nothing is said).
 QString dayWithoutCopies(const Database &db);
 
 // Temporary files of copies a kill cut short, in the folders copies are written to (uio/, backup/,

@@ -1,9 +1,13 @@
 #include "settings/databasecopy.h"
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "daylog/operatorlog.h"
@@ -32,6 +36,24 @@ bool copyLog(const QString &source, const QString &destination, const DatabaseCo
     if (!out.commit()) return false;
     if (progress) progress(100);
     return true;
+}
+
+qint64 sizeOf(const QString &path) {
+    return QFileInfo(path).size();  // 0 when it is missing
+}
+
+// Whether a copy that could not be written failed for want of room: the disk holding folder has less
+// free than the copy's files take, or this program may write no file as large as the largest of them
+// (a limit on file size, as "ulimit -f" sets, stops the write as a full disk does).
+bool noRoom(const QString &folder) {
+    const QString live = PdvDb::livePath();
+    const qint64 database = sizeOf(live) + sizeOf(live + QStringLiteral("-wal"));
+    const qint64 log = sizeOf(OperatorLog::dayLogPath());
+    QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReady() && disk.bytesAvailable() < database + log) return true;
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           rlim_t(std::max(database, log)) > limit.rlim_cur;
 }
 }  // namespace
 
@@ -99,12 +121,17 @@ bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString 
     const Database &live = PdvDb::live();
     const bool dbCopied = live.isOpen() ? live.copyTo(destination, pages)
                                         : Database::copyFile(PdvDb::livePath(), destination, pages);
-    if (!dbCopied) return failed(Failure::WriteFailed);
+    const auto writeFailed = [&] {
+        const bool full = noRoom(folder.absoluteFilePath());
+        if (full) qCWarning(lcDb).noquote() << "copy to" << destination << "not made: the disk is full";
+        return failed(full ? Failure::DiskFull : Failure::WriteFailed);
+    };
+    if (!dbCopied) return writeFailed();
     if (progress) progress(100);
     if (copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress)) return true;
     qCWarning(lcDb).noquote() << "copy to" << destination << "not made: its day log could not be written";
     QFile::remove(destination);  // a day file without its log is no copy
-    return failed(Failure::WriteFailed);
+    return writeFailed();
 }
 
 QString DatabaseCopy::failureCause(Failure failure, const QString &destination) {
@@ -117,6 +144,8 @@ QString DatabaseCopy::failureCause(Failure failure, const QString &destination) 
             return QStringLiteral("a pasta %1 não existe").arg(folder);
         case Failure::FolderNotWritable:
             return QStringLiteral("a pasta %1 não permite gravar arquivos").arg(folder);
+        case Failure::DiskFull:
+            return QStringLiteral("não há espaço livre no disco da pasta %1").arg(folder);
         case Failure::None:
         case Failure::WriteFailed:
             break;

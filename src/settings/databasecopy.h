@@ -34,7 +34,8 @@ enum class Failure {
     FolderTaken,        // a file stands where the destination's folder goes: the folder cannot be made
     FolderMissing,      // the destination's folder is not there
     FolderNotWritable,  // the folder takes no new file
-    WriteFailed,        // the files could not be written whole: a full disk, or another read or write error
+    DiskFull,           // the files could not be written whole: the disk has no room for them
+    WriteFailed,        // the files could not be written whole: another read or write error
 };
 
 // Copies the live pdv.db to freePath(destination) and logdiario.txt to its twin; `written` gets the
@@ -45,10 +46,10 @@ bool copy(const QString &destination, const Progress &progress = {}, QString *wr
 
 // What stopped a copy to destination, as a box says it after a colon, naming the destination's folder:
 // "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)", "a pasta enviar não existe",
-// "a pasta enviar não permite gravar arquivos". Empty for a write failure (and None): the boxes say of
-// it what they say of a full disk.
+// "a pasta enviar não permite gravar arquivos", "não há espaço livre no disco da pasta enviar". Empty
+// for another write failure (and None): the boxes say of it what they say of a full disk.
 QString failureCause(Failure failure, const QString &destination);
-// The same as a sentence of its own: "A pasta enviar não existe."; empty for a write failure.
+// The same as a sentence of its own: "A pasta enviar não existe."; empty for another write failure.
 QString failureSentence(Failure failure, const QString &destination);
 // The box of a copy that failed, where the operator can try it again: "Erro durante a copia...!, Tente
 // novamente...", followed on a line of its own by failureSentence when there is one.

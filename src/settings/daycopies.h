@@ -27,9 +27,18 @@ using Copier = std::function<DatabaseCopy::Failure(const QString &destination,
 using LogLine = std::function<void(const QString &line)>;
 
 // The day is closed by user at closedAt: the closing is kept with the day (BusinessDay::keepClosing)
-// and from now on the day owes its copies. When the database cannot keep it, this run still owes
-// them (and pdv.log says so): the archive does not depend on one more write to the database.
+// and from now on the day owes its copies. When the database cannot keep it (a full disk), this run
+// still owes them (and pdv.log says so): the archive does not depend on one more write to the
+// database; and the closing is kept for the next start in the name of an empty file in the data root,
+// which a disk with no room left still takes, until the database keeps it or both copies are made.
 void close(const Database &db, const QString &user, const QDateTime &closedAt);
+// The exit's box for a closing the database could not keep, said after its copies were tried: what
+// the next start will do, or that it will not know of the closing. Empty when the database keeps it.
+QString closingNotKeptText(const Database &db);
+// The start-up's step for a closing the last run could not keep in the database: kept in it now,
+// from when on the day owes its copies as any closed day does. When the database still cannot keep
+// it, this run owes them and the text to show says so; otherwise empty.
+QString closingAtStart(const Database &db);
 
 // The copy without a window (DatabaseCopy::copy).
 DatabaseCopy::Failure straight(const QString &destination, const std::function<void(const QString &)> &made);
@@ -61,7 +70,8 @@ void forget();
 QString missingAtStart(const Database &db);
 // The exit's box for a copy at destination that could not be made: nothing there tries it again, so it
 // says what stopped it (DatabaseCopy::failureCause) and what the operator can do; of a write failure,
-// that the disk may be full.
+// that the disk may be full. It promises the copy before the next reset only when the next start
+// knows of the closing.
 QString notMadeText(const Database &db, const QString &destination, DatabaseCopy::Failure failure);
 // The text of a reset refused for a closed day whose copies could not be made, saying what stopped
 // the first of them as notMadeText does.

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/dayreset.h"
 #include "app/exitsequence.h"
+#include "app/startupchecks.h"
 #include "data/barco.h"
 #include "data/businessday.h"
 #include "data/pdvdb.h"
@@ -17,6 +19,7 @@
 #include "platform/textfile.h"
 #include "settings/databasecopy.h"
 #include "state/consolestate.h"
+#include "support/full_disk.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
 
@@ -39,14 +42,15 @@ class ExitSequenceTest : public TempRootTest {
     }
 
     // Every window records its showing; the copy and the log work on the real files.
-    ExitSteps steps(const QString &password, bool copyFails = false) {
+    // saysGiven: the prompt calls given() when it accepts the password.
+    ExitSteps steps(const QString &password, bool copyFails = false, bool saysGiven = true) {
         ExitSteps s;
         s.finaliza = [this] { shown << "finaliza"; };
-        s.senhasfechamento = [this, password](const std::function<void()> &given) {
+        s.senhasfechamento = [this, password, saysGiven](const std::function<void()> &given) {
             shown << "senhasfechamento";
             console().setClosingOperator(password.isEmpty() ? QStringLiteral("nao") : password);
             if (password.isEmpty()) return;
-            given();
+            if (saysGiven) given();
             if (whileShown) whileShown("senhasfechamento");  // the prompt on its way out
         };
         s.autorizado = [this] {
@@ -97,6 +101,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         ExitOutcome outcome;
         QStringList shown;
         QList<PaperOutcome::Kind> reports{};  // what became of each report; none: taken
+        bool saysGiven = true;                // the prompt calls given() with the password
     };
     const QString ask = "Deseja realmente sair ?";
     const QString open = "O Sistema será encerrado sem finalização";
@@ -172,6 +177,14 @@ TEST_F(ExitSequenceTest, BranchesTable) {
          ExitOutcome::End,
          QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies +
              QStringList{"exporta2"}},
+        {"a prompt that does not say the password was given: the day is closed all the same, once",
+         0,
+         {{ask, MsgResult::OK}, {report, MsgResult::Yes}, {upload, MsgResult::No}},
+         "ZE",
+         ExitOutcome::End,
+         QStringList{"finaliza", "senhasfechamento", "autorizado", "report"} + copies,
+         {},
+         false},
     };
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     for (const Case &k : cases) {
@@ -181,7 +194,7 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         reports = k.reports;
         ScriptedDialogs dialogs;
         for (const auto &[text, answer] : k.answers) dialogs.expect(text, answer);
-        EXPECT_EQ(runExitSequence(steps(k.password)), k.outcome);
+        EXPECT_EQ(runExitSequence(steps(k.password, false, k.saysGiven)), k.outcome);
         dialogs.verifyDone();
         for (const MsgBoxRequest &m : dialogs.messages()) {
             EXPECT_EQ(m.title, "");
@@ -191,6 +204,12 @@ TEST_F(ExitSequenceTest, BranchesTable) {
         const bool copied = k.shown.contains(copies[0]);
         for (const char *folder : {"backup", "enviar"})
             EXPECT_EQ(QFile::exists(root() + "/" + folder + "/09032024140507.db"), copied) << folder;
+        // A day closed is closed by the closing password's user, at the one moment the copies are named by.
+        const BusinessDay::Copies closing = BusinessDay::copies(PdvDb::live());
+        EXPECT_EQ(closing.closedAt.isValid(), copied);
+        EXPECT_EQ(BusinessDay::closer(PdvDb::live()), copied ? k.password : QString());
+        EXPECT_FALSE(closing.owed());
+        ASSERT_TRUE(PdvDb::live().exec("DELETE FROM diacomercial"));
         QDir(root() + "/backup").removeRecursively();
         QDir(root() + "/enviar").removeRecursively();
     }
@@ -236,6 +255,126 @@ TEST_F(ExitSequenceTest, AFailedCopyIsSaidAndTheOperatorCanStillLeave) {
     EXPECT_TRUE(copies.owed());
     EXPECT_EQ(copies.backup, "");
     EXPECT_EQ(copies.send, "09032024140507.db");
+}
+
+// A disk full at the closing: neither the closing nor the copies can be written. The exit says so
+// and what the next start does; that start, with the disk still full, says the closing is not kept
+// yet; with room again, it keeps the closing (its moment and who closed) and says the day lacks its
+// copies, and the day reset makes both before it empties the day.
+TEST_F(ExitSequenceTest, AClosingTheFullDiskCannotKeepIsKeptByTheNextStartWithItsCopies) {
+    const QString name = "09032024140507";
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ASSERT_TRUE(BusinessDay::store(PdvDb::live(), QDate(2024, 3, 9)));
+    ASSERT_TRUE(PdvDb::live().exec("INSERT INTO caixa DEFAULT VALUES"));
+    ExitOutcome outcome = ExitOutcome::Stay;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect(
+                "O fechamento do dia 09/03/2024 não pôde ser gravado no banco de dados: verifique o "
+                "espaço no disco.\nEle será gravado na próxima abertura do sistema, e as cópias do dia "
+                "feitas antes de o banco de dados ser zerado.",
+                MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        {
+            const FullDisk full;
+            outcome = runExitSequence(steps("ZE"));
+        }
+        dialogs.verifyDone();
+    }
+    EXPECT_EQ(outcome, ExitOutcome::End);
+    EXPECT_TRUE(shown.contains("log14:05 Cópia do dia não feita: backup/" + name + ".db"));
+    EXPECT_TRUE(shown.contains("log14:05 Cópia do dia não feita: enviar/" + name + ".db"));
+    EXPECT_FALSE(BusinessDay::copies(PdvDb::live()).closedAt.isValid());
+    for (const char *folder : {"backup", "enviar"})
+        EXPECT_TRUE(QDir(root() + "/" + folder).entryList(QDir::Files).isEmpty()) << folder;
+
+    // The next morning's start, the disk still full.
+    DayCopies::forget();
+    clock.set(QDateTime(QDate(2024, 3, 10), QTime(7, 58, 3)));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect(
+            "O fechamento do dia 09/03/2024 ainda não pôde ser gravado no banco de dados: "
+            "verifique o espaço no disco.\nAs cópias do dia serão feitas antes de o banco de "
+            "dados ser zerado.",
+            MsgResult::OK);
+        {
+            const FullDisk full;
+            (void)StartupChecks::dayWithoutCopies(PdvDb::live());
+        }
+        dialogs.verifyDone();
+    }
+    EXPECT_FALSE(BusinessDay::copies(PdvDb::live()).closedAt.isValid());
+
+    // Then with room again.
+    DayCopies::forget();
+    {
+        ScriptedDialogs dialogs;
+        dialogs
+            .expect(
+                "O dia 09/03/2024 foi fechado sem as suas cópias em backup e enviar.\n"
+                "Serão feitas antes de o banco de dados ser zerado.",
+                MsgResult::OK)
+            .expect("Zerar banco de dados?", MsgResult::OK)
+            .expect("esta açao é irreversivel, continuar?", MsgResult::Yes);
+        (void)StartupChecks::dayWithoutCopies(PdvDb::live());
+        EXPECT_EQ(DayReset::run(false, QDate(2024, 3, 10)), DayReset::Outcome::Done);
+        dialogs.verifyDone();
+    }
+    for (const char *folder : {"backup", "enviar"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(QDir(root() + "/" + folder).entryList(QDir::Files),
+                  QStringList({name + ".db", name + ".txt"}));
+        Database copy;
+        ASSERT_TRUE(copy.open(root() + "/" + folder + "/" + name + ".db", QStringLiteral("kept_copy"),
+                              Database::Access::ReadOnly));
+        EXPECT_EQ(BusinessDay::closer(copy), "ZE");
+        EXPECT_EQ(copy.scalar("SELECT count(*) FROM caixa").toInt(), 1);
+        copy.close();
+    }
+    EXPECT_EQ(PdvDb::live().scalar("SELECT count(*) FROM caixa").toInt(), 0);
+    // Nothing is left to keep: a later start says nothing.
+    DayCopies::forget();
+    ScriptedDialogs quiet;
+    EXPECT_EQ(StartupChecks::dayWithoutCopies(PdvDb::live()), "");
+}
+
+// Where not even the closing's mark can be made for the next start, the exit promises nothing of it:
+// the copies' boxes say only what stopped them, and the closing's box that the next start will not
+// know the day was closed.
+TEST_F(ExitSequenceTest, AClosingNothingCanKeepIsToldAsLostWithNoPromise) {
+    FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
+    ASSERT_TRUE(BusinessDay::store(PdvDb::live(), QDate(2024, 3, 9)));
+    // A folder where the mark's file goes.
+    ASSERT_TRUE(QDir().mkpath(root() + "/fechamento-nao-gravado-09032024140507-ZE"));
+    QString copyBox;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect("Deseja realmente sair ?", MsgResult::OK)
+            .expect("Imprimir Relatório final ?", MsgResult::No)
+            .expect(
+                "O fechamento do dia 09/03/2024 não pôde ser gravado no banco de dados: verifique o "
+                "espaço no disco.\nNa próxima abertura o dia constará como não fechado e as suas "
+                "cópias não serão feitas: não zere o banco de dados antes de fechar o dia de novo.",
+                MsgResult::OK)
+            .expect("Enviar Arquivo para nuvem ?", MsgResult::No);
+        ExitSteps s = steps("ZE");
+        s.copy = [&](const QString &destination, const std::function<void(const QString &)> &made) {
+            const DatabaseCopy::Failure failure = DayCopies::straight(destination, made);
+            if (copyBox.isEmpty()) copyBox = DayCopies::notMadeText(PdvDb::live(), destination, failure);
+            return failure;
+        };
+        {
+            const FullDisk full;
+            EXPECT_EQ(runExitSequence(s), ExitOutcome::End);
+        }
+        dialogs.verifyDone();
+    }
+    EXPECT_EQ(copyBox,
+              "A cópia do dia 09/03/2024 em backup não pôde ser feita: não há espaço livre no disco "
+              "da pasta backup.");
 }
 
 // The program's end begun (a logout, a shutdown) at each step once the closing password is given,

@@ -81,18 +81,20 @@ TEST_F(DatabaseCopyTest, ADiskFullBeforeTheDayLogLeavesNoCopy) {
     writeBytes(DataRoot::file("logdiario.txt"), QByteArray(room + 1024 * 1024, 'x'));
     const QString dest = DataRoot::file("b.db");
     bool copied = true;
+    DatabaseCopy::Failure failure = DatabaseCopy::Failure::None;
     {
         const FullDisk full{rlim_t(room)};
-        copied = DatabaseCopy::copy(dest);
+        copied = DatabaseCopy::copy(dest, {}, nullptr, &failure);
     }
     EXPECT_FALSE(copied);
+    EXPECT_EQ(failure, DatabaseCopy::Failure::DiskFull);
     EXPECT_FALSE(QFile::exists(dest));
     EXPECT_FALSE(QFile::exists(DatabaseCopy::twinPath(dest)));
 }
 
 // A copy that cannot be made says what stopped it: its folder (a file in its place, missing, taking
-// no file) or the writing (a full disk). The boxes name a folder's fault; of a write failure they say
-// what they say of a full disk.
+// no file) or the writing (a full disk). The boxes name each; of another write failure they say what
+// may be wrong.
 TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
     using F = DatabaseCopy::Failure;
     enum class Folder { File, Missing, ReadOnly, Full };
@@ -103,14 +105,14 @@ TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
         const char *what;
         Folder folder;
         F failure;
-        QString cause;  // empty: a write failure
+        QString cause;
     } cases[] = {
         {"a file where the folder goes", Folder::File, F::FolderTaken,
          "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)"},
         {"no folder", Folder::Missing, F::FolderMissing, "a pasta enviar não existe"},
         {"a folder that takes no file", Folder::ReadOnly, F::FolderNotWritable,
          "a pasta enviar não permite gravar arquivos"},
-        {"a full disk", Folder::Full, F::WriteFailed, ""},
+        {"a full disk", Folder::Full, F::DiskFull, "não há espaço livre no disco da pasta enviar"},
     };
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
@@ -143,19 +145,17 @@ TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
         EXPECT_FALSE(copied);
         EXPECT_EQ(failure, c.failure);
         EXPECT_FALSE(QFileInfo(dest).isFile());
-        if (c.cause.isEmpty()) {
-            EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain);
-            EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure),
-                      notMade +
-                          ".\nVerifique o espaço no disco: ela será feita antes de o banco de dados "
-                          "ser zerado.");
-        } else {
-            QString sentence = c.cause + ".";
-            sentence[0] = sentence[0].toUpper();
-            EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain + "\n" + sentence);
-            EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure), notMade + ": " + c.cause + "." + later);
-        }
+        QString sentence = c.cause + ".";
+        sentence[0] = sentence[0].toUpper();
+        EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain + "\n" + sentence);
+        EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure), notMade + ": " + c.cause + "." + later);
     }
+    // A write failure of another kind names no cause.
+    const QString dest = folder + "/09032024140507.db";
+    EXPECT_EQ(DatabaseCopy::failureMessage(F::WriteFailed, dest), tryAgain);
+    EXPECT_EQ(
+        DayCopies::notMadeText(db(), dest, F::WriteFailed),
+        notMade + ".\nVerifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.");
 }
 
 TEST(DatabaseCopyNames, ResetCopyNamesCarryNoLeadingZeros) {
