@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
 
     // Closing a window during the start-up must not end the program; the start-up turns this back on.
     QApplication::setQuitOnLastWindowClosed(false);
-    forms().form<inicio>().show();
+    inicio::open();
     const int rc = app.exec();
     // A loop left some other way (its last window closed) still ends as the program ends.
     endProgram();

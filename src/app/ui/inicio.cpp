@@ -29,10 +29,10 @@ void showConsole() {
 void finishStartup() {
     forms().unload<::inicio>();
     showConsole();
-    // Shown once for its activation, then hidden: its services stay open until the program ends.
-    ::servidor &server = forms().form<servidor>();
-    server.show();
-    server.hide();
+    // The server window's activation, without putting it on screen: a window shown and hidden at
+    // once can be mapped by the window manager after the hiding and left on screen. It stays loaded
+    // and hidden, its services open until the program ends; its menu entry shows it.
+    forms().form<servidor>().activation();
     // From here on closing the last window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
 }
@@ -92,6 +92,14 @@ inicio::inicio() {
     Timer1->stop();
     Label10->hide();
     Check1 = 0;
+}
+
+inicio &inicio::open() {
+    ::inicio &w = forms().form<inicio>();
+    w.show();
+    w.raise();
+    w.activateWindow();
+    return w;
 }
 
 void inicio::showEvent(QShowEvent *event) {
@@ -175,7 +183,7 @@ void inicio::Command1_Click() {
         case StartupSequence::Result::Declined:
             // Back to a fresh start-up window, so the program is never left without one.
             forms().unload<::inicio>();
-            forms().form<inicio>().show();
+            inicio::open();
             break;
     }
 }

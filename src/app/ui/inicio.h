@@ -16,6 +16,10 @@ class inicio : public QWidget {
   public:
     inicio();
 
+    // Puts the start-up window on screen, raised and with the keyboard focus, as every later window
+    // takes it: with no window manager a window shown is given no focus.
+    static inicio &open();
+
     QLabel *Label1;         // "Abertura do sistema"
     QLabel *Label10;        // "Comandas Abertas", hidden until an open comanda is found
     QDateEdit *DTPicker1;   // the business date

@@ -1,9 +1,10 @@
 #pragma once
 // The server window "Estado dos Terminais": loaded hidden at start-up and kept until the program
 // ends. It shows the terminal logs List8 .. List12 and the shared state of state/serverlists.h:
-// the settings mirror (rebuilt, with the reply lists, every time the window is shown or becomes
-// the active window), the reply lists, and the order last handed over. "gera numero do pedido" and
-// "grava num pedido" take a number and store a pedidos row from Text20 .. Text22. "Command8" prints
+// the settings mirror (rebuilt, with the reply lists, by its activation: at the end of the start-up,
+// which never shows it, and every time the window is shown or becomes the active window), the reply
+// lists, and the order last handed over. "gera numero do pedido" and "grava num pedido" take a
+// number and store a pedidos row from Text20 .. Text22. "Command8" prints
 // the comanda bill of terminal 4's last message; textoexterno takes an external order text, once it
 // is complete (Enter, or pasted whole). "Sair" hides it.
 #include <QWidget>

@@ -33,7 +33,8 @@ QByteArray bytesOf(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The showings and hidings of the console and the day-values window, in their order.
+// The showings and hidings of the console, the day-values window and the server window, in their
+// order.
 class ShowingsSeen : public QObject {
   public:
     ShowingsSeen() { qApp->installEventFilter(this); }
@@ -42,9 +43,10 @@ class ShowingsSeen : public QObject {
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
-        const char *name = qobject_cast<escuna *>(watched)    ? "values"
-                           : qobject_cast<::start *>(watched) ? "console"
-                                                              : nullptr;
+        const char *name = qobject_cast<escuna *>(watched)     ? "values"
+                           : qobject_cast<::start *>(watched)  ? "console"
+                           : qobject_cast<servidor *>(watched) ? "server"
+                                                               : nullptr;
         if (name)
             seen.append(QString::fromLatin1(name) + (event->type() == QEvent::Show ? " shown" : " hidden"));
         return false;
@@ -120,6 +122,9 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_EQ(count("caixa"), 0);
     EXPECT_TRUE(QFile::exists(DataRoot::file("uio/9_3_2024.81542.db")));
     EXPECT_EQ(bytesOf(DataRoot::file("uio/9_3_2024.81542.txt")), "ontem\r\n");
+    // The server window is loaded, its services open, but it is never put on screen (below): a
+    // window shown and hidden at once can be left on screen by a window manager that handles the
+    // showing after the hiding.
     ASSERT_TRUE(forms().isLoaded<servidor>());
     EXPECT_FALSE(forms().form<servidor>().isVisible());
     const QString opening = "08:15 Sistema Aberto-09/03/2024-Caixa zerado";
@@ -137,7 +142,7 @@ TEST_F(OpeningTest, WholeOpeningThroughTheWindows) {
     EXPECT_EQ(values.windowHandle()->transientParent(), forms().form<::start>().windowHandle());
     EXPECT_TRUE(values.windowHandle()->isVisible());
     // Put on screen once, after the console it stands above: never taken off and shown again, which
-    // a window manager can leave withdrawn.
+    // a window manager can leave withdrawn. The server window is not shown at all.
     EXPECT_EQ(showings.seen, QStringList({"console shown", "values shown"}));
     EXPECT_EQ(values.Mask3->text(), "0");
     EXPECT_EQ(values.Mask1->text(), "25,00");
