@@ -21,9 +21,13 @@
 const char *const kVersionText = "                         22.10";
 
 namespace {
-// The console at the end of the start-up.
+// The console at the end of the start-up, with the keyboard focus: with no window manager a window
+// shown is given none. The day values of a reset, shown after it, take it from there.
 void showConsole() {
-    forms().form<start>().showMaximized();
+    ::start &console = forms().form<start>();
+    console.showMaximized();
+    console.raise();
+    console.activateWindow();
 }
 
 void finishStartup() {
