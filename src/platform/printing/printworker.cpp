@@ -198,7 +198,8 @@ struct PrintWorker::State {
             // leaves it where it is.
             const Step step = head ? process(*head, cups) : Step::Again;
             QList<JobFailed> failed;
-            if (follower.busy() && !stalled && Clock::now() >= nextLook()) {
+            const bool looked = follower.busy() && !stalled && Clock::now() >= nextLook();
+            if (looked) {
                 follower.look(cups, &failed);
                 lastLook = Clock::now();
             }
@@ -210,8 +211,11 @@ struct PrintWorker::State {
                 for (const JobFailed &f : failed)
                     (f.kind == PaperOutcome::Unconfirmed ? toldUnconfirmed : toldNotPrinted)
                         << Paper::described(f.paper);
-            out = follower.papersOut();
-            printing = follower.printing();
+            // The jobs out change only with a look and with a paper taken.
+            if (looked || (head && step == Step::Done)) {
+                out = follower.papersOut();
+                printing = follower.printing();
+            }
             if (head && step == Step::Done) {
                 if (!head->task) --papers;
                 // Taken out of line and kept for the end's list in one step: a look at the papers left
