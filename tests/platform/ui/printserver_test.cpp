@@ -1102,8 +1102,8 @@ TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
     if (refuses) cups.run("cupsreject", {"-r", "sem papel no bar", bar});
     if (row == "paused") cups.run("cupsdisable", {bar});
     std::optional<WorkerHeld> held(std::in_place);
-    printPaper(bar, {PaperRole::Bar, "pedido-1", "1"}, {"1 SUCO"});
-    printPaper(bar, {PaperRole::Bar, "pedido-2", "2"}, {"1 SUCO"});
+    const quint64 first = printPaper(bar, {PaperRole::Bar, "pedido-1", "1"}, {"1 SUCO"});
+    const quint64 second = printPaper(bar, {PaperRole::Bar, "pedido-2", "2"}, {"1 SUCO"});
     const QString gone = "cozinha-pedido-3, comanda 3";
     if (row == "bound") {
         Printer &p = printer();
@@ -1114,9 +1114,9 @@ TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
     }
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     // The end's printer steps, in endProgram's order. The wait's first look lets the worker go and
-    // stays until the bar's papers are done with (both jobs at the device where it holds them or the
-    // queue is paused: taken), however slow the machine, without delivering their word; the looks
-    // deliver nothing here.
+    // stays until the bar's papers are done with (taken, where the device holds them or the queue is
+    // paused), however slow the machine, without delivering their word; the looks deliver nothing
+    // here.
     ProgramEnd::begin();
     const bool toBound = row == "bound" || row == "held";
     restartExitPrintingDeadline(toBound ? kExitThreadsLeaveMs + 2000 : 120000);
@@ -1125,9 +1125,9 @@ TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
         const PapersLeft now = printer().driver()->papersLeft();
         return !(now.waiting + now.unconfirmed).filter("bar-").isEmpty();
     };
+    // Both jobs made and their documents sent: the worker follows them.
     const auto barTaken = [&] {
-        return cups.pendingJob(bar, "bar-pedido-1") > 0 && cups.pendingJob(bar, "bar-pedido-2") > 0 &&
-               printer().driver()->papersLeft().waiting.filter("bar-").isEmpty();
+        return outcomeOf(first) == PaperOutcome::Taken && outcomeOf(second) == PaperOutcome::Taken;
     };
     EXPECT_EQ(finishPrinting([&](const PapersLeft &) {
                   if (!held) return;
