@@ -33,9 +33,9 @@ class JobFollower {
     // Jobs out, or queues told in trouble: something to look at.
     bool busy() const { return !sent_.isEmpty() || !troubled_.isEmpty(); }
     // One look at every job out and every queue that holds one; the jobs it found ended without being
-    // printed, told, are added to failed, oldest first. A server that does not answer is looked at
+    // printed are told, and added to told, oldest first. A server that does not answer is looked at
     // next time.
-    void look(CupsConnection &cups, QList<JobFailed> *failed);
+    void look(CupsConnection &cups, QList<JobFailed> *told);
     // The papers of the jobs out, oldest first, as Paper::described() names them.
     QStringList papersOut() const;
     // Whether a job out is on a queue not told holding its jobs (paused, device missing ...): one
