@@ -59,23 +59,25 @@ class PrintBackend {
 // that does not answer); such a printer is printed on, and the print server says later.
 enum class PrinterPresence { Present, Absent, Unknown };
 
-// The papers handed over and not yet taken by their printer, as Paper::described() names them,
-// oldest first, by what the program's end could say of each. Decided once, where the papers are
-// held: the window, the list and the names of the end show these two parts as they are.
+// What the program's end can say of the papers handed over, as Paper::described() names them, oldest
+// first, in four lists. Decided once, where the papers are held: the window, the list and the names
+// of the end show these lists as they are.
 struct PapersLeft {
-    // Not sent (or refused for now, or handed once the printing had stopped): not printed, if the
-    // program ends now.
+    // Still in line, not sent (or refused for now, or handed once the printing had stopped): not
+    // printed, if the program ends now.
     QStringList waiting;
-    // In the print worker's hands now (its job may come to be), or sent with no answer (its job may
-    // exist): printed perhaps, and printed twice if printed again.
+    // Printed perhaps, and printed twice if printed again: taken by the print server, whose job has
+    // not ended (it may yet print, or be cancelled); in the print worker's hands now (its job may
+    // come to be); or sent with no answer (its job may exist).
     QStringList unconfirmed;
-    // Out of line since the program's end began, each told as in service (printEvents().jobFailed:
-    // the operator log's printer failure line): refused by their printer (not printed), or whose job
-    // the print server no longer knew (not confirmed). Not left, so not named with the papers left;
-    // only the list for the next start keeps them, with those.
+    // Done with since the program's end began, each told as in service (printEvents().jobFailed: the
+    // operator log's printer failure line): refused by their printer or their job cancelled (not
+    // printed), or their job forgotten by the print server or gone with its queue (not confirmed).
+    // No longer left, so not named with the papers left; only the list for the next start keeps
+    // them, with those.
     QStringList toldNotPrinted = {};
     QStringList toldUnconfirmed = {};
-    // No paper left in line (papers told aside).
+    // Nothing left to name: no paper waiting and none unconfirmed. The papers told are not looked at.
     bool isEmpty() const { return waiting.isEmpty() && unconfirmed.isEmpty(); }
     bool operator==(const PapersLeft &) const = default;
 };
@@ -131,10 +133,9 @@ class PrinterDriver {
         (void)name;
         return {};
     }
-    // The papers handed over and not yet taken by their printer, as Paper::described() names them.
-    virtual QStringList waiting() const { return {}; }
-    // The same papers by what the program's end could say of each (the exit names them).
-    virtual PapersLeft papersLeft() const { return {waiting(), {}}; }
+    // The papers handed over and not yet known printed, by what the program's end could say of each
+    // (the exit names them).
+    virtual PapersLeft papersLeft() const { return {}; }
     // Whether a paper for a printer the list lacks waits for it (the system's printers: it prints
     // once a queue of that name is back); false: such a printer cannot be selected.
     virtual bool keepsPapersForAbsent() const { return false; }
@@ -159,6 +160,9 @@ class PrinterDriver {
         (void)ms;
         return true;
     }
+    // The end's wait: as waitIdle, and also for the printers to end the jobs they took, but for those
+    // held by a printer known to hold its jobs (paused ...). False when some are left.
+    virtual bool waitSettled(int ms) { return waitIdle(ms); }
     // The program's end stops the printing: a long drawing where the documents are sent (drawLater)
     // gives up. Asked at each line of such a drawing.
     virtual bool stopping() const { return false; }

@@ -18,7 +18,10 @@ class HeldPrinters : public PrinterDriver {
     std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
         return {};
     }
-    QStringList waiting() const override { return *released_ ? QStringList() : papers_; }
+    PapersLeft papersLeft() const override {
+        if (*released_) return {};
+        return {papers_, {}};
+    }
     bool waitIdle(int ms) override {
         if (!*released_) QThread::msleep(std::min(ms, 5));
         return *released_;
@@ -40,7 +43,6 @@ class DrainingPrinters : public PrinterDriver {
     std::unique_ptr<PrintBackend> openPdfFile(const QString &, const PaperName &, QString *) override {
         return {};
     }
-    QStringList waiting() const override { return papers_; }
     PapersLeft papersLeft() const override {
         if (papers_.isEmpty()) return {};
         return {papers_.mid(1), {papers_.first()}};

@@ -1,6 +1,7 @@
 #include "platform/printing/jobfollower.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "platform/paperoutcomes.h"
 #include "platform/printer.h"
@@ -71,23 +72,29 @@ Listing activeJobs(CupsConnection &cups, const QString &queue, QSet<int> *ids) {
     return Listing::Listed;
 }
 
-void failed(const SentJob &job, const PaperOutcome &outcome, const QString &detail) {
+void failed(const SentJob &job, const PaperOutcome &outcome, const QString &detail, QList<JobFailed> *told) {
     qCWarning(lcPrinting).noquote() << "printer" << job.queue << ":" << Paper::title(job.paper) << "job"
                                     << job.id
                                     << (outcome.kind == PaperOutcome::Unconfirmed ? "not confirmed:"
                                                                                   : "not printed:")
                                     << detail;
     printEvents().reportJobFailed(job.paper, job.queue, outcome);
+    told->append({job.paper, outcome.kind});
 }
 }  // namespace
 
-QStringList JobFollower::titles() const {
+QStringList JobFollower::papersOut() const {
     QStringList out;
-    for (const SentJob &j : sent_) out << Paper::title(j.paper);
+    for (const SentJob &j : sent_) out << Paper::described(j.paper);
     return out;
 }
 
-void JobFollower::look(CupsConnection &cups) {
+bool JobFollower::printing() const {
+    return std::any_of(sent_.cbegin(), sent_.cend(),
+                       [this](const SentJob &j) { return !troubled_.contains(j.queue); });
+}
+
+void JobFollower::look(CupsConnection &cups, QList<JobFailed> *told) {
     QSet<QString> watched(troubled_.keyBegin(), troubled_.keyEnd());
     QHash<QString, QString> jobTrouble;
     // The queues' active jobs in one request a queue; a job of ours no longer active is asked its
@@ -129,7 +136,7 @@ void JobFollower::look(CupsConnection &cups) {
                 // Taken, then forgotten by a server that went down before it kept the job, or gone with
                 // its queue: it may have printed, so it is not sent again; the operator decides.
                 failed(job, PaperOutcomes::unconfirmed(),
-                       QStringLiteral("the print server no longer knows the job"));
+                       QStringLiteral("the print server no longer knows the job"), told);
             } else {
                 // Let go from the server's bounded history once it completed.
                 printEvents().reportPrinted(job.queue);
@@ -154,10 +161,10 @@ void JobFollower::look(CupsConnection &cups) {
         }
         // A job its queue's deletion ended may have printed, all or part: the operator decides.
         if ((now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED) && gone.contains(job.queue))
-            failed(job, PaperOutcomes::unconfirmed(), QStringLiteral("its queue was deleted"));
+            failed(job, PaperOutcomes::unconfirmed(), QStringLiteral("its queue was deleted"), told);
         else if (now.state == IPP_JSTATE_CANCELED || now.state == IPP_JSTATE_ABORTED)
             failed(job, {PaperOutcome::NotPrinted, CupsWords::jobEnded(now.state, now.reasons, now.message)},
-                   (now.reasons + QStringList(now.message)).join(QStringLiteral(", ")));
+                   (now.reasons + QStringList(now.message)).join(QStringLiteral(", ")), told);
         if (now.state == IPP_JSTATE_COMPLETED) printEvents().reportPrinted(job.queue);
         if (now.state >= IPP_JSTATE_CANCELED) {
             sent_.removeAt(i);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/papername.h"
+#include "platform/paperoutcomes.h"
 #include "platform/printing/cupsconnection.h"
 
 struct SentJob {
@@ -20,16 +21,26 @@ struct SentJob {
     qint64 takenAt = 0;  // when it did, in seconds since 1970
 };
 
+// A job that ended without being printed, as told: not printed, or not confirmed.
+struct JobFailed {
+    PaperName paper;
+    PaperOutcome::Kind kind = PaperOutcome::NotPrinted;
+};
+
 class JobFollower {
   public:
     void add(const SentJob &job) { sent_.append(job); }
     // Jobs out, or queues told in trouble: something to look at.
     bool busy() const { return !sent_.isEmpty() || !troubled_.isEmpty(); }
-    // One look at every job out and every queue that holds one. A server that does not answer is
-    // looked at next time.
-    void look(CupsConnection &cups);
-    // The titles of the jobs out, oldest first.
-    QStringList titles() const;
+    // One look at every job out and every queue that holds one; the jobs it found ended without being
+    // printed are told, and added to told, oldest first. A server that does not answer is looked at
+    // next time.
+    void look(CupsConnection &cups, QList<JobFailed> *told);
+    // The papers of the jobs out, oldest first, as Paper::described() names them.
+    QStringList papersOut() const;
+    // Whether a job out is on a queue not told holding its jobs (paused, device missing ...): one
+    // that may yet print, or be cancelled, any moment.
+    bool printing() const;
 
   private:
     QList<SentJob> sent_;

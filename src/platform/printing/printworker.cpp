@@ -105,7 +105,9 @@ QString PaperJob::printerName() const {
 struct PrintWorker::State {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kFollowEvery{1000};  // jobs out, troubled queues
-    static constexpr std::chrono::milliseconds kRetryEvery{1000};   // a server that cannot be reached
+    // Once the program's end has begun: its wait for the printers ends when the jobs out have.
+    static constexpr std::chrono::milliseconds kFollowAtEndEvery{250};
+    static constexpr std::chrono::milliseconds kRetryEvery{1000};  // a server that cannot be reached
     // How often the count of papers waiting is told again.
     static constexpr std::chrono::milliseconds kRecountEvery{5000};
 
@@ -129,15 +131,19 @@ struct PrintWorker::State {
     int papers = 0;                 // papers in todo (tasks aside)
     bool followed = true;           // no job taken is still out
     // Papers whose end was told since the program's end began (PapersLeft::toldNotPrinted,
-    // toldUnconfirmed): out of line, and kept for the end's list.
+    // toldUnconfirmed): out of line, or their job ended, and kept for the end's list.
     QStringList toldNotPrinted, toldUnconfirmed;
+    // The jobs out as the follower last had them (JobFollower::papersOut, printing), set in the same
+    // step as the papers that leave the line for them and the jobs that end go to the lists above.
+    QStringList out;
+    bool printing = false;
     bool busy = false, stopping = false, parked = false;
     std::atomic<bool> stopAsked{false};  // stopping, read by a drawing without the lock
     std::thread thread;
 
     // The worker's own.
     JobFollower follower;
-    Clock::time_point retryAt{}, nextLook{}, absentLook{};
+    Clock::time_point retryAt{}, lastLook{}, absentLook{};
     bool stalled = false, told = false;
     Clock::time_point stalledSince{}, toldAt{};
     int toldCount = 0;
@@ -168,7 +174,7 @@ struct PrintWorker::State {
                 auto at = Clock::time_point::max();
                 if (next()) at = std::min(at, retryAt);
                 if (!absent.isEmpty()) at = std::min(at, absentLook);
-                if (follower.busy() && !stalled) at = std::min(at, nextLook);
+                if (follower.busy() && !stalled) at = std::min(at, nextLook());
                 return at;
             };
             while (!stopping && Clock::now() < due()) {
@@ -191,12 +197,25 @@ struct PrintWorker::State {
             // hand() only adds at the back and redirect() leaves the paper in hand alone, which
             // leaves it where it is.
             const Step step = head ? process(*head, cups) : Step::Again;
-            if (follower.busy() && !stalled && Clock::now() >= nextLook) {
-                follower.look(cups);
-                nextLook = Clock::now() + kFollowEvery;
+            QList<JobFailed> failed;
+            const bool looked = follower.busy() && !stalled && Clock::now() >= nextLook();
+            if (looked) {
+                follower.look(cups, &failed);
+                lastLook = Clock::now();
             }
             lock.lock();
             followed = !follower.busy();
+            // A job that ended unprinted since the end began is kept for the end's list, as a paper
+            // refused is, in the step that takes it from the jobs out.
+            if (ProgramEnd::begun())
+                for (const JobFailed &f : failed)
+                    (f.kind == PaperOutcome::Unconfirmed ? toldUnconfirmed : toldNotPrinted)
+                        << Paper::described(f.paper);
+            // The jobs out change only with a look and with a paper taken.
+            if (looked || (head && step == Step::Done)) {
+                out = follower.papersOut();
+                printing = follower.printing();
+            }
             if (head && step == Step::Done) {
                 if (!head->task) --papers;
                 // Taken out of line and kept for the end's list in one step: a look at the papers left
@@ -216,6 +235,10 @@ struct PrintWorker::State {
         }
         parked = true;
         idle.notify_all();
+    }
+
+    Clock::time_point nextLook() const {
+        return lastLook + (ProgramEnd::begun() ? kFollowAtEndEvery : kFollowEvery);
     }
 
     int waitingPapers() {
@@ -631,17 +654,18 @@ bool PrintWorker::park(int ms) {
     return s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
 }
 
-QStringList PrintWorker::waiting() const {
-    std::lock_guard lock(s_->mutex);
-    QStringList titles;
-    for (const Entry &e : s_->todo)
-        if (!e.task) titles << Paper::described(e.doc.paper);
-    return titles;
+bool PrintWorker::waitSettled(int ms) {
+    std::unique_lock lock(s_->mutex);
+    s_->wake.notify_all();  // the jobs out are looked at as often as the end's wait asks
+    return s_->idle.wait_for(lock, std::chrono::milliseconds(ms),
+                             [this] { return s_->todo.empty() && !s_->busy && !s_->printing; });
 }
 
 PapersLeft PrintWorker::left() const {
     std::lock_guard lock(s_->mutex);
     PapersLeft left;
+    // Taken before any paper still in line.
+    left.unconfirmed = s_->out;
     for (const Entry &e : s_->todo) {
         if (e.task) continue;
         // The paper in hand is the worker's own until it is done with: only its name is read here.

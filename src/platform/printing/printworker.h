@@ -51,6 +51,11 @@ class PrintWorker {
     bool hand(PaperJob job, QString *error);
     // Waits up to ms until every paper handed over is done with; false when some are left.
     bool waitIdle(int ms);
+    // The end's wait: up to ms until every paper handed over is done with and every job taken has
+    // ended, but for the jobs on a queue told holding them (paused, device missing ...), which may
+    // wait there for hours. A job taken may yet be cancelled by its printer: it is looked at more
+    // often once the program's end has begun. False when some are left.
+    bool waitSettled(int ms);
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
     // while the program's statics go (CupsConnection::endAll ends a request it waits for, and a
     // drawing gives up at its next line: drawingStops). Waits up to ms for it to stop; false when
@@ -63,14 +68,13 @@ class PrintWorker {
     bool parkAsked() const;
     // Tests: run at each drawingStops(), to make a drawing slow step by step; null: none.
     static void setDrawingStep(void (*step)());
-    // The papers handed over and not yet taken by their printer, oldest first, as
-    // Paper::described() names them.
-    QStringList waiting() const;
-    // The same papers apart by what is known of them: unconfirmed, the one in the worker's hands
+    // The papers handed over and not yet known printed, as Paper::described() names them, apart by
+    // what is known of them (PapersLeft): unconfirmed, those whose job the server took and has not
+    // ended (oldest first, as the last look at the jobs found them), the one in the worker's hands
     // (being drawn or sent: it may yet be taken) and those whose request went out and got no answer
-    // (cut off by the program's end too); not printed, the rest and those refused after park(). Apart,
-    // out of line: the papers whose end it told (not printed, not confirmed) once the program's end had
-    // begun (ProgramEnd::begun()).
+    // (cut off by the program's end too); not printed, the rest of the line and those refused after
+    // park(). Apart: the papers whose end was told (a refusal, a job cancelled or forgotten: not
+    // printed, not confirmed) once the program's end had begun (ProgramEnd::begun()).
     PapersLeft left() const;
     // The printer role (PaperName::printerRole) set from the queue from to the queue to (empty: a
     // "PDF" file each, named by pdfFile). Its papers waiting for from go to to, keeping their places

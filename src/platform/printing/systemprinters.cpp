@@ -173,10 +173,6 @@ PrinterDriver::Holds SystemPrinters::holds(const QString &name) const {
     return {q->state == IPP_PSTATE_STOPPED, !q->accepting};
 }
 
-QStringList SystemPrinters::waiting() const {
-    return PrintWorker::get().waiting();
-}
-
 PapersLeft SystemPrinters::papersLeft() const {
     return PrintWorker::get().left();
 }
@@ -202,6 +198,10 @@ QList<PaperName> SystemPrinters::absentPapers(const QString &printer) const {
 
 bool SystemPrinters::waitIdle(int ms) {
     return PrintWorker::get().waitIdle(ms);
+}
+
+bool SystemPrinters::waitSettled(int ms) {
+    return PrintWorker::get().waitSettled(ms);
 }
 
 bool SystemPrinters::stopping() const {
@@ -237,10 +237,10 @@ void restartExitPrintingDeadline(int ms) {
 
 bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(const PapersLeft &left)> &tick) {
     PrinterDriver *driver = printer().driver();
-    bool idle = driver->waitIdle(0);
+    bool idle = driver->waitSettled(0);
     while (!idle && !deadline.hasExpired()) {
         if (tick) tick(driver->papersLeft());
-        idle = driver->waitIdle(int(std::min<qint64>(100, deadline.remainingTime())));
+        idle = driver->waitSettled(int(std::min<qint64>(100, deadline.remainingTime())));
     }
     return idle;
 }

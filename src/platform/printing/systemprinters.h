@@ -35,13 +35,13 @@ class SystemPrinters : public PrinterDriver {
     void watchList(bool on) override;
     bool isRaw(const QString &name) const override;
     Holds holds(const QString &name) const override;
-    QStringList waiting() const override;
     PapersLeft papersLeft() const override;
     bool keepsPapersForAbsent() const override { return true; }
     void redirectWaiting(const QString &from, const QString &to, const QString &printerRole) override;
     QList<PaperName> absentPapers(const QString &printer) const override;
     void post(std::function<void()> task) override;
     bool waitIdle(int ms) override;
+    bool waitSettled(int ms) override;
     bool stopping() const override;
     std::unique_ptr<PrinterDriver> share() override;
 };
@@ -66,8 +66,9 @@ constexpr int kExitThreadsLeaveMs = 1000;
 // Tests: the bound starts again, ms long.
 void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs);
 
-// Waits until deadline for the print worker to be done with every paper handed over, calling tick
-// with the papers left every tenth of a second; false when papers are left.
+// Waits until deadline for the print worker to be done with every paper handed over and the printers
+// with the jobs they took (PrinterDriver::waitSettled), calling tick with the papers left every tenth
+// of a second; false when papers are left.
 bool waitForPrintWorker(QDeadlineTimer deadline,
                         const std::function<void(const PapersLeft &left)> &tick = {});
 // The papers waiting now, written to the list of papers not printed (platform/printing/unprintedlist.h):
@@ -88,8 +89,8 @@ bool printThreadsLeftRunning();
 // has not heard yet (printEvents(): a paper refused in the wait's last moments) is told, each once,
 // as in service; then the papers left (PapersLeft, as the print worker tells them apart), named in
 // pdv.log, written to the list and named through printEvents().leftAtExit, those not printed apart
-// from those whose job may exist (a request cut off by the stop, an answer that never came, a paper
-// a worker that did not stop still holds). Returns them. A paper told during the end is not named
-// again: only the list keeps it. A paper handed after the stop is refused (PrintWorker::hand): named
-// here with the rest, or on its own once these are named.
+// from those whose job may exist (a job the print server took and has not ended, a request cut off by
+// the stop, an answer that never came, a paper a worker that did not stop still holds). Returns them. A paper
+// told during the end is not named again: only the list keeps it. A paper handed after the stop is refused
+// (PrintWorker::hand): named here with the rest, or on its own once these are named.
 PapersLeft nameUnprinted();

@@ -174,6 +174,12 @@ class ResumeAfter {
     std::thread thread_;
 };
 
+// The papers handed over and not yet known printed: in the print worker's line, or their job out.
+QStringList notKnownPrinted() {
+    const PapersLeft left = printer().driver()->papersLeft();
+    return left.unconfirmed + left.waiting;
+}
+
 PaperOutcome::Kind outcomeOf(quint64 paper) {
     return PaperOutcomes::outcome(paper).kind;
 }
@@ -681,14 +687,14 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             // that queue is still there.
             ASSERT_TRUE(waitUntil(
                 [&] {
-                    return printer().driver()->waiting().isEmpty() && console().printerStatus().isEmpty() &&
+                    return notKnownPrinted().isEmpty() && console().printerStatus().isEmpty() &&
                            cups.jobTitles(c.movedTo).size() >= 4 &&
                            cups.jobTitles(c.movedFirstTo).size() >= 1 &&
                            cups.jobTitles(bar).size() >= barBefore.size() + 3;
                 },
                 60000))
                 << console().printerStatus().toStdString() << " / "
-                << printer().driver()->waiting().join(" | ").toStdString();
+                << notKnownPrinted().join(" | ").toStdString();
             runEventsFor(1200);  // looked at once more: nothing is sent again
             EXPECT_EQ(cups.jobTitles(c.movedTo), kitchen + made[c.movedTo]);
             EXPECT_EQ(cups.jobTitles(c.movedFirstTo), made[c.movedFirstTo]);
@@ -727,8 +733,8 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
         if (!c.barToo) {
             ASSERT_TRUE(waitUntil([&] { return cups.jobTitles(bar).size() == barBefore.size() + 3; }, 60000));
         }
-        EXPECT_TRUE(waitUntil([&] { return printer().driver()->waiting() == waiting; }, 60000))
-            << printer().driver()->waiting().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return notKnownPrinted() == waiting; }, 60000))
+            << notKnownPrinted().join(" | ").toStdString();
         // The roles found gone at a read of the list: each told once.
         QStringList absentLines{" Impressora Cozinha ausente: " + c.queue};
         if (c.barToo) absentLines.prepend(" Impressora Bar ausente: " + c.queue);
@@ -769,12 +775,11 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
                 const QStringList kitchenPapers = waiting.filter("cozinha-");
                 ASSERT_TRUE(waitUntil(
                     [&] {
-                        return cups.jobTitles(c.movedTo).size() >= 4 &&
-                               printer().driver()->waiting() == kitchenPapers;
+                        return cups.jobTitles(c.movedTo).size() >= 4 && notKnownPrinted() == kitchenPapers;
                     },
                     60000))
                     << cups.jobTitles(c.movedTo).join(" | ").toStdString() << " / "
-                    << printer().driver()->waiting().join(" | ").toStdString();
+                    << notKnownPrinted().join(" | ").toStdString();
                 EXPECT_EQ(console().printerStatus(), kitchenWaits);
             }
         }
@@ -791,7 +796,7 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
             [&] {
                 return cups.jobTitles(c.queue).size() >= printedThere(c.queue).size() &&
                        (!c.moved || cups.jobTitles(c.movedTo).size() >= printedThere(c.movedTo).size()) &&
-                       printer().driver()->waiting().isEmpty() && console().printerStatus().isEmpty();
+                       notKnownPrinted().isEmpty() && console().printerStatus().isEmpty();
             },
             60000))
             << console().printerStatus().toStdString();
@@ -801,7 +806,7 @@ TEST_F(PrintServerTest, PapersForAGoneQueueWaitUntilItIsBackOrTheirRoleMoves) {
         if (c.moved) {
             EXPECT_EQ(cups.jobTitles(c.movedTo), printedThere(c.movedTo));
         }
-        EXPECT_TRUE(printer().driver()->waiting().isEmpty());
+        EXPECT_TRUE(notKnownPrinted().isEmpty());
         // Told gone once, before the move; never again after it.
         EXPECT_EQ(dayLog().filter(" ausente"), toldGone);
     }
@@ -1073,20 +1078,32 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
     cups.abandon();
 }
 
-// The program's side of the test below: papers for a queue that refuses them, held in line until
-// the end's wait for the printers begins, so that each refusal comes during that wait and its word
-// is still on its way to this thread when the wait ends: by itself once both are refused ("idle"),
-// or at its bound, kept up by a paper for a queue the server lacks ("bound").
+// The program's side of the test below: two papers for the bar's queue, held in line until the end's
+// wait for the printers begins, so that what becomes of them comes during that wait and its word is
+// still on its way to this thread when the wait ends. The bar's queue, by row:
+//   idle     refuses them: the wait ends by itself once both are refused
+//   bound    the same, the wait kept up to its bound by a paper for a queue the server lacks
+//   cancel   takes them, and its device cancels them: the wait ends once both are seen cancelled
+//   deleted  takes them and its device holds them; deleted during the wait, which ends once both are
+//            seen gone with it (not confirmed)
+//   held     takes them and its device holds them: the wait ends at its bound, both unconfirmed
+//   paused   paused: takes them and keeps them, not waited for; both unconfirmed
 TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
     const QString row = qEnvironmentVariable(kChildRow);
-    if (row != "idle" && row != "bound")
+    if (!QStringList{"idle", "bound", "cancel", "deleted", "held", "paused"}.contains(row))
         GTEST_SKIP() << "started by ARefusalDuringTheEndsWaitIsToldAndListed";
     ASSERT_TRUE(cups.start());
-    const QString bar = cups.add("bar", "roll80");
-    cups.run("cupsreject", {"-r", "sem papel no bar", bar});
+    const bool refuses = row == "idle" || row == "bound";
+    const bool atDevice = row == "deleted" || row == "held";  // the device holds the jobs
+    if (atDevice) {
+        ASSERT_TRUE(QFile(cups.dir() + "/out/held-bar.hold").open(QIODevice::WriteOnly));
+    }
+    const QString bar = cups.add("bar", row == "cancel" ? "cancel" : atDevice ? "held" : "roll80");
+    if (refuses) cups.run("cupsreject", {"-r", "sem papel no bar", bar});
+    if (row == "paused") cups.run("cupsdisable", {bar});
     std::optional<WorkerHeld> held(std::in_place);
-    printPaper(bar, {PaperRole::Bar, "pedido-1", "1"}, {"1 SUCO"});
-    printPaper(bar, {PaperRole::Bar, "pedido-2", "2"}, {"1 SUCO"});
+    const quint64 first = printPaper(bar, {PaperRole::Bar, "pedido-1", "1"}, {"1 SUCO"});
+    const quint64 second = printPaper(bar, {PaperRole::Bar, "pedido-2", "2"}, {"1 SUCO"});
     const QString gone = "cozinha-pedido-3, comanda 3";
     if (row == "bound") {
         Printer &p = printer();
@@ -1097,50 +1114,90 @@ TEST_F(PrintServerTest, EndsWhileAQueueRefuses) {
     }
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     // The end's printer steps, in endProgram's order. The wait's first look lets the worker go and
-    // stays until both papers are out of line, however slow the machine, without delivering their
-    // word; the looks deliver nothing here.
+    // stays until the bar's papers are done with (taken, where the device holds them or the queue is
+    // paused), however slow the machine, without delivering their word; the looks deliver nothing
+    // here.
     ProgramEnd::begin();
-    restartExitPrintingDeadline(row == "bound" ? kExitThreadsLeaveMs + 2000 : 120000);
+    const bool toBound = row == "bound" || row == "held";
+    restartExitPrintingDeadline(toBound ? kExitThreadsLeaveMs + 2000 : 120000);
     listUnprinted();
     const auto barInLine = [] {
         const PapersLeft now = printer().driver()->papersLeft();
         return !(now.waiting + now.unconfirmed).filter("bar-").isEmpty();
     };
+    // Both jobs made and their documents sent: the worker follows them.
+    const auto barTaken = [&] {
+        return outcomeOf(first) == PaperOutcome::Taken && outcomeOf(second) == PaperOutcome::Taken;
+    };
     EXPECT_EQ(finishPrinting([&](const PapersLeft &) {
+                  if (!held) return;
                   held.reset();
-                  for (const QDeadlineTimer cap(60000); barInLine() && !cap.hasExpired();) QThread::msleep(5);
+                  const QDeadlineTimer cap(60000);
+                  if (atDevice || row == "paused")
+                      while (!barTaken() && !cap.hasExpired()) QThread::msleep(5);
+                  if (row == "deleted") cups.run("lpadmin", {"-x", bar});
+                  if (row != "held" && row != "paused")
+                      while (barInLine() && !cap.hasExpired()) QThread::msleep(5);
               }),
-              row == "idle");
+              !toBound);
     ASSERT_FALSE(held);
-    ASSERT_FALSE(barInLine());
+    if (row != "held" && row != "paused") {
+        ASSERT_FALSE(barInLine());
+    }
     restartExitPrintingDeadline();  // the stop's own time, whatever the wait above took
     EXPECT_TRUE(stopPrinting());
     const PapersLeft named = nameUnprinted();
 
-    const QStringList refused{"bar-pedido-1, comanda 1", "bar-pedido-2, comanda 2"};
+    const QStringList papers{"bar-pedido-1, comanda 1", "bar-pedido-2, comanda 2"};
+    const QStringList notPrinted = refuses || row == "cancel" ? papers : QStringList();
+    const QStringList toldUnconfirmed = row == "deleted" ? papers : QStringList();
+    const QStringList unconfirmed = row == "held" || row == "paused" ? papers : QStringList();
+    const QStringList waiting = row == "bound" ? QStringList(gone) : QStringList();
     QStringList told;
-    for (const QString &paper : refused)
-        told << " Falha na impressora do bar: impressora não aceita trabalhos (motivo: sem papel no bar) (" +
-                    paper + ")";
-    if (row == "bound")
+    for (const QString &paper : papers) {
+        if (refuses)
+            told << " Falha na impressora do bar: impressora não aceita trabalhos (motivo: sem papel no bar) "
+                    "(" +
+                        paper + ")";
+        if (row == "cancel")
+            told << " Falha na impressora do bar: trabalho cancelado (motivo: job refused by the device) (" +
+                        paper + ")";
+        if (row == "deleted")
+            told << " Impressão não confirmada na impressora do bar: verifique antes de reimprimir (" +
+                        paper + ")";
+    }
+    if (!waiting.isEmpty())
         told << " Papéis não impressos ao sair: 1"
              << "   " + gone;
+    if (!unconfirmed.isEmpty()) {
+        told << " Impressão não confirmada ao sair, verifique antes de reimprimir: 2";
+        for (const QString &paper : unconfirmed) told << "   " + paper;
+    }
     EXPECT_EQ(dayLog(), told);
     QCoreApplication::processEvents();  // the program's loop is left by now; nothing is told twice
+    // The paused queue's trouble, told as the wait saw it.
+    if (row == "paused") told << " Impressora bar: pausada (motivo: Paused)";
     EXPECT_EQ(dayLog(), told);
-    EXPECT_EQ(named.toldNotPrinted, refused);
-    EXPECT_EQ(named.waiting, row == "bound" ? QStringList(gone) : QStringList());
-    EXPECT_EQ(left.size(), row == "bound" ? 1 : 0);
-    // The list for the next start has them among the papers not printed.
-    EXPECT_EQ(TextFile::readLines(UnprintedList::path()),
-              refused + (row == "bound" ? QStringList(gone) : QStringList()));
+    EXPECT_EQ(named.toldNotPrinted, notPrinted);
+    EXPECT_EQ(named.toldUnconfirmed, toldUnconfirmed);
+    EXPECT_EQ(named.waiting, waiting);
+    EXPECT_EQ(named.unconfirmed, unconfirmed);
+    EXPECT_EQ(left.size(), waiting.size() + unconfirmed.size() > 0 ? 1 : 0);
+    // The list for the next start has them: those not printed first, then those not confirmed,
+    // marked.
+    QStringList listed = notPrinted + waiting;
+    for (const QString &paper : toldUnconfirmed + unconfirmed) listed << "não confirmada: " + paper;
+    EXPECT_EQ(TextFile::readLines(UnprintedList::path()), listed);
     cups.abandon();
 }
 
-// Papers a queue refuses while the end waits for the printers: each refusal is told in the operator
-// log as in service, once, before the papers left are named, and the list for the next start has
-// the refused papers among those not printed; whether the wait ends by itself or at its bound.
+// Papers a queue refuses, or whose jobs its device cancels, while the end waits for the printers:
+// each is told in the operator log as in service, once, before the papers left are named, and the
+// list for the next start has them among those not printed; whether the wait ends by itself or at
+// its bound. A job the end waits for and whose queue goes is told not confirmed and listed so; one
+// still at its device at the bound, or on a paused queue (not waited for), is named not confirmed.
 TEST(PrintingAtQuit, ARefusalDuringTheEndsWaitIsToldAndListed) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
-    expectChildPasses("PrintServerTest.EndsWhileAQueueRefuses", {"idle", "bound"});
+    expectChildPasses("PrintServerTest.EndsWhileAQueueRefuses",
+                      {"idle", "bound", "cancel", "deleted", "held", "paused"});
 }

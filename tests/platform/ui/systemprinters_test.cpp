@@ -255,10 +255,10 @@ TEST_F(SystemPrintersTest, FinishWaitsForTheWorkerWithinItsBoundAndNamesWhatIsLe
     t.start();
     EXPECT_FALSE(p.finish(300));
     EXPECT_LT(t.elapsed(), 3000);
-    EXPECT_EQ(printer().driver()->waiting(), QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
+    EXPECT_EQ(printer().driver()->papersLeft().waiting, QStringList({"cozinha-pedido-9", "bar-pedido-9"}));
     release = true;
     EXPECT_TRUE(p.finish(20000));
-    EXPECT_TRUE(printer().driver()->waiting().isEmpty());
+    EXPECT_TRUE(printer().driver()->papersLeft().isEmpty());
     const QStringList files = pdfFiles(root());
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(pdfText(files.filter("cozinha")[0]).simplified(), "1 AGUA");
