@@ -1146,8 +1146,8 @@ TEST(PrintingAtQuit, ARefusalDuringTheEndsWaitIsToldAndListed) {
 }
 
 // The program's side of the test below: a read of the printer list that the end cuts short, either
-// under way when the printing stops (the stopped server holding it, bounded far past the test) or
-// asked once every request is ended unasked.
+// under way when the printing stops (the stopped server holding it) or asked once every request is
+// ended unasked.
 TEST_F(PrintServerTest, EndsWhileTheListIsRead) {
     const QString row = qEnvironmentVariable(kChildRow);
     if (row != "underway" && row != "unasked")
@@ -1156,9 +1156,13 @@ TEST_F(PrintServerTest, EndsWhileTheListIsRead) {
     const QString queue = cups.add("lista", "roll80");
     QueueList &list = QueueList::get();
     QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
-    restartExitPrintingDeadline();
+    // The stop ends the read's wait at once, unless it comes as the request is being posted: the
+    // print library then posts it again on a connection of its own, which the stop did not shut,
+    // and the wait ends at the request's bound, the program's own here (15 s), so that it ends
+    // within the stop's time and only the stop can end it.
+    restartExitPrintingDeadline(kMustHappenMs);
     if (row == "underway") {
-        CupsConnection::setTimeoutMs(10 * kMustHappenMs);
+        CupsConnection::setTimeoutMs(15000);
         ASSERT_TRUE(cups.pause());
         list.requestRead();
         ASSERT_TRUE(waitUntil([] { return CupsConnection::requestsUnderway() > 0; }));
