@@ -143,6 +143,7 @@ bool CupsConnection::connect(CupsReply *reply) {
         reply->trouble = CupsReply::Trouble::NoServer;
         reply->status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         reply->message = QStringLiteral("not asked: the program is ending");
+        reply->cutByEnd = true;
         return false;
     };
     if (endingAll.load()) return ending();
@@ -176,6 +177,8 @@ bool CupsConnection::connect(CupsReply *reply) {
             reply->trouble = CupsReply::Trouble::NoServer;
             reply->status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
             reply->message = QStringLiteral("cannot connect to %1: %2").arg(QString::fromUtf8(server), why);
+            // The end cancels a connection being made: whatever failed, it was not waited for.
+            reply->cutByEnd = endingAll.load();
             return false;
         }
         {
@@ -220,7 +223,8 @@ CupsReply CupsConnection::answer(ipp_t *response, ipp_op_t op) {
             reply.trouble = CupsReply::Trouble::NoAnswer;
             // The system's reason where there is one: libcups's words for it are often stale
             // ("Success").
-            if (endingAll.load())
+            reply.cutByEnd = endingAll.load();
+            if (reply.cutByEnd)
                 reply.message = QStringLiteral("left unanswered: the program is ending");
             else if (error == EINVAL)  // libcups's word for an answer whose body did not come whole
                 reply.message = QStringLiteral("the answer could not be read");

@@ -10,6 +10,8 @@
 //   NoAnswer  the request went out and no answer came (timed out, connection lost): it may have
 //             been carried out;
 //   Refused   the server answered with an error: nothing was made.
+// A request the program's end cut short (not asked, or left unanswered: endAll) says so apart
+// (cutByEnd): it says nothing of the server.
 #include <cups/cups.h>
 
 #include <QByteArray>
@@ -26,6 +28,7 @@ struct CupsReply {
     Trouble trouble = Trouble::None;
     ipp_status_t status = IPP_STATUS_OK;  // the server's status, where it answered
     QString message;                      // the server's or the library's own words (pdv.log)
+    bool cutByEnd = false;                // not asked, or its wait ended, because the program is ending
     IppResponse response;
 
     bool ok() const { return trouble == Trouble::None; }

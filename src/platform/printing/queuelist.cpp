@@ -26,6 +26,7 @@ struct QueueList::State {
     QString trouble;
     QList<QueueInfo> queues;
     bool requested = false, watching = false, stopping = false, parked = false, reading = false;
+    bool cut = false;   // the last read was cut short by the program's end
     quint64 reads = 0;  // reads ended
     quint64 asked = 0;  // reads that must have ended for every read asked so far
     Clock::time_point lastRead{};
@@ -63,6 +64,18 @@ struct QueueList::State {
             lock.unlock();
             QList<QueueInfo> read;
             const CupsReply reply = readQueues(cups, &read);
+            if (reply.cutByEnd) {
+                // Cut short by the program's end: it says nothing of the print server, which may be
+                // answering well. The list, its trouble and what the operator was told stay as they
+                // were; the read has ended for whoever waits for it, without reading the list.
+                lock.lock();
+                reading = false;
+                cut = true;
+                ++reads;
+                lastRead = Clock::now();
+                done.notify_all();
+                continue;
+            }
             QString why;
             if (!reply.ok()) {
                 why = reply.trouble == CupsReply::Trouble::NoServer   ? CupsWords::notRunning()
@@ -87,6 +100,7 @@ struct QueueList::State {
                 trouble = why;
             }
             reading = false;
+            cut = false;
             ++reads;
             lastRead = Clock::now();
             done.notify_all();
@@ -150,7 +164,7 @@ bool QueueList::readNow(int ms) {
     s_->wake.notify_all();
     if (!s_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s_->reads >= target; }))
         return false;
-    return s_->status == Status::Read;
+    return s_->status == Status::Read && !s_->cut;
 }
 
 void QueueList::setWatching(bool on) {

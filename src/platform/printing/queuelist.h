@@ -4,7 +4,8 @@
 // ("pdv-impressoras") reads it on request, and again every few seconds while it could not be read
 // or while someone watches it (a role's printer is gone or in trouble), each read bounded
 // (platform/printing/cupsconnection.h). A read that fails keeps the list as it was. Each read is
-// told through printEvents().listRead.
+// told through printEvents().listRead, but one the program's end cut short (CupsConnection::endAll):
+// that one changes nothing and is told nowhere, the print server being no cause of it.
 #include <QList>
 #include <QString>
 #include <optional>

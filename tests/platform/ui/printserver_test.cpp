@@ -1201,3 +1201,51 @@ TEST(PrintingAtQuit, ARefusalDuringTheEndsWaitIsToldAndListed) {
     expectChildPasses("PrintServerTest.EndsWhileAQueueRefuses",
                       {"idle", "bound", "cancel", "deleted", "held", "paused"});
 }
+
+// The program's side of the test below: a read of the printer list that the end cuts short, either
+// under way when the printing stops (the stopped server holding it) or asked once every request is
+// ended unasked.
+TEST_F(PrintServerTest, EndsWhileTheListIsRead) {
+    const QString row = qEnvironmentVariable(kChildRow);
+    if (row != "underway" && row != "unasked")
+        GTEST_SKIP() << "started by AListReadTheEndCutsShortIsToldNowhere";
+    ASSERT_TRUE(cups.start());
+    const QString queue = cups.add("lista", "roll80");
+    QueueList &list = QueueList::get();
+    QSignalSpy reads(&printEvents(), &PrintEvents::listRead);
+    // The stop ends the read's wait at once, unless it comes as the request is being posted: the
+    // print library then posts it again on a connection of its own, which the stop did not shut,
+    // and the wait ends at the request's bound, the program's own here (15 s), so that it ends
+    // within the stop's time and only the stop can end it.
+    restartExitPrintingDeadline(kMustHappenMs);
+    if (row == "underway") {
+        CupsConnection::setTimeoutMs(15000);
+        ASSERT_TRUE(cups.pause());
+        list.requestRead();
+        ASSERT_TRUE(waitUntil([] { return CupsConnection::requestsUnderway() > 0; }));
+        EXPECT_TRUE(stopPrinting());
+    } else {
+        CupsConnection::endAll();
+        EXPECT_FALSE(list.readNow(kMustHappenMs));
+        EXPECT_EQ(list.readsEnded(), list.readsAsked());
+        EXPECT_TRUE(stopPrinting());
+    }
+    // The reader has stopped: whatever it told is on its way to this thread.
+    QCoreApplication::processEvents();
+    for (const QList<QVariant> &read : std::as_const(reads))
+        EXPECT_TRUE(read[0].toBool()) << read[1].toString().toStdString();
+    EXPECT_EQ(printer().driver()->listTrouble(), "");
+    EXPECT_EQ(list.status(), QueueList::Status::Read);
+    EXPECT_TRUE(printer().printerNames().contains(queue));
+    EXPECT_EQ(console().printerStatus(), "");
+    EXPECT_EQ(dayLog(), QStringList());
+    cups.abandon();
+}
+
+// A read of the printer list that the program's end cuts short says nothing of the print server,
+// which was answering: no line in the operator log, no trouble on the status line or for the boxes
+// and the settings window to show, the list kept as it was read.
+TEST(PrintingAtQuit, AListReadTheEndCutsShortIsToldNowhere) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no test CUPS (scripts/test starts one)";
+    expectChildPasses("PrintServerTest.EndsWhileTheListIsRead", {"underway", "unasked"});
+}
