@@ -231,9 +231,12 @@ bool Expenses::grava(const Boxes &b) {
 }
 
 bool Expenses::keepBeforeRegister(const Boxes &b) {
-    if (!newPending_) return saveChanges(b);
-    boxLeft(b);
-    return ready(b) ? store(b) : true;
+    // As when another row is chosen, but a new expense not yet ready stays typed.
+    if (newPending_ && !ready(b)) {
+        boxLeft(b);
+        return true;
+    }
+    return commitPending(b);
 }
 
 bool Expenses::leave(const Boxes &b) {
