@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +22,7 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
+#include "platform/ui/foldertree.h"
 #include "platform/ui/forms.h"
 #include "state/connectionsettings.h"
 
@@ -82,7 +82,7 @@ exporta2::exporta2()
       Label4(label(this, "Label4")),
       Label15(label(this, "Label15")),
       Label35(label(this, "Label35")),
-      folders_(new QFileSystemModel(this)),
+      folders_(folderTreeModel(this)),
       upload_(new UploadThread(this)) {
     setWindowTitle(QStringLiteral("Check2"));
     senha->setEchoMode(QLineEdit::Password);  // a password box is always masked
@@ -98,8 +98,6 @@ exporta2::exporta2()
     volumes.removeDuplicates();
     volumes.sort();
     Drive1->addItems(volumes);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QDir::rootPath());
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->setHeaderHidden(true);

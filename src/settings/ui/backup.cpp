@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +11,7 @@
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
+#include "platform/ui/foldertree.h"
 #include "platform/ui/forms.h"
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
@@ -23,7 +22,7 @@ backup::backup()
       Command1(new QPushButton(QStringLiteral("&Ok"), this)),
       Command2(new QPushButton(QStringLiteral("&Sair"), this)),
       Label1(new QLabel(QStringLiteral("Label1"), this)),
-      folders_(new QFileSystemModel(this)) {
+      folders_(folderTreeModel(this)) {
     setWindowTitle(QStringLiteral("Importar Arquivo Texto"));
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -38,8 +37,6 @@ backup::backup()
     volumes.sort();
     Drive1->addItems(volumes);
 
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QDir::rootPath());
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->setHeaderHidden(true);

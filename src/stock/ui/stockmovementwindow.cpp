@@ -69,7 +69,7 @@ QGroupBox *panel(const char *name, const QString &title, QWidget *parent) {
     return p;
 }
 
-QLineEdit *box(const char *name, QWidget *parent) {
+QLineEdit *movementBox(const char *name, QWidget *parent) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
@@ -111,12 +111,12 @@ StockMovementWindow::StockMovementWindow(const StockMovementFace &face)
     data->setObjectName(QStringLiteral("data"));
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
-    qua = box("qua", Frame2);
+    qua = movementBox("qua", Frame2);
     acceptOnly(qua, isDigit);
     Combo1 = new QComboBox(Frame2);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    valor = box("valor", Frame2);
-    if (priced) origem = box("origem", Frame2);
+    valor = movementBox("valor", Frame2);
+    if (priced) origem = movementBox("origem", Frame2);
     Command3 = new QPushButton(QStringLiteral("&Incluir"), Frame2);
     Command3->setObjectName(QStringLiteral("Command3"));
 

@@ -22,6 +22,7 @@
 #include "state/connectionsettings.h"
 #include "state/serverstate.h"
 #include "support/day_fixture.h"
+#include "support/held_database.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/silent_proxy.h"
@@ -99,6 +100,20 @@ TEST_F(Exporta2Test, OpensOnTheSendFolderWithTheSettingsWindowsValues) {
     EXPECT_EQ(w.Label10->text(), "kelda");
     EXPECT_EQ(w.windowTitle(), "Check2");
     for (QCheckBox *box : w.checks) EXPECT_TRUE(box->isChecked());
+}
+
+// The folder tree reads the data root on its way to the send folder, and reads none of its files: the
+// program keeps its hold on the live database, so an outside reader cannot remove its log.
+TEST_F(Exporta2Test, ItsFolderTreeLeavesTheLiveDatabaseHeld) {
+    ASSERT_TRUE(QFileInfo::exists(PdvDb::livePath() + "-wal"));
+    exporta2 &w = forms().form<exporta2>();
+    auto *folders = qobject_cast<QFileSystemModel *>(w.Dir1->model());
+    ASSERT_TRUE(folders);
+    QSignalSpy loaded(folders, &QFileSystemModel::directoryLoaded);
+    ASSERT_TRUE(activate(&w));
+    ASSERT_TRUE(waitUntil([&] { return folderRead(loaded, DataRoot::path()); }));
+    processPendingEvents();
+    EXPECT_TRUE(stillHeldAfterAnOutsideRead(PdvDb::livePath()));
 }
 
 TEST_F(Exporta2Test, OrdenaPorDataListsTheDatesFromTheSelectedFileInDateOrder) {

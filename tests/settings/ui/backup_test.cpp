@@ -3,15 +3,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/textfile.h"
 #include "platform/ui/forms.h"
 #include "settings/ui/backup.h"
+#include "support/held_database.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
+#include "support/ui/windows.h"
+#include "support/wait.h"
 
 namespace {
 class BackupWindowTest : public TempRootTest {
@@ -80,9 +85,18 @@ TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderBesideAnOlderCopyOfTheSameNa
     EXPECT_EQ(TextFile::readLines(folder + "/pdv1012202614515-2.txt").last(), "08:00 Inicio");
 }
 
-TEST_F(BackupWindowTest, TheFolderListStartsInTheDataRoot) {
+// It reads the data root, and none of its files: the program keeps its hold on the live database, so
+// an outside reader cannot remove its log.
+TEST_F(BackupWindowTest, TheFolderListStartsInTheDataRootAndLeavesTheLiveDatabaseHeld) {
+    ASSERT_TRUE(QFileInfo::exists(PdvDb::livePath() + "-wal"));
     backup &w = forms().form<backup>();
+    QSignalSpy loaded(w.Dir1->model(), SIGNAL(directoryLoaded(QString)));
     EXPECT_EQ(w.dirPath(), DataRoot::path());
+    showFromMenu(&consoleWindow, &w);
+    w.Dir1->expand(w.Dir1->currentIndex());  // the operator opens it
+    ASSERT_TRUE(waitUntil([&] { return folderRead(loaded, DataRoot::path()); }));
+    processPendingEvents();
+    EXPECT_TRUE(stillHeldAfterAnOutsideRead(PdvDb::livePath()));
 }
 
 TEST_F(BackupWindowTest, SairWritesNothing) {
