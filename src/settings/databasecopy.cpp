@@ -16,26 +16,31 @@
 namespace {
 constexpr qint64 kBlock = 64 * 1024;
 
-bool copyLog(const QString &source, const QString &destination, const DatabaseCopy::Progress &progress) {
+// Copies the day log to destination; empty when it is written whole, else what stopped it.
+QString copyLog(const QString &source, const QString &destination, const DatabaseCopy::Progress &progress) {
     QSaveFile out(destination);
     // Unbuffered: a full disk fails the block's write (see TextFile's whole-file writes).
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
     QFile in(source);
     if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly)) return false;
+        if (!in.open(QIODevice::ReadOnly)) return source + QStringLiteral(": ") + in.errorString();
         const qint64 total = in.size();
         qint64 done = 0;
         while (!in.atEnd()) {
             const QByteArray block = in.read(kBlock);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError) return false;
-            if (out.write(block) != block.size()) return false;
+            if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                return source + QStringLiteral(": ") + in.errorString();
+            if (const qint64 put = out.write(block); put != block.size())
+                return out.error() != QFileDevice::NoError
+                           ? out.errorString()
+                           : QStringLiteral("%1 of %2 bytes written").arg(put).arg(block.size());
             done += block.size();
             if (progress && total > 0) progress(static_cast<int>(done * 100 / total));
         }
     }
-    if (!out.commit()) return false;
+    if (!out.commit()) return out.errorString();
     if (progress) progress(100);
-    return true;
+    return {};
 }
 
 qint64 sizeOf(const QString &path) {
@@ -100,7 +105,10 @@ bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString 
         if (failure) *failure = why;
         return false;
     };
-    if (asked.isEmpty()) return failed(Failure::WriteFailed);
+    if (asked.isEmpty()) {
+        qCWarning(lcDb).noquote() << "copy not made: no destination was given";
+        return failed(Failure::WriteFailed);
+    }
     // The folder is judged before anything is written, so that the box can say what is wrong with it.
     const QFileInfo folder(QFileInfo(asked).absolutePath());
     if (!folder.isDir() || !folder.isWritable()) {
@@ -128,8 +136,10 @@ bool DatabaseCopy::copy(const QString &asked, const Progress &progress, QString 
     };
     if (!dbCopied) return writeFailed();
     if (progress) progress(100);
-    if (copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress)) return true;
-    qCWarning(lcDb).noquote() << "copy to" << destination << "not made: its day log could not be written";
+    const QString logError = copyLog(OperatorLog::dayLogPath(), twinPath(destination), progress);
+    if (logError.isEmpty()) return true;
+    qCWarning(lcDb).noquote() << "copy to" << destination
+                              << "not made: its day log could not be written:" << logError;
     QFile::remove(destination);  // a day file without its log is no copy
     return writeFailed();
 }
@@ -150,19 +160,18 @@ QString DatabaseCopy::failureCause(Failure failure, const QString &destination) 
         case Failure::WriteFailed:
             break;
     }
-    return QString();
+    return QStringLiteral(
+               "os arquivos não puderam ser gravados na pasta %1 (a causa está no arquivo pdv.log)")
+        .arg(folder);
 }
 
 QString DatabaseCopy::failureSentence(Failure failure, const QString &destination) {
     QString cause = failureCause(failure, destination);
-    if (cause.isEmpty()) return cause;
     cause[0] = cause.at(0).toUpper();
     return cause + QLatin1Char('.');
 }
 
 QString DatabaseCopy::failureMessage(Failure failure, const QString &destination) {
-    QString text = QStringLiteral("Erro durante a copia...!, Tente novamente...");
-    if (const QString why = failureSentence(failure, destination); !why.isEmpty())
-        text += QLatin1Char('\n') + why;
-    return text;
+    return QStringLiteral("Erro durante a copia...!, Tente novamente...\n") +
+           failureSentence(failure, destination);
 }

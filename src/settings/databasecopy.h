@@ -46,12 +46,13 @@ bool copy(const QString &destination, const Progress &progress = {}, QString *wr
 
 // What stopped a copy to destination, as a box says it after a colon, naming the destination's folder:
 // "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)", "a pasta enviar não existe",
-// "a pasta enviar não permite gravar arquivos", "não há espaço livre no disco da pasta enviar". Empty
-// for another write failure (and None): the boxes say of it what they say of a full disk.
+// "a pasta enviar não permite gravar arquivos", "não há espaço livre no disco da pasta enviar". Only a
+// full disk is said to want room: of another write failure (a disk I/O error; None is said so too) the
+// box says that the files could not be written and that pdv.log has the cause, which copy wrote there.
 QString failureCause(Failure failure, const QString &destination);
-// The same as a sentence of its own: "A pasta enviar não existe."; empty for another write failure.
+// The same as a sentence of its own: "A pasta enviar não existe."
 QString failureSentence(Failure failure, const QString &destination);
 // The box of a copy that failed, where the operator can try it again: "Erro durante a copia...!, Tente
-// novamente...", followed on a line of its own by failureSentence when there is one.
+// novamente...", followed on a line of its own by failureSentence.
 QString failureMessage(Failure failure, const QString &destination);
 }  // namespace DatabaseCopy

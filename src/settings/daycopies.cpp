@@ -258,21 +258,15 @@ QString DayCopies::notMadeText(const Database &db, const QString &destination,
     const QString folder = QFileInfo(destination).dir().dirName();
     // Promised only when the next start knows of the closing; otherwise the closing's own box follows.
     const bool later = closingKept != Closing::ThisRunOnly;
-    if (const QString cause = DatabaseCopy::failureCause(failure, destination); !cause.isEmpty())
-        return QStringLiteral("A cópia do dia %1 em %2 não pôde ser feita: %3.").arg(day, folder, cause) +
-               (later ? QStringLiteral("\nEla será feita antes de o banco de dados ser zerado.") : QString());
-    return QStringLiteral("A cópia do dia %1 em %2 não pôde ser feita.\n").arg(day, folder) +
-           (later
-                ? QStringLiteral("Verifique o espaço no disco: ela será feita antes de o banco de dados ser "
-                                 "zerado.")
-                : QStringLiteral("Verifique o espaço no disco."));
+    return QStringLiteral("A cópia do dia %1 em %2 não pôde ser feita: %3.")
+               .arg(day, folder, DatabaseCopy::failureCause(failure, destination)) +
+           (later ? QStringLiteral("\nEla será feita antes de o banco de dados ser zerado.") : QString());
 }
 
 QString DayCopies::resetRefusedText(const BusinessDay::Copies &copies, const NotMade &notMade) {
-    const QString why = DatabaseCopy::failureSentence(notMade.failure, notMade.destination);
     return QStringLiteral(
-               "As cópias do dia %1 em %2 não puderam ser feitas: o banco de dados não foi zerado.\n")
-               .arg(dayOf(copies), missingFolders(copies)) +
-           (why.isEmpty() ? QStringLiteral("Verifique o espaço no disco e tente de novo.")
-                          : why + QStringLiteral(" Tente de novo."));
+               "As cópias do dia %1 em %2 não puderam ser feitas: o banco de dados não foi zerado.\n%3 Tente "
+               "de novo.")
+        .arg(dayOf(copies), missingFolders(copies),
+             DatabaseCopy::failureSentence(notMade.failure, notMade.destination));
 }

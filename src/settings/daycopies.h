@@ -69,9 +69,8 @@ void forget();
 // when there is nothing to say ("O dia 13/12/2026 foi fechado sem ..."). Marks it said.
 QString missingAtStart(const Database &db);
 // The exit's box for a copy at destination that could not be made: nothing there tries it again, so it
-// says what stopped it (DatabaseCopy::failureCause) and what the operator can do; of a write failure,
-// that the disk may be full. It promises the copy before the next reset only when the next start
-// knows of the closing.
+// says what stopped it (DatabaseCopy::failureCause). It promises the copy before the next reset only
+// when the next start knows of the closing.
 QString notMadeText(const Database &db, const QString &destination, DatabaseCopy::Failure failure);
 // The text of a reset refused for a closed day whose copies could not be made, saying what stopped
 // the first of them as notMadeText does.

@@ -13,6 +13,7 @@
 #include "settings/daycopies.h"
 #include "support/full_disk.h"
 #include "support/live_db.h"
+#include "support/warnings.h"
 
 namespace {
 class DatabaseCopyTest : public LiveDbTest {};
@@ -93,26 +94,35 @@ TEST_F(DatabaseCopyTest, ADiskFullBeforeTheDayLogLeavesNoCopy) {
 }
 
 // A copy that cannot be made says what stopped it: its folder (a file in its place, missing, taking
-// no file) or the writing (a full disk). The boxes name each; of another write failure they say what
-// may be wrong.
+// no file) or the writing (a full disk). The boxes name each; only a full disk is said to want room,
+// and of another failure they say that pdv.log has its cause, which is written there.
 TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
     using F = DatabaseCopy::Failure;
-    enum class Folder { File, Missing, ReadOnly, Full };
+    enum class Folder { File, Missing, ReadOnly, Full, UnreadableLog };
     const QString tryAgain = "Erro durante a copia...!, Tente novamente...";
     const QString later = "\nEla será feita antes de o banco de dados ser zerado.";
     const QString notMade = "A cópia do dia 09/03/2024 em enviar não pôde ser feita";
+    const QString refused =
+        "As cópias do dia 09/03/2024 em backup e enviar não puderam ser feitas: o banco de dados não foi "
+        "zerado.\n";
     const struct {
         const char *what;
         Folder folder;
         F failure;
         QString cause;
+        QString logged;  // what pdv.log gets of it
     } cases[] = {
         {"a file where the folder goes", Folder::File, F::FolderTaken,
-         "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)"},
-        {"no folder", Folder::Missing, F::FolderMissing, "a pasta enviar não existe"},
+         "a pasta enviar não pôde ser criada (existe um arquivo com esse nome)", "is a file, not a folder"},
+        {"no folder", Folder::Missing, F::FolderMissing, "a pasta enviar não existe", "is missing"},
         {"a folder that takes no file", Folder::ReadOnly, F::FolderNotWritable,
-         "a pasta enviar não permite gravar arquivos"},
-        {"a full disk", Folder::Full, F::DiskFull, "não há espaço livre no disco da pasta enviar"},
+         "a pasta enviar não permite gravar arquivos", "is not writable"},
+        {"a full disk", Folder::Full, F::DiskFull, "não há espaço livre no disco da pasta enviar",
+         "the disk is full"},
+        // The day log a folder: a read error, not a full disk.
+        {"another write failure", Folder::UnreadableLog, F::WriteFailed,
+         "os arquivos não puderam ser gravados na pasta enviar (a causa está no arquivo pdv.log)",
+         "its day log could not be written: " + DataRoot::file("logdiario.txt") + ": "},
     };
     FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)));
     ASSERT_TRUE(BusinessDay::store(db(), QDate(2024, 3, 9)));
@@ -127,8 +137,11 @@ TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
         QFile::remove(folder);
         QDir(folder).removeRecursively();
         if (c.folder == Folder::File) writeBytes(folder, "not a folder");
-        if (c.folder == Folder::ReadOnly || c.folder == Folder::Full) {
+        if (c.folder == Folder::ReadOnly || c.folder == Folder::Full || c.folder == Folder::UnreadableLog) {
             ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        if (c.folder == Folder::UnreadableLog) {
+            ASSERT_TRUE(QDir().mkpath(DataRoot::file("logdiario.txt")));
         }
         if (c.folder == Folder::ReadOnly) {
             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
@@ -136,26 +149,25 @@ TEST_F(DatabaseCopyTest, AFailedCopySaysWhatStoppedItAndTheBoxesNameIt) {
         const QString dest = folder + "/09032024140507.db";
         F failure = F::None;
         bool copied = true;
+        Warnings pdvLog;
         {
             std::optional<FullDisk> full;
             if (c.folder == Folder::Full) full.emplace();
             copied = DatabaseCopy::copy(dest, {}, nullptr, &failure);
         }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(DataRoot::file("logdiario.txt")).removeRecursively();
         EXPECT_FALSE(copied);
         EXPECT_EQ(failure, c.failure);
         EXPECT_FALSE(QFileInfo(dest).isFile());
+        EXPECT_TRUE(pdvLog.lines.join('\n').contains(c.logged)) << pdvLog.lines.join('\n').toStdString();
         QString sentence = c.cause + ".";
         sentence[0] = sentence[0].toUpper();
         EXPECT_EQ(DatabaseCopy::failureMessage(failure, dest), tryAgain + "\n" + sentence);
         EXPECT_EQ(DayCopies::notMadeText(db(), dest, failure), notMade + ": " + c.cause + "." + later);
+        EXPECT_EQ(DayCopies::resetRefusedText(BusinessDay::copies(db()), {dest, failure}),
+                  refused + sentence + " Tente de novo.");
     }
-    // A write failure of another kind names no cause.
-    const QString dest = folder + "/09032024140507.db";
-    EXPECT_EQ(DatabaseCopy::failureMessage(F::WriteFailed, dest), tryAgain);
-    EXPECT_EQ(
-        DayCopies::notMadeText(db(), dest, F::WriteFailed),
-        notMade + ".\nVerifique o espaço no disco: ela será feita antes de o banco de dados ser zerado.");
 }
 
 TEST(DatabaseCopyNames, ResetCopyNamesCarryNoLeadingZeros) {

@@ -86,7 +86,10 @@ TEST_F(SettingsResetTest, RefusalNoAndAFailedCopyChangeNothing) {
     {
         ScriptedDialogs dialogs;
         dialogs.expect(Question, MsgResult::Yes)
-            .expect("Erro durante a copia...!, Tente novamente...", MsgResult::OK);
+            .expect(
+                "Erro durante a copia...!, Tente novamente...\nOs arquivos não puderam ser gravados na "
+                "pasta uio (a causa está no arquivo pdv.log).",
+                MsgResult::OK);
         EXPECT_EQ(SettingsReset::run("MARIA", hooks(false)), SettingsReset::Outcome::CopyFailed);
     }
     {
