@@ -44,9 +44,9 @@ void Expenses::load() {
     chosenKey_ = -1;
     supplierChosen_ = false;
     newPending_ = false;
-    boxesEnabled_ = false;
+    boxesOpened_ = false;
     canStore_ = false;
-    boxes_ = {kTypes.at(1), QString(), kStatuses.at(1), BusinessDay::forStamps(db_), QString()};
+    boxes_ = openingBoxes();
     reloadSuppliers();
     readExpenses();
     showCurrent();
@@ -55,22 +55,26 @@ void Expenses::load() {
 void Expenses::reloadSuppliers() {
     suppliers_ = Suppliers::inStoredOrder(db_);
     if (!supplierChosen_) return;
-    // The chosen supplier is found again by its key: renamed, its expenses are under the new name;
-    // deleted, none is chosen, and an expense being typed for it is given up.
+    // The chosen supplier is found again by its key: renamed, its expenses are under the new name.
     const auto found = std::find_if(suppliers_.cbegin(), suppliers_.cend(),
                                     [&](const Supplier &s) { return s.codigo == chosenKey_; });
-    const qint64 current = current_ >= 0 ? expenses_.at(current_).codigo : -1;
     if (found != suppliers_.cend()) {
         chosenSupplier_ = found->nome;
-    } else {
-        chosenSupplier_.clear();
-        chosenKey_ = -1;
-        supplierChosen_ = false;
-        newPending_ = false;
-        canStore_ = false;
+        readExpenses(current_ >= 0 ? expenses_.at(current_).codigo : -1);
+        showCurrent();
+        return;
     }
-    readExpenses(current);
-    showCurrent();
+    // Deleted: none is chosen, and an expense being typed for it is given up. Every expense is
+    // listed again with none current and the boxes cleared and unusable, until the crew picks a row:
+    // nothing the boxes hold is written into an expense the crew did not choose.
+    chosenSupplier_.clear();
+    chosenKey_ = -1;
+    supplierChosen_ = false;
+    newPending_ = false;
+    canStore_ = false;
+    readExpenses();
+    current_ = -1;
+    boxes_ = openingBoxes();
 }
 
 void Expenses::readExpenses(qint64 makeCurrent) {
@@ -129,9 +133,13 @@ void Expenses::boxLeft(const Boxes &b) {
     if (ready(b)) canStore_ = true;
 }
 
+Expenses::Boxes Expenses::openingBoxes() const {
+    return {kTypes.at(1), QString(), kStatuses.at(1), BusinessDay::forStamps(db_), QString()};
+}
+
 bool Expenses::saveChanges(const Boxes &b) {
     boxes_ = b;
-    if (newPending_ || current_ < 0) return true;
+    if (current_ < 0) return true;
     const Expense &e = expenses_.at(current_);
     const Boxes stored{e.tipo, amountText(e.quantia), e.situacao, e.data, e.descricao};
     if (b == stored) return true;
@@ -185,7 +193,7 @@ bool Expenses::store(const Boxes &b) {
 
 bool Expenses::chooseSupplier(int index, const Boxes &b) {
     if (index < 0 || index >= suppliers_.size()) return false;
-    if (!saveChanges(b)) return false;
+    if (!leaveRow(b)) return false;
     chosenSupplier_ = suppliers_.at(index).nome;
     chosenKey_ = suppliers_.at(index).codigo;
     supplierChosen_ = true;
@@ -194,19 +202,26 @@ bool Expenses::chooseSupplier(int index, const Boxes &b) {
     return true;
 }
 
-bool Expenses::commitPending(const Boxes &b) {
+bool Expenses::leaveRow(const Boxes &b, bool newStaysTyped) {
     if (!newPending_) return saveChanges(b);
-    // A new expense left for another row is stored when it is ready, else given up.
+    // A new expense is stored for the supplier it was begun for: no way out moves the supplier list
+    // before it is settled here.
     boxLeft(b);
     if (ready(b)) return store(b);
-    newPending_ = false;
+    if (newStaysTyped) return true;
+    if (b != newOpened_ && b.valor.trimmed().isEmpty()) {
+        // Something typed but no amount: told as an emptied amount is, and it stays typed.
+        tell(valueRefusal(b.valor));
+        return false;
+    }
+    newPending_ = false;  // nothing typed, or a type or status emptied beside an amount: given up
     return true;
 }
 
 bool Expenses::chooseExpense(int index, const Boxes &b) {
     if (index < 0 || index >= expenses_.size()) return false;
     const qint64 wanted = expenses_.at(index).codigo;
-    if (!commitPending(b)) return false;
+    if (!leaveRow(b)) return false;
     for (int i = 0; i < expenses_.size(); ++i)
         if (expenses_.at(i).codigo == wanted) current_ = i;
     showCurrent();
@@ -215,11 +230,12 @@ bool Expenses::chooseExpense(int index, const Boxes &b) {
 
 bool Expenses::novo(const Boxes &b) {
     if (!canStartNew()) return false;
-    if (!commitPending(b)) return false;
+    if (!leaveRow(b)) return false;
     newPending_ = true;
     readExpenses();
-    boxesEnabled_ = true;
-    boxes_ = {kTypes.at(0), QString(), kStatuses.at(0), BusinessDay::forStamps(db_), QString()};
+    boxesOpened_ = true;
+    newOpened_ = {kTypes.at(0), QString(), kStatuses.at(0), BusinessDay::forStamps(db_), QString()};
+    boxes_ = newOpened_;
     return true;
 }
 
@@ -231,14 +247,9 @@ bool Expenses::grava(const Boxes &b) {
 }
 
 bool Expenses::keepBeforeRegister(const Boxes &b) {
-    // As when another row is chosen, but a new expense not yet ready stays typed.
-    if (newPending_ && !ready(b)) {
-        boxLeft(b);
-        return true;
-    }
-    return commitPending(b);
+    return leaveRow(b, true);
 }
 
 bool Expenses::leave(const Boxes &b) {
-    return commitPending(b);
+    return leaveRow(b);
 }

@@ -4,11 +4,10 @@
 // Lançamento". The end-of-day payouts read the expenses dated on the day.
 //
 // The entry boxes always show the current expense (or the new one being typed, while no listed
-// expense is current). Changes to a stored expense are saved when another expense or supplier is
-// chosen, by "Grava Lançamento", "Novo Lançamento" and "Inclui Fornecedor", and when the window is
-// left. A new expense is stored once; it stays typed across a change of supplier and is stored for
-// the supplier shown when it is stored (by "Grava Lançamento", or, when it is ready, by choosing
-// another expense, "Novo Lançamento", "Inclui Fornecedor" or leaving the window).
+// expense is current). Whatever leaves the row (another expense or supplier chosen, "Novo
+// Lançamento", "Inclui Fornecedor", the window left) first settles it in one step (leaveRow): a
+// change to a stored expense is written, and a new expense is stored once, for the supplier it was
+// begun for, as "Grava Lançamento" stores it. Nothing is written into a row the crew did not pick.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -53,7 +52,9 @@ class Expenses {
     // show it, or the opening choices ("MELHORAMENTO", "A PAGAR", today) when there is none.
     void load();
     // The supplier list is read again (after the supplier register closed); the chosen supplier is
-    // found again by its key, under its new name, or none is chosen when it was deleted.
+    // found again by its key, under its new name, or none is chosen when it was deleted: then every
+    // expense is listed with none current, and the boxes are cleared and unusable until a row is
+    // picked.
     void reloadSuppliers();
 
     const QList<Supplier> &suppliers() const { return suppliers_; }
@@ -61,8 +62,9 @@ class Expenses {
     const QString &chosenSupplier() const { return chosenSupplier_; }
     // "Novo Lançamento" is usable once a supplier is chosen.
     bool canStartNew() const { return supplierChosen_; }
-    // The entry boxes are usable from the first "Novo Lançamento" on.
-    bool boxesEnabled() const { return boxesEnabled_; }
+    // The entry boxes are usable from the first "Novo Lançamento" on, over the expense they show: a
+    // listed one current or a new one typed.
+    bool boxesEnabled() const { return boxesOpened_ && (newPending_ || current_ >= 0); }
     // "Grava Lançamento": usable once a box was left with type, status and amount holding text.
     bool canStore() const { return canStore_; }
 
@@ -78,19 +80,19 @@ class Expenses {
     // A box was left with these texts: they belong to the current (or new) expense; the
     // readiness rule is applied.
     void boxLeft(const Boxes &b);
-    // A supplier of the list chosen: changes to the current stored expense are saved first (false,
-    // nothing else changes, when they cannot be); the list then shows its expenses by date.
+    // A supplier of the list chosen: the row is left first (false, nothing else changes, when it
+    // cannot be); the list then shows its expenses by date.
     bool chooseSupplier(int index, const Boxes &b);
-    // An expense of the list chosen, after the changes to the current one are saved; a new
-    // expense is stored first when type, status and amount hold text, else given up.
+    // An expense of the list chosen, after the row is left (false, nothing else changes, when it
+    // cannot be).
     bool chooseExpense(int index, const Boxes &b);
-    // "Novo Lançamento": what is typed is kept as when another expense is chosen (false, nothing
-    // else done, when it cannot be); then a new expense of type "MANUTENÇÃO", status "PAGO", dated
-    // today, with no listed expense current.
+    // "Novo Lançamento": the row is left as when another expense is chosen (false, nothing else
+    // done, when it cannot be); then a new expense of type "MANUTENÇÃO", status "PAGO", dated today,
+    // with no listed expense current.
     bool novo(const Boxes &b);
-    // "Inclui Fornecedor", before the supplier register opens: a change is written and a ready new
-    // expense stored, as when another expense is chosen (false, nothing else done, when it cannot
-    // be); a new expense not yet ready stays typed. The window then carries on as it was.
+    // "Inclui Fornecedor", before the supplier register opens: the row is left as when another
+    // expense is chosen (false, nothing else done, when it cannot be), but a new expense not yet
+    // ready stays typed. The window then carries on as it was.
     bool keepBeforeRegister(const Boxes &b);
     // Why the amount box's text is refused, where it is typed and wherever an expense is stored;
     // empty when it is taken. An expense is an amount up to the bound of a unit price
@@ -103,7 +105,7 @@ class Expenses {
     // "Grava Lançamento": stores the new expense (once), else the changes to the current one, with
     // the amount to the cent; a refused amount is told and nothing is stored. True when stored.
     bool grava(const Boxes &b);
-    // The window is left: as when another expense is chosen. False when the changes cannot be saved.
+    // The window is left: as when another expense is chosen. False when the row cannot be left.
     bool leave(const Boxes &b);
 
   private:
@@ -111,10 +113,17 @@ class Expenses {
     static bool ready(const Boxes &b);
     void readExpenses(qint64 makeCurrent = -1);
     void showCurrent();
+    // The boxes with no expense to show.
+    Boxes openingBoxes() const;
     // Stores the boxes into the current stored expense when they differ from it.
     bool saveChanges(const Boxes &b);
-    // What leaving the current row does: saveChanges, or the new expense stored or given up.
-    bool commitPending(const Boxes &b);
+    // The one step that decides what leaving the row does, whatever leaves it. A change to the
+    // current stored expense is written. A new expense is stored when it is ready; else, with
+    // nothing typed in it, or a type or status emptied beside an amount, it is given up; with
+    // something typed but no amount it is refused as an emptied amount of a stored expense is, and
+    // stays typed. newStaysTyped: the window carries on, and a new expense not yet ready stays typed.
+    // False, nothing else done, when the row cannot be left.
+    bool leaveRow(const Boxes &b, bool newStaysTyped = false);
     bool store(const Boxes &b);
 
     const Database &db_;
@@ -125,7 +134,8 @@ class Expenses {
     QList<Expense> expenses_;
     int current_ = -1;
     bool newPending_ = false;
-    bool boxesEnabled_ = false;
+    bool boxesOpened_ = false;  // by the first "Novo Lançamento"
     bool canStore_ = false;
     Boxes boxes_;
+    Boxes newOpened_;  // what the new expense opened with: nothing typed in it while they are shown
 };

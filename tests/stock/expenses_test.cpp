@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 #include "data/businessday.h"
 #include "dayend/payouts.h"
@@ -222,25 +223,60 @@ TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE QuantiaGasta = 25").toInt(), 1);
 }
 
-TEST_F(ExpensesTest, ANewExpenseStaysTypedAcrossASupplierChangeAndGoesToTheSupplierShown) {
-    addSupplier("POSTO");
-    addSupplier("GELO");
-    addExpense("POSTO", "2024-03-01", 10);
-    Expenses e(db());
-    e.load();
-    ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
-    ASSERT_TRUE(e.novo(e.boxes()));
-    Expenses::Boxes b = e.boxes();
-    b.valor = "7";
-    b.descricao = "GELO EM CUBOS";
-    e.boxLeft(b);
-    ASSERT_TRUE(e.chooseSupplier(1, b));
-    EXPECT_TRUE(e.newPending());
-    EXPECT_EQ(e.boxes().descricao, "GELO EM CUBOS");
-    ASSERT_TRUE(e.grava(e.boxes()));
-    EXPECT_EQ(db().scalar("SELECT fornecedor FROM despesas WHERE QuantiaGasta = 7").toString(), "GELO");
-    ASSERT_EQ(e.expenses().size(), 1);
-    EXPECT_EQ(e.current(), 0);
+// Whatever leaves a new expense settles it alike, before anything else is done: stored once, for
+// the supplier it was begun for, when it is ready; refused as an emptied amount is, and kept typed,
+// when something is typed but no amount; given up when nothing is typed. Before the supplier
+// register, where the window carries on, one not yet ready stays typed instead.
+TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
+    using Leave = std::function<bool(Expenses &, const Expenses::Boxes &)>;
+    const struct {
+        const char *name;
+        Leave leave;
+        QString supplierAfter = "POSTO";
+        bool staysTyped = false;
+    } ways[] = {
+        {"another expense", [](Expenses &e, const Expenses::Boxes &b) { return e.chooseExpense(0, b); }},
+        {"another supplier", [](Expenses &e, const Expenses::Boxes &b) { return e.chooseSupplier(1, b); },
+         "GELO"},
+        {"Novo Lançamento", [](Expenses &e, const Expenses::Boxes &b) { return e.novo(b); }},
+        {"Inclui Fornecedor", [](Expenses &e, const Expenses::Boxes &b) { return e.keepBeforeRegister(b); },
+         "POSTO", true},
+        {"leaving", [](Expenses &e, const Expenses::Boxes &b) { return e.leave(b); }},
+    };
+    enum class Typed { Nothing, TypeWithoutAmount, Ready };
+    for (const auto &way : ways) {
+        for (const Typed typed : {Typed::Nothing, Typed::TypeWithoutAmount, Typed::Ready}) {
+            SCOPED_TRACE(std::string(way.name) + ", typed " + std::to_string(int(typed)));
+            freshRoot();
+            addSupplier("POSTO");
+            addSupplier("GELO");
+            addExpense("POSTO", "2024-03-01", 10);
+            Expenses e(db());
+            e.load();
+            ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
+            ASSERT_TRUE(e.novo(e.boxes()));
+            Expenses::Boxes b = e.boxes();
+            if (typed == Typed::TypeWithoutAmount) b.tipo = "EXTRA";
+            if (typed == Typed::Ready) {
+                b.valor = "7";
+                b.descricao = "GELO EM CUBOS";
+            }
+            const bool refused = typed == Typed::TypeWithoutAmount && !way.staysTyped;
+            ScriptedDialogs dialogs;
+            if (refused) dialogs.expect("Valor não pode ser em branco", MsgResult::OK);
+            EXPECT_EQ(way.leave(e, b), !refused);
+            dialogs.verifyDone();
+            EXPECT_EQ(db().scalar("SELECT group_concat(fornecedor) FROM despesas WHERE QuantiaGasta = 7")
+                          .toString(),
+                      typed == Typed::Ready ? "POSTO" : "");
+            EXPECT_EQ(count("despesas"), typed == Typed::Ready ? 2 : 1);
+            EXPECT_EQ(e.chosenSupplier(), refused ? "POSTO" : way.supplierAfter);
+            if (refused || (way.staysTyped && typed != Typed::Ready)) {
+                EXPECT_TRUE(e.newPending());
+                EXPECT_EQ(e.boxes(), b);
+            }
+        }
+    }
 }
 
 TEST_F(ExpensesTest, AuthorisationTranscript) {
@@ -326,9 +362,27 @@ TEST_F(ExpensesTest, TheChosenSupplierIsFoundAgainByKeyAfterTheRegister) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN BETA'").toInt(), 2);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE fornecedor = 'FORN B'").toInt(), 0);
 
+    // Deleted while a new expense is typed for it: the typing is given up, and no expense is current
+    // nor the boxes usable until a row is picked, so that nothing they hold is written into an
+    // expense the crew did not choose.
+    ASSERT_TRUE(e.novo(e.boxes()));
+    Expenses::Boxes typed = e.boxes();
+    typed.descricao = "gelo";
+    ASSERT_TRUE(e.keepBeforeRegister(typed));
     ASSERT_TRUE(db().exec("DELETE FROM fornecedores WHERE Nome = 'FORN BETA'"));
     e.reloadSuppliers();
     EXPECT_EQ(e.chosenSupplier(), "");
     EXPECT_FALSE(e.canStartNew());
+    EXPECT_FALSE(e.newPending());
     EXPECT_EQ(e.expenses().size(), 2);  // every supplier's again
+    EXPECT_EQ(e.current(), -1);
+    EXPECT_FALSE(e.boxesEnabled());
+    EXPECT_EQ(e.boxes(), (Expenses::Boxes{"MELHORAMENTO", "", "A PAGAR", today, ""}));
+    Expenses::Boxes changed = e.boxes();
+    changed.valor = "99";
+    EXPECT_TRUE(e.leave(changed));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM despesas WHERE QuantiaGasta = 99").toInt(), 0);
+    ASSERT_TRUE(e.chooseExpense(1, e.boxes()));
+    EXPECT_EQ(e.boxes().valor, "R$ 5,00");
+    EXPECT_TRUE(e.boxesEnabled());
 }

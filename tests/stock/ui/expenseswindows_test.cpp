@@ -143,7 +143,7 @@ TEST_F(ExpensesWindowsTest, NewExpenseStoredOnceAfterTheBoxesAreLeftAndPrinted) 
 // An amount the box refuses, in a saved expense and in a new one, is told when the box is left for
 // another box, keeping the text and the focus, and again at "Grava Lançamento" and "Sair": nothing is
 // stored, the window stays and the focus goes back to the amount. An emptied amount is refused in a
-// saved expense; a new one left without an amount is given up instead.
+// saved expense; a new one with nothing else typed is given up instead.
 TEST_F(ExpensesWindowsTest, ARefusedAmountIsToldWhereItIsTypedAndWhereItWouldBeStored) {
     addSupplier("POSTO");
     despesas &w = opened();
@@ -244,8 +244,9 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
 }
 
 // What is typed in the boxes is kept whatever leaves the row: a change to a stored expense is
-// written, and a whole new expense is stored once (or, at a change of supplier, stays typed for the
-// supplier shown).
+// written, and a whole new expense is stored once, for the supplier it was begun for. A new expense
+// with a description but no amount is refused as an emptied amount is, once, with the typing, the
+// lists and the supplier kept and the focus in the amount; "Inclui Fornecedor" keeps it typed.
 TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
     const auto closeRegister = [] {
         QTimer::singleShot(0, [] {
@@ -257,64 +258,85 @@ TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
     const struct {
         const char *name;
         std::function<void(despesas &)> leave;
-        bool newStaysTyped = false;
+        bool newWithoutAmountStaysTyped = false;
     } cases[] = {
         {"another expense", [](despesas &w) { clickRow(w.DBGrid2, 0); }},
-        {"another supplier", [](despesas &w) { clickRow(w.DBGrid1, 1); }, true},
+        {"another supplier", [](despesas &w) { clickRow(w.DBGrid1, 1); }},
         {"Novo Lançamento", [](despesas &w) { QTest::mouseClick(w.Command2, Qt::LeftButton); }},
         {"Inclui Fornecedor",
          [&](despesas &w) {
              closeRegister();
              QTest::mouseClick(w.Command4, Qt::LeftButton);
-         }},
+         },
+         true},
         {"Sair", [](despesas &w) { QTest::mouseClick(w.Command1, Qt::LeftButton); }},
     };
+    enum class Typed { StoredChanged, WholeNew, NewWithoutAmount };
     for (const auto &c : cases) {
-        for (const bool whole : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (whole ? ", a whole new expense" : ", a stored one changed"));
+        for (const Typed typed : {Typed::StoredChanged, Typed::WholeNew, Typed::NewWithoutAmount}) {
+            SCOPED_TRACE(std::string(c.name) + (typed == Typed::StoredChanged ? ", a stored one changed"
+                                                : typed == Typed::WholeNew    ? ", a whole new expense"
+                                                                           : ", a new one without amount"));
             freshRoot();
             despesas &w = openedOnAlfa();
-            if (whole) {
-                QTest::mouseClick(w.Command2, Qt::LeftButton);
-                typeAmount(w, "25,50");
-                QTest::keyClicks(w.Text2, "primeira");
-                ASSERT_TRUE(w.Command3->isEnabled());
-            } else {
+            if (typed == Typed::StoredChanged) {
                 clickRow(w.DBGrid2, 1);
                 ASSERT_EQ(w.Text1->text(), "R$ 7,50");
                 typeAmount(w, "8,00");
                 w.Combo2->setEditText("PAGO");
-            }
-            c.leave(w);
-            processPendingEvents();
-            if (whole && c.newStaysTyped) {
-                EXPECT_EQ(count("despesas"), 2);
-                EXPECT_EQ(w.Text1->text(), "25,50");
-                QTest::mouseClick(w.Command1, Qt::LeftButton);
-                processPendingEvents();
-            }
-            if (whole) {
-                EXPECT_EQ(
-                    db().scalar("SELECT group_concat(fornecedor) FROM despesas WHERE QuantiaGasta = 25.5 "
-                                "AND \"Descrição\" = 'primeira' AND \"situação\" = 'PAGO'")
-                        .toString(),
-                    c.newStaysTyped ? "BETA" : "ALFA");
-                EXPECT_EQ(count("despesas"), 3);
             } else {
-                EXPECT_EQ(amountOf(2), 8);
-                EXPECT_EQ(
-                    db().scalar("SELECT \"situação\" FROM despesas WHERE \"CódigoDaDespesa\" = 2").toString(),
-                    "PAGO");
-                EXPECT_EQ(count("despesas"), 2);
+                QTest::mouseClick(w.Command2, Qt::LeftButton);
+                if (typed == Typed::WholeNew) typeAmount(w, "25,50");
+                w.Text2->setFocus();
+                QTest::keyClicks(w.Text2, "primeira");
+                ASSERT_EQ(w.Command3->isEnabled(), typed == Typed::WholeNew);
             }
-            if (QString(c.name) == "Inclui Fornecedor") {
+            const bool refused = typed == Typed::NewWithoutAmount && !c.newWithoutAmountStaysTyped;
+            {
+                ScriptedDialogs dialogs;
+                if (refused)
+                    dialogs.expect("Valor não pode ser em branco", MsgResult::OK,
+                                   [] { processPendingEvents(); });
+                c.leave(w);
+                processPendingEvents();
+                dialogs.verifyDone();
+            }
+            switch (typed) {
+                case Typed::StoredChanged:
+                    EXPECT_EQ(amountOf(2), 8);
+                    EXPECT_EQ(db().scalar("SELECT \"situação\" FROM despesas WHERE \"CódigoDaDespesa\" = 2")
+                                  .toString(),
+                              "PAGO");
+                    EXPECT_EQ(count("despesas"), 2);
+                    break;
+                case Typed::WholeNew:
+                    EXPECT_EQ(
+                        db().scalar("SELECT group_concat(fornecedor) FROM despesas WHERE QuantiaGasta = 25.5 "
+                                    "AND \"Descrição\" = 'primeira' AND \"situação\" = 'PAGO'")
+                            .toString(),
+                        "ALFA");
+                    EXPECT_EQ(count("despesas"), 3);
+                    break;
+                case Typed::NewWithoutAmount:
+                    EXPECT_EQ(count("despesas"), 2);
+                    ASSERT_TRUE(forms().isLoaded<despesas>());
+                    EXPECT_EQ(w.Text2->toPlainText(), "primeira");
+                    EXPECT_EQ(w.Label1->text(), "ALFA");
+                    EXPECT_EQ(selectedRows(w.DBGrid1), QList<int>{0});
+                    EXPECT_TRUE(selectedRows(w.DBGrid2).isEmpty());
+                    EXPECT_EQ(w.Text1->hasFocus(), refused);
+                    w.Text2->clear();  // nothing typed: given up at "Sair"
+                    break;
+            }
+            if (QString(c.name) == "Inclui Fornecedor" && typed != Typed::NewWithoutAmount) {
                 // The window carries on as it was, on the row stored.
-                EXPECT_EQ(w.Text1->text(), whole ? "R$ 25,50" : "R$ 8,00");
-                EXPECT_EQ(w.DBGrid2->currentRow(), whole ? 2 : 1);
+                EXPECT_EQ(w.Text1->text(), typed == Typed::WholeNew ? "R$ 25,50" : "R$ 8,00");
+                EXPECT_EQ(w.DBGrid2->currentRow(), typed == Typed::WholeNew ? 2 : 1);
             }
             if (forms().isLoaded<despesas>()) QTest::mouseClick(w.Command1, Qt::LeftButton);
             processPendingEvents();
             ASSERT_FALSE(forms().isLoaded<despesas>());
+            EXPECT_EQ(count("despesas"), typed == Typed::WholeNew ? 3 : 2);
         }
     }
 }
