@@ -207,15 +207,14 @@ bool Expenses::leaveRow(const Boxes &b, bool newStaysTyped) {
     // A new expense is stored for the supplier it was begun for: no way out moves the supplier list
     // before it is settled here.
     boxLeft(b);
-    if (ready(b)) return store(b);
-    if (newStaysTyped) return true;
-    if (b != newOpened_ && b.valor.trimmed().isEmpty()) {
-        // Something typed but no amount: told as an emptied amount is, and it stays typed.
-        tell(valueRefusal(b.valor));
-        return false;
+    if (newStaysTyped && !ready(b)) return true;
+    if (b == newOpened_) {  // nothing typed: given up
+        newPending_ = false;
+        return true;
     }
-    newPending_ = false;  // nothing typed, or a type or status emptied beside an amount: given up
-    return true;
+    // Stored as a change to a stored expense is, its type or status emptied included; an empty or
+    // unreadable amount is refused as there, and the typing stays.
+    return store(b);
 }
 
 bool Expenses::chooseExpense(int index, const Boxes &b) {

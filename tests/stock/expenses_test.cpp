@@ -224,9 +224,10 @@ TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
 }
 
 // Whatever leaves a new expense settles it alike, before anything else is done: stored once, for
-// the supplier it was begun for, when it is ready; refused as an emptied amount is, and kept typed,
-// when something is typed but no amount; given up when nothing is typed. Before the supplier
-// register, where the window carries on, one not yet ready stays typed instead.
+// the supplier it was begun for, when it has an amount (its type emptied too, as a stored expense's
+// would be); refused as an emptied amount is, and kept typed, when something is typed but no amount;
+// given up when nothing is typed. Before the supplier register, where the window carries on, one not
+// yet ready stays typed instead.
 TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
     using Leave = std::function<bool(Expenses &, const Expenses::Boxes &)>;
     const struct {
@@ -243,9 +244,10 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
          "POSTO", true},
         {"leaving", [](Expenses &e, const Expenses::Boxes &b) { return e.leave(b); }},
     };
-    enum class Typed { Nothing, TypeWithoutAmount, Ready };
+    enum class Typed { Nothing, TypeWithoutAmount, Ready, AmountWithTypeEmptied };
     for (const auto &way : ways) {
-        for (const Typed typed : {Typed::Nothing, Typed::TypeWithoutAmount, Typed::Ready}) {
+        for (const Typed typed :
+             {Typed::Nothing, Typed::TypeWithoutAmount, Typed::Ready, Typed::AmountWithTypeEmptied}) {
             SCOPED_TRACE(std::string(way.name) + ", typed " + std::to_string(int(typed)));
             freshRoot();
             addSupplier("POSTO");
@@ -257,21 +259,28 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
             ASSERT_TRUE(e.novo(e.boxes()));
             Expenses::Boxes b = e.boxes();
             if (typed == Typed::TypeWithoutAmount) b.tipo = "EXTRA";
-            if (typed == Typed::Ready) {
+            if (typed == Typed::Ready || typed == Typed::AmountWithTypeEmptied) {
                 b.valor = "7";
                 b.descricao = "GELO EM CUBOS";
             }
+            if (typed == Typed::AmountWithTypeEmptied) b.tipo.clear();
+            const bool stored =
+                typed == Typed::Ready || (typed == Typed::AmountWithTypeEmptied && !way.staysTyped);
             const bool refused = typed == Typed::TypeWithoutAmount && !way.staysTyped;
             ScriptedDialogs dialogs;
             if (refused) dialogs.expect("Valor não pode ser em branco", MsgResult::OK);
             EXPECT_EQ(way.leave(e, b), !refused);
             dialogs.verifyDone();
-            EXPECT_EQ(db().scalar("SELECT group_concat(fornecedor) FROM despesas WHERE QuantiaGasta = 7")
-                          .toString(),
-                      typed == Typed::Ready ? "POSTO" : "");
-            EXPECT_EQ(count("despesas"), typed == Typed::Ready ? 2 : 1);
+            EXPECT_EQ(
+                db().scalar("SELECT group_concat(fornecedor || '/' || coalesce(TipoDeDespesa, '')) FROM "
+                            "despesas WHERE QuantiaGasta = 7")
+                    .toString(),
+                !stored                 ? ""
+                : typed == Typed::Ready ? "POSTO/MANUTENÇÃO"
+                                        : "POSTO/");
+            EXPECT_EQ(count("despesas"), stored ? 2 : 1);
             EXPECT_EQ(e.chosenSupplier(), refused ? "POSTO" : way.supplierAfter);
-            if (refused || (way.staysTyped && typed != Typed::Ready)) {
+            if (refused || (way.staysTyped && !stored)) {
                 EXPECT_TRUE(e.newPending());
                 EXPECT_EQ(e.boxes(), b);
             }
