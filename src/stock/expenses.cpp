@@ -74,7 +74,7 @@ void Expenses::reloadSuppliers() {
     canStore_ = false;
     readExpenses();
     current_ = -1;
-    boxes_ = openingBoxes();
+    showCurrent();
 }
 
 void Expenses::readExpenses(qint64 makeCurrent) {
@@ -119,7 +119,12 @@ int Expenses::chosenSupplierRow() const {
 }
 
 void Expenses::showCurrent() {
-    if (newPending_ || current_ < 0) return;  // the boxes keep what they show
+    if (newPending_) return;  // the boxes keep what is being typed
+    if (current_ < 0) {
+        // No row (a supplier without expenses): nothing of another row stays in view over it.
+        boxes_ = openingBoxes();
+        return;
+    }
     const Expense &e = expenses_.at(current_);
     boxes_ = {e.tipo, amountText(e.quantia), e.situacao, e.data, e.descricao};
 }

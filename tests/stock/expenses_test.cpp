@@ -280,6 +280,10 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
                                         : "POSTO/");
             EXPECT_EQ(count("despesas"), stored ? 2 : 1);
             EXPECT_EQ(e.chosenSupplier(), refused ? "POSTO" : way.supplierAfter);
+            if (e.chosenSupplier() == "GELO") {  // no expense of its own: nothing of POSTO's in view
+                EXPECT_EQ(e.boxes().valor, "");
+                EXPECT_EQ(e.boxes().descricao, "");
+            }
             if (refused || (way.staysTyped && !stored)) {
                 EXPECT_TRUE(e.newPending());
                 EXPECT_EQ(e.boxes(), b);
