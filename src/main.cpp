@@ -15,12 +15,29 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/printing/systemprinters.h"
+#include "platform/programend.h"
 #include "platform/programlog.h"
 #include "platform/ui/enterpresses.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/widget_dialogs.h"
 #include "reportengine/ui/reportpreview.h"
 #include "reports/reportmenu.h"
+
+namespace {
+// main's last step once the printers were installed: the database closes, and the print threads are
+// stopped, by the program's end (endProgram) or here, before the fonts and the application go with
+// the static objects. A print thread still at work (a print library call past the exit's bound)
+// would meet them gone: the program then ends here, without going through their ends.
+int leave(int rc) {
+    PdvDb::closeLive();
+    if (!ProgramEnd::begun()) (void)stopPrinting();
+    if (printThreadsLeftRunning()) {
+        std::fflush(nullptr);
+        ::_exit(rc);
+    }
+    return rc;
+}
+}  // namespace
 
 int main(int argc, char **argv) {
     DataRoot::keepPrivate();
@@ -103,7 +120,7 @@ int main(int argc, char **argv) {
             msgBox(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                        .arg(PdvDb::livePath(), opened.error),
                    MsgButtons::OK, MsgIcon::Critical);
-            return 1;
+            return leave(1);
         case OpenOutcome::Kind::Created:
             msgBox(QStringLiteral("Banco de dados novo criado em %1").arg(PdvDb::livePath()), MsgButtons::OK,
                    MsgIcon::Information);
@@ -123,10 +140,8 @@ int main(int argc, char **argv) {
 
     // Without master passwords nobody could enter a new installation. A logout during the questions
     // so far ends here.
-    if (QuitSignals::received() || !MasterPasswordsDialog::ensureSet() || QuitSignals::received()) {
-        PdvDb::closeLive();
-        return 0;
-    }
+    if (QuitSignals::received() || !MasterPasswordsDialog::ensureSet() || QuitSignals::received())
+        return leave(0);
 
     // Closing a window during the start-up must not end the program; the start-up turns this back on.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -135,12 +150,5 @@ int main(int argc, char **argv) {
     // A loop left some other way (its last window closed) still ends as the program ends.
     endProgram();
     forms().unloadAll();
-    PdvDb::closeLive();
-    // A print thread still at work would meet the fonts and the application gone with them: the
-    // program ends here, its database closed, without going through their ends.
-    if (printThreadsLeftRunning()) {
-        std::fflush(nullptr);
-        ::_exit(rc);
-    }
-    return rc;
+    return leave(rc);
 }

@@ -1,6 +1,9 @@
 #include "support/global_state.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "data/pdvdb.h"
 #include "daylog/logpdf.h"
@@ -8,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/portsocket.h"
+#include "platform/printing/systemprinters.h"
 #include "platform/programend.h"
 #include "platform/recordingprinters.h"
 #include "reportengine/reports.h"
@@ -48,6 +52,16 @@ class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
   private:
     std::function<void()> reset_;
 };
+
+// After the last test: the print threads stop as at the program's end, within its bound, and are
+// gone before the test main returns and the statics go (libcups, the fonts, the print events).
+class PrintThreadsStop : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        restartExitPrintingDeadline();
+        EXPECT_TRUE(stopPrinting()) << "a print thread has not stopped within the exit's bound";
+    }
+};
 }  // namespace
 
 void resetGlobalState() {
@@ -83,4 +97,14 @@ void resetGlobalState() {
 void installTestGuards(std::function<void()> resetAll) {
     if (!resetAll) resetAll = resetGlobalState;
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest(std::move(resetAll)));
+    ::testing::AddGlobalTestEnvironment(new PrintThreadsStop);
+}
+
+int leaveTests(int rc) {
+    // A print thread still at work would meet the statics gone: the run ends here, its failure said.
+    if (printThreadsLeftRunning()) {
+        std::fflush(nullptr);
+        ::_exit(rc);
+    }
+    return rc;
 }

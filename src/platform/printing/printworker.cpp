@@ -140,6 +140,7 @@ struct PrintWorker::State {
     bool busy = false, stopping = false, parked = false;
     std::atomic<bool> stopAsked{false};  // stopping, read by a drawing without the lock
     std::thread thread;
+    std::mutex joining;  // park() on more than one thread joins the thread once
 
     // The worker's own.
     JobFollower follower;
@@ -581,11 +582,11 @@ struct PrintWorker::State {
 
 PrintWorker::PrintWorker() : s_(new State) {
     s_->thread = std::thread([this] { s_->run(); });
-    s_->thread.detach();
 }
 
 PrintWorker &PrintWorker::get() {
-    static PrintWorker *one = new PrintWorker;  // never destroyed: the thread may outlive static objects
+    // Never destroyed: a thread that did not stop in time is left running at the program's end.
+    static PrintWorker *one = new PrintWorker;
     return *one;
 }
 
@@ -647,11 +648,19 @@ bool PrintWorker::waitIdle(int ms) {
 }
 
 bool PrintWorker::park(int ms) {
-    std::unique_lock lock(s_->mutex);
-    s_->stopping = true;
-    s_->stopAsked = true;
-    s_->wake.notify_all();
-    return s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+    {
+        std::unique_lock lock(s_->mutex);
+        s_->stopping = true;
+        s_->stopAsked = true;
+        s_->wake.notify_all();
+        if (!s_->idle.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; }))
+            return false;
+    }
+    // Out of its loop: what is left of it (its connection closed, the thread's own ends) takes no
+    // wait, and is over before the caller goes on to the program's statics.
+    std::lock_guard joined(s_->joining);
+    if (s_->thread.joinable()) s_->thread.join();
+    return true;
 }
 
 bool PrintWorker::waitSettled(int ms) {

@@ -59,7 +59,8 @@ class PrintWorker {
     // At the program's end: takes nothing more and stops, so that it is not inside CUPS or Qt
     // while the program's statics go (CupsConnection::endAll ends a request it waits for, and a
     // drawing gives up at its next line: drawingStops). Waits up to ms for it to stop; false when
-    // it has not. The paper it was drawing stays waiting.
+    // it has not. Once it has, its thread has ended when this returns. The paper it was drawing
+    // stays waiting.
     bool park(int ms);
     // Asked by a long drawing on the worker (the day's log laid out, a paper rendered) at each line
     // or item: true once park() was asked.

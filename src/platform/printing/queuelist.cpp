@@ -31,6 +31,7 @@ struct QueueList::State {
     quint64 asked = 0;  // reads that must have ended for every read asked so far
     Clock::time_point lastRead{};
     std::thread thread;
+    std::mutex joining;   // park() on more than one thread joins the thread once
     QString toldTrouble;  // the reader's own: why the last read failed, as pdv.log has it
 
     // A read asked for (under the lock); the count of reads that must have ended for it. A read in
@@ -115,11 +116,11 @@ struct QueueList::State {
 
 QueueList::QueueList() : s_(new State) {
     s_->thread = std::thread([this] { s_->run(); });
-    s_->thread.detach();
 }
 
 QueueList &QueueList::get() {
-    static QueueList *one = new QueueList;  // never destroyed: its thread may outlive static objects
+    // Never destroyed: a thread that did not stop in time is left running at the program's end.
+    static QueueList *one = new QueueList;
     return *one;
 }
 
@@ -193,8 +194,16 @@ quint64 QueueList::readsAsked() const {
 }
 
 bool QueueList::park(int ms) {
-    std::unique_lock lock(s_->mutex);
-    s_->stopping = true;
-    s_->wake.notify_all();
-    return s_->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; });
+    {
+        std::unique_lock lock(s_->mutex);
+        s_->stopping = true;
+        s_->wake.notify_all();
+        if (!s_->done.wait_for(lock, std::chrono::milliseconds(ms), [this] { return s_->parked; }))
+            return false;
+    }
+    // Out of its loop: what is left of it (its connection closed, the thread's own ends) takes no
+    // wait, and is over before the caller goes on to the program's statics.
+    std::lock_guard joined(s_->joining);
+    if (s_->thread.joinable()) s_->thread.join();
+    return true;
 }

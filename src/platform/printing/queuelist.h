@@ -41,7 +41,8 @@ class QueueList {
     quint64 readsAsked() const;
 
     // At the program's end: reads no more, and waits up to ms for a read in progress to end
-    // (CupsConnection::endAll ends it); false when it has not.
+    // (CupsConnection::endAll ends it); false when it has not. Once it has, the reader's thread has
+    // ended when this returns.
     bool park(int ms);
 
   private:

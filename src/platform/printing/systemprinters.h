@@ -80,7 +80,9 @@ void listUnprinted();
 bool finishPrinting(const std::function<void(const PapersLeft &left)> &tick = {});
 // Every request to the print server ends, a long drawing on the print worker gives up
 // (PrinterDriver::stopping), and the print worker and the list reader stop within what is left of
-// the exit's bound; false (and said in pdv.log) when one has not stopped. Nothing is sent after it.
+// the exit's bound, their threads ended; false (and said in pdv.log) when one has not stopped.
+// Nothing is sent after it. Every program that may have started them calls it before its static
+// objects go (main, the test mains' last step).
 bool stopPrinting();
 // Whether the print threads are known not to be stopped: stopPrinting() said so. The program must
 // then not go through its static objects' ends (fonts, the application), which they may still use.

@@ -1069,11 +1069,12 @@ TEST(PrintingAtQuitChild, APaperWaitingWhenTheApplicationQuitsIsTakenBeforeItEnd
     const quint64 paper = printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
     const int pid = cups.pid();
     ASSERT_GT(pid, 0);
-    std::thread([pid] {
+    std::thread goOn([pid] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ::kill(pid, SIGCONT);
-    }).detach();
+    });
     EXPECT_TRUE(endPrinting().isEmpty());
+    goOn.join();
     EXPECT_EQ(outcomeOf(paper), PaperOutcome::Taken);
     cups.abandon();
 }

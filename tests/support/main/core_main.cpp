@@ -14,5 +14,5 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     installTestGuards();
-    return RUN_ALL_TESTS();
+    return leaveTests(RUN_ALL_TESTS());
 }

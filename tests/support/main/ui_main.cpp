@@ -29,5 +29,5 @@ int main(int argc, char **argv) {
         resetWindows();
         resetGlobalState();
     });
-    return RUN_ALL_TESTS();
+    return leaveTests(RUN_ALL_TESTS());
 }
