@@ -306,6 +306,16 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
     };
     ASSERT_TRUE(waitUntil([&] { return failedReads() >= 5; }, 60000));
     const qsizetype failed = reads.size();
+    // While it is down, once, with its reason (each failed read is in pdv.log before it is heard).
+    // The read under way when it was killed may have failed another way first.
+    const auto listLines = [&] { return TextFile::readLines(log).filter("the printer list"); };
+    const QStringList down = listLines();
+    const std::string saidDown = down.join('\n').toStdString();
+    ASSERT_GE(down.size(), 1) << saidDown;
+    ASSERT_LE(down.size(), 2) << saidDown;
+    EXPECT_TRUE(down.last().endsWith("the printer list could not be read: cannot connect to " + cups.dir() +
+                                     "/cups.sock: Connection refused"))
+        << saidDown;
     ASSERT_TRUE(cups.restart());
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -314,15 +324,16 @@ TEST_F(PrintServerTest, AListThatCannotBeReadIsLoggedOnceWithItsReason) {
         },
         60000));
     qInstallMessageHandler(before);
-    const QStringList lines = TextFile::readLines(log).filter("the printer list");
+    const QStringList lines = listLines();
     const std::string said = lines.join('\n').toStdString();
-    // The read under way when it was killed may have failed another way first.
-    ASSERT_GE(lines.size(), 2) << said;
-    ASSERT_LE(lines.size(), 3) << said;
-    EXPECT_TRUE(lines[lines.size() - 2].endsWith("the printer list could not be read: cannot connect to " +
-                                                 cups.dir() + "/cups.sock: Connection refused"))
-        << said;
-    EXPECT_TRUE(lines.last().endsWith("the printer list is read again")) << said;
+    // A read while the server comes up may fail in the print library's own words ("Host is down"):
+    // a new reason, told once too. Then it is read again.
+    const QStringList up = lines.mid(down.size());
+    ASSERT_GE(up.size(), 1) << said;
+    ASSERT_LE(up.size(), 2) << said;
+    EXPECT_TRUE(up.last().endsWith("the printer list is read again")) << said;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].section(' ', 2), lines[i - 1].section(' ', 2)) << said;  // after the moment
     EXPECT_FALSE(lines.join('\n').contains("Bad file descriptor")) << said;
 }
 
