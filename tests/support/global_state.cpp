@@ -58,6 +58,7 @@ class ResetAroundEachTest : public ::testing::EmptyTestEventListener {
 class PrintThreadsStop : public ::testing::Environment {
   public:
     void TearDown() override {
+        if (!printThreadsStarted()) return;  // a program that never printed starts none to stop it
         restartExitPrintingDeadline();
         EXPECT_TRUE(stopPrinting()) << "a print thread has not stopped within the exit's bound";
     }

@@ -584,10 +584,22 @@ PrintWorker::PrintWorker() : s_(new State) {
     s_->thread = std::thread([this] { s_->run(); });
 }
 
+namespace {
+std::atomic<bool> workerMade{false};
+}
+
 PrintWorker &PrintWorker::get() {
     // Never destroyed: a thread that did not stop in time is left running at the program's end.
-    static PrintWorker *one = new PrintWorker;
+    static PrintWorker *one = [] {
+        auto *w = new PrintWorker;
+        workerMade = true;
+        return w;
+    }();
     return *one;
+}
+
+bool PrintWorker::made() {
+    return workerMade;
 }
 
 bool PrintWorker::drawingStops() const {

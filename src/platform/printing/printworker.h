@@ -44,6 +44,8 @@ struct PaperJob {
 class PrintWorker {
   public:
     static PrintWorker &get();
+    // Whether get() has made it (and so started its thread).
+    static bool made();
 
     // Takes the paper in its turn; false, with *error, when kMaxWaiting papers wait already, or
     // once park() was asked (CupsWords::printingStopped): such a paper is kept among the papers

@@ -118,10 +118,22 @@ QueueList::QueueList() : s_(new State) {
     s_->thread = std::thread([this] { s_->run(); });
 }
 
+namespace {
+std::atomic<bool> listMade{false};
+}
+
 QueueList &QueueList::get() {
     // Never destroyed: a thread that did not stop in time is left running at the program's end.
-    static QueueList *one = new QueueList;
+    static QueueList *one = [] {
+        auto *l = new QueueList;
+        listMade = true;
+        return l;
+    }();
     return *one;
+}
+
+bool QueueList::made() {
+    return listMade;
 }
 
 QueueList::Status QueueList::status() const {

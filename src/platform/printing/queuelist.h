@@ -15,6 +15,8 @@
 class QueueList {
   public:
     static QueueList &get();
+    // Whether get() has made it (and so started its thread).
+    static bool made();
 
     // Whether there is a list: not yet read, read by the last read, or only by an earlier one.
     enum class Status { NotRead, Read, Stale };

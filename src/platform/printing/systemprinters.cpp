@@ -287,6 +287,10 @@ bool printThreadsLeftRunning() {
     return threadsLeftRunning;
 }
 
+bool printThreadsStarted() {
+    return PrintWorker::made() || QueueList::made();
+}
+
 PapersLeft nameUnprinted() {
     // The papers the print threads reported failed before they stopped, whose word has not reached
     // this thread yet: a paper refused in the wait's last moments is told as in service, once, before

@@ -87,6 +87,8 @@ bool stopPrinting();
 // Whether the print threads are known not to be stopped: stopPrinting() said so. The program must
 // then not go through its static objects' ends (fonts, the application), which they may still use.
 bool printThreadsLeftRunning();
+// Whether either print thread was ever started (by a paper, a list read, or stopPrinting itself).
+bool printThreadsStarted();
 // After stopPrinting, on the application's thread: first what the print threads told and this thread
 // has not heard yet (printEvents(): a paper refused in the wait's last moments) is told, each once,
 // as in service; then the papers left (PapersLeft, as the print worker tells them apart), named in
