@@ -145,7 +145,7 @@ Database &PdvDb::live() {
 }
 
 QString PdvDb::livePath() {
-    return DataRoot::file(QStringLiteral("pdv.db"));
+    return DataRoot::file(QString::fromLatin1(DataRoot::kDatabaseName));
 }
 
 OpenOutcome PdvDb::openLive() {

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "platform/dataroot.h"
 #include "platform/inisettings.h"
 #include "state/connectionsettings.h"
 
@@ -61,9 +62,10 @@ bool RemoteConnection::open(const RemoteSettings &settings) {
         return false;
     }
     // The options are one ";"-separated string: a path holding ";" or "=" cannot be passed safely.
+    // The driver would open a database file named there and close it, dropping its locks.
     if (!settings.tlsCa.isEmpty() &&
         (settings.tlsCa.contains(QLatin1Char(';')) || settings.tlsCa.contains(QLatin1Char('=')) ||
-         !QFileInfo(settings.tlsCa).isReadable())) {
+         !QFileInfo(settings.tlsCa).isReadable() || DataRoot::isDatabaseFile(settings.tlsCa))) {
         reason_ = QStringLiteral("a autoridade TLS %1 não pode ser lida").arg(settings.tlsCa);
         return false;
     }

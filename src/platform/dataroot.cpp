@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <optional>
+#include <utility>
 
 namespace {
 QString &currentRoot() {
@@ -24,6 +26,32 @@ const QStringList kQtOptionsWithValue{QStringLiteral("platform"),        QString
                                       QStringLiteral("qmljsdebugger")};
 const QStringList kQtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
                            QStringLiteral("dograb"), QStringLiteral("sync")};
+
+constexpr const char *kLockName = "pdv.lock";
+
+// The files isDatabaseFile guards, relative to the root.
+QStringList databaseFileNames() {
+    const QString db = QLatin1String(DataRoot::kDatabaseName);
+    return {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"), db + QStringLiteral("-journal"),
+            QString::fromLatin1(kLockName)};
+}
+
+// The path with every symbolic link and "." or ".." resolved, for a file that does not exist too
+// (through its folder); empty when not even its folder exists.
+QString resolvedPath(const QString &path) {
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty()) return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// The device and inode of the file at path, links followed; nothing when there is no such file.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return std::make_pair(st.st_dev, st.st_ino);
+}
 
 QString argumentMessage(const QString &what) {
     return QStringLiteral("pdv: %1\nUse \"pdv --help\" para ver as opções.\n").arg(what);
@@ -67,8 +95,20 @@ QString DataRoot::folder(const QString &relative) {
     return p;
 }
 
+bool DataRoot::isDatabaseFile(const QString &path) {
+    if (path.isEmpty() || currentRoot().isEmpty()) return false;
+    const QString resolved = resolvedPath(path);
+    const std::optional<std::pair<dev_t, ino_t>> identity = fileIdentity(path);
+    for (const QString &name : databaseFileNames()) {
+        const QString guarded = file(name);
+        if (!resolved.isEmpty() && resolved == resolvedPath(guarded)) return true;
+        if (identity && identity == fileIdentity(guarded)) return true;
+    }
+    return false;
+}
+
 std::unique_ptr<QLockFile> DataRoot::claim(QString *unwritable) {
-    auto lock = std::make_unique<QLockFile>(file(QStringLiteral("pdv.lock")));
+    auto lock = std::make_unique<QLockFile>(file(QString::fromLatin1(kLockName)));
     lock->setStaleLockTime(0);  // only a lock whose program is gone is stale
     if (lock->tryLock(0)) return lock;
     if (unwritable && lock->error() != QLockFile::LockFailedError) {

@@ -26,6 +26,17 @@ class DataRoot {
     // another running program holds it, or when the root cannot be written: then *unwritable (when
     // given) says why. A lock left by a program that died is taken over.
     static std::unique_ptr<QLockFile> claim(QString *unwritable = nullptr);
+
+    // The live database's file under the root.
+    static constexpr const char *kDatabaseName = "pdv.db";
+    // Whether path names a file of the root's live database (pdv.db and its -wal, -shm and -journal)
+    // or the root's lock pdv.lock, by any spelling of the path, a symbolic link or a hard link. Told
+    // from names and stat() alone: nothing is opened. Only SQLite opens the database's files, and only
+    // the lock's owner pdv.lock: closing any other descriptor of one of them drops every POSIX lock
+    // this process holds on it, SQLite's included. So every reader of a file by a path an operator
+    // can choose (a picture, a path kept in a settings file) asks this first and leaves such a file
+    // unopened.
+    static bool isDatabaseFile(const QString &path);
     // The root's mode when others than its owner may enter or read it (an older installation);
     // empty when it is private.
     static QString openToOthers();

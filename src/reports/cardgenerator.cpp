@@ -28,7 +28,7 @@ bool CardSettings::save() const {
 }
 
 QImage loadCardPicture(const QString &path) {
-    if (path.isEmpty()) return {};
+    if (path.isEmpty() || DataRoot::isDatabaseFile(path)) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();

@@ -23,7 +23,8 @@ struct CardSettings {
     [[nodiscard]] bool save() const;
 };
 
-// A picture file as the cards use it: a null image when the path is empty or holds no picture.
+// A picture file as the cards use it: a null image when the path is empty, holds no picture or
+// names one of the live database's files (which is not opened).
 QImage loadCardPicture(const QString &path);
 
 struct CardRange {

@@ -11,6 +11,12 @@ QString Authorisation::logoPath() {
     return DataRoot::file(QStringLiteral("imagens/logo.png"));
 }
 
+QImage Authorisation::logo() {
+    const QString path = logoPath();
+    if (!QFileInfo::exists(path) || DataRoot::isDatabaseFile(path)) return {};
+    return QImage(path);
+}
+
 void Authorisation::draw(Printer &p, const QString &tipo, const QString &descricao, const QDate &today,
                          const QImage &logo) {
     if (!logo.isNull()) p.paintPicture(logo, 0, 0, 1100, 1100);
@@ -36,8 +42,7 @@ void Authorisation::draw(Printer &p, const QString &tipo, const QString &descric
 }
 
 RolePrint Authorisation::print(const Database &db, const QString &tipo, const QString &descricao) {
-    QImage logo;
-    if (QFileInfo::exists(logoPath())) logo.load(logoPath());
+    const QImage logo = Authorisation::logo();
     const QDate today = Clock::today();
     return printOnReportsPrinter(db, [&](Printer &p) {
         p.setPaper({PaperRole::Report, QStringLiteral("autorizacao-pagamento")});

@@ -16,6 +16,9 @@ class Printer;
 namespace Authorisation {
 // The logo file under the data root.
 QString logoPath();
+// The logo as the window shows it and the printout prints it: a null image when the file is missing,
+// holds no picture or is one of the live database's files (which is not opened).
+QImage logo();
 // The document on the printer, line by line; a null logo draws no picture.
 void draw(Printer &p, const QString &tipo, const QString &descricao, const QDate &today, const QImage &logo);
 // The whole printout on the reports printer; NoPrinter when none is set.

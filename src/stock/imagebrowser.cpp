@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "platform/dataroot.h"
+
 namespace imagebrowser {
 namespace {
 const QString kAll = QStringLiteral("All image files");
@@ -58,6 +60,7 @@ QRectF thumbnail(QSize picture, QRectF frame) {
 }
 
 QImage loadThumbnail(const QString &path, const QRectF &frame, QRectF *at) {
+    if (DataRoot::isDatabaseFile(path)) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize own = reader.size();

@@ -33,7 +33,8 @@ QSizeF fitted(QSize picture, QSizeF canvas);
 QRectF thumbnail(QSize picture, QRectF frame);
 
 // A picture file decoded at the size it takes in the frame (a photo is not decoded in full), and
-// where it sits; a null image when the file is no picture.
+// where it sits; a null image when the file is no picture or one of the live database's files
+// (which is not opened).
 QImage loadThumbnail(const QString &path, const QRectF &frame, QRectF *at);
 
 struct Grid {

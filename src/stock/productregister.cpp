@@ -173,11 +173,15 @@ void ProductRegister::committed(Change) {
 }
 
 QString ProductRegister::picturePath(const QString &imagem) {
+    // A database file behind a picture's name (a link) is never shown: it is not opened here.
+    const auto shown = [](const QString &path) {
+        return QFileInfo(path).isFile() && !DataRoot::isDatabaseFile(path);
+    };
     const QString none = DataRoot::file(QStringLiteral("imagens/Sem Imagem.jpg"));
-    const QString fallback = QFileInfo::exists(none) ? none : QString();
+    const QString fallback = shown(none) ? none : QString();
     if (imagem.isEmpty() || imagem.contains(QLatin1Char('/')) || imagem.contains(QLatin1Char('\\')) ||
         imagem == QLatin1String("..") || imagem == QLatin1String("."))
         return fallback;
     const QString path = DataRoot::file(QStringLiteral("imagens/") + imagem);
-    return QFileInfo(path).isFile() ? path : fallback;
+    return shown(path) ? path : fallback;
 }

@@ -72,7 +72,8 @@ class ProductRegister : public RecordRegister<ProductRow, ProductBoxes> {
     // is pending.
 
     // The picture file a product's picture name shows, under imagens/: the named file; "Sem Imagem.jpg"
-    // for an empty name, a name with a folder part or a missing file; empty when that is missing too.
+    // for an empty name, a name with a folder part, a missing file or one of the live database's
+    // files; empty when that is missing too.
     static QString picturePath(const QString &imagem);
 
   private:

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "data/barco.h"
@@ -14,6 +15,7 @@
 #include "platform/inisettings.h"
 #include "state/connectionsettings.h"
 #include "support/day_fixture.h"
+#include "support/held_database.h"
 #include "support/remote_db.h"
 #include "support/scripted_dialogs.h"
 #include "support/silent_proxy.h"
@@ -403,6 +405,20 @@ TEST_F(DayUploadTest, TlsWithTheRightAuthorityHasACipherAndAnotherAuthorityIsRef
     upload();
     EXPECT_EQ(remoteCount("caixa"), 0);
     EXPECT_EQ(waiting(), QStringList{"09032024200000.db"});
+}
+
+// An authority in pdv.ini that names a file of the live database is refused before the driver opens
+// it: its closing would drop the program's locks on the database.
+TEST_F(DayUploadTest, AnAuthorityThatIsADatabaseFileIsRefusedUnopened) {
+    const QString live = PdvDb::livePath();
+    ASSERT_TRUE(QFileInfo::exists(live + "-wal"));
+    for (const QString &ca : {live, live + "-shm"}) {
+        useTls(ca);
+        RemoteConnection link;
+        EXPECT_FALSE(link.open(RemoteSettings::current()));
+        EXPECT_EQ(link.reason(), "a autoridade TLS " + ca + " não pode ser lida");
+        EXPECT_TRUE(stillHeldAfterAnOutsideRead(live)) << ca.toStdString();
+    }
 }
 
 namespace {

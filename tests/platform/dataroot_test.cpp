@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "platform/dataroot.h"
@@ -124,4 +127,52 @@ TEST_F(DataRootClaim, ARootOpenToOthersIsNoticed) {
                                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                             QFileDevice::ExeOther));
     EXPECT_EQ(DataRoot::openToOthers(), "0755");
+}
+
+// The live database's files are told by whatever path reaches them, without being opened; a picture
+// beside them, or a file of the same name elsewhere, is not one of them.
+TEST(DataRoot, TellsTheDatabaseFilesByAnyPathThatReachesThem) {
+    QTemporaryDir tmp;
+    const QString real = tmp.path() + "/real", alias = tmp.path() + "/alias";
+    ASSERT_TRUE(QDir().mkpath(real + "/backup"));
+    ASSERT_TRUE(QFile::link(real, alias));
+    const auto touch = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    for (const char *name : {"pdv.db", "pdv.db-wal", "pdv.db-shm", "pdv.lock", "backup/pdv.db", "pdv.db.png"})
+        touch(real + "/" + name);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(real + "/foto.png"));
+    ASSERT_TRUE(QFile::link(real + "/pdv.db-wal", tmp.path() + "/log.png"));
+    ASSERT_EQ(::link(QFile::encodeName(real + "/pdv.db").constData(),
+                     QFile::encodeName(tmp.path() + "/copia.jpg").constData()),
+              0);
+
+    for (const QString &root : {real, alias}) {
+        SCOPED_TRACE(root.toStdString());
+        ASSERT_TRUE(DataRoot::use(root));
+        const struct {
+            QString path;
+            bool database;
+        } cases[] = {
+            {real + "/pdv.db", true},
+            {alias + "/pdv.db-wal", true},
+            {real + "/./pdv.db-shm", true},
+            {real + "/backup/../pdv.lock", true},
+            {alias + "//pdv.db-journal", true},  // not there now: SQLite makes it when it needs it
+            {tmp.path() + "/log.png", true},     // a symbolic link
+            {tmp.path() + "/copia.jpg", true},   // a hard link
+            {real + "/foto.png", false},
+            {real + "/backup/pdv.db", false},
+            {real + "/pdv.db.png", false},
+            {real + "/pdv.ini", false},
+            {QString(), false},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(DataRoot::isDatabaseFile(c.path), c.database) << c.path.toStdString();
+        EXPECT_FALSE(QImage(real + "/foto.png").isNull());
+    }
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFileInfo>
 
+#include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "reports/cardgenerator.h"
+#include "support/held_database.h"
+#include "support/live_db.h"
 #include "support/qt_print.h"
 #include "support/recording_printer.h"
 #include "support/scripted_dialogs.h"
@@ -147,4 +151,24 @@ TEST_F(CardGeneratorTest, ACardThePrinterRefusesStopsTheRun) {
     ScriptedDialogs dialogs;
     dialogs.expect("Voce deve verificar sua impressora", MsgResult::OK);
     EXPECT_EQ(printCards({1, 3}, QImage(), QImage(), "x"), 0);
+}
+
+namespace {
+using CardPictureBesideTheDatabaseTest = LiveDbTest;
+}  // namespace
+
+// A picture path kept in ger_com.dll that names a file of the live database gives no picture and the
+// file is not opened: the program keeps its locks, and an outside reader leaves the log in place.
+// A picture beside the database is still read.
+TEST_F(CardPictureBesideTheDatabaseTest, ADatabaseFileGivesNoPictureAndStaysHeld) {
+    const QString live = PdvDb::livePath();
+    ASSERT_TRUE(QFileInfo::exists(live + "-wal"));
+    for (const QString &path : {live, live + "-wal", live + "-shm"}) {
+        EXPECT_TRUE(loadCardPicture(path).isNull()) << path.toStdString();
+        EXPECT_TRUE(stillHeldAfterAnOutsideRead(live)) << path.toStdString();
+    }
+    QImage logo(8, 6, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(DataRoot::file("logo.png")));
+    EXPECT_EQ(loadCardPicture(DataRoot::file("logo.png")).size(), QSize(8, 6));
 }

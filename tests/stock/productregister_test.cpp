@@ -366,7 +366,10 @@ TEST_F(ProductRegisterTest, PicturesResolveUnderTheImageFolderOnly) {
     touch("coca.jpg");
     const QString none = DataRoot::file("imagens/Sem Imagem.jpg");
     EXPECT_EQ(ProductRegister::picturePath("coca.jpg"), DataRoot::file("imagens/coca.jpg"));
-    for (const char *name : {"", "falta.jpg", "../pdv.ini", "sub/coca.jpg", "..\\coca.jpg", ".."})
+    // A picture name that is a link to the live database shows the default: the file is not opened.
+    ASSERT_TRUE(QFile::link(DataRoot::file("pdv.db"), folder + "/banco.jpg"));
+    for (const char *name :
+         {"", "falta.jpg", "../pdv.ini", "sub/coca.jpg", "..\\coca.jpg", "..", "banco.jpg"})
         EXPECT_EQ(ProductRegister::picturePath(name), none) << name;
 }
 

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QString>
 #include <QVariant>
 
@@ -62,8 +61,8 @@ inline ::testing::AssertionResult stillHeldAfterAnOutsideRead(const QString &pat
     return ::testing::AssertionSuccess();
 }
 
-// Whether a folder model's directoryLoaded signals, caught by loaded, include folder.
-inline bool folderRead(const QSignalSpy &loaded, const QString &folder) {
+// Whether a folder model's directoryLoaded signals, caught by loaded (a QSignalSpy), include folder.
+inline bool folderRead(const QList<QList<QVariant>> &loaded, const QString &folder) {
     for (const QList<QVariant> &signal : loaded)
         if (QFileInfo(signal.at(0).toString()) == QFileInfo(folder)) return true;
     return false;

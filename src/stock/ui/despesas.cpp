@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +51,9 @@ despesas::despesas() : model_(PdvDb::live()) {
     Text2->setFixedHeight(twipsToPixels(1500));
     Imagelogo = new QLabel(this);
     Imagelogo->setObjectName(QStringLiteral("Imagelogo"));
-    if (QFileInfo::exists(Authorisation::logoPath()))
-        Imagelogo->setPixmap(QPixmap(Authorisation::logoPath())
-                                 .scaled(twipsToPixels(1100), twipsToPixels(1100), Qt::KeepAspectRatio));
+    if (const QImage logo = Authorisation::logo(); !logo.isNull())
+        Imagelogo->setPixmap(
+            QPixmap::fromImage(logo).scaled(twipsToPixels(1100), twipsToPixels(1100), Qt::KeepAspectRatio));
     for (QWidget *w : QList<QWidget *>{Combo1, Combo2, Text1, Text2, data}) w->installEventFilter(this);
     // The amount is told where it is typed as a store tells it.
     judgeWhereTyped(Text1, &Expenses::valueRefusal);

@@ -321,6 +321,11 @@ void frmMain::File1_Click() {
     }
     const QString path = rutaCarpeta_ + File1->item(row)->text();
     txtFileSelected->setText(path);
+    if (DataRoot::isDatabaseFile(path)) {  // never opened here: that would drop the database's locks
+        error("File1_Click", 2,
+              QStringLiteral("%1 não é uma imagem (é um arquivo do banco de dados).").arg(path));
+        return;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize own = reader.size();

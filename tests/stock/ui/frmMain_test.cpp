@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "data/pdvdb.h"
 #include "platform/dataroot.h"
 #include "platform/ui/forms.h"
 #include "stock/ui/frmMain.h"
+#include "support/held_database.h"
+#include "support/live_db.h"
 #include "support/qt_print.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_root.h"
@@ -171,4 +175,49 @@ TEST_F(FrmMainTest, ThumbnailsFillTheGridAndAClickHighlightsOne) {
     EXPECT_TRUE(win().frames().isEmpty());
     EXPECT_FALSE(win().mnuViewThumbnail->isChecked());
     EXPECT_TRUE(win().Image1->isVisibleTo(&win()));
+}
+
+namespace {
+using FrmMainBesideTheDatabaseTest = LiveDbTest;
+}  // namespace
+
+// A typed filter lists every file of the data root, the live database's among them: choosing one of
+// those says it is no picture, the thumbnails leave them empty, and none is opened, so the program
+// keeps its locks and an outside reader leaves the log in place. A picture beside them still shows.
+TEST_F(FrmMainBesideTheDatabaseTest, TheDatabaseFilesAreListedButNeverOpened) {
+    const QString live = PdvDb::livePath();
+    ASSERT_TRUE(QFileInfo::exists(live + "-wal"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(DataRoot::file("000.png")));
+    ASSERT_TRUE(photo.save(DataRoot::folder("logo") + "/a.jpg"));
+    frmMain &w = forms().form<frmMain>();
+    // The typed filter takes hold at the next picture shown.
+    w.cboFiltro->lineEdit()->selectAll();
+    QTest::keyClicks(w.cboFiltro->lineEdit(), "*.*");
+    w.cmdPrimero_Click();
+    w.setFolder(DataRoot::path());
+    const QStringList listed = [&w] {
+        QStringList names;
+        for (int i = 0; i < w.File1->count(); ++i) names.append(w.File1->item(i)->text());
+        return names;
+    }();
+    ASSERT_TRUE(listed.contains("pdv.db") && listed.contains("pdv.db-shm") && listed.contains("pdv.db-wal"))
+        << listed.join(' ').toStdString();
+    EXPECT_EQ(w.txtFileSelected->text(), DataRoot::file("000.png"));
+
+    ScriptedDialogs dialogs;
+    for (const QString name : {"pdv.db", "pdv.db-shm"}) {
+        dialogs.expect("Error en frmMain.File1_Click ; 2\r\n" + DataRoot::file(name) +
+                           " não é uma imagem (é um arquivo do banco de dados).",
+                       MsgResult::OK);
+        w.File1->setCurrentRow(int(listed.indexOf(name)));
+        dialogs.verifyDone();
+    }
+    w.mnuViewThumbnail->trigger();
+    ASSERT_EQ(w.images().size(), listed.size());
+    EXPECT_FALSE(w.images()[listed.indexOf("000.png")]->pixmap().isNull());
+    for (const QString name : {"pdv.db", "pdv.db-shm", "pdv.db-wal"})
+        EXPECT_TRUE(w.images()[listed.indexOf(name)]->pixmap().isNull()) << name.toStdString();
+    EXPECT_TRUE(stillHeldAfterAnOutsideRead(live));
 }
