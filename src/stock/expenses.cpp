@@ -35,6 +35,10 @@ QString amountText(const QVariant &v) {
 QVariant orNull(const QString &s) {
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
+
+bool noAmount(const QString &valor) {
+    return valor.trimmed().isEmpty();
+}
 }  // namespace
 
 Expenses::Expenses(const Database &db) : db_(db) {}
@@ -153,7 +157,7 @@ bool Expenses::saveChanges(const Boxes &b) {
 
 QString Expenses::valueRefusal(const QString &valor) {
     // An expense is its amount: a stored one never loses it, and a new one is stored only with it.
-    if (valor.trimmed().isEmpty()) return QStringLiteral("Valor não pode ser em branco");
+    if (noAmount(valor)) return QStringLiteral("Valor não pode ser em branco");
     return LineQuantity::typedRefusal(valor, LineQuantity::kPriceMax, QStringLiteral("Valor"),
                                       LineQuantity::priceBeyond, 2);
 }
@@ -217,8 +221,17 @@ bool Expenses::leaveRow(const Boxes &b, bool newStaysTyped) {
         newPending_ = false;
         return true;
     }
-    // Stored as a change to a stored expense is, its type or status emptied included; an empty or
-    // unreadable amount is refused as there, and the typing stays.
+    if (noAmount(b.valor)) {
+        // Never stored without its amount, and what is typed is given up only when the crew says so;
+        // else it stays typed and the row is not left.
+        if (msgBox(QStringLiteral("O lançamento novo não tem valor. Descartar?"), MsgButtons::YesNo,
+                   MsgIcon::None, QString(), MsgResult::No) != MsgResult::Yes)
+            return false;
+        newPending_ = false;
+        return true;
+    }
+    // Stored as a change to a stored expense is, its type or status emptied included; an amount that
+    // is no amount is refused as there, and the typing stays.
     return store(b);
 }
 

@@ -7,7 +7,8 @@
 // expense is current). Whatever leaves the row (another expense or supplier chosen, "Novo
 // Lançamento", "Inclui Fornecedor", the window left) first settles it in one step (leaveRow): a
 // change to a stored expense is written, and a new expense is stored once, for the supplier it was
-// begun for, as "Grava Lançamento" stores it. Nothing is written into a row the crew did not pick.
+// begun for, as "Grava Lançamento" stores it; one with no amount is given up only when the crew
+// says so. Nothing is written into a row the crew did not pick.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -118,11 +119,13 @@ class Expenses {
     // Stores the boxes into the current stored expense when they differ from it.
     bool saveChanges(const Boxes &b);
     // The one step that decides what leaving the row does, whatever leaves it. A change to the
-    // current stored expense is written. A new expense is stored when it is ready; else, with
-    // nothing typed in it, or a type or status emptied beside an amount, it is given up; with
-    // something typed but no amount it is refused as an emptied amount of a stored expense is, and
-    // stays typed. newStaysTyped: the window carries on, and a new expense not yet ready stays typed.
-    // False, nothing else done, when the row cannot be left.
+    // current stored expense is written. A new expense with nothing typed in it is given up. One with
+    // an amount is stored, a type or status emptied beside it too, as a stored expense's change is
+    // (an amount that is no amount is refused as there, and stays typed). One with something typed
+    // but no amount is never stored, nor given up without a word: the crew is asked "O lançamento
+    // novo não tem valor. Descartar?" (yes/no, No at Enter); yes gives it up, no keeps it typed.
+    // newStaysTyped: the window carries on, and a new expense not yet ready stays typed, nothing
+    // asked. False, nothing else done, when the row cannot be left.
     bool leaveRow(const Boxes &b, bool newStaysTyped = false);
     bool store(const Boxes &b);
 

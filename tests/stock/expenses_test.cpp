@@ -225,9 +225,10 @@ TEST_F(ExpensesTest, AStatusChangeIsKeptWhenAnotherExpenseOrSupplierIsChosen) {
 
 // Whatever leaves a new expense settles it alike, before anything else is done: stored once, for
 // the supplier it was begun for, when it has an amount (its type emptied too, as a stored expense's
-// would be); refused as an emptied amount is, and kept typed, when something is typed but no amount;
-// given up when nothing is typed. Before the supplier register, where the window carries on, one not
-// yet ready stays typed instead.
+// would be); given up silently when nothing is typed. Something typed but no amount is never stored:
+// the crew is asked whether to give it up, yes gives it up and the move goes on, no keeps it typed
+// and nothing else is done. Before the supplier register, where the window carries on, one not yet
+// ready stays typed, nothing asked.
 TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
     using Leave = std::function<bool(Expenses &, const Expenses::Boxes &)>;
     const struct {
@@ -235,19 +236,21 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
         Leave leave;
         QString supplierAfter = "POSTO";
         bool staysTyped = false;
+        bool startsNew = false;
     } ways[] = {
         {"another expense", [](Expenses &e, const Expenses::Boxes &b) { return e.chooseExpense(0, b); }},
         {"another supplier", [](Expenses &e, const Expenses::Boxes &b) { return e.chooseSupplier(1, b); },
          "GELO"},
-        {"Novo Lançamento", [](Expenses &e, const Expenses::Boxes &b) { return e.novo(b); }},
+        {"Novo Lançamento", [](Expenses &e, const Expenses::Boxes &b) { return e.novo(b); }, "POSTO", false,
+         true},
         {"Inclui Fornecedor", [](Expenses &e, const Expenses::Boxes &b) { return e.keepBeforeRegister(b); },
          "POSTO", true},
         {"leaving", [](Expenses &e, const Expenses::Boxes &b) { return e.leave(b); }},
     };
-    enum class Typed { Nothing, TypeWithoutAmount, Ready, AmountWithTypeEmptied };
+    enum class Typed { Nothing, WithoutAmountGivenUp, WithoutAmountKept, Ready, AmountWithTypeEmptied };
     for (const auto &way : ways) {
-        for (const Typed typed :
-             {Typed::Nothing, Typed::TypeWithoutAmount, Typed::Ready, Typed::AmountWithTypeEmptied}) {
+        for (const Typed typed : {Typed::Nothing, Typed::WithoutAmountGivenUp, Typed::WithoutAmountKept,
+                                  Typed::Ready, Typed::AmountWithTypeEmptied}) {
             SCOPED_TRACE(std::string(way.name) + ", typed " + std::to_string(int(typed)));
             freshRoot();
             addSupplier("POSTO");
@@ -257,8 +260,11 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
             e.load();
             ASSERT_TRUE(e.chooseSupplier(0, e.boxes()));
             ASSERT_TRUE(e.novo(e.boxes()));
-            Expenses::Boxes b = e.boxes();
-            if (typed == Typed::TypeWithoutAmount) b.tipo = "EXTRA";
+            const Expenses::Boxes opened = e.boxes();
+            Expenses::Boxes b = opened;
+            const bool withoutAmount =
+                typed == Typed::WithoutAmountGivenUp || typed == Typed::WithoutAmountKept;
+            if (withoutAmount) b.tipo = "EXTRA";
             if (typed == Typed::Ready || typed == Typed::AmountWithTypeEmptied) {
                 b.valor = "7";
                 b.descricao = "GELO EM CUBOS";
@@ -266,11 +272,19 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
             if (typed == Typed::AmountWithTypeEmptied) b.tipo.clear();
             const bool stored =
                 typed == Typed::Ready || (typed == Typed::AmountWithTypeEmptied && !way.staysTyped);
-            const bool refused = typed == Typed::TypeWithoutAmount && !way.staysTyped;
+            const bool asked = withoutAmount && !way.staysTyped;
+            const bool kept = asked && typed == Typed::WithoutAmountKept;
+            const bool givenUp = asked && typed == Typed::WithoutAmountGivenUp;
             ScriptedDialogs dialogs;
-            if (refused) dialogs.expect("Valor não pode ser em branco", MsgResult::OK);
-            EXPECT_EQ(way.leave(e, b), !refused);
+            if (asked)
+                dialogs.expect("O lançamento novo não tem valor. Descartar?",
+                               kept ? MsgResult::No : MsgResult::Yes);
+            EXPECT_EQ(way.leave(e, b), !kept);
             dialogs.verifyDone();
+            if (asked) {
+                EXPECT_EQ(dialogs.messages().at(0).buttons, MsgButtons::YesNo);
+                EXPECT_EQ(dialogs.messages().at(0).defaultResult, MsgResult::No);
+            }
             EXPECT_EQ(
                 db().scalar("SELECT group_concat(fornecedor || '/' || coalesce(TipoDeDespesa, '')) FROM "
                             "despesas WHERE QuantiaGasta = 7")
@@ -279,14 +293,20 @@ TEST_F(ExpensesTest, ANewExpenseIsSettledAlikeWhateverLeavesIt) {
                 : typed == Typed::Ready ? "POSTO/MANUTENÇÃO"
                                         : "POSTO/");
             EXPECT_EQ(count("despesas"), stored ? 2 : 1);
-            EXPECT_EQ(e.chosenSupplier(), refused ? "POSTO" : way.supplierAfter);
+            EXPECT_EQ(e.chosenSupplier(), kept ? "POSTO" : way.supplierAfter);
             if (e.chosenSupplier() == "GELO") {  // no expense of its own: nothing of POSTO's in view
                 EXPECT_EQ(e.boxes().valor, "");
                 EXPECT_EQ(e.boxes().descricao, "");
             }
-            if (refused || (way.staysTyped && !stored)) {
+            if (kept || (way.staysTyped && !stored)) {
                 EXPECT_TRUE(e.newPending());
                 EXPECT_EQ(e.boxes(), b);
+            }
+            if (givenUp) {  // the move went on: a fresh new expense, or none
+                EXPECT_EQ(e.newPending(), way.startsNew);
+                if (way.startsNew) {
+                    EXPECT_EQ(e.boxes(), opened);
+                }
             }
         }
     }

@@ -29,11 +29,14 @@ class Judge : public QObject {
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
             if (!box_->isModified() || refusal_(box_->text()).isEmpty()) return false;
             // Told once the focus has moved on, and it comes back. Where the move itself opened a box
-            // (a row change whose save refused the same text), this waits for it: told once.
+            // (a row change whose save refused the same text), this waits for it: told once. A move
+            // that went on and put the program's text in the box (another row shown) tells nothing.
             QTimer::singleShot(0, box_, [box = QPointer<QLineEdit>(box_), this] {
                 if (!box) return;
                 whenNoBoxIsOpen(box, [box, this] {
-                    if (!box || !box->isVisible() || !box->isEnabled() || box->hasFocus()) return;
+                    if (!box || !box->isVisible() || !box->isEnabled() || box->hasFocus() ||
+                        !box->isModified())
+                        return;
                     QWidget *now = QApplication::focusWidget();
                     if (qobject_cast<QAbstractButton *>(now) || !now || now->window() != box->window())
                         return;

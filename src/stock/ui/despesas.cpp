@@ -197,7 +197,7 @@ void despesas::showState() {
 }
 
 void despesas::refused() {
-    // An amount the store refused: the focus goes to it.
+    // An amount the store refused, or a new expense without one kept typed: the focus goes to it.
     if (!Expenses::valueRefusal(Text1->text()).isEmpty()) focusRefused(Text1);
 }
 

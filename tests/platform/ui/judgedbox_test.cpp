@@ -82,4 +82,13 @@ TEST(JudgeWhereTyped, ATextTheProgramPutThereIsJudgedOnlyOnceEdited) {
     w.next->setFocus(Qt::TabFocusReason);
     processPendingEvents();
     EXPECT_TRUE(w.next->hasFocus());
+
+    // Edited and left, then the program's text put there before the refusal is told (the move went
+    // on to another row): nothing is told of a text the operator did not type.
+    w.box->setFocus();
+    QTest::keyClicks(w.box, "x");
+    w.next->setFocus(Qt::TabFocusReason);
+    w.box->setText("-R$ 6,00");
+    processPendingEvents();
+    EXPECT_TRUE(w.next->hasFocus());
 }

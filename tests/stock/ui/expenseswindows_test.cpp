@@ -244,9 +244,10 @@ TEST_F(ExpensesWindowsTest, SupplierAddedInTheRegisterCanBeChosenAtOnce) {
 }
 
 // What is typed in the boxes is kept whatever leaves the row: a change to a stored expense is
-// written, and a whole new expense is stored once, for the supplier it was begun for. A new expense
-// with a description but no amount is refused as an emptied amount is, once, with the typing, the
-// lists and the supplier kept and the focus in the amount; "Inclui Fornecedor" keeps it typed.
+// written, and a whole new expense is stored once, for the supplier it was begun for, and the move
+// goes on. A new expense with a description but no amount is never stored: the crew is asked, once,
+// whether to give it up; yes gives it up and the move goes on, no keeps the typing, the lists and the
+// supplier with the focus in the amount. "Inclui Fornecedor" keeps it typed, nothing asked.
 TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
     const auto closeRegister = [] {
         QTimer::singleShot(0, [] {
@@ -255,30 +256,49 @@ TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
             QTest::mouseClick(f.sair, Qt::LeftButton);
         });
     };
+    const auto windowLeft = [](despesas &) { EXPECT_FALSE(forms().isLoaded<despesas>()); };
     const struct {
         const char *name;
         std::function<void(despesas &)> leave;
+        std::function<void(despesas &)> wentOn;  // what the window shows once the row is left
         bool newWithoutAmountStaysTyped = false;
     } cases[] = {
-        {"another expense", [](despesas &w) { clickRow(w.DBGrid2, 0); }},
-        {"another supplier", [](despesas &w) { clickRow(w.DBGrid1, 1); }},
-        {"Novo Lançamento", [](despesas &w) { QTest::mouseClick(w.Command2, Qt::LeftButton); }},
+        {"another expense", [](despesas &w) { clickRow(w.DBGrid2, 0); },
+         [](despesas &w) {
+             EXPECT_EQ(w.Text1->text(), "R$ 12,34");
+             EXPECT_EQ(selectedRows(w.DBGrid2), QList<int>{0});
+         }},
+        {"another supplier", [](despesas &w) { clickRow(w.DBGrid1, 1); },
+         [](despesas &w) {
+             EXPECT_EQ(w.Label1->text(), "BETA");
+             EXPECT_EQ(w.DBGrid2->rowCount(), 0);
+         }},
+        {"Novo Lançamento", [](despesas &w) { QTest::mouseClick(w.Command2, Qt::LeftButton); },
+         [](despesas &w) {
+             EXPECT_TRUE(w.model().newPending());
+             EXPECT_EQ(w.Combo1->currentText(), "MANUTENÇÃO");
+             EXPECT_EQ(w.Text1->text(), "");
+             EXPECT_EQ(w.Text2->toPlainText(), "");
+             EXPECT_TRUE(w.Combo1->hasFocus());
+         }},
         {"Inclui Fornecedor",
          [&](despesas &w) {
              closeRegister();
              QTest::mouseClick(w.Command4, Qt::LeftButton);
          },
-         true},
-        {"Sair", [](despesas &w) { QTest::mouseClick(w.Command1, Qt::LeftButton); }},
+         [](despesas &) {}, true},
+        {"Sair", [](despesas &w) { QTest::mouseClick(w.Command1, Qt::LeftButton); }, windowLeft},
+        {"the close box", [](despesas &w) { w.close(); }, windowLeft},
     };
-    enum class Typed { StoredChanged, WholeNew, NewWithoutAmount };
+    enum class Typed { StoredChanged, WholeNew, NewWithoutAmountGivenUp, NewWithoutAmountKept };
     for (const auto &c : cases) {
-        for (const Typed typed : {Typed::StoredChanged, Typed::WholeNew, Typed::NewWithoutAmount}) {
-            SCOPED_TRACE(std::string(c.name) + (typed == Typed::StoredChanged ? ", a stored one changed"
-                                                : typed == Typed::WholeNew    ? ", a whole new expense"
-                                                                           : ", a new one without amount"));
+        for (const Typed typed : {Typed::StoredChanged, Typed::WholeNew, Typed::NewWithoutAmountGivenUp,
+                                  Typed::NewWithoutAmountKept}) {
+            SCOPED_TRACE(std::string(c.name) + ", typed " + std::to_string(int(typed)));
             freshRoot();
             despesas &w = openedOnAlfa();
+            const bool withoutAmount =
+                typed == Typed::NewWithoutAmountGivenUp || typed == Typed::NewWithoutAmountKept;
             if (typed == Typed::StoredChanged) {
                 clickRow(w.DBGrid2, 1);
                 ASSERT_EQ(w.Text1->text(), "R$ 7,50");
@@ -289,13 +309,21 @@ TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
                 if (typed == Typed::WholeNew) typeAmount(w, "25,50");
                 w.Text2->setFocus();
                 QTest::keyClicks(w.Text2, "primeira");
+                if (withoutAmount) {  // an amount begun and taken back: left from the amount box
+                    w.Text1->setFocus();
+                    QTest::keyClicks(w.Text1, "5");
+                    QTest::keyClick(w.Text1, Qt::Key_Backspace);
+                }
                 ASSERT_EQ(w.Command3->isEnabled(), typed == Typed::WholeNew);
             }
-            const bool refused = typed == Typed::NewWithoutAmount && !c.newWithoutAmountStaysTyped;
+            const bool asked = withoutAmount && !c.newWithoutAmountStaysTyped;
+            const bool kept =
+                withoutAmount && (c.newWithoutAmountStaysTyped || typed == Typed::NewWithoutAmountKept);
             {
                 ScriptedDialogs dialogs;
-                if (refused)
-                    dialogs.expect("Valor não pode ser em branco", MsgResult::OK,
+                if (asked)
+                    dialogs.expect("O lançamento novo não tem valor. Descartar?",
+                                   typed == Typed::NewWithoutAmountKept ? MsgResult::No : MsgResult::Yes,
                                    [] { processPendingEvents(); });
                 c.leave(w);
                 processPendingEvents();
@@ -317,18 +345,23 @@ TEST_F(ExpensesWindowsTest, WhatIsTypedIsKeptWhateverLeavesTheRow) {
                         "ALFA");
                     EXPECT_EQ(count("despesas"), 3);
                     break;
-                case Typed::NewWithoutAmount:
+                case Typed::NewWithoutAmountGivenUp:
+                case Typed::NewWithoutAmountKept:
                     EXPECT_EQ(count("despesas"), 2);
-                    ASSERT_TRUE(forms().isLoaded<despesas>());
-                    EXPECT_EQ(w.Text2->toPlainText(), "primeira");
-                    EXPECT_EQ(w.Label1->text(), "ALFA");
-                    EXPECT_EQ(selectedRows(w.DBGrid1), QList<int>{0});
-                    EXPECT_TRUE(selectedRows(w.DBGrid2).isEmpty());
-                    EXPECT_EQ(w.Text1->hasFocus(), refused);
-                    w.Text2->clear();  // nothing typed: given up at "Sair"
                     break;
             }
-            if (QString(c.name) == "Inclui Fornecedor" && typed != Typed::NewWithoutAmount) {
+            if (kept) {
+                ASSERT_TRUE(forms().isLoaded<despesas>());
+                EXPECT_EQ(w.Text2->toPlainText(), "primeira");
+                EXPECT_EQ(w.Label1->text(), "ALFA");
+                EXPECT_EQ(selectedRows(w.DBGrid1), QList<int>{0});
+                EXPECT_TRUE(selectedRows(w.DBGrid2).isEmpty());
+                EXPECT_EQ(w.Text1->hasFocus(), asked);
+                w.Text2->clear();  // nothing typed: given up at "Sair"
+            } else {
+                c.wentOn(w);
+            }
+            if (QString(c.name) == "Inclui Fornecedor" && !withoutAmount) {
                 // The window carries on as it was, on the row stored.
                 EXPECT_EQ(w.Text1->text(), typed == Typed::WholeNew ? "R$ 25,50" : "R$ 8,00");
                 EXPECT_EQ(w.DBGrid2->currentRow(), typed == Typed::WholeNew ? 2 : 1);
