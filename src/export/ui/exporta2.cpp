@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,9 +11,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStorageInfo>
-#include <QTreeView>
 
 #include "data/pdvdb.h"
 #include "export/uploadthread.h"
@@ -22,7 +19,6 @@
 #include "platform/dataroot.h"
 #include "platform/dialogs.h"
 #include "platform/formats.h"
-#include "platform/ui/foldertree.h"
 #include "platform/ui/forms.h"
 #include "state/connectionsettings.h"
 
@@ -47,7 +43,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text = {}) {
 
 exporta2::exporta2()
     : Drive1(named(new QComboBox(this), "Drive1")),
-      Dir1(named(new QTreeView(this), "Dir1")),
+      Dir1(named(new FolderTree(this), "Dir1")),
       File1(named(new QListWidget(this), "File1")),
       Label5(label(this, "Label5", "Arquivos ")),
       Label9(label(this, "Label9")),
@@ -82,7 +78,6 @@ exporta2::exporta2()
       Label4(label(this, "Label4")),
       Label15(label(this, "Label15")),
       Label35(label(this, "Label35")),
-      folders_(folderTreeModel(this)),
       upload_(new UploadThread(this)) {
     setWindowTitle(QStringLiteral("Check2"));
     senha->setEchoMode(QLineEdit::Password);  // a password box is always masked
@@ -98,9 +93,6 @@ exporta2::exporta2()
     volumes.removeDuplicates();
     volumes.sort();
     Drive1->addItems(volumes);
-    Dir1->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
 
     auto *frame2 = new QGridLayout(Frame2);
     frame2->addWidget(iplabel, 0, 0);
@@ -175,19 +167,6 @@ exporta2::exporta2()
         if (w == this) Form_Activate();
     });
 
-    // The folders are read in the background: each one read on the way to the current folder adds
-    // rows above it, and they are sorted a moment later, so the list is brought back to the current
-    // folder then, until the operator scrolls it.
-    const auto showCurrent = [this] {
-        if (keepCurrentInSight_) Dir1->scrollTo(Dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    };
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, showCurrent](const QString &loaded) {
-        const QModelIndex current = Dir1->currentIndex();
-        if (current.isValid() && folders_->filePath(current).startsWith(loaded)) showCurrent();
-    });
-    connect(folders_, &QAbstractItemModel::layoutChanged, this, showCurrent);
-    connect(Dir1->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { keepCurrentInSight_ = false; });
     // The folder list and the file list open at the send folder.
     const QString send = DataRoot::folder(QStringLiteral("enviar"));
     setDirPath(send);
@@ -202,10 +181,7 @@ exporta2::~exporta2() {
 }
 
 void exporta2::setDirPath(const QString &path) {
-    keepCurrentInSight_ = true;
-    const QModelIndex index = folders_->index(path);
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    Dir1->setCurrentFolder(path);
 }
 
 void exporta2::Drive1_Change() {
@@ -213,8 +189,8 @@ void exporta2::Drive1_Change() {
 }
 
 void exporta2::Dir1_Change() {
-    const QModelIndex current = Dir1->currentIndex();
-    if (current.isValid()) showFiles(folders_->filePath(current));
+    const QString folder = Dir1->currentFolder();
+    if (!folder.isEmpty()) showFiles(folder);
 }
 
 void exporta2::showFiles(const QString &folder) {

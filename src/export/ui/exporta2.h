@@ -8,17 +8,16 @@
 #include <QWidget>
 
 #include "export/dayupload.h"
+#include "platform/ui/foldertree.h"
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QTreeView;
 class UploadThread;
 
 class exporta2 : public QWidget {
@@ -28,7 +27,7 @@ class exporta2 : public QWidget {
     ~exporta2() override;
 
     QComboBox *Drive1;       // the mounted volumes
-    QTreeView *Dir1;         // folders; the file list follows the current one
+    FolderTree *Dir1;        // folders; the file list follows the current one
     QListWidget *File1;      // the day files, in the order of the date and time in their names
     QLabel *Label5;          // "Arquivos "
     QLabel *Label9;          // number of files listed
@@ -68,8 +67,6 @@ class exporta2 : public QWidget {
     RemoteSettings settings() const;
     void runEnded(const UploadResult &result);
 
-    QFileSystemModel *folders_;
-    bool keepCurrentInSight_ = true;  // the folder list follows its current folder while it is read
     QString folder_;
     QList<DayFile> files_;
     UploadThread *upload_;

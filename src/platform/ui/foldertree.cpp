@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QScrollBar>
 
 namespace {
 // Icons and type names from what a listing already knows (folder or file, the name), never from a
@@ -38,4 +39,40 @@ QFileSystemModel *folderTreeModel(QObject *parent) {
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders->setRootPath(QDir::rootPath());
     return folders;
+}
+
+FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), folders_(folderTreeModel(this)) {
+    setModel(folders_);
+    for (int c = 1; c < folders_->columnCount(); ++c) hideColumn(c);
+    setHeaderHidden(true);
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, &FolderTree::followCurrent);
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, &FolderTree::followCurrent);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { following_ = false; });
+}
+
+QString FolderTree::currentFolder() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? folders_->filePath(current) : QString();
+}
+
+void FolderTree::setCurrentFolder(const QString &path) {
+    following_ = true;
+    setCurrentIndex(folders_->index(path));
+    followCurrent();
+}
+
+void FolderTree::mousePressEvent(QMouseEvent *event) {
+    following_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+// The first showing lays the list out at its size: the current folder is brought to its middle then.
+void FolderTree::resizeEvent(QResizeEvent *event) {
+    QTreeView::resizeEvent(event);
+    followCurrent();
+}
+
+void FolderTree::followCurrent() {
+    // scrollTo opens every folder on the way to it.
+    if (following_ && currentIndex().isValid()) scrollTo(currentIndex(), PositionAtCenter);
 }

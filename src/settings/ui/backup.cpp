@@ -6,23 +6,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QTreeView>
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
 #include "platform/dataroot.h"
-#include "platform/ui/foldertree.h"
 #include "platform/ui/forms.h"
 #include "settings/backupcopy.h"
 #include "settings/ui/CopiaArquivo.h"
 
 backup::backup()
     : Drive1(new QComboBox(this)),
-      Dir1(new QTreeView(this)),
+      Dir1(new FolderTree(this)),
       Command1(new QPushButton(QStringLiteral("&Ok"), this)),
       Command2(new QPushButton(QStringLiteral("&Sair"), this)),
-      Label1(new QLabel(QStringLiteral("Label1"), this)),
-      folders_(folderTreeModel(this)) {
+      Label1(new QLabel(QStringLiteral("Label1"), this)) {
     setWindowTitle(QStringLiteral("Importar Arquivo Texto"));
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -37,10 +34,7 @@ backup::backup()
     volumes.sort();
     Drive1->addItems(volumes);
 
-    Dir1->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
-    Dir1->setHeaderHidden(true);
-    // The folder list starts in the data root, whatever folder the program was started from.
+    // The folder list opens at the data root, in sight, whatever folder the program was started from.
     setDirPath(DataRoot::path());
 
     auto *layout = new QGridLayout(this);
@@ -59,14 +53,12 @@ backup::backup()
 }
 
 QString backup::dirPath() const {
-    const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? folders_->filePath(current) : DataRoot::path();
+    const QString folder = Dir1->currentFolder();
+    return folder.isEmpty() ? DataRoot::path() : folder;
 }
 
 void backup::setDirPath(const QString &path) {
-    const QModelIndex index = folders_->index(path);
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
+    Dir1->setCurrentFolder(path);
 }
 
 void backup::closeEvent(QCloseEvent *event) {

@@ -3,11 +3,11 @@
 // under a name built from the date and time. Opened from the console's menu.
 #include <QWidget>
 
+#include "platform/ui/foldertree.h"
+
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QPushButton;
-class QTreeView;
 
 class backup : public QWidget {
     Q_OBJECT
@@ -15,7 +15,7 @@ class backup : public QWidget {
     backup();
 
     QComboBox *Drive1;      // the mounted volumes; the folder list follows the one chosen
-    QTreeView *Dir1;        // folders; the current one is the destination
+    FolderTree *Dir1;       // folders; the current one is the destination
     QPushButton *Command1;  // "&Ok"
     QPushButton *Command2;  // "&Sair"
     QLabel *Label1;
@@ -31,6 +31,4 @@ class backup : public QWidget {
     void Drive1_Change();
     void Command1_Click();
     void Command2_Click();
-
-    QFileSystemModel *folders_;
 };

@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 
 #include "data/pdvdb.h"
 #include "platform/clock.h"
@@ -83,6 +85,25 @@ TEST_F(BackupWindowTest, OkCopiesIntoTheChosenFolderBesideAnOlderCopyOfTheSameNa
     EXPECT_EQ(copied.scalar("SELECT count(*) FROM barco").toInt(), 13);
     copied.close();
     EXPECT_EQ(TextFile::readLines(folder + "/pdv1012202614515-2.txt").last(), "08:00 Inicio");
+}
+
+// As the operator opens it, the folder list stands on the data root and shows it, opened down to it,
+// once every folder on its way has been read (each adds rows above it) and sorted.
+TEST_F(BackupWindowTest, OpensShowingTheDataRootAsItsCurrentFolder) {
+    backup &w = forms().form<backup>();
+    QSignalSpy loaded(w.Dir1->folders(), &QFileSystemModel::directoryLoaded);
+    showFromMenu(&consoleWindow, &w);
+    QStringList onTheWay;
+    for (QDir d(DataRoot::path()); d.cdUp();) onTheWay.append(d.absolutePath());
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(onTheWay.begin(), onTheWay.end(),
+                           [&](const QString &f) { return folderRead(loaded, f); });
+    }));
+    processPendingEvents();
+
+    const QModelIndex current = w.Dir1->currentIndex();
+    EXPECT_EQ(QDir(w.Dir1->folders()->filePath(current)), QDir(DataRoot::path()));
+    EXPECT_TRUE(w.Dir1->visualRect(current).intersects(w.Dir1->viewport()->rect()));
 }
 
 // It reads the data root, and none of its files: the program keeps its hold on the live database, so
