@@ -222,6 +222,12 @@ void installSystemPrinters() {
 namespace {
 QMutex deadlineMutex;
 std::optional<QDeadlineTimer> exitDeadline;
+int threadsLeaveMs = kExitThreadsLeaveMs;  // the bound's last part, the print threads' own
+
+int exitThreadsLeaveMs() {
+    QMutexLocker lock(&deadlineMutex);
+    return threadsLeaveMs;
+}
 }  // namespace
 
 QDeadlineTimer exitPrintingDeadline() {
@@ -230,9 +236,10 @@ QDeadlineTimer exitPrintingDeadline() {
     return *exitDeadline;
 }
 
-void restartExitPrintingDeadline(int ms) {
+void restartExitPrintingDeadline(int ms, int threadsLeave) {
     QMutexLocker lock(&deadlineMutex);
     exitDeadline = QDeadlineTimer(ms);
+    threadsLeaveMs = threadsLeave;
 }
 
 bool waitForPrintWorker(QDeadlineTimer deadline, const std::function<void(const PapersLeft &left)> &tick) {
@@ -250,7 +257,7 @@ void listUnprinted() {
 }
 
 bool finishPrinting(const std::function<void(const PapersLeft &left)> &tick) {
-    const QDeadlineTimer deadline = exitPrintingDeadline() - kExitThreadsLeaveMs;
+    const QDeadlineTimer deadline = exitPrintingDeadline() - exitThreadsLeaveMs();
     printer().finish(0);  // what is still open is handed over
     const bool done = waitForPrintWorker(deadline, [&tick](const PapersLeft &left) {
         (void)UnprintedList::keep(left);

@@ -63,8 +63,10 @@ QDeadlineTimer exitPrintingDeadline();
 constexpr int kExitPrintingWaitMs = 20000;
 // Its last second is for the print threads to leave what they wait for.
 constexpr int kExitThreadsLeaveMs = 1000;
-// Tests: the bound starts again, ms long.
-void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs);
+// Tests: the bound starts again, ms long, its last threadsLeaveMs for the print threads to leave. A
+// test that must see them stop gives them a must-happen time here: the print worker runs below the
+// other threads, and on a loaded machine its second may pass before it reaches its stop.
+void restartExitPrintingDeadline(int ms = kExitPrintingWaitMs, int threadsLeaveMs = kExitThreadsLeaveMs);
 
 // Waits until deadline for the print worker to be done with every paper handed over and the printers
 // with the jobs they took (PrinterDriver::waitSettled), calling tick with the papers left every tenth

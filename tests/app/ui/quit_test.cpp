@@ -36,7 +36,6 @@
 #include "platform/paperoutcomes.h"
 #include "platform/printing/cupsconnection.h"
 #include "platform/printing/printworker.h"
-#include "platform/printing/queuelist.h"
 #include "platform/printing/systemprinters.h"
 #include "platform/printing/unprintedlist.h"
 #include "platform/textfile.h"
@@ -302,11 +301,19 @@ TEST(QuitSignalsProgram, TheProgramAnswersEveryOrderItStored) {
 }
 
 namespace {
-// The exit's bound for the printers in the children whose quit must end within it.
-constexpr int kQuitBoundMs = 4000;
-// What a loaded machine may add to it. Far below what would hold the quit without the stop: a
-// request to the stopped server waits a minute, and so does the slowed drawing.
-constexpr int kLoadMarginMs = 20000;
+// The exit's bound for the printers in the children whose quit must end within it: a short wait for
+// them, then the print threads' part, a must-happen time. The print worker runs below the other
+// threads, and on a loaded machine the program's own second may pass before it reaches its stop:
+// the program then rightly names the paper in its hands as not confirmed, and says nothing of
+// whether the stop was seen. Given this long, the threads stop within the bound, and the test
+// decides by what they do.
+constexpr int kQuitWaitMs = 3000;
+constexpr int kQuitBoundMs = kQuitWaitMs + kMustHappenMs;
+// What a loaded machine may add to the bound.
+constexpr int kLoadMarginMs = kMustHappenMs;
+// What would hold the quit without the stop, far past the bound and the margin: a request to the
+// stopped server, and the slowed drawing.
+constexpr int kHeldMs = 10 * kMustHappenMs;
 
 QWidget *shownWindow(const QString &name) {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -332,7 +339,7 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
     OwnCups cups;
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("cozinha", "roll80");
-    CupsConnection::setTimeoutMs(60000);  // past the bound: the print threads must leave their requests
+    CupsConnection::setTimeoutMs(kHeldMs);  // the print threads must leave their requests
     ASSERT_TRUE(cups.pause());
     Printer &p = printer();
     ASSERT_TRUE(p.selectByName(queue));
@@ -353,7 +360,7 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
     QObject::connect(&operatorHands, &QTimer::timeout, [&] {
         if (!sinceSignal.isValid()) {
             if (row == "open" && !shown<pdv2>()) return;
-            restartExitPrintingDeadline(kQuitBoundMs);
+            restartExitPrintingDeadline(kQuitBoundMs, kMustHappenMs);
             sinceSignal.start();
             ::kill(::getpid(), SIGTERM);
             return;
@@ -389,9 +396,9 @@ TEST_F(QuitSignalsTest, TakesNoWorkWhileItWaitsForThePrinters) {
     EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
     EXPECT_FALSE(held);
     EXPECT_LT(took, kQuitBoundMs + kLoadMarginMs);
-    // Both print threads left their requests, and the paper left is named for the next start.
-    EXPECT_TRUE(PrintWorker::get().park(kLoadMarginMs));
-    EXPECT_TRUE(QueueList::get().park(kLoadMarginMs));
+    // Both print threads left their requests within the bound, and the paper left is named for the
+    // next start.
+    EXPECT_FALSE(printThreadsLeftRunning());
     // Unconfirmed when its request went out before the stop: the stopped server may take it.
     const QStringList list = TextFile::readLines(UnprintedList::path());
     EXPECT_TRUE(list == QStringList("cozinha-pedido-1, comanda 6") ||
@@ -416,8 +423,12 @@ TEST_F(QuitSignalsTest, DrawsALongPaperWhenTheQuitComes) {
     if (!row.startsWith("draw")) GTEST_SKIP() << "started by TheQuitStopsALongDrawingAndEndsWithoutAnAbort";
     const FixedClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 50)));
     installSystemPrinters();
+    // Slow from its first line, and far past the bound and the margin as a whole: a drawing that does
+    // not see the stop holds the print worker.
+    constexpr int kLines = 3000;
+    PrintWorker::setDrawingStep([] { QThread::msleep(kHeldMs / kLines); });
     QStringList lines;
-    for (int i = 1; i <= 3000; ++i) lines << QStringLiteral("23:50 Lança C-12 1-CERVEJA %1").arg(i);
+    for (int i = 1; i <= kLines; ++i) lines << QStringLiteral("23:50 Lança C-12 1-CERVEJA %1").arg(i);
     if (row == "draw-layout") {
         ASSERT_TRUE(LogPdf::shared().keep(lines));  // rendered by the quit's quiet steps
     } else {
@@ -427,19 +438,17 @@ TEST_F(QuitSignalsTest, DrawsALongPaperWhenTheQuitComes) {
         for (const QString &l : lines) p.printLine(l);
         ASSERT_TRUE(p.endDoc());
     }
-    // A minute a thousand lines: far past the exit's bound.
-    PrintWorker::setDrawingStep([] { QThread::msleep(20); });
     ASSERT_TRUE(QuitSignals::install(endProgram));
     QElapsedTimer sinceSignal;
     QTimer::singleShot(0, [&] {
-        restartExitPrintingDeadline(kQuitBoundMs);
+        restartExitPrintingDeadline(kQuitBoundMs, kMustHappenMs);
         sinceSignal.start();
         ::kill(::getpid(), SIGTERM);
     });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_LT(sinceSignal.elapsed(), kQuitBoundMs + kLoadMarginMs);
-    EXPECT_TRUE(PrintWorker::get().park(kLoadMarginMs));
-    EXPECT_TRUE(QueueList::get().park(kLoadMarginMs));
+    // The drawing saw the stop: both print threads stopped within the bound.
+    EXPECT_FALSE(printThreadsLeftRunning());
     PrintWorker::setDrawingStep(nullptr);
     // Nothing half drawn is left: no part file, no PDF of the day's log or of the report; the report
     // stays waiting, so it is named as not printed.
@@ -480,7 +489,7 @@ TEST_F(QuitSignalsTest, QuitsWhilePapersDrain) {
     }
     // In the middle of the drain: the first papers are out, most are still to go.
     ASSERT_TRUE(waitUntil([&] { return PaperOutcomes::outcome(papers[19]).kind == PaperOutcome::Taken; }));
-    restartExitPrintingDeadline(kExitThreadsLeaveMs + 500);
+    restartExitPrintingDeadline(500 + kMustHappenMs, kMustHappenMs);  // the threads' part as in kQuitBoundMs
     ASSERT_TRUE(QuitSignals::install(endProgram));
     ::kill(::getpid(), SIGTERM);
     EXPECT_EQ(QApplication::exec(), 0);

@@ -1045,22 +1045,24 @@ TEST(PrintingAtQuitChild, TheThreadsLeaveTheStoppedServerAtTheQuit) {
     OwnCups cups;
     ASSERT_TRUE(cups.start());
     const QString queue = cups.add("presa", "roll80");
-    CupsConnection::setTimeoutMs(60000);
+    // Without the stop both threads would wait out their ten minutes: far past the bound below, and
+    // what a loaded machine may add to it.
+    constexpr int held = 10 * kMustHappenMs;
+    CupsConnection::setTimeoutMs(held);
     ASSERT_TRUE(cups.pause());
     QSignalSpy left(&printEvents(), &PrintEvents::leftAtExit);
     printPaper(queue, {PaperRole::Kitchen, "pedido-1"}, {"1 AGUA"});
     EXPECT_TRUE(printer().refreshPrinters());  // the list reader waits for the server too
-    constexpr int bound = 3000;
-    restartExitPrintingDeadline(bound);
+    // Two seconds' wait, then the threads' part of the bound, a must-happen time: the print worker
+    // runs below the other threads, and on a loaded machine the program's own second may pass
+    // before it leaves its request.
+    constexpr int bound = 2000 + kMustHappenMs;
+    restartExitPrintingDeadline(bound, kMustHappenMs);
     QElapsedTimer t;
     t.start();
     const PapersLeft named = endPrinting();
-    // Without the stop both threads would wait out their minute. A loaded machine may add seconds
-    // to the bound, never that.
-    constexpr int loadMargin = 20000;
-    EXPECT_LT(t.elapsed(), bound + loadMargin);
-    EXPECT_TRUE(PrintWorker::get().park(loadMargin));
-    EXPECT_TRUE(QueueList::get().park(loadMargin));
+    EXPECT_LT(t.elapsed(), bound + kMustHappenMs);
+    EXPECT_FALSE(printThreadsLeftRunning());  // both left their requests within the bound
     // Named once: unconfirmed when its request was out (the stopped server may take it once it goes
     // on), not printed when the stop came before it.
     QCoreApplication::processEvents();
